@@ -1,0 +1,25 @@
+// The orderly ends of a run after an error. FatalAbort prints its closing lines
+// and throws RunAborted; the program catches it at the top, where every file
+// has been closed by its owner, and ends with exit status 0.
+#pragma once
+#include <string>
+
+#include "core/LineSink.h"
+
+struct RunAborted {};
+
+// A file error that no handler of the run covers (the message files). The
+// program reports it in one line and ends with exit status 1.
+struct UnhandledFileError {
+    std::string fileName;
+    int errorNumber;
+};
+
+// The text of that one line.
+std::string UnhandledFileErrorLine(const UnhandledFileError& error);
+
+void ErrorHeader(LineSink& log);
+[[noreturn]] void FatalAbort(LineSink& log);
+[[noreturn]] void AbortOnOpenFailure(LineSink& log, const std::string& fileName);
+
+inline const char* const kErrorRule = "----------------------------";

@@ -1,0 +1,44 @@
+// FSCONFIG.HST: the host's rules for farspans, one 32-byte record at offset 0,
+// written by the editor and read (never written) by the turn processor.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Fields.h"
+#include "core/LineSink.h"
+
+struct FarspanConfig {
+    Le16 NumberOfFarspans;  // 0: 1-40
+    Le16 DamageToDestroy;   // 2: 250-1500
+    LeSingle ChanceLost;    // 4: percent, 0.1-1.0
+    Le16 VisibilityRange;   // 8: light years, 20-5000
+    Le16 MaxAlienShips;     // 10: 0-20
+    Le16 CloakedCanUse;     // 12: toggle
+    Le16 GravitonicCanUse;  // 14: toggle
+    Le16 AllowAncient;      // 16: toggle, used by the editor only
+    Le16 ChanceOfAlien;     // 18: percent per arrival, 0-10
+    Le16 AllowAlienShips;   // 20: toggle
+    Le16 NeutroniumCost;    // 22: 50-1500
+    Le16 TritaniumCost;     // 24: 50-1500, cargo
+    Le16 DuraniumCost;      // 26: cargo
+    Le16 MolybdenumCost;    // 28: cargo
+    Le16 SuppliesCost;      // 30: cargo
+};
+static_assert(sizeof(FarspanConfig) == 32);
+
+// The four cargo minerals must fit on the largest freighter.
+constexpr int kCargoLimit = 2600;
+
+// Reads GamePath + "FSCONFIG.HST" (resolved from baseDirectory) into config.
+// A file shorter than 32 bytes reads the missing bytes as zero; only the
+// first 32 bytes of a longer one count. Ends the run (RunAborted) with the
+// error lines when the file is missing or cannot be read.
+void ReadFarspanConfig(LineSink& log, const std::string& baseDirectory, const std::string& gamePath,
+                       FarspanConfig& config);
+
+// Checks items 1 to 12 and turns stored toggles of 1 into -1. Ends the run
+// naming the highest-numbered bad item.
+void VerifyFarspanConfig(LineSink& log, FarspanConfig& config);
+
+// The number of the highest bad item, 0 when all are good (no normalising).
+int BadConfigItem(const FarspanConfig& config);

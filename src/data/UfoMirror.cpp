@@ -1,0 +1,105 @@
+#include "data/UfoMirror.h"
+
+#include "core/Abort.h"
+#include "core/NumberText.h"
+
+int FindFreeUfoRecord(VGAP32IO& io) {
+    const int existing = std::min<int>(kFarspanUfoLimit, io.UfoRecordCount);
+    for (int n = 1; n <= existing; ++n) {
+        UfoObjectRecord record{};
+        io.ReadUfo(record, n);
+        if (record.Color == 0) return n;
+    }
+    if (io.UfoRecordCount < kFarspanUfoLimit) {
+        io.UfoRecordCount = static_cast<int16_t>(io.UfoRecordCount + 1);
+        // A count below zero cannot come from a file length; be safe anyway.
+        return io.UfoRecordCount >= 1 ? io.UfoRecordCount : 0;
+    }
+    return 0;
+}
+
+void ReleaseUfoRecord(const VGAP32IO& io, const FarspanRecord& slot) {
+    const int n = slot.UfoRecord;
+    if (n < 1) return;
+    UfoObjectRecord record{};
+    io.ReadUfo(record, n);
+    if (record.ParentId != kFarspanParentId) return;
+    record.Color = 0;
+    record.Name = "";
+    record.Info1 = "";
+    record.Info2 = "";
+    record.X = -1;
+    record.Y = -1;
+    record.Speed = 0;
+    record.Heading = 0;
+    record.PlanetRange = 0;
+    record.ShipRange = 0;
+    record.Radius = 0;
+    record.ParentId = 0;
+    io.WriteUfo(record, n);
+}
+
+UfoObjectRecord PlayerFarspanUfo(const FarspanRecord& slot, const std::string& nearestPlanetName,
+                                 int visibilityRange) {
+    UfoObjectRecord r{};
+    r.Color = 11;
+    r.Name = "Farspan";
+    r.Info1 = nearestPlanetName;
+    r.Info2 = "FS ID:" + NumberText(static_cast<int>(slot.Id)) + " Owner:" + NumberText(static_cast<int>(slot.Owner));
+    r.X = slot.X;
+    r.Y = slot.Y;
+    r.Speed = 0;
+    r.Heading = 0;
+    r.PlanetRange = visibilityRange;
+    r.ShipRange = visibilityRange;
+    r.Radius = 5;
+    r.ParentId = kFarspanParentId;
+    return r;
+}
+
+UfoObjectRecord AncientFarspanUfo() {
+    UfoObjectRecord r{};
+    r.Color = 11;
+    r.Name = "Ancient Farspan";
+    r.Info1 = "Farspan ID: 1";
+    r.Info2 = "Builder: Unknown";
+    r.X = 2000;
+    r.Y = 2000;
+    r.Speed = 0;
+    r.Heading = 0;
+    r.PlanetRange = 5000;
+    r.ShipRange = 5000;
+    r.Radius = 5;
+    r.ParentId = kFarspanParentId;
+    return r;
+}
+
+void VerifyUfoMirror(LineSink& log, const VGAP32IO& io, const FarspanTable& table, const FarspanConfig& config) {
+    log.Line("    UFO database contains " + NumberText(static_cast<int>(io.UfoRecordCount)) + " records");
+    const int slots = std::min<int>(config.NumberOfFarspans, kMaxFarspans);
+    for (int n = 1; n <= slots; ++n) {
+        const FarspanRecord& slot = table[static_cast<size_t>(n)];
+        if (slot.UfoRecord <= 0) continue;
+        UfoObjectRecord record{};
+        io.ReadUfo(record, slot.UfoRecord);
+        if (record.ParentId != kFarspanParentId) {
+            ErrorHeader(log);
+            log.Line("    A UFO record containing a Farspan has been");
+            log.Line("    over-written by some other program.");
+            log.Line("    The offending program uses Parent ID number " + NumberText(static_cast<int>(record.ParentId)));
+            log.Line(" ");
+            log.Line("    NOTE:");
+            log.Line("    It is possible that a new game was started without");
+            log.Line("    re-initializing the Farspan database.  If this is");
+            log.Line("    the case, run FSCONFIG.");
+            FatalAbort(log);
+        }
+        log.Line("    UFO record #" + NumberText(static_cast<int>(slot.UfoRecord)) + " is a Farspan");
+        if (record.Name.Str().compare(0, 15, "Ancient Farspan") == 0) {
+            record.PlanetRange = config.VisibilityRange;
+            record.ShipRange = config.VisibilityRange;
+            io.WriteUfo(record, slot.UfoRecord);
+        }
+    }
+    log.Line("    All Farspans have been found in the UFO database");
+}

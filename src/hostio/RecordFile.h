@@ -1,0 +1,44 @@
+// One host (or add-on) file of fixed-size records: open, read record n, write
+// record n, close, with the uniform error lines. Nothing is cached: every read
+// is one positioned transfer of exactly the record size, every write reaches
+// the file at once.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/LineSink.h"
+#include "platform/File.h"
+
+class RecordFile {
+public:
+    RecordFile(const char* fileName, size_t recordSize, int64_t headerSize, bool readOnly)
+        : fileName_(fileName), recordSize_(recordSize), headerSize_(headerSize), readOnly_(readOnly) {}
+
+    // posixPath is the resolved name. Prints the open line on failure.
+    bool Open(LineSink& log, const std::string& posixPath);
+    bool Read(LineSink& log, void* record, int n) const;
+    bool Write(LineSink& log, const void* record, int n) const;
+    // Reads or writes the whole block at offset 0 (RACE.NM, HCONFIG.HST).
+    bool ReadBlock(LineSink& log, void* block) const;
+    void Close() { file_.Close(); }
+
+    bool IsOpen() const { return file_.IsOpen(); }
+    int64_t Length() const { return file_.Length(); }
+    const char* FileName() const { return fileName_; }
+    // Record transfers made so far (reads and writes), for the benchmark.
+    int64_t Transfers() const { return transfers_; }
+
+private:
+    int64_t OffsetOf(int n) const {
+        return headerSize_ + (static_cast<int64_t>(n) - 1) * static_cast<int64_t>(recordSize_);
+    }
+    void Report(LineSink& log, const char* verb, int error) const;
+
+    const char* fileName_;
+    size_t recordSize_;
+    int64_t headerSize_;
+    bool readOnly_;
+    BinaryFile file_;
+    mutable int64_t transfers_ = 0;
+};

@@ -1,0 +1,4 @@
+#include "messages/ConfigRequests.h"
+
+void AnswerConfigRequests(Run&) {}
+void SendConfigurationMessage(Run&, int) {}

@@ -1,0 +1,110 @@
+#include "messages/MessageWriter.h"
+
+#include <cstring>
+
+#include "core/Abort.h"
+#include "core/Fields.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+
+std::string MessageHeader(const std::string& code, int number) {
+    std::string digits = std::to_string(number < 0 ? -static_cast<int64_t>(number) : number);
+    while (digits.size() < 3) digits = "0" + digits;
+    digits = digits.substr(digits.size() - 3);
+    return "(-" + code + digits + ")";
+}
+
+std::string EncodeMessageText(const std::string& text) {
+    std::string out = text;
+    for (char& ch : out) {
+        unsigned c = static_cast<unsigned char>(ch);
+        if (c > 241) c = 32;
+        ch = static_cast<char>(c + 13);
+    }
+    return out;
+}
+
+std::string DecodeMessageText(const std::string& stored) {
+    std::string out = stored;
+    for (char& ch : out) ch = static_cast<char>(static_cast<unsigned char>(ch) - 13);
+    return out;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, bool crAfterLast) {
+    std::string body;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        body += lines[i];
+        if (i + 1 < lines.size() || crAfterLast) body += '\r';
+    }
+    return body;
+}
+
+std::string JoinLines(std::initializer_list<std::string> lines, bool crAfterLast) {
+    return JoinLines(std::vector<std::string>(lines), crAfterLast);
+}
+
+namespace {
+
+struct PointerRecord {
+    Le16 Recipient;
+    Le32 Start;  // 1-based position in MESS.TMP
+    Le16 Length;
+};
+static_assert(sizeof(PointerRecord) == 8);
+
+void Check(int error, const char* fileName) {
+    if (error != DosError::None) throw UnhandledFileError{fileName, error};
+}
+
+}  // namespace
+
+void AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
+                   const std::string& code, int number, const std::string& body) {
+    if (recipient < 1 || recipient > 11) return;
+    const std::string text = MessageHeader(code, number) + body;
+
+    BinaryFile pointers;
+    Check(pointers.Open(messPntPath, OpenMode::ReadWriteCreate), "MESSPNT.TMP");
+    Le16 storedCount{};
+    Check(pointers.ReadAt(0, &storedCount, sizeof storedCount), "MESSPNT.TMP");
+    // A damaged count below zero counts as no message.
+    const int count = storedCount < 0 ? 0 : storedCount;
+    if (count >= INT16_MAX) return;  // the count cannot grow further
+    const int n = count + 1;
+
+    BinaryFile texts;
+    Check(texts.Open(messPath, OpenMode::ReadWriteCreate), "MESS.TMP");
+    int64_t start = 1;
+    if (n > 1) {
+        PointerRecord last{};
+        Check(pointers.ReadAt(2 + 8 * static_cast<int64_t>(n - 2), &last, sizeof last), "MESSPNT.TMP");
+        start = static_cast<int64_t>(last.Start.Get()) + last.Length.Get();
+    }
+    // A pointer file that lists more than it holds gives no usable start: put
+    // the text at the end of MESS.TMP so no message already there is lost.
+    if (start < 1) {
+        const int64_t length = texts.Length();
+        Check(length < 0 ? DosError::DeviceIo : DosError::None, "MESS.TMP");
+        start = length + 1;
+    }
+
+    const std::string encoded = EncodeMessageText(text);
+    Check(texts.WriteAt(start - 1, encoded.data(), encoded.size()), "MESS.TMP");
+    texts.Close();
+
+    PointerRecord record{};
+    record.Recipient = recipient;
+    record.Start = start;
+    record.Length = static_cast<int64_t>(text.size());
+    Check(pointers.WriteAt(2 + 8 * static_cast<int64_t>(n - 1), &record, sizeof record), "MESSPNT.TMP");
+    Le16 newCount{};
+    newCount = n;
+    Check(pointers.WriteAt(0, &newCount, sizeof newCount), "MESSPNT.TMP");
+}
+
+void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number, const std::string& body) {
+    if (recipient < 1 || recipient > 11) return;
+    const std::string& base = run.env.currentDirectory;
+    AppendMessage(ResolveDosPath(base, run.GamePath + "MESSPNT.TMP"), ResolveDosPath(base, run.GamePath + "MESS.TMP"),
+                  recipient, code, number, body);
+}

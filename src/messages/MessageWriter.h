@@ -1,0 +1,37 @@
+// In-game messages to players, appended to the host's MESSPNT.TMP (count and
+// 8-byte pointer records) and MESS.TMP (texts stored as character + 13). The
+// host's own messages are never overwritten: the encoded text is written
+// first, then its pointer, then the new count, so a run stopped at any moment
+// never leaves a pointer to text that was not written.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "turn/Run.h"
+
+// The stored header: "(-" + code + the number as exactly three digits + ")".
+std::string MessageHeader(const std::string& code, int number);
+
+// A message text as stored in MESS.TMP: characters above 241 become a blank,
+// then every character c becomes c + 13.
+std::string EncodeMessageText(const std::string& text);
+std::string DecodeMessageText(const std::string& stored);
+
+// Lines joined by carriage returns (character 13); crAfterLast also ends the
+// last line with one.
+std::string JoinLines(std::initializer_list<std::string> lines, bool crAfterLast);
+std::string JoinLines(const std::vector<std::string>& lines, bool crAfterLast);
+
+// The first two lines of every message the add-on sends.
+inline const char* const kMessageBanner = "<<< FARSPAN >>>";
+
+// Appends one message for recipient (1 to 11; anyone else gets nothing and
+// neither file is touched). A file error throws UnhandledFileError.
+void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number, const std::string& body);
+
+// The same, on a game directory given as a resolved POSIX path prefix (used by
+// tests and tools that have no Run).
+void AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
+                   const std::string& code, int number, const std::string& body);

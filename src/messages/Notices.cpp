@@ -1,0 +1,16 @@
+#include "messages/Notices.h"
+
+#include "core/Fields.h"
+#include "core/NumberText.h"
+#include "messages/MessageWriter.h"
+
+void FarspanUsedNotice(Run& run, int recipient, int shipId, int shipOwner, const std::string& hullName) {
+    if (shipOwner < 1 || shipOwner > 12) return;
+    const std::string hull = TrimRight(hullName);
+    const bool alien = shipOwner == 12;
+    const std::string last = alien ? hull + " owned by Aliens!" : hull + " owned by race" + NumberText(shipOwner);
+    const std::string body = JoinLines({kMessageBanner, "", "Ship ID#" + NumberText(shipId) + " has used",
+                                        "our Farspan.  Scanners report the", "ship class type to be", last},
+                                       true);
+    SendPlayerMessage(run, recipient, "a0", alien ? 104 : 101, body);
+}

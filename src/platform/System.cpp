@@ -1,0 +1,31 @@
+#include "platform/System.h"
+
+#include <unistd.h>
+
+#include <ctime>
+
+void ConsoleWriteLine(const std::string& line) {
+    std::string out = line + "\n";
+    const char* p = out.data();
+    size_t left = out.size();
+    while (left > 0) {
+        ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n <= 0) return;  // the run goes on without its console
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+int64_t SecondsSinceMidnight() {
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+int64_t FreeMemoryBytes() {
+    long pages = ::sysconf(_SC_AVPHYS_PAGES);
+    long size = ::sysconf(_SC_PAGESIZE);
+    if (pages < 0 || size < 0) return 0;
+    return static_cast<int64_t>(pages) * static_cast<int64_t>(size);
+}

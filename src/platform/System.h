@@ -1,0 +1,13 @@
+// Console, clock and memory of the machine the program runs on.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Writes one line to standard output; write errors are ignored.
+void ConsoleWriteLine(const std::string& line);
+
+// Seconds since local midnight, for seeding the run's random generator.
+int64_t SecondsSinceMidnight();
+
+// Available physical memory in bytes.
+int64_t FreeMemoryBytes();

@@ -1,0 +1,24 @@
+// The driver of one run: game directory from the command line, the log, the
+// banner and start lines, the configuration, the opens in their fixed order,
+// then the phases of the table the program supplies, each announced by its
+// progress line, and the closing lines.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "turn/Run.h"
+
+struct Phase {
+    const char* progress;
+    void (*run)(Run&);
+    // Null: the phase always runs. Otherwise tested once, just before the phase.
+    bool (*condition)(const Run&) = nullptr;
+    // Runs exactly when the phase before it ran (one shared test).
+    bool sameTestAsPrevious = false;
+};
+
+// Runs one turn; returns the exit status (0 on every orderly end, 1 after a
+// file error that no handler covers).
+int RunTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases);
+
+constexpr const char* kVersion = "2.00";

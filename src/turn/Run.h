@@ -1,0 +1,82 @@
+// One run of the turn processor: everything the phases share, in place of the
+// globals of a DOS program. The Run owns every open file, so a run that ends
+// early (RunAborted) still closes them all.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/LineSink.h"
+#include "data/Databases.h"
+#include "data/FarspanConfig.h"
+#include "hostio/VGAP32IO.h"
+#include "platform/File.h"
+#include "turn/Random.h"
+
+// What the program gets from the machine; tests hand in their own.
+struct Environment {
+    std::string currentDirectory;                      // where PLANET.NM and HULLSPEC.DAT live
+    std::function<void(const std::string&)> console;   // one line on the console
+    RandomSource* random = nullptr;                    // null: seeded from the time of day
+    int64_t freeMemory = 0;
+};
+
+// The console and FARSPAN.LOG (lines ended by CR LF). Write errors on either
+// are ignored and the run goes on.
+class RunLog : public LineSink {
+public:
+    explicit RunLog(std::function<void(const std::string&)> console) : console_(std::move(console)) {}
+    // Creates or truncates the log; returns 0 or a DOS error number.
+    int Open(const std::string& posixPath);
+    void Close() { file_.Close(); }
+    void Line(const std::string& text) override;
+
+private:
+    std::function<void(const std::string&)> console_;
+    BinaryFile file_;
+    int64_t offset_ = 0;
+};
+
+constexpr int kMaxShips = 500;
+constexpr int kMaxPlanets = 500;
+
+// ShipFlags bits.
+constexpr int16_t BuildRequest = 1;
+constexpr int16_t RepairRequest = 2;
+constexpr int16_t AttackRequest = 4;
+constexpr int16_t TravelRequest = 8;
+
+struct Run {
+    explicit Run(Environment& environment);
+
+private:
+    std::unique_ptr<RandomSource> ownRandom_;  // first: random may refer to it
+
+public:
+    Environment& env;
+    std::string GamePath;
+    RunLog log;
+    FarspanConfig config{};
+    VGAP32IO io;
+    RandomSource& random;
+
+    FarspanTable farspans{};
+    AlienShipTable aliens{};
+    std::array<int16_t, kMaxShips + 1> ShipFlags{};
+    std::array<int16_t, kMaxShips + 1> TravelTarget{};
+
+    float BuildCount = 0;
+    float RepairCount = 0;
+    float AttackCount = 0;
+    float TravelCount = 0;
+    int16_t AlienShipCount = 0;
+    int FreeShipSlot = 0;
+
+    void LogLine(const std::string& text) { log.Line(text); }
+    int NumberOfFarspans() const;  // clamped to the table's 1 to 40
+    FarspanRecord& Slot(int n) { return farspans[static_cast<size_t>(n)]; }
+    // Writes slot n through to FARSPAN.HST; the in-memory change stands either way.
+    void WriteSlot(int n) { io.WriteFarspanRecord(farspans[static_cast<size_t>(n)], n); }
+};

@@ -1,0 +1,203 @@
+#include "support/GameDir.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "main/Phases.h"
+#include "messages/MessageWriter.h"
+#include "turn/Random.h"
+
+namespace fsys = std::filesystem;
+
+GameDir::GameDir() {
+    std::string tmpl = (fsys::temp_directory_path() / "fsgameXXXXXX").string();
+    std::vector<char> buffer(tmpl.begin(), tmpl.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    root_ = buffer.data();
+    fsys::create_directory(GamePath());
+    // The host always has these two in the current directory.
+    WriteBytes(InRoot("PLANET.NM"), {});
+    WriteBytes(InRoot("HULLSPEC.DAT"), {});
+}
+
+GameDir::~GameDir() {
+    std::error_code ec;
+    // Restore write bits a test may have taken away, then remove everything.
+    for (auto it = fsys::recursive_directory_iterator(root_, ec); it != fsys::recursive_directory_iterator();
+         it.increment(ec))
+        fsys::permissions(it->path(), fsys::perms::owner_all, fsys::perm_options::add, ec);
+    fsys::remove_all(root_, ec);
+}
+
+FarspanConfig GameDir::DefaultConfig() {
+    FarspanConfig c{};
+    c.NumberOfFarspans = 10;
+    c.DamageToDestroy = 500;
+    c.ChanceLost = 0.5f;
+    c.VisibilityRange = 50;
+    c.MaxAlienShips = 20;
+    c.CloakedCanUse = 1;
+    c.GravitonicCanUse = 1;
+    c.AllowAncient = 1;
+    c.ChanceOfAlien = 2;
+    c.AllowAlienShips = 1;
+    c.NeutroniumCost = 1000;
+    c.TritaniumCost = 150;
+    c.DuraniumCost = 450;
+    c.MolybdenumCost = 1500;
+    c.SuppliesCost = 500;
+    return c;
+}
+
+void GameDir::WriteConfig(const FarspanConfig& config) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&config);
+    WriteBytes(InGame("FSCONFIG.HST"), std::vector<uint8_t>(p, p + sizeof config));
+}
+
+std::vector<uint8_t> GameDir::ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void GameDir::WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool GameDir::Exists(const std::string& path) { return fsys::exists(path); }
+
+void GameDir::PutBytes(const std::string& path, int64_t offset, const void* data, size_t n) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
+    if (fd < 0) throw std::runtime_error("cannot open " + path);
+    if (::pwrite(fd, data, n, offset) != static_cast<ssize_t>(n)) {
+        ::close(fd);
+        throw std::runtime_error("cannot write " + path);
+    }
+    ::close(fd);
+}
+
+void GameDir::GetBytes(const std::string& path, int64_t offset, void* data, size_t n) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) throw std::runtime_error("cannot open " + path);
+    ssize_t got = ::pread(fd, data, n, offset);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(n)) throw std::runtime_error("short read of " + path);
+}
+
+void GameDir::PutPlanetName(int n, const std::string& name) const {
+    PlanetName entry{};
+    entry.Name = name;
+    Put(InRoot("PLANET.NM"), 0, n, entry);
+}
+
+void GameDir::WriteRaceAdjectives(const std::vector<std::string>& adjectives) const {
+    RaceNames names{};
+    for (auto& a : names.Adjective) a = "";
+    for (size_t i = 0; i < adjectives.size() && i < 11; ++i) names.Adjective[i] = adjectives[i];
+    Put(InGame("RACE.NM"), 0, 1, names);
+}
+
+void GameDir::PutPlanetsFarAway(int count) const {
+    for (int p = 1; p <= count; ++p) {
+        PlanetXyRecord xy{};
+        xy.X = p * 7;
+        xy.Y = 3000 + p;
+        PutPlanetXy(p, xy);
+    }
+}
+
+std::vector<std::string> GameDir::SplitLines(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            lines.push_back(current);
+            current.clear();
+            ++i;
+        } else {
+            current += static_cast<char>(bytes[i]);
+        }
+    }
+    if (!current.empty()) lines.push_back(current);
+    return lines;
+}
+
+RunResult GameDir::RunFarspan(const std::vector<float>& randoms, const std::string* commandLine) const {
+    RunResult result;
+    ScriptedRandom random(randoms);
+    Environment env{root_, [&](const std::string& line) { result.console.push_back(line); }, &random, 123456};
+    const std::string line = commandLine ? *commandLine : GamePath();
+    result.exitStatus = RunTurn(env, line, FarspanPhases());
+    const std::string logPath = commandLine ? "" : InGame("FARSPAN.LOG");
+    if (!logPath.empty() && Exists(logPath)) result.log = SplitLines(ReadBytes(logPath));
+    return result;
+}
+
+std::vector<GameDir::Message> GameDir::Messages() const {
+    std::vector<Message> out;
+    if (!Exists(InGame("MESSPNT.TMP"))) return out;
+    const auto pnt = ReadBytes(InGame("MESSPNT.TMP"));
+    const auto mess = ReadBytes(InGame("MESS.TMP"));
+    if (pnt.size() < 2) return out;
+    const int count = static_cast<int16_t>(pnt[0] | (pnt[1] << 8));
+    for (int k = 0; k < count; ++k) {
+        const size_t at = 2 + 8 * static_cast<size_t>(k);
+        if (at + 8 > pnt.size()) break;
+        const int recipient = static_cast<int16_t>(pnt[at] | (pnt[at + 1] << 8));
+        const int32_t start = static_cast<int32_t>(pnt[at + 2] | (pnt[at + 3] << 8) | (pnt[at + 4] << 16) |
+                                                   (static_cast<uint32_t>(pnt[at + 5]) << 24));
+        const int length = static_cast<int16_t>(pnt[at + 6] | (pnt[at + 7] << 8));
+        std::string stored;
+        for (int i = 0; i < length && start - 1 + i < static_cast<int64_t>(mess.size()); ++i)
+            stored += static_cast<char>(mess[static_cast<size_t>(start - 1 + i)]);
+        out.push_back({recipient, DecodeMessageText(stored)});
+    }
+    return out;
+}
+
+ShipRecord MakeShip(int id, int owner, int x, int y, const std::string& code, int mission) {
+    ShipRecord s{};
+    s.Id = id;
+    s.Owner = owner;
+    s.FriendlyCode = code;
+    s.X = x;
+    s.Y = y;
+    s.Mission = mission;
+    s.Name = "Ship " + std::to_string(id);
+    return s;
+}
+
+FarspanRecord MakeFarspan(int id, int owner, int x, int y, int damage, int ufoRecord, int timesUsed) {
+    FarspanRecord f{};
+    f.Id = id;
+    f.Owner = owner;
+    f.X = x;
+    f.Y = y;
+    f.Damage = damage;
+    f.UfoRecord = ufoRecord;
+    f.TimesUsed = timesUsed;
+    return f;
+}
+
+UfoObjectRecord MakeFarspanUfo(int x, int y, int range) {
+    UfoObjectRecord u{};
+    u.Color = 11;
+    u.Name = "Farspan";
+    u.Info1 = "";
+    u.Info2 = "";
+    u.X = x;
+    u.Y = y;
+    u.PlanetRange = range;
+    u.ShipRange = range;
+    u.Radius = 5;
+    u.ParentId = 101;
+    return u;
+}

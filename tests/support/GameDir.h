@@ -1,0 +1,106 @@
+// Temporary game directories for tests: a working directory (where PLANET.NM
+// and HULLSPEC.DAT live) with a game directory "GAME" inside, host files set
+// record by record, and the results read back as bytes or records.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/FarspanConfig.h"
+#include "hostio/Records.h"
+
+struct RunResult {
+    int exitStatus = 0;
+    std::vector<std::string> console;
+    std::vector<std::string> log;  // FARSPAN.LOG split at CR LF
+};
+
+class GameDir {
+public:
+    GameDir();
+    ~GameDir();
+    GameDir(const GameDir&) = delete;
+    GameDir& operator=(const GameDir&) = delete;
+
+    // POSIX paths.
+    const std::string& Root() const { return root_; }
+    std::string GamePath() const { return root_ + "/GAME"; }
+    std::string InGame(const std::string& name) const { return GamePath() + "/" + name; }
+    std::string InRoot(const std::string& name) const { return root_ + "/" + name; }
+
+    // A configuration every check accepts (the editor's defaults, 10 farspans).
+    static FarspanConfig DefaultConfig();
+    void WriteConfig(const FarspanConfig& config);
+
+    // Whole files.
+    static std::vector<uint8_t> ReadBytes(const std::string& path);
+    static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+    static bool Exists(const std::string& path);
+
+    // Record n (1-based) of a file with the given header size.
+    template <typename R>
+    void Put(const std::string& path, int64_t header, int n, const R& record) const {
+        PutBytes(path, header + (n - 1) * static_cast<int64_t>(sizeof(R)), &record, sizeof(R));
+    }
+    template <typename R>
+    R Get(const std::string& path, int64_t header, int n) const {
+        R record{};
+        GetBytes(path, header + (n - 1) * static_cast<int64_t>(sizeof(R)), &record, sizeof(R));
+        return record;
+    }
+
+    // Typed shortcuts for the game's files.
+    void PutShip(int n, const ShipRecord& r) const { Put(InGame("SHIP.HST"), 2, n, r); }
+    ShipRecord Ship(int n) const { return Get<ShipRecord>(InGame("SHIP.HST"), 2, n); }
+    void PutShipXy(int n, const ShipXyRecord& r) const { Put(InGame("SHIPXY.HST"), 0, n, r); }
+    ShipXyRecord ShipXy(int n) const { return Get<ShipXyRecord>(InGame("SHIPXY.HST"), 0, n); }
+    void PutPlanet(int n, const PlanetRecord& r) const { Put(InGame("PDATA.HST"), 2, n, r); }
+    void PutUfo(int n, const UfoObjectRecord& r) const { Put(InGame("UFO.HST"), 0, n, r); }
+    UfoObjectRecord Ufo(int n) const { return Get<UfoObjectRecord>(InGame("UFO.HST"), 0, n); }
+    void PutPlanetXy(int n, const PlanetXyRecord& r) const { Put(InGame("XYPLAN.DAT"), 0, n, r); }
+    void PutPlanetName(int n, const std::string& name) const;
+    void PutHull(int n, const HullRecord& r) const { Put(InRoot("HULLSPEC.DAT"), 0, n, r); }
+    void PutFarspan(int n, const FarspanRecord& r) const { Put(InGame("FARSPAN.HST"), 0, n, r); }
+    FarspanRecord Farspan(int n) const { return Get<FarspanRecord>(InGame("FARSPAN.HST"), 0, n); }
+    void PutAlien(int n, const AlienShipRecord& r) const { Put(InGame("ALIENSHP.HST"), 0, n, r); }
+    AlienShipRecord Alien(int n) const { return Get<AlienShipRecord>(InGame("ALIENSHP.HST"), 0, n); }
+    void WriteRaceAdjectives(const std::vector<std::string>& adjectives) const;
+
+    // Puts planets far from everything at positions (p*7, 3000+p) so that
+    // construction tests control the nearest planet themselves.
+    void PutPlanetsFarAway(int count) const;
+
+    // Runs the whole turn processor in this process with the scripted random
+    // values; the command line is the game directory unless given.
+    RunResult RunFarspan(const std::vector<float>& randoms = {}, const std::string* commandLine = nullptr) const;
+
+    // Messages decoded from MESSPNT.TMP / MESS.TMP: recipient and decoded text.
+    struct Message {
+        int recipient;
+        std::string text;
+    };
+    std::vector<Message> Messages() const;
+
+    static std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes);
+
+private:
+    static void PutBytes(const std::string& path, int64_t offset, const void* data, size_t n);
+    static void GetBytes(const std::string& path, int64_t offset, void* data, size_t n);
+    std::string root_;
+};
+
+// A ship record with the given id and owner, at (x, y), everything else zero.
+ShipRecord MakeShip(int id, int owner, int x, int y, const std::string& code = "abc", int mission = 0);
+
+// A farspan slot.
+FarspanRecord MakeFarspan(int id, int owner, int x, int y, int damage = 0, int ufoRecord = 0, int timesUsed = 0);
+
+// A farspan's UFO record as construction writes it (parent id 101).
+UfoObjectRecord MakeFarspanUfo(int x, int y, int range);
+
+// Prints a table case's input when its check fails.
+template <typename In, typename Out>
+struct TestCase {
+    In input;
+    Out expected;
+};

@@ -1,0 +1,202 @@
+// Whole runs on small game directories: the exact log of the driver, the
+// configuration checks and the orderly ends.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/NumberText.h"
+#include "support/GameDir.h"
+
+namespace {
+
+std::vector<std::string> StartLines(const GameDir& g) {
+    return {" ",
+            std::string(50, '-'),
+            "            Farspan -- Version 2.00",
+            std::string(50, '-'),
+            " ",
+            "Free Memory: 123456",
+            "FSConfig resides in: " + g.Root(),
+            "Path to be processed: " + [&] {
+                std::string p = g.GamePath() + "\\";
+                for (char& c : p) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                return p;
+            }(),
+            ""};
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+TEST(Driver, EmptyGameWritesTheWholeLogInOrder) {
+    // A valid configuration and no host files: every file is created empty and
+    // only the always-run phases print their progress lines.
+    GameDir g;
+    g.WriteConfig(GameDir::DefaultConfig());
+    RunResult r = g.RunFarspan();
+    EXPECT_EQ(r.exitStatus, 0);
+    const auto expected = Concat(StartLines(g), {
+                                                    "Reading configuration file",
+                                                    "Verifying configuration file",
+                                                    "Loading Farspans",
+                                                    "Verifying Farspans with UFO database",
+                                                    "    UFO database contains  0 records",
+                                                    "    All Farspans have been found in the UFO database",
+                                                    "Loading Alien Ships",
+                                                    "Comparing Alien Ship database to SHIP.HST",
+                                                    "    Alien Ship database has been verified",
+                                                    "Examining ship friendly codes",
+                                                    "    Ships building Farspans....... 0",
+                                                    "    Ships repairing Farspans...... 0",
+                                                    "    Ships attacking Farspans...... 0",
+                                                    "    Ships traveling via Farspan... 0",
+                                                    "    Alien ships in play............. 0",
+                                                    "Issuing Farspan status messages to builders",
+                                                    "Check for Config Requests",
+                                                    "Farspan finished.",
+                                                    " ",
+                                                });
+    EXPECT_EQ(r.log, expected);
+    EXPECT_EQ(r.console, expected);
+    for (const char* name : {"SHIP.HST", "UFO.HST", "XYPLAN.DAT", "SHIPXY.HST", "ALIENSHP.HST", "FARSPAN.HST",
+                             "PDATA.HST"})
+        EXPECT_TRUE(GameDir::Exists(g.InGame(name))) << name;
+    // RACE.NM was missing in both places: created in the current directory.
+    EXPECT_TRUE(GameDir::Exists(g.InRoot("RACE.NM")));
+    EXPECT_FALSE(GameDir::Exists(g.InGame("RACE.NM")));
+}
+
+TEST(Driver, MissingGameDirectoryPrintsFourConsoleLinesAndCreatesNothing) {
+    GameDir g;
+    const std::string arg = g.Root() + "/NOWHERE";
+    RunResult r = g.RunFarspan({}, &arg);
+    EXPECT_EQ(r.exitStatus, 0);
+    std::string upper = arg;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(r.console, (std::vector<std::string>{"Farspan Error:",
+                                                   "    Could not open the LOG file.  Aborting program.",
+                                                   "    Path being processed: " + upper + "\\FARSPAN.LOG", ""}));
+    EXPECT_FALSE(std::filesystem::exists(g.Root() + "/NOWHERE"));
+}
+
+TEST(Driver, MissingConfigurationEndsTheRunBeforeAnyHostFile) {
+    GameDir g;
+    RunResult r = g.RunFarspan();
+    EXPECT_EQ(r.exitStatus, 0);
+    ASSERT_GE(r.log.size(), 6u);
+    const std::vector<std::string> tail(r.log.end() - 6, r.log.end());
+    std::string path = g.GamePath() + "\\FSCONFIG.HST";
+    for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(tail, (std::vector<std::string>{"Farspan Error:", "----------------------------",
+                                              "Could not open FSCONFIG.HST file.  Ensure the Path is correct.",
+                                              "    Path used: " + path, "----------------------------",
+                                              "Aborting program."}));
+    EXPECT_FALSE(GameDir::Exists(g.InGame("SHIP.HST")));
+}
+
+TEST(Driver, BadItemsNameTheHighest) {
+    struct In {
+        void (*change)(FarspanConfig&);
+        int item;
+    };
+    const In cases[] = {
+        {[](FarspanConfig& c) { c.NumberOfFarspans = 0; }, 1},
+        {[](FarspanConfig& c) { c.NumberOfFarspans = 41; }, 1},
+        {[](FarspanConfig& c) { c.DamageToDestroy = 249; }, 2},
+        {[](FarspanConfig& c) { c.ChanceLost = 0.09f; }, 3},
+        {[](FarspanConfig& c) { c.ChanceLost = 1.01f; }, 3},
+        {[](FarspanConfig& c) { c.VisibilityRange = 5001; }, 4},
+        {[](FarspanConfig& c) { c.MaxAlienShips = 21; }, 5},
+        {[](FarspanConfig& c) { c.ChanceOfAlien = -1; }, 6},
+        {[](FarspanConfig& c) { c.NeutroniumCost = 1501; }, 7},
+        {[](FarspanConfig& c) { c.TritaniumCost = 49; }, 8},
+        {[](FarspanConfig& c) { c.SuppliesCost = 0; c.NumberOfFarspans = 0; }, 11},
+        {[](FarspanConfig& c) { c.TritaniumCost = 651; c.DuraniumCost = 650; c.MolybdenumCost = 650; c.SuppliesCost = 650; }, 12},
+    };
+    for (const auto& c : cases) {
+        GameDir g;
+        FarspanConfig config = GameDir::DefaultConfig();
+        c.change(config);
+        g.WriteConfig(config);
+        RunResult r = g.RunFarspan();
+        ASSERT_GE(r.log.size(), 7u);
+        const std::vector<std::string> tail(r.log.end() - 7, r.log.end());
+        EXPECT_EQ(tail, (std::vector<std::string>{"Farspan Error:", "----------------------------",
+                                                  "  Config Item" + NumberText(c.item) + " is bad.",
+                                                  "  The Farspan configuration file contains invalid data.",
+                                                  "  Run FSCONFIG.EXE to create a new configuration files.",
+                                                  "----------------------------", "Aborting program."}))
+            << "item " << c.item;
+    }
+}
+
+TEST(Driver, BoundsAndShortFilesOfTheConfiguration) {
+    // Values at the bounds pass; a file shorter than 32 bytes reads zeros (bad item).
+    GameDir g;
+    FarspanConfig c = GameDir::DefaultConfig();
+    c.NumberOfFarspans = 40;
+    c.ChanceLost = 0.1f;
+    c.MaxAlienShips = 0;
+    c.ChanceOfAlien = 10;
+    c.NeutroniumCost = 1500;
+    c.TritaniumCost = 650;
+    c.DuraniumCost = 650;
+    c.MolybdenumCost = 650;
+    c.SuppliesCost = 650;
+    g.WriteConfig(c);
+    EXPECT_EQ(g.RunFarspan().log.back(), " ");
+
+    auto bytes = GameDir::ReadBytes(g.InGame("FSCONFIG.HST"));
+    bytes.resize(20);
+    GameDir::WriteBytes(g.InGame("FSCONFIG.HST"), bytes);
+    RunResult r = g.RunFarspan();
+    EXPECT_EQ(r.log.back(), "Aborting program.");
+    EXPECT_NE(std::find(r.log.begin(), r.log.end(), "  Config Item 11 is bad."), r.log.end());
+}
+
+TEST(Driver, UnopenableHostFileAbortsAfterItsOpenLine) {
+    // A directory where PLANET.NM should be: the files opened before it stay
+    // unchanged and none after it is opened.
+    GameDir g;
+    g.WriteConfig(GameDir::DefaultConfig());
+    std::filesystem::remove(g.InRoot("PLANET.NM"));
+    std::filesystem::create_directory(g.InRoot("PLANET.NM"));
+    RunResult r = g.RunFarspan();
+    EXPECT_EQ(r.exitStatus, 0);
+    ASSERT_GE(r.log.size(), 6u);
+    const std::vector<std::string> tail(r.log.end() - 6, r.log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"    ==> ERROR opening PLANET.NM     ERR: 75", "Farspan Error:",
+                                              "----------------------------", "Unable to open 'PLANET.NM'",
+                                              "----------------------------", "Aborting program."}));
+    EXPECT_TRUE(GameDir::Exists(g.InGame("XYPLAN.DAT")));
+    EXPECT_FALSE(GameDir::Exists(g.InGame("SHIPXY.HST")));
+}
+
+TEST(Driver, LowerCaseFilesAreFoundAndRaceNamesFallBackToTheCurrentDirectory) {
+    GameDir g;
+    FarspanConfig c = GameDir::DefaultConfig();
+    const auto* p = reinterpret_cast<const uint8_t*>(&c);
+    GameDir::WriteBytes(g.InGame("fsconfig.hst"), std::vector<uint8_t>(p, p + 32));
+    GameDir::WriteBytes(g.InGame("ship.hst"), {7, 7});
+    GameDir::WriteBytes(g.InRoot("race.nm"), std::vector<uint8_t>(682, ' '));
+    RunResult r = g.RunFarspan();
+    EXPECT_EQ(r.log.back(), " ");
+    EXPECT_FALSE(GameDir::Exists(g.InGame("SHIP.HST")));
+    EXPECT_FALSE(GameDir::Exists(g.InRoot("RACE.NM")));
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("ship.hst")), (std::vector<uint8_t>{7, 7}));
+}
+
+TEST(Driver, SecondRunReplacesTheLog) {
+    GameDir g;
+    g.WriteConfig(GameDir::DefaultConfig());
+    GameDir::WriteBytes(g.InGame("FARSPAN.LOG"), std::vector<uint8_t>(100000, 'x'));
+    RunResult r = g.RunFarspan();
+    const auto bytes = GameDir::ReadBytes(g.InGame("FARSPAN.LOG"));
+    EXPECT_EQ(GameDir::SplitLines(bytes), r.console);
+    EXPECT_LT(bytes.size(), 2000u);
+}
