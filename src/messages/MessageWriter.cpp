@@ -75,13 +75,16 @@ void AppendMessage(const std::string& messPntPath, const std::string& messPath, 
     BinaryFile texts;
     Check(texts.Open(messPath, OpenMode::ReadWriteCreate), "MESS.TMP");
     int64_t start = 1;
-    if (n > 1) {
+    if (storedCount < 0) {
+        start = 0;  // nothing usable is listed: placed at the end below
+    } else if (n > 1) {
         PointerRecord last{};
         Check(pointers.ReadAt(2 + 8 * static_cast<int64_t>(n - 2), &last, sizeof last), "MESSPNT.TMP");
         start = static_cast<int64_t>(last.Start.Get()) + last.Length.Get();
     }
-    // A pointer file that lists more than it holds gives no usable start: put
-    // the text at the end of MESS.TMP so no message already there is lost.
+    // A damaged count, or a pointer file that lists more than it holds, gives
+    // no usable start: put the text at the end of MESS.TMP so no message
+    // already there is lost.
     if (start < 1) {
         const int64_t length = texts.Length();
         Check(length < 0 ? DosError::DeviceIo : DosError::None, "MESS.TMP");
