@@ -4,9 +4,13 @@
 #include "hostio/Records.h"
 #include "turn/Run.h"
 
+// The race that owns the alien ships; it never receives messages.
+constexpr int kAlienRace = 12;
+
 void VerifyAlienShips(Run& run);
 // After a successful jump onto destinationSlot by ship shipId; work is the
-// travel phase's work ship record.
+// travel phase's work ship record (the slot search reads into it, and it holds
+// the new alien ship afterwards).
 void TryAlienArrival(Run& run, int destinationSlot, int shipId, ShipRecord& work);
 void MoveAlienShips(Run& run);
 void RestockAlienShips(Run& run);
