@@ -1,2 +1,80 @@
 // fsmessages: lists the messages of a game's MESSPNT.TMP / MESS.TMP.
-int main() { return 0; }
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "main/Usage.h"
+#include "messages/Viewer.h"
+#include "platform/Path.h"
+
+namespace {
+
+struct Arguments {
+    std::string gameDirectory;
+    std::optional<int> player;
+};
+
+// Returns an error text, or empty when the arguments are good.
+std::string ParseArguments(int argc, char** argv, Arguments& args) {
+    bool directoryGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--player") {
+            if (i + 1 >= argc) return "--player needs a player number";
+            const std::string number = argv[++i];
+            if (number.empty() || number.size() > 2 || number.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(number) < 1 || std::stoi(number) > 11)
+                return "--player needs a player number from 1 to 11, not '" + number + "'";
+            args.player = std::stoi(number);
+        } else if (word.rfind("--", 0) == 0) {
+            return "unknown option '" + word + "'";
+        } else if (directoryGiven) {
+            return "only one game directory, please ('" + args.gameDirectory + "' and '" + word + "')";
+        } else {
+            args.gameDirectory = word;
+            directoryGiven = true;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const auto status = AnswerUsageRequest(Program::Fsmessages, argc, argv)) return *status;
+
+    Arguments args;
+    const std::string error = ParseArguments(argc, argv, args);
+    if (!error.empty()) {
+        std::cerr << "fsmessages: " << error << "\nTry 'fsmessages --help'.\n";
+        return 1;
+    }
+    const std::string base = CurrentDirectory();
+    const std::string directory = args.gameDirectory.empty() ? "." : args.gameDirectory;
+    if (!DirectoryExists(base, directory)) {
+        std::cerr << "fsmessages: no game directory '" << directory << "'\n";
+        return 1;
+    }
+    const std::string dir = ResolveDosPath(base, directory);
+    const MessageFiles files = ReadMessageFiles(ResolveDosPath(dir, "MESSPNT.TMP"), ResolveDosPath(dir, "MESS.TMP"));
+
+    if (!files.pointersFound) {
+        std::cout << "No messages: there is no MESSPNT.TMP in " << dir << "\n";
+        return 0;
+    }
+    int shown = 0;
+    for (const StoredMessage& m : files.messages) {
+        if (args.player && m.recipient != *args.player) continue;
+        for (const std::string& line : FormatMessage(m)) std::cout << line << '\n';
+        std::cout << '\n';
+        ++shown;
+    }
+    if (shown == 0) {
+        std::cout << "No messages";
+        if (args.player) std::cout << " to player " << *args.player;
+        std::cout << " in " << dir << "\n";
+    }
+    std::cout.flush();
+    for (const std::string& problem : files.problems) std::cerr << "fsmessages: " << problem << '\n';
+    return files.problems.empty() ? 0 : 2;
+}

@@ -1,0 +1,166 @@
+#include "messages/Viewer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/Fields.h"
+#include "messages/MessageWriter.h"
+#include "platform/File.h"
+
+namespace {
+
+constexpr int64_t kPointerSize = 8;
+
+struct WholeFile {
+    bool found = false;
+    int error = DosError::None;
+    std::string bytes;
+};
+
+WholeFile ReadWholeFile(const std::string& path) {
+    WholeFile file;
+    BinaryFile f;
+    const int opened = f.Open(path, OpenMode::ReadOnly);
+    if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return file;
+    file.found = true;
+    if (opened != DosError::None) {
+        file.error = opened;
+        return file;
+    }
+    const int64_t length = f.Length();
+    if (length < 0) {
+        file.error = DosError::DeviceIo;
+        return file;
+    }
+    file.bytes.resize(static_cast<size_t>(length));
+    file.error = f.ReadAt(0, file.bytes.data(), file.bytes.size());
+    return file;
+}
+
+int16_t Int16At(const std::string& bytes, size_t at) {
+    Le16 v{};
+    v.b[0] = static_cast<uint8_t>(bytes[at]);
+    v.b[1] = static_cast<uint8_t>(bytes[at + 1]);
+    return v.Get();
+}
+
+int32_t Int32At(const std::string& bytes, size_t at) {
+    Le32 v{};
+    for (size_t i = 0; i < 4; ++i) v.b[i] = static_cast<uint8_t>(bytes[at + i]);
+    return v.Get();
+}
+
+std::string Printable(const std::string& line) {
+    std::string out;
+    for (char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 32 && c < 127) {
+            out += ch;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string& messPath) {
+    MessageFiles result;
+    const WholeFile pointers = ReadWholeFile(messPntPath);
+    result.pointersFound = pointers.found;
+    if (!pointers.found) return result;
+    if (pointers.error != DosError::None) {
+        result.problems.push_back("MESSPNT.TMP cannot be read (error " + std::to_string(pointers.error) + ").");
+        return result;
+    }
+    if (pointers.bytes.size() < 2) return result;
+
+    const int count = Int16At(pointers.bytes, 0);
+    if (count < 0) {
+        result.problems.push_back("MESSPNT.TMP gives the message count " + std::to_string(count) +
+                                  ", which is no count; no message can be listed.");
+        return result;
+    }
+    const int64_t held = (static_cast<int64_t>(pointers.bytes.size()) - 2) / kPointerSize;
+    if (count > held) {
+        result.problems.push_back("MESSPNT.TMP lists " + std::to_string(count) + " messages but holds pointers for " +
+                                  std::to_string(held) + " only; the missing " + std::to_string(count - held) +
+                                  " cannot be shown.");
+    }
+
+    const WholeFile texts = ReadWholeFile(messPath);
+    const int listed = static_cast<int>(std::min<int64_t>(count, held));
+    if (listed > 0 && !texts.found) {
+        result.problems.push_back("MESS.TMP is missing: no message text can be shown.");
+    } else if (texts.error != DosError::None) {
+        result.problems.push_back("MESS.TMP cannot be read (error " + std::to_string(texts.error) + ").");
+    }
+    const int64_t textSize = texts.error == DosError::None ? static_cast<int64_t>(texts.bytes.size()) : 0;
+
+    for (int k = 1; k <= listed; ++k) {
+        const size_t at = 2 + static_cast<size_t>(kPointerSize) * static_cast<size_t>(k - 1);
+        StoredMessage m;
+        m.number = k;
+        m.recipient = Int16At(pointers.bytes, at);
+        m.start = Int32At(pointers.bytes, at + 2);
+        m.length = Int16At(pointers.bytes, at + 6);
+        const std::string name = "Message " + std::to_string(k);
+        if (m.length < 0) {
+            m.complete = false;
+            result.problems.push_back(name + " gives the length " + std::to_string(m.length) +
+                                      ", which is no length; its text is not shown.");
+        } else if (m.start < 1) {
+            m.complete = m.length == 0;
+            if (!m.complete)
+                result.problems.push_back(name + " starts at position " + std::to_string(m.start) +
+                                          ", before the start of MESS.TMP; its text is not shown.");
+        } else {
+            const int64_t first = static_cast<int64_t>(m.start) - 1;
+            const int64_t end = first + m.length;  // one past the last byte
+            const int64_t available = std::max<int64_t>(0, std::min(end, textSize) - first);
+            if (available > 0) m.text = DecodeMessageText(texts.bytes.substr(static_cast<size_t>(first),
+                                                                             static_cast<size_t>(available)));
+            if (available < m.length) {
+                m.complete = false;
+                if (texts.found)
+                    result.problems.push_back(name + " reaches byte " + std::to_string(end) + " but MESS.TMP holds " +
+                                              std::to_string(textSize) + " bytes; " +
+                                              (available > 0 ? "only its start is shown." : "its text is not shown."));
+            }
+        }
+        result.messages.push_back(std::move(m));
+    }
+    return result;
+}
+
+std::string MessageHeaderOf(const std::string& text) {
+    if (text.rfind("(-", 0) != 0) return "";
+    const size_t close = text.find(')');
+    if (close == std::string::npos || close >= 10) return "";
+    return text.substr(0, close + 1);
+}
+
+std::vector<std::string> FormatMessage(const StoredMessage& message) {
+    const std::string header = MessageHeaderOf(message.text);
+    std::string title = "Message " + std::to_string(message.number) + " to player " +
+                        std::to_string(message.recipient);
+    if (!header.empty()) title += "  " + Printable(header);
+    std::vector<std::string> lines{title};
+
+    const std::string body = message.text.substr(header.size());
+    std::string line;
+    for (char ch : body) {
+        if (ch == '\r') {
+            lines.push_back("    " + Printable(line));
+            line.clear();
+        } else {
+            line += ch;
+        }
+    }
+    if (!line.empty()) lines.push_back("    " + Printable(line));
+    if (!message.complete) lines.push_back("    (text incomplete: see the problems reported)");
+    return lines;
+}

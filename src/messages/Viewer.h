@@ -1,0 +1,36 @@
+// Reading MESSPNT.TMP and MESS.TMP back for people: every message the pointer
+// file lists, decoded, the host's own as well as ours. Policy: the pointer
+// file is never trusted. A count beyond the pointer records present, a text
+// outside MESS.TMP or a length below zero is reported as a problem and not
+// followed; whatever can be read is still shown. Reads only, never writes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct StoredMessage {
+    int number = 0;      // position in MESSPNT.TMP, from 1
+    int recipient = 0;   // player number as stored
+    int32_t start = 0;   // 1-based position of the text in MESS.TMP
+    int length = 0;      // length of the text as stored
+    std::string text;    // decoded; only the part MESS.TMP holds
+    bool complete = true;
+};
+
+struct MessageFiles {
+    bool pointersFound = false;
+    std::vector<StoredMessage> messages;
+    std::vector<std::string> problems;  // one sentence each, in file order
+};
+
+// Both files given as POSIX paths; a missing MESSPNT.TMP means no messages.
+MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string& messPath);
+
+// The header at the front of a message text: "(-" up to the first ")" within
+// the first ten characters; empty when the text has none.
+std::string MessageHeaderOf(const std::string& text);
+
+// One message for the screen: a title line with number, recipient and header,
+// then the text after the header, one indented line per carriage return.
+// Characters a terminal would act on are shown as \xNN.
+std::vector<std::string> FormatMessage(const StoredMessage& message);
