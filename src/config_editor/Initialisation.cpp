@@ -1,8 +1,220 @@
+// The five steps behind the main form's OK. Each file is opened, written and
+// closed within its step; the first file error is thrown as an
+// EditorFileError so that the editor can name the file and run no further step.
 #include "config_editor/Initialisation.h"
 
-// Placeholder until the editor lands.
-void SaveConfig(const EditorFiles&, const FarspanConfig&) {}
-void UpdateAuxHost(const EditorFiles&) {}
-AncientPlacement PlaceAncientFarspan(const EditorFiles&, bool) { return {}; }
-void InitFarspanDatabase(const EditorFiles&, int, bool, const AncientPlacement&, const std::function<float()>&) {}
-void InitAlienDatabase(const EditorFiles&) {}
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "core/Numeric.h"
+#include "data/Databases.h"
+#include "data/UfoMirror.h"
+#include "hostio/Records.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+
+namespace {
+
+constexpr int kUfoRecordSize = static_cast<int>(sizeof(UfoObjectRecord));
+constexpr int kIdOrderSize = 99;  // ids 1 to 99 fit the two digits of a travel code
+
+void Check(int error, const char* fileName) {
+    if (error != DosError::None) throw EditorFileError{fileName, error};
+}
+
+std::string PathOf(const EditorFiles& files, const char* fileName) {
+    return ResolveDosPath(files.baseDirectory, files.gamePath + fileName);
+}
+
+bool Exists(const EditorFiles& files, const char* fileName) {
+    return FileExists(files.baseDirectory, files.gamePath + fileName);
+}
+
+// The database files are made afresh: an old file goes first, so nothing of
+// an earlier game can survive past the new end.
+BinaryFile CreateAfresh(const EditorFiles& files, const char* fileName) {
+    const std::string path = PathOf(files, fileName);
+    if (Exists(files, fileName)) Check(DeleteFileAt(path), fileName);
+    BinaryFile file;
+    Check(file.Open(path, OpenMode::CreateTruncate), fileName);
+    return file;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        // Lines end in CR LF; one edited on a POSIX machine may end in LF alone.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string ReadWholeFile(const std::string& path, const char* fileName) {
+    BinaryFile file;
+    Check(file.Open(path, OpenMode::ReadOnly), fileName);
+    const int64_t length = file.Length();
+    if (length < 0) throw EditorFileError{fileName, DosError::DeviceIo};
+    std::string text(static_cast<size_t>(length), '\0');
+    if (length > 0) Check(file.ReadAt(0, text.data(), text.size()), fileName);
+    return text;
+}
+
+bool StartsWithFarspanExe(const std::string& line) {
+    static const std::string kName = "FARSPAN.EXE";
+    if (line.size() < kName.size()) return false;
+    for (size_t i = 0; i < kName.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(line[i])) != kName[i]) return false;
+    }
+    return true;
+}
+
+// What the editor writes over a farspan record left from an earlier game. The
+// turn processor's release puts the position at -1,-1; the editor at 0,0.
+UfoObjectRecord BlankedUfo() {
+    UfoObjectRecord r{};
+    r.Name = "";
+    r.Info1 = "";
+    r.Info2 = "";
+    return r;
+}
+
+// Free for the ancient farspan: a record nobody uses. The parent id alone is
+// not enough: another program may leave it at 0 on a visible object.
+bool IsFreeForAncient(const UfoObjectRecord& r) { return r.ParentId == 0 && r.Color == 0; }
+
+int64_t UfoOffset(int recordNumber) { return static_cast<int64_t>(recordNumber - 1) * kUfoRecordSize; }
+
+}  // namespace
+
+void SaveConfig(const EditorFiles& files, const FarspanConfig& config) {
+    BinaryFile file;
+    // Opened without truncation: a longer file keeps its bytes after offset 31.
+    Check(file.Open(PathOf(files, "FSCONFIG.HST"), OpenMode::ReadWriteCreate), "FSCONFIG.HST");
+    Check(file.WriteAt(0, &config, sizeof config), "FSCONFIG.HST");
+}
+
+void UpdateAuxHost(const EditorFiles& files) {
+    const char* kName = "AUXHOST2.INI";
+    const std::string path = PathOf(files, kName);
+    std::vector<std::string> lines;
+    if (Exists(files, kName)) lines = SplitLines(ReadWholeFile(path, kName));
+
+    std::string pathText = files.gamePath;
+    if (!pathText.empty() && pathText.back() == '\\') pathText.pop_back();
+    const std::string ownLine = "FARSPAN.EXE " + pathText;
+
+    const auto own = std::find_if(lines.begin(), lines.end(), StartsWithFarspanExe);
+    if (own != lines.end()) {
+        *own = ownLine;
+    } else {
+        lines.push_back(ownLine);
+    }
+
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    BinaryFile file;
+    Check(file.Open(path, OpenMode::CreateTruncate), kName);
+    Check(file.WriteAt(0, text.data(), text.size()), kName);
+}
+
+AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient) {
+    const char* kName = "UFO.HST";
+    const std::string path = PathOf(files, kName);
+    AncientPlacement result;
+
+    if (!Exists(files, kName)) {
+        BinaryFile file;
+        Check(file.Open(path, OpenMode::ReadWriteCreate), kName);
+        const std::vector<uint8_t> empty(static_cast<size_t>(kFarspanUfoLimit * kUfoRecordSize), 0);
+        Check(file.WriteAt(0, empty.data(), empty.size()), kName);
+        if (allowAncient) {
+            const UfoObjectRecord ancient = AncientFarspanUfo();
+            Check(file.WriteAt(UfoOffset(1), &ancient, sizeof ancient), kName);
+            result.placed = true;
+            result.ufoRecord = 1;
+        }
+        return result;
+    }
+
+    BinaryFile file;
+    Check(file.Open(path, OpenMode::ReadWriteCreate), kName);
+    const int64_t length = file.Length();
+    if (length < 0) throw EditorFileError{kName, DosError::DeviceIo};
+    if (length == 0) return result;
+
+    const double count = RoundHalfEven(static_cast<double>(length) / kUfoRecordSize);
+    const int examined = static_cast<int>(std::min<double>(count, kFarspanUfoLimit));
+
+    // Entries the file does not supply stay empty, and so count as free.
+    std::array<UfoObjectRecord, kFarspanUfoLimit + 1> table{};
+    for (int n = 1; n <= examined; ++n) {
+        UfoObjectRecord& record = table[static_cast<size_t>(n)];
+        Check(file.ReadAt(UfoOffset(n), &record, sizeof record), kName);
+        if (record.ParentId == kFarspanParentId) {
+            record = BlankedUfo();
+            Check(file.WriteAt(UfoOffset(n), &record, sizeof record), kName);
+        }
+    }
+    if (!allowAncient) return result;
+
+    for (int n = 1; n <= kFarspanUfoLimit; ++n) {
+        if (!IsFreeForAncient(table[static_cast<size_t>(n)])) continue;
+        const UfoObjectRecord ancient = AncientFarspanUfo();
+        Check(file.WriteAt(UfoOffset(n), &ancient, sizeof ancient), kName);
+        result.placed = true;
+        result.ufoRecord = static_cast<int16_t>(n);
+        return result;
+    }
+    result.noRoom = true;
+    return result;
+}
+
+void InitFarspanDatabase(const EditorFiles& files, int numberOfFarspans, bool allowAncient,
+                         const AncientPlacement& ancient, const std::function<float()>& uniform) {
+    std::array<int, kIdOrderSize + 1> order{};
+    for (int i = 1; i <= kIdOrderSize; ++i) order[static_cast<size_t>(i)] = i;
+    // Id 1 stays in slot 1: it is the farspan attacks cannot damage.
+    for (int i = 2; i <= kIdOrderSize; ++i) {
+        int r = 2 + static_cast<int>(uniform() * 98.0f);
+        r = std::clamp(r, 2, kIdOrderSize);  // a generator that ever gave 1.0 must not reach past 99
+        std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(r)]);
+    }
+
+    // A configuration loaded unchecked may hold any count; the table has 40 slots.
+    const int slots = std::clamp(numberOfFarspans, 0, kMaxFarspans);
+    std::vector<FarspanRecord> records(static_cast<size_t>(slots));
+    for (int n = 1; n <= slots; ++n) {
+        FarspanRecord& slot = records[static_cast<size_t>(n - 1)];
+        slot.Id = order[static_cast<size_t>(n)];
+        MakeFreeSlot(slot);
+    }
+    if (slots >= 1 && ancient.placed && allowAncient) {
+        FarspanRecord& first = records[0];
+        first.Id = 1;
+        first.Owner = 12;
+        first.X = 2000;
+        first.Y = 2000;
+        first.Damage = 0;
+        first.UfoRecord = ancient.ufoRecord;
+        first.TimesUsed = 0;
+    }
+
+    BinaryFile file = CreateAfresh(files, "FARSPAN.HST");
+    if (!records.empty())
+        Check(file.WriteAt(0, records.data(), records.size() * sizeof(FarspanRecord)), "FARSPAN.HST");
+}
+
+void InitAlienDatabase(const EditorFiles& files) {
+    const std::array<AlienShipRecord, kAlienEntries> entries{};
+    BinaryFile file = CreateAfresh(files, "ALIENSHP.HST");
+    Check(file.WriteAt(0, entries.data(), sizeof entries), "ALIENSHP.HST");
+}
