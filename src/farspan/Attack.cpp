@@ -1,0 +1,109 @@
+// The attack phase: a ship standing exactly on a farspan fires its beams at
+// it; damage above DamageToDestroy destroys the farspan at once, so later
+// attackers, travellers and builders of the same run find its slot free. The
+// ancient farspan (Id 1) cannot be attacked. Refusals are log lines only; the
+// ship's record is never written.
+#include <algorithm>
+#include <cstdint>
+
+#include "core/NumberText.h"
+#include "data/UfoMirror.h"
+#include "farspan/FarspanMessages.h"
+#include "farspan/FarspanSearch.h"
+#include "farspan/HostText.h"
+#include "farspan/Operations.h"
+#include "farspan/ShipRules.h"
+
+namespace {
+
+// Damage per beam; types 1 and 2 are too weak to attack at all.
+int BeamDamageFactor(int beamType) {
+    switch (beamType) {
+        case 3: return 10;
+        case 4: return 25;
+        case 5: return 29;
+        case 6: return 20;
+        case 7: return 40;
+        case 8: return 35;
+        case 9: return 35;
+        case 10: return 45;
+        default: return 0;
+    }
+}
+
+// RACE.NM holds adjectives for the player races only, so an alien attacker
+// is named by 12 blanks; so is any race when RACE.NM cannot be read.
+std::string AttackerAdjective(const RaceNames& names, bool namesRead, int race) {
+    if (!namesRead || race < 1 || race > 11) return std::string(12, ' ');
+    return ZerosAsBlanks(names.Adjective[race - 1].Str());
+}
+
+void Attack(Run& run, const ShipRecord& ship, int s, const RaceNames& names, bool namesRead) {
+    run.LogLine("    Processing ship '" + ship.Name.Trimmed() + "'");
+    bool mayAttack = true;
+    int factor = 0;
+    if (ship.BeamType == 1 || ship.BeamType == 2) {
+        run.LogLine("    Ship attempting to attack with under powered beams");
+        mayAttack = false;
+    } else {
+        factor = BeamDamageFactor(ship.BeamType);
+    }
+    // Tested even after the beams refused the ship, so both lines may stand.
+    if (IsCloaked(ship)) {
+        run.LogLine("    Cloaked ship prevented from attacking Farspan");
+        mayAttack = false;
+    }
+    if (!mayAttack) return;
+
+    // A negative beam count in a damaged record must not repair the farspan.
+    const int64_t damage = static_cast<int64_t>(std::max<int>(ship.BeamCount, 0)) * factor;
+    const int g = AttackableFarspanAt(run, ship.X, ship.Y);
+    if (g == 0) {
+        run.LogLine("    No Farspan to attack at ship location");
+        return;
+    }
+    FarspanRecord& farspan = run.Slot(g);
+    const int id = farspan.Id;
+    const int owner = farspan.Owner;
+    farspan.Damage = static_cast<int64_t>(farspan.Damage) + damage;  // stored clamped to 32767
+    run.WriteSlot(g);
+    const int accumulated = farspan.Damage;
+    std::string line = "    Farspan #" + NumberText(g) + " has been attacked ";
+    const bool destroyed = accumulated > run.config.DamageToDestroy;
+    if (destroyed) {
+        DestroyFarspan(run, g);
+        line += "and destroyed";
+    }
+    run.LogLine(line);
+    FarspanAttackedNotice(run, owner, id, destroyed, AttackerAdjective(names, namesRead, ship.Owner));
+    AttackReport(run, ship.Owner, id, s, destroyed, PercentOf(accumulated, run.config.DamageToDestroy));
+}
+
+}  // namespace
+
+void DestroyFarspan(Run& run, int slot) {
+    if (slot < 1 || slot > run.NumberOfFarspans()) return;
+    FarspanRecord& farspan = run.Slot(slot);
+    ReleaseUfoRecord(run.io, farspan);
+    MakeFreeSlot(farspan);
+    run.WriteSlot(slot);
+}
+
+void ProcessAttacks(Run& run) {
+    RaceNames names{};
+    bool namesTried = false;
+    bool namesRead = false;
+    for (int s = 1; s <= kMaxShips; ++s) {
+        if ((run.ShipFlags[static_cast<size_t>(s)] & AttackRequest) == 0) continue;
+        ShipRecord ship{};
+        if (!run.io.ReadShip(ship, s)) continue;
+        // An emptied record (a destroyed ship, or one lost in hyperspace that
+        // kept its code) is no ship and attacks nothing.
+        if (ship.Owner <= 0) continue;
+        if (!namesTried) {
+            namesTried = true;
+            namesRead = run.io.ReadRaceNames(names);
+        }
+        Attack(run, ship, s, names, namesRead);
+    }
+}

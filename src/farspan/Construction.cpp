@@ -1,0 +1,142 @@
+// The construction phase: a ship builds a farspan at its own position, paying
+// fuel, minerals and supplies, in the lowest free slot (which keeps its Id) and
+// a free record among the first 100 of UFO.HST, at least 5.01 light years from
+// every planet. A ship that is refused keeps its cargo and no record is
+// written. With no free slot or no free UFO record the phase ends.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/Distance.h"
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+#include "data/UfoMirror.h"
+#include "farspan/FarspanMessages.h"
+#include "farspan/FarspanSearch.h"
+#include "farspan/HostText.h"
+#include "farspan/Operations.h"
+
+namespace {
+
+struct Cost {
+    Le16 ShipRecord::* cargo;
+    Le16 FarspanConfig::* price;
+    const char* suffix;  // of the failure line
+};
+
+// In the order the materials are checked and reported.
+constexpr Cost kCosts[] = {
+    {&ShipRecord::Neutronium, &FarspanConfig::NeutroniumCost, ": Fuel"},
+    {&ShipRecord::Tritanium, &FarspanConfig::TritaniumCost, ": Tritanium"},
+    {&ShipRecord::Duranium, &FarspanConfig::DuraniumCost, ": Duranium"},
+    {&ShipRecord::Molybdenum, &FarspanConfig::MolybdenumCost, ": Molybdenum"},
+    {&ShipRecord::Supplies, &FarspanConfig::SuppliesCost, ":Supplies "},
+};
+
+constexpr double kFarthestLooked = 5000;
+
+struct PlanetCheck {
+    bool farEnough = true;
+    int nearest = 0;  // 0: no planet nearer than 5000 light years
+};
+
+// The first planet within 5 light years (rounded) ends the search: that is
+// the one named, not necessarily the nearest. Distances are worked out from
+// the full coordinates, so planets thousands of light years off are far.
+PlanetCheck CheckPlanets(Run& run, const ShipRecord& ship) {
+    PlanetCheck check;
+    double smallest = kFarthestLooked;
+    for (int p = 1; p <= kMaxPlanets; ++p) {
+        PlanetXyRecord planet{};
+        run.io.ReadPlanetXy(planet, p);
+        const auto dx = static_cast<float>(std::abs(planet.X - ship.X));
+        const auto dy = static_cast<float>(std::abs(planet.Y - ship.Y));
+        const double distance = RoundHalfEven(Distance(dx, dy));
+        if (distance < 5.01) {
+            check.farEnough = false;
+            check.nearest = p;
+            break;
+        }
+        if (distance < smallest) {
+            smallest = distance;
+            check.nearest = p;
+        }
+    }
+    return check;
+}
+
+// True when the farspan was built.
+bool Build(Run& run, ShipRecord& ship, int s, int slot, int ufoRecord) {
+    run.LogLine("    Ship #" + NumberTextBare(s) + " attempting to build Farspan");
+    const PlanetCheck planets = CheckPlanets(run, ship);
+    std::string planetName(20, ' ');
+    if (planets.nearest != 0) {
+        PlanetName name{};
+        run.io.ReadPlanetName(name, planets.nearest);
+        planetName = ZerosAsBlanks(name.Name.Str());
+    }
+    if (!planets.farEnough) {
+        TooCloseNotice(run, ship.Owner, s);
+        run.LogLine("    ==> Too close to planet " + TrimRight(planetName));
+        return false;
+    }
+    for (const Cost& cost : kCosts) {
+        if ((ship.*cost.cargo) < (run.config.*cost.price)) {
+            run.LogLine(std::string("    ==> Insufficient building materials") + cost.suffix);
+            return false;
+        }
+    }
+
+    for (const Cost& cost : kCosts) ship.*cost.cargo = (ship.*cost.cargo) - (run.config.*cost.price);
+    run.io.WriteShip(ship, s);
+    run.LogLine("    A Farspan has been built");
+    FarspanRecord built = run.Slot(slot);
+    FarspanBuiltNotice(run, ship.Owner, built.Id);
+    built.Owner = ship.Owner;
+    built.X = ship.X;
+    built.Y = ship.Y;
+    built.Damage = 0;
+    built.UfoRecord = ufoRecord;
+    built.TimesUsed = 0;
+    run.io.WriteUfo(PlayerFarspanUfo(built, planetName, run.config.VisibilityRange), ufoRecord);
+    if (ufoRecord > run.io.UfoRecordCount) run.io.UfoRecordCount = static_cast<int16_t>(ufoRecord);
+    run.Slot(slot) = built;
+    run.WriteSlot(slot);
+    return true;
+}
+
+}  // namespace
+
+void ProcessConstruction(Run& run) {
+    // The free slot and the free UFO record change only when a farspan is
+    // built, so they are looked for again only then.
+    int slot = 0;
+    int ufoRecord = 0;
+    bool looked = false;
+    for (int s = 1; s <= kMaxShips; ++s) {
+        if (!looked) {
+            slot = FreeFarspanSlot(run);
+            if (slot == 0) {
+                run.LogLine("    Maximum allowed Farspans in play.  Build request cancelled");
+                return;
+            }
+            // The record just past the end of the file counts only once a
+            // farspan is written there; a refused ship must not use it up.
+            const int16_t records = run.io.UfoRecordCount;
+            ufoRecord = FindFreeUfoRecord(run.io);
+            run.io.UfoRecordCount = records;
+            if (ufoRecord == 0) {
+                run.LogLine("    No open slots in first 100 slots of UFO database.");
+                run.LogLine("    Build request cancelled");
+                return;
+            }
+            looked = true;
+        }
+        if ((run.ShipFlags[static_cast<size_t>(s)] & BuildRequest) == 0) continue;
+        ShipRecord ship{};
+        if (!run.io.ReadShip(ship, s)) continue;
+        // An emptied record is no ship; a farspan it built would have no owner.
+        if (ship.Owner <= 0) continue;
+        if (Build(run, ship, s, slot, ufoRecord)) looked = false;
+    }
+}

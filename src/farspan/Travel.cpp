@@ -1,0 +1,140 @@
+// The travel phase: a ship standing exactly on a farspan jumps to the farspan
+// whose Id it names, unless it is cloaked, gravitonic or out of fuel where the
+// host forbids it, and with the configured chance it is lost in hyperspace.
+// Each successful jump counts a use of the destination and gives the aliens
+// their chance to come through. Every change is written at once: ship,
+// position, farspan.
+#include <algorithm>
+#include <cmath>
+
+#include "aliens/Aliens.h"
+#include "core/NumberText.h"
+#include "farspan/FarspanMessages.h"
+#include "farspan/FarspanSearch.h"
+#include "farspan/HostText.h"
+#include "farspan/Operations.h"
+#include "farspan/ShipRules.h"
+#include "messages/Notices.h"
+
+namespace {
+
+constexpr int kMostUses = 32000;
+
+// The three bars to travel, each reported on its own; all three may apply.
+bool AllowedToTravel(Run& run, const ShipRecord& ship, int s) {
+    const int target = run.TravelTarget[static_cast<size_t>(s)];
+    bool allowed = true;
+    if (IsCloaked(ship) && run.config.CloakedCanUse == 0) {
+        allowed = false;
+        run.LogLine("    ==> Cloaked ship prevented from Farspan travel");
+        TravelRefusedNotice(run, ship.Owner, s, target, TravelRefusal::Cloaked);
+    }
+    if (IsGravitonicHull(ship.HullType) && run.config.GravitonicCanUse == 0) {
+        allowed = false;
+        run.LogLine("    ==> Gravitonic ship prevented from Farspan travel");
+        TravelRefusedNotice(run, ship.Owner, s, target, TravelRefusal::Gravitonic);
+    }
+    if (ship.Neutronium < 1) {
+        allowed = false;
+        run.LogLine("Ship without fuel prevented from using Farspan");
+        TravelRefusedNotice(run, ship.Owner, s, target, TravelRefusal::OutOfFuel);
+    }
+    return allowed;
+}
+
+// True when the ship is lost: a check value from 0.1 to 100.0 in tenths, lost
+// when it is at most ChanceLost.
+bool LostInHyperspace(Run& run) {
+    const int k = std::clamp(static_cast<int>(std::floor(1000.0 * static_cast<double>(run.random.Next()))), 0, 999);
+    const float check = ToSingle(static_cast<double>(k + 1) * 0.1);
+    run.LogLine("    Check value =" + NumberText(check));
+    return check <= static_cast<float>(run.config.ChanceLost);
+}
+
+// Empties everything the ship was and carried; its number, friendly code and
+// the bytes that are not the ship's own (offset 37, 75 to 104) stay.
+void ClearLostShip(ShipRecord& ship) {
+    ship.Owner = 0;
+    for (Le16* word : {&ship.Speed, &ship.WaypointDx, &ship.WaypointDy, &ship.X, &ship.Y, &ship.EngineType,
+                       &ship.HullType, &ship.BeamType, &ship.BeamCount, &ship.FighterBays, &ship.TorpedoType,
+                       &ship.Ammunition, &ship.TorpedoLaunchers, &ship.Mission, &ship.Enemy, &ship.Damage, &ship.Crew,
+                       &ship.Colonists, &ship.Neutronium, &ship.Tritanium, &ship.Duranium, &ship.Molybdenum,
+                       &ship.Supplies, &ship.Money})
+        *word = 0;
+    ship.Name = "";
+}
+
+void Lose(Run& run, ShipRecord& ship, int s) {
+    run.LogLine("    Ship lost in hyperspace");
+    ShipOverdueNotice(run, ship.Owner, s);
+    ClearLostShip(ship);
+    run.io.WriteShip(ship, s);
+    run.io.WriteShipXy(ShipXyRecord{}, s);
+}
+
+void Arrive(Run& run, ShipRecord& ship, int s, int destination, const HullRecord& hull) {
+    FarspanRecord& farspan = run.Slot(destination);
+    ship.Speed = 0;
+    ship.WaypointDx = 0;
+    ship.WaypointDy = 0;
+    ship.X = farspan.X;
+    ship.Y = farspan.Y;
+    run.io.WriteShip(ship, s);
+    ShipXyRecord xy{};
+    run.io.ReadShipXy(xy, s);
+    xy.X = farspan.X;
+    xy.Y = farspan.Y;
+    run.io.WriteShipXy(xy, s);
+    run.LogLine("    Farspan travel successful");
+    if (farspan.Owner != ship.Owner) {
+        FarspanUsedNotice(run, farspan.Owner, s, ship.Owner, ZerosAsBlanks(hull.Name.Str()));
+    }
+    farspan.TimesUsed = std::min(farspan.TimesUsed + 1, kMostUses);
+    run.WriteSlot(destination);
+    TryAlienArrival(run, destination, s, ship);
+}
+
+void Jump(Run& run, ShipRecord& ship, int s, const HullRecord& hull) {
+    run.LogLine("    Ship #" + NumberTextBare(s) + " attempting to travel via Farspan");
+    const int target = run.TravelTarget[static_cast<size_t>(s)];
+    const bool atFarspan = FarspanAt(run, ship.X, ship.Y) != 0;
+    const int destination = FarspanWithId(run, target);
+    if (destination == 0) {
+        // Said even to a ship nowhere near a farspan: the beacon is what it misses.
+        run.LogLine("    ==> Destination Farspan does not exist");
+        BeaconLostNotice(run, ship.Owner, target);
+        return;
+    }
+    if (!atFarspan) {
+        run.LogLine("    ==> Not at Farspan");
+        return;
+    }
+    if (LostInHyperspace(run))
+        Lose(run, ship, s);
+    else
+        Arrive(run, ship, s, destination, hull);
+}
+
+}  // namespace
+
+void ProcessTravel(Run& run) {
+    run.FreeShipSlot = 0;
+    // The work record: the alien arrival builds its ship in it.
+    ShipRecord ship{};
+    for (int s = 1; s <= kMaxShips; ++s) {
+        // A record that cannot be read is neither a traveller nor a free slot.
+        if (!run.io.ReadShip(ship, s)) continue;
+        if (ship.Owner <= 0) {
+            // The arrival takes the last empty record passed before it.
+            run.FreeShipSlot = s;
+            continue;
+        }
+        if ((run.ShipFlags[static_cast<size_t>(s)] & TravelRequest) == 0) continue;
+        // A hull number outside the file's numbering names no hull: no name.
+        HullRecord hull{};
+        hull.Name = "";
+        if (ship.HullType >= 1) run.io.ReadHull(hull, ship.HullType);
+        if (!AllowedToTravel(run, ship, s)) continue;
+        Jump(run, ship, s, hull);
+    }
+}
