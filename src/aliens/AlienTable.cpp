@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::array<AlienHullRow, 6> kGroup1Hulls{
     {{2, 1, 20}, {40, 21, 40}, {85, 41, 60}, {60, 61, 75}, {72, 76, 85}, {103, 86, 100}}};
-constexpr std::array<AlienHullRow, 5> kGroup2Hulls{{{37, 1, 25}, {62, 31, 50}, {5, 51, 65}, {83, 66, 85}, {76, 86, 100}}};
+constexpr std::array<AlienHullRow, 5> kGroup2Hulls{
+    {{37, 1, 25}, {62, 31, 50}, {5, 51, 65}, {83, 66, 85}, {76, 86, 100}}};
 constexpr std::array<AlienHullRow, 5> kGroup3Hulls{
     {{56, 1, 30}, {22, 31, 50}, {69, 51, 70}, {92, 71, 85}, {61, 86, 100}}};
 constexpr std::array<AlienHullRow, 6> kGroup4Hulls{
@@ -40,4 +41,6 @@ int16_t AlienHullFor(const AlienGroup& group, int roll) {
     return hull;
 }
 
-int AlienEntriesInPlay(int maxAlienShips) { return std::clamp(maxAlienShips, 0, kAlienEntries); }
+int AlienEntriesInPlay(int maxAlienShips) {
+    return std::clamp(maxAlienShips, 0, kAlienEntries);
+}

@@ -23,7 +23,8 @@ constexpr double kRange = 200;
 using PlanetPositions = std::array<PlanetXyRecord, kMaxPlanets + 1>;
 
 // Planets within range of (x, y), by planet number, at most 50.
-int FindCandidates(const PlanetPositions& planets, int x, int y, std::array<int, kMaxCandidates>& candidates) {
+int FindCandidates(const PlanetPositions& planets, int x, int y,
+                   std::array<int, kMaxCandidates>& candidates) {
     int count = 0;
     for (int j = 1; j <= kMaxPlanets; ++j) {
         const PlanetXyRecord& planet = planets[static_cast<size_t>(j)];

@@ -3,7 +3,6 @@
 // two runs is freed, so that later phases only handle ships still owned by the
 // aliens. All 20 entries are checked, whatever MaxAlienShips is now.
 #include "aliens/Aliens.h"
-
 #include "core/NumberText.h"
 
 namespace {
@@ -36,7 +35,8 @@ void VerifyAlienShips(Run& run) {
         // stale data. (Records beyond the end of the file read as empty.)
         if (!run.io.ReadShip(ship, entry.ShipId)) continue;
         if (ship.Owner == kAlienRace) {
-            run.LogLine("    Ship record #" + NumberText(static_cast<int>(entry.ShipId)) + " is an Alien Ship");
+            run.LogLine("    Ship record #" + NumberText(static_cast<int>(entry.ShipId)) +
+                        " is an Alien Ship");
         } else {
             FreeEntry(run, k, ship.Owner);
         }

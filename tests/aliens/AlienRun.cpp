@@ -12,11 +12,11 @@ AlienRun::AlienRun(const GameDir& g, std::vector<float> randoms)
     r.GamePath = GamePathFromCommandLine(g.GamePath());
     ReadFarspanConfig(r.log, env_.currentDirectory, r.GamePath, r.config);
     VerifyFarspanConfig(r.log, r.config);
-    const bool opened = r.io.OpenShips(r.GamePath + "SHIP.HST") && r.io.OpenShipXy(r.GamePath + "SHIPXY.HST") &&
-                        r.io.OpenPlanetXy(r.GamePath + "XYPLAN.DAT") && r.io.OpenHulls("HULLSPEC.DAT") &&
-                        r.io.OpenAlienDatabase(r.GamePath + "ALIENSHP.HST") &&
-                        r.io.OpenFarspanDatabase(r.GamePath + "FARSPAN.HST") &&
-                        r.io.OpenPlanets(r.GamePath + "PDATA.HST");
+    const bool opened =
+        r.io.OpenShips(r.GamePath + "SHIP.HST") && r.io.OpenShipXy(r.GamePath + "SHIPXY.HST") &&
+        r.io.OpenPlanetXy(r.GamePath + "XYPLAN.DAT") && r.io.OpenHulls("HULLSPEC.DAT") &&
+        r.io.OpenAlienDatabase(r.GamePath + "ALIENSHP.HST") &&
+        r.io.OpenFarspanDatabase(r.GamePath + "FARSPAN.HST") && r.io.OpenPlanets(r.GamePath + "PDATA.HST");
     if (!opened) throw std::runtime_error("cannot open the game files");
     LoadFarspans(r.io, r.farspans, r.NumberOfFarspans());
     LoadAlienShips(r.io, r.aliens);

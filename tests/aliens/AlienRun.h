@@ -11,7 +11,7 @@
 #include "turn/Run.h"
 
 class AlienRun {
-public:
+  public:
     AlienRun(const GameDir& g, std::vector<float> randoms);
 
     Run& run() { return *run_; }
@@ -19,7 +19,7 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     size_t DrawsUsed() const { return random_.Used(); }
 
-private:
+  private:
     ScriptedRandom random_;
     std::vector<std::string> lines_;
     Environment env_;
@@ -27,7 +27,9 @@ private:
 };
 
 // The value that makes a draw of n come out as k.
-inline float DrawOf(int k, int n) { return (static_cast<float>(k) - 0.5f) / static_cast<float>(n); }
+inline float DrawOf(int k, int n) {
+    return (static_cast<float>(k) - 0.5f) / static_cast<float>(n);
+}
 
 // A record's bytes, for comparing whole records.
 template <typename R>

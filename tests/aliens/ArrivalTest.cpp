@@ -33,7 +33,8 @@ void SetUpGame(GameDir& g, const FarspanConfig& config, int timesUsed, int farsp
     g.PutFarspan(1, MakeFarspan(7, farspanOwner, 1000, 1000, 0, 0, timesUsed));
     g.PutShip(kJumper, MakeShip(kJumper, 4, 1000, 1000, "F07"));
     g.PutShip(kJumper + 1, ShipRecord{});
-    for (int n = 1; n <= 105; ++n) g.PutHull(n, MakeHull("Hull " + std::to_string(n), 400, 50, 100, 500, 0, 2, 4));
+    for (int n = 1; n <= 105; ++n)
+        g.PutHull(n, MakeHull("Hull " + std::to_string(n), 400, 50, 100, 500, 0, 2, 4));
 }
 
 FarspanConfig ChanceTen() {
@@ -44,8 +45,8 @@ FarspanConfig ChanceTen() {
 
 // Alien roll 1, the hull roll, offsets +1/+1, the beam value, code "!!!".
 std::vector<float> Draws(int hullRoll, float beam = 0.0f) {
-    return {DrawOf(1, 100), DrawOf(hullRoll, 100), DrawOf(1, 20), DrawOf(1, 20), beam,
-            DrawOf(1, 90),  DrawOf(1, 90),         DrawOf(1, 90)};
+    return {DrawOf(1, 100), DrawOf(hullRoll, 100), DrawOf(1, 20), DrawOf(1, 20),
+            beam,           DrawOf(1, 90),         DrawOf(1, 90), DrawOf(1, 90)};
 }
 
 ShipRecord Arrive(AlienRun& a, const GameDir& g) {
@@ -76,8 +77,9 @@ TEST(Arrival, BuildsTheWholeShipInTheFirstEmptyRecordAfterTheJumper) {
     a.run().TravelTarget[11] = 3;
     const ShipRecord work = Arrive(a, g);
 
-    EXPECT_EQ(a.Lines(), (std::vector<std::string>{"Alien Ships are allowed", "    Chance for Alien roll was 3",
-                                                   "    Alien Hull selected: 2"}));
+    EXPECT_EQ(a.Lines(),
+              (std::vector<std::string>{"Alien Ships are allowed", "    Chance for Alien roll was 3",
+                                        "    Alien Hull selected: 2"}));
     EXPECT_EQ(a.DrawsUsed(), 8u);
 
     ShipRecord expected{};
@@ -140,12 +142,12 @@ TEST(Arrival, UseCountChoosesTheGroupAndTheHullRollItsRow) {
         int hull, beam, torpedo, ammunition;
     };
     const TestCase<In, Out> cases[] = {
-        {{1, 1, 0.0f}, {2, 1, 4, 50}},         {{18, 20, 0.99f}, {2, 2, 4, 50}},
-        {{18, 21, 0.0f}, {40, 1, 4, 50}},      {{18, 100, 0.0f}, {103, 1, 4, 50}},
-        {{19, 1, 0.0f}, {37, 3, 6, 100}},      {{19, 25, 0.99f}, {37, 4, 6, 100}},
-        {{19, 31, 0.0f}, {62, 3, 6, 100}},     {{32, 100, 0.0f}, {76, 3, 6, 100}},
-        {{33, 1, 0.99f}, {56, 6, 6, 100}},     {{45, 100, 0.0f}, {61, 6, 6, 100}},
-        {{46, 100, 0.5f}, {52, 10, 10, 100}},  {{32000, 1, 0.99f}, {19, 10, 10, 100}},
+        {{1, 1, 0.0f}, {2, 1, 4, 50}},           {{18, 20, 0.99f}, {2, 2, 4, 50}},
+        {{18, 21, 0.0f}, {40, 1, 4, 50}},        {{18, 100, 0.0f}, {103, 1, 4, 50}},
+        {{19, 1, 0.0f}, {37, 3, 6, 100}},        {{19, 25, 0.99f}, {37, 4, 6, 100}},
+        {{19, 31, 0.0f}, {62, 3, 6, 100}},       {{32, 100, 0.0f}, {76, 3, 6, 100}},
+        {{33, 1, 0.99f}, {56, 6, 6, 100}},       {{45, 100, 0.0f}, {61, 6, 6, 100}},
+        {{46, 100, 0.5f}, {52, 10, 10, 100}},    {{32000, 1, 0.99f}, {19, 10, 10, 100}},
         {{32000, 100, 0.0f}, {52, 10, 10, 100}}, {{-5, 1, 0.0f}, {2, 1, 4, 50}},
     };
     for (const auto& c : cases) {
@@ -154,8 +156,8 @@ TEST(Arrival, UseCountChoosesTheGroupAndTheHullRollItsRow) {
         AlienRun a(g, Draws(c.input.hullRoll, c.input.beam));
         Arrive(a, g);
         const ShipRecord s = g.Ship(11);
-        const std::string what = "used " + std::to_string(c.input.timesUsed) + " roll " +
-                                 std::to_string(c.input.hullRoll);
+        const std::string what =
+            "used " + std::to_string(c.input.timesUsed) + " roll " + std::to_string(c.input.hullRoll);
         EXPECT_EQ(a.Lines().back(), "    Alien Hull selected: " + std::to_string(c.expected.hull)) << what;
         EXPECT_EQ(s.HullType, c.expected.hull) << what;
         EXPECT_EQ(s.BeamType, c.expected.beam) << what;
@@ -176,8 +178,9 @@ TEST(Arrival, GroupTwoRollsWithoutAHullCreateNothing) {
         const auto xy = GameDir::ReadBytes(g.InGame("SHIPXY.HST"));
         const auto aliens = GameDir::ReadBytes(g.InGame("ALIENSHP.HST"));
         Arrive(a, g);
-        EXPECT_EQ(a.Lines(), (std::vector<std::string>{"Alien Ships are allowed", "    Chance for Alien roll was 1",
-                                                       "    Alien Hull selected: 0"}))
+        EXPECT_EQ(a.Lines(),
+                  (std::vector<std::string>{"Alien Ships are allowed", "    Chance for Alien roll was 1",
+                                            "    Alien Hull selected: 0"}))
             << roll;
         EXPECT_EQ(a.DrawsUsed(), 2u) << roll;
         EXPECT_EQ(GameDir::ReadBytes(g.InGame("SHIP.HST")), ships) << roll;
@@ -199,8 +202,8 @@ TEST(Arrival, HullWeaponsDecideTorpedoesAndAmmunition) {
         int torpedo, ammunition;
     };
     const TestCase<In, Out> cases[] = {
-        {{0, 4, 500}, {6, 100}}, {{0, 4, 30}, {6, 30}},  {{6, 0, 500}, {0, 100}},
-        {{6, 0, 10}, {0, 10}},   {{0, 0, 500}, {0, 0}},  {{0, 4, -5}, {6, 0}},
+        {{0, 4, 500}, {6, 100}}, {{0, 4, 30}, {6, 30}}, {{6, 0, 500}, {0, 100}},
+        {{6, 0, 10}, {0, 10}},   {{0, 0, 500}, {0, 0}}, {{0, 4, -5}, {6, 0}},
     };
     for (const auto& c : cases) {
         GameDir g;
@@ -210,7 +213,8 @@ TEST(Arrival, HullWeaponsDecideTorpedoesAndAmmunition) {
         Arrive(a, g);
         const ShipRecord s = g.Ship(11);
         const std::string what = "bays " + std::to_string(c.input.bays) + " launchers " +
-                                 std::to_string(c.input.launchers) + " cargo " + std::to_string(c.input.cargo);
+                                 std::to_string(c.input.launchers) + " cargo " +
+                                 std::to_string(c.input.cargo);
         EXPECT_EQ(s.TorpedoType, c.expected.torpedo) << what;
         EXPECT_EQ(s.Ammunition, c.expected.ammunition) << what;
         EXPECT_EQ(s.FighterBays, c.input.bays) << what;
@@ -241,10 +245,11 @@ TEST(Arrival, OffsetsLieWithinMinusNineToTenAndPositionsStayIn16Bits) {
         GameDir g;
         SetUpGame(g, ChanceTen(), 1);
         g.PutFarspan(1, MakeFarspan(7, 4, c.input.farspanX, c.input.farspanY, 0, 0, 1));
-        AlienRun a(g, {DrawOf(1, 100), DrawOf(1, 100), DrawOf(c.input.xDraw, 20), DrawOf(c.input.yDraw, 20), 0.0f,
-                       DrawOf(1, 90), DrawOf(1, 90), DrawOf(1, 90)});
+        AlienRun a(g, {DrawOf(1, 100), DrawOf(1, 100), DrawOf(c.input.xDraw, 20), DrawOf(c.input.yDraw, 20),
+                       0.0f, DrawOf(1, 90), DrawOf(1, 90), DrawOf(1, 90)});
         Arrive(a, g);
-        const std::string what = "draws " + std::to_string(c.input.xDraw) + "," + std::to_string(c.input.yDraw);
+        const std::string what =
+            "draws " + std::to_string(c.input.xDraw) + "," + std::to_string(c.input.yDraw);
         EXPECT_EQ(g.Ship(11).X, c.expected.x) << what;
         EXPECT_EQ(g.Ship(11).Y, c.expected.y) << what;
         EXPECT_EQ(g.ShipXy(11).X, c.expected.x) << what;
@@ -373,8 +378,9 @@ TEST(Arrival, NoEmptyRecordFromTheJumperOnCreatesNothing) {
     const auto ships = GameDir::ReadBytes(g.InGame("SHIP.HST"));
     const auto aliens = GameDir::ReadBytes(g.InGame("ALIENSHP.HST"));
     Arrive(a, g);
-    EXPECT_EQ(a.Lines(), (std::vector<std::string>{"Alien Ships are allowed", "    Chance for Alien roll was 1",
-                                                   "    ==> No open slot in SHIP.HST for Alien Ship"}));
+    EXPECT_EQ(a.Lines(),
+              (std::vector<std::string>{"Alien Ships are allowed", "    Chance for Alien roll was 1",
+                                        "    ==> No open slot in SHIP.HST for Alien Ship"}));
     EXPECT_EQ(a.DrawsUsed(), 1u);
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("SHIP.HST")), ships);
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("ALIENSHP.HST")), aliens);

@@ -127,8 +127,8 @@ TEST(Movement, OnlyTheFirstFiftyPlanetsInRangeCanBeChosen) {
         g.PutAlien(1, Entry(5, 1000, 1000));
         AlienRun a(g, {c.input});
         MoveAlienShips(a.run());
-        EXPECT_EQ(a.Lines(),
-                  (std::vector<std::string>{"    Ship # 5 on course to planet # " + std::to_string(c.expected.planet)}))
+        EXPECT_EQ(a.Lines(), (std::vector<std::string>{"    Ship # 5 on course to planet # " +
+                                                       std::to_string(c.expected.planet)}))
             << c.input;
         EXPECT_EQ(g.Ship(5).WaypointDx, c.expected.planet - 5) << c.input;
         EXPECT_EQ(g.Ship(5).WaypointDy, 0) << c.input;

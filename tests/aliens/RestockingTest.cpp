@@ -48,9 +48,12 @@ TEST(Restocking, AddsSuppliesWithinTheHullsLimits) {
         int fuel, ammunition, damage;
     };
     const TestCase<In, Out> cases[] = {
-        {{100, 0, 30, 500, 100}, {200, 15, 20}},     {{450, 5, 5, 500, 100}, {500, 20, 0}},
-        {{0, 0, 0, 500, 10}, {100, 10, 0}},          {{600, 40, 10, 500, 30}, {500, 30, 0}},
-        {{32700, 32760, -5, 32767, 32767}, {32767, 32767, 0}}, {{50, 3, 0, -20, -1}, {0, 0, 0}},
+        {{100, 0, 30, 500, 100}, {200, 15, 20}},
+        {{450, 5, 5, 500, 100}, {500, 20, 0}},
+        {{0, 0, 0, 500, 10}, {100, 10, 0}},
+        {{600, 40, 10, 500, 30}, {500, 30, 0}},
+        {{32700, 32760, -5, 32767, 32767}, {32767, 32767, 0}},
+        {{50, 3, 0, -20, -1}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
         GameDir g;
@@ -66,7 +69,8 @@ TEST(Restocking, AddsSuppliesWithinTheHullsLimits) {
         expected.Ammunition = c.expected.ammunition;
         expected.Damage = c.expected.damage;
         expected.Speed = 9;
-        const std::string what = "fuel " + std::to_string(c.input.fuel) + " tank " + std::to_string(c.input.tank);
+        const std::string what =
+            "fuel " + std::to_string(c.input.fuel) + " tank " + std::to_string(c.input.tank);
         EXPECT_EQ(BytesOfRecord(g.Ship(8)), BytesOfRecord(expected)) << what;
         EXPECT_TRUE(a.Lines().empty()) << what;
         EXPECT_EQ(a.DrawsUsed(), 0u) << what;

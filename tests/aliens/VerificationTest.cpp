@@ -39,8 +39,8 @@ TEST(Verification, KeepsAlienShipsAndFreesEmptiedAndCapturedOnes) {
     g.PutShip(5, MakeShip(5, 12, 1000, 1000));
     g.PutShip(6, MakeShip(6, 0, 0, 0));
     g.PutShip(7, MakeShip(7, 3, 40, 40));
-    const AlienShipRecord entries[] = {Entry(5, 1, 1),    Entry(6, 2, 2),   Entry(-3, 3, 3),
-                                       Entry(7, 4, 4),    Entry(32000, 5, 5)};
+    const AlienShipRecord entries[] = {Entry(5, 1, 1), Entry(6, 2, 2), Entry(-3, 3, 3), Entry(7, 4, 4),
+                                       Entry(32000, 5, 5)};
     for (int k = 1; k <= 5; ++k) g.PutAlien(k, entries[k - 1]);
     g.PutAlien(20, Entry(450, 20, 20));
 

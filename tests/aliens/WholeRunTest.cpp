@@ -51,14 +51,15 @@ TEST(AlienWholeRun, AJumpDrawsAnAlienShipIntoTheEmptyRecordPassedBefore) {
     g.PutHull(1, Hull("Small Freighter", 100, 50, 0));
     g.PutHull(37, Hull("Alien Cruiser", 600, 250, 4));
 
-    const RunResult r = g.RunFarspan({0.9f, DrawOf(1, 100), DrawOf(1, 100), DrawOf(5, 20), DrawOf(15, 20), 0.99f,
-                                      DrawOf(33, 90), DrawOf(34, 90), DrawOf(35, 90)});
+    const RunResult r = g.RunFarspan({0.9f, DrawOf(1, 100), DrawOf(1, 100), DrawOf(5, 20), DrawOf(15, 20),
+                                      0.99f, DrawOf(33, 90), DrawOf(34, 90), DrawOf(35, 90)});
     EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_EQ(Section(r.log, "Processing ships traveling via Farspans", "Issuing Farspan status messages to builders"),
-              (std::vector<std::string>{"Processing ships traveling via Farspans",
-                                        "    Ship #10 attempting to travel via Farspan", "    Check value = 90",
-                                        "    Farspan travel successful", "Alien Ships are allowed",
-                                        "    Chance for Alien roll was 1", "    Alien Hull selected: 37"}));
+    EXPECT_EQ(Section(r.log, "Processing ships traveling via Farspans",
+                      "Issuing Farspan status messages to builders"),
+              (std::vector<std::string>{
+                  "Processing ships traveling via Farspans", "    Ship #10 attempting to travel via Farspan",
+                  "    Check value = 90", "    Farspan travel successful", "Alien Ships are allowed",
+                  "    Chance for Alien roll was 1", "    Alien Hull selected: 37"}));
     EXPECT_EQ(g.Farspan(2).TimesUsed, 19);
 
     const ShipRecord alien = g.Ship(3);
@@ -114,9 +115,10 @@ TEST(AlienWholeRun, AlienShipsInPlayAreSteeredAndRestocked) {
     g.PutAlien(1, entry);
 
     const RunResult r = g.RunFarspan({0.5f});
-    EXPECT_EQ(Section(r.log, "Processing active alien ships", "Issuing Farspan status messages to builders"),
-              (std::vector<std::string>{"Processing active alien ships", "    Ship # 5 on course to planet # 7",
-                                        "Restocking active alien ships"}));
+    EXPECT_EQ(
+        Section(r.log, "Processing active alien ships", "Issuing Farspan status messages to builders"),
+        (std::vector<std::string>{"Processing active alien ships", "    Ship # 5 on course to planet # 7",
+                                  "Restocking active alien ships"}));
     const ShipRecord after = g.Ship(5);
     EXPECT_EQ(after.WaypointDx, 150);
     EXPECT_EQ(after.WaypointDy, 0);
