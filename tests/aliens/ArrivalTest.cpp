@@ -398,3 +398,21 @@ TEST(Arrival, TheAncientFarspansOwnerIsToldNothing) {
     EXPECT_EQ(g.Ship(11).Owner, 12);
     EXPECT_FALSE(GameDir::Exists(g.InGame("MESSPNT.TMP")));
 }
+
+TEST(Arrival, AHullMissingFromAShortHullFileHasNoNameInTheNotice) {
+    // HULLSPEC.DAT ends before hull 2. Expected: the ship is built from the
+    // zeros read, and the notice's last line is " owned by Aliens!" alone, with
+    // no zero bytes in the message.
+    GameDir g;
+    SetUpGame(g, ChanceTen(), 1);
+    GameDir::WriteBytes(g.InRoot("HULLSPEC.DAT"), {});
+    AlienRun a(g, Draws(1));
+    Arrive(a, g);
+    EXPECT_EQ(g.Ship(11).HullType, 2);
+    EXPECT_EQ(g.Ship(11).Neutronium, 0);
+    const auto messages = g.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              "(-a0104)<<< FARSPAN >>>\r\rShip ID# 11 has used\rour Farspan.  Scanners report the\r"
+              "ship class type to be\r owned by Aliens!\r");
+}
