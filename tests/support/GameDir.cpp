@@ -152,8 +152,9 @@ std::vector<GameDir::Message> GameDir::Messages() const {
         const size_t at = 2 + 8 * static_cast<size_t>(k);
         if (at + 8 > pnt.size()) break;
         const int recipient = static_cast<int16_t>(pnt[at] | (pnt[at + 1] << 8));
-        const int32_t start = static_cast<int32_t>(pnt[at + 2] | (pnt[at + 3] << 8) | (pnt[at + 4] << 16) |
-                                                   (static_cast<uint32_t>(pnt[at + 5]) << 24));
+        uint32_t startBits = 0;
+        for (size_t i = 0; i < 4; ++i) startBits |= static_cast<uint32_t>(pnt[at + 2 + i]) << (8 * i);
+        const auto start = static_cast<int32_t>(startBits);
         const int length = static_cast<int16_t>(pnt[at + 6] | (pnt[at + 7] << 8));
         std::string stored;
         for (int i = 0; i < length && start - 1 + i < static_cast<int64_t>(mess.size()); ++i)
