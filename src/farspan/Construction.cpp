@@ -99,7 +99,6 @@ bool Build(Run& run, ShipRecord& ship, int s, int slot, int ufoRecord) {
     built.UfoRecord = ufoRecord;
     built.TimesUsed = 0;
     run.io.WriteUfo(PlayerFarspanUfo(built, planetName, run.config.VisibilityRange), ufoRecord);
-    if (ufoRecord > run.io.UfoRecordCount) run.io.UfoRecordCount = static_cast<int16_t>(ufoRecord);
     run.Slot(slot) = built;
     run.WriteSlot(slot);
     return true;
@@ -120,11 +119,7 @@ void ProcessConstruction(Run& run) {
                 run.LogLine("    Maximum allowed Farspans in play.  Build request cancelled");
                 return;
             }
-            // The record just past the end of the file counts only once a
-            // farspan is written there; a refused ship must not use it up.
-            const int16_t records = run.io.UfoRecordCount;
             ufoRecord = FindFreeUfoRecord(run.io);
-            run.io.UfoRecordCount = records;
             if (ufoRecord == 0) {
                 run.LogLine("    No open slots in first 100 slots of UFO database.");
                 run.LogLine("    Build request cancelled");
