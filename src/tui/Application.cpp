@@ -1,0 +1,291 @@
+#include "tui/Application.h"
+
+#include <algorithm>
+
+#include "tui/Draw.h"
+#include "tui/TextEditing.h"
+
+namespace {
+
+bool Inside(const Form& form, const Control& c, int row, int column) {
+    const int top = form.ScreenRow(c);
+    const int left = form.ScreenColumn(c);
+    return row >= top && row < top + c.Height && column >= left && column < left + c.Width;
+}
+
+// Keys a text box reports through KeyPress: the ASCII ones, as typed.
+bool IsAsciiKey(int key) { return key >= 0 && key < 128; }
+
+}  // namespace
+
+Application::Application(Screen& screen, int minimumWidth, int minimumHeight)
+    : screen_(screen), minimumWidth_(minimumWidth), minimumHeight_(minimumHeight) {}
+
+int Application::Run(Form& start) {
+    try {
+        // The start form places itself from the screen's width when it loads,
+        // so it loads only once the screen is large enough.
+        EventLoop([this] { return !TooSmall(); });
+        Load(start);
+        if (!start.Visible()) Show(start);
+        EventLoop([] { return false; });
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    }
+    return 0;
+}
+
+void Application::End(int status) { throw ProgramEnd{status}; }
+
+void Application::Load(Form& form) {
+    if (form.loaded_) return;
+    form.loaded_ = true;
+    if (form.Load) form.Load();
+}
+
+void Application::Show(Form& form) {
+    Load(form);
+    std::erase(shown_, &form);
+    shown_.push_back(&form);
+    form.visible_ = true;
+    form.needsPaint_ = true;
+    if (form.focus_ == nullptr || !form.focus_->TakesFocus()) {
+        const auto first = std::find_if(form.tabOrder_.begin(), form.tabOrder_.end(),
+                                        [](const Control* c) { return c->TakesFocus(); });
+        form.focus_ = first == form.tabOrder_.end() ? nullptr : *first;
+    }
+    if (form.focus_ != nullptr) Give(*form.focus_);
+}
+
+void Application::ShowModal(Form& form) {
+    Show(form);
+    EventLoop([&form] { return !form.Visible(); });
+}
+
+void Application::Hide(Form& form) {
+    form.visible_ = false;
+    std::erase(shown_, &form);
+    RepaintAll();
+}
+
+MessageResult Application::MessageBox(const std::string& text, const std::string& title, MessageButtons buttons) {
+    MessageBoxState box(text, title, buttons);
+    boxes_.push_back(&box);
+    struct Pop {
+        std::vector<MessageBoxState*>& boxes;
+        ~Pop() { boxes.pop_back(); }
+    } pop{boxes_};
+    EventLoop([&box] { return box.Done(); });
+    RepaintAll();
+    return box.Result();
+}
+
+bool Application::SetFocus(Control& target) {
+    if (!target.TakesFocus() || target.Owner == nullptr) return false;
+    if (inLostFocus_) {
+        redirect_ = &target;
+        return false;
+    }
+    Control* leaving = target.Owner->focus_;
+    if (leaving == &target) return true;
+    if (leaving != nullptr && leaving->LostFocus) {
+        struct Guard {
+            bool& flag;
+            ~Guard() { flag = false; }
+        } guard{inLostFocus_};
+        inLostFocus_ = true;
+        redirect_ = nullptr;
+        leaving->LostFocus();
+        inLostFocus_ = false;
+        if (redirect_ != nullptr && redirect_ != &target) {
+            Control* to = redirect_;
+            redirect_ = nullptr;
+            Give(*to);
+            return false;
+        }
+        redirect_ = nullptr;
+    }
+    Give(target);
+    return true;
+}
+
+void Application::Give(Control& target) {
+    target.Owner->focus_ = &target;
+    if (target.Kind == ControlKind::TextBox) {
+        SelectAll(target);
+        target.scroll = 0;
+    }
+}
+
+void Application::EventLoop(const std::function<bool()>& done) {
+    while (!done()) {
+        Redraw();
+        Dispatch(screen_.NextEvent());
+    }
+}
+
+bool Application::TooSmall() const {
+    return screen_.Width() < minimumWidth_ || screen_.Height() < minimumHeight_;
+}
+
+void Application::RepaintAll() {
+    for (Form* f : shown_) f->needsPaint_ = true;
+}
+
+void Application::Redraw() {
+    screen_.Clear();
+    if (TooSmall()) {
+        PutText(screen_, 0, 0,
+                "Please make the terminal at least " + std::to_string(minimumWidth_) + " columns by " +
+                    std::to_string(minimumHeight_) + " rows.",
+                Style::Normal, screen_.Width());
+        screen_.SetCursor(-1, -1);
+        screen_.Present();
+        return;
+    }
+    // A Paint handler may change captions, so all of them run before drawing.
+    for (Form* f : std::vector<Form*>(shown_)) {
+        if (!f->needsPaint_) continue;
+        f->needsPaint_ = false;
+        if (f->Paint) f->Paint();
+    }
+    for (const Form* f : shown_) {
+        if (f->focus_ != nullptr && f->focus_->Kind == ControlKind::TextBox) KeepCaretInView(*f->focus_);
+    }
+    for (const Form* f : shown_) DrawForm(screen_, *f);
+    for (const MessageBoxState* box : boxes_) box->Draw(screen_);
+    PlaceCursor();
+    screen_.Present();
+}
+
+void Application::PlaceCursor() {
+    Control* c = shown_.empty() ? nullptr : shown_.back()->focus_;
+    if (!boxes_.empty() || c == nullptr || c->Kind != ControlKind::TextBox) {
+        screen_.SetCursor(-1, -1);
+        return;
+    }
+    const Form& form = *c->Owner;
+    screen_.SetCursor(form.ScreenRow(*c), form.ScreenColumn(*c) + Caret(*c) - c->scroll);
+}
+
+void Application::Dispatch(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::Hangup:
+            End(kHangupStatus);
+        case InputEvent::Kind::Resize:
+            RepaintAll();
+            return;
+        case InputEvent::Kind::Key:
+            if (event.key == Key::CtrlC) End(kInterruptStatus);
+            break;
+        case InputEvent::Kind::Click:
+            break;
+    }
+    if (TooSmall()) return;
+    if (!boxes_.empty()) {
+        MessageBoxState& box = *boxes_.back();
+        if (event.kind == InputEvent::Kind::Key) box.HandleKey(event.key);
+        if (event.kind == InputEvent::Kind::Click) box.HandleClick(screen_, event.row, event.column);
+        return;
+    }
+    if (shown_.empty()) return;
+    Form& form = *shown_.back();
+    if (event.kind == InputEvent::Kind::Key) HandleFormKey(form, event.key);
+    if (event.kind == InputEvent::Kind::Click) HandleFormClick(form, event.row, event.column);
+}
+
+void Application::HandleFormKey(Form& form, int key) {
+    switch (key) {
+        case Key::CtrlW:
+            CloseForm(form);
+            return;
+        case Key::Tab:
+            MoveFocus(form, 1);
+            return;
+        case Key::BackTab:
+            MoveFocus(form, -1);
+            return;
+        default:
+            break;
+    }
+    Control* c = form.focus_;
+    if (c == nullptr) return;
+    switch (c->Kind) {
+        case ControlKind::TextBox:
+            if (IsAsciiKey(key) && c->KeyPress) {
+                c->KeyPress(key);
+                // The handler may have moved the focus or closed the form.
+                if (form.focus_ != c || !form.visible_) return;
+            }
+            if (key != Key::Enter && key != Key::Escape) EditText(*c, key);
+            return;
+        case ControlKind::Button:
+            if (key == Key::Enter || key == Key::Space) Press(*c);
+            return;
+        case ControlKind::CheckBox:
+            if (key == Key::Space) Toggle(*c);
+            return;
+        default:
+            return;
+    }
+}
+
+void Application::HandleFormClick(Form& form, int row, int column) {
+    Control* hit = nullptr;
+    for (const auto& c : form.controls_) {
+        if (c->TakesFocus() && Inside(form, *c, row, column)) hit = c.get();
+    }
+    if (hit == nullptr) return;
+    const bool hadFocus = form.focus_ == hit;
+    if (!hadFocus && !SetFocus(*hit)) return;
+    switch (hit->Kind) {
+        case ControlKind::Button:
+            Press(*hit);
+            return;
+        case ControlKind::CheckBox:
+            Toggle(*hit);
+            return;
+        case ControlKind::TextBox:
+            // A first click selects the whole text as any focus does; a click
+            // into the focused box puts the caret there.
+            if (hadFocus) PlaceCaret(*hit, hit->scroll + column - form.ScreenColumn(*hit));
+            return;
+        default:
+            return;
+    }
+}
+
+void Application::MoveFocus(Form& form, int step) {
+    const auto& order = form.tabOrder_;
+    if (order.empty()) return;
+    const auto n = static_cast<int>(order.size());
+    const auto at = std::find(order.begin(), order.end(), form.focus_);
+    int i = at == order.end() ? (step > 0 ? -1 : 0) : static_cast<int>(at - order.begin());
+    for (int tries = 0; tries < n; ++tries) {
+        i = ((i + step) % n + n) % n;
+        if (order[static_cast<size_t>(i)]->TakesFocus()) {
+            SetFocus(*order[static_cast<size_t>(i)]);
+            return;
+        }
+    }
+}
+
+void Application::CloseForm(Form& form) {
+    if (form.CloseButton != nullptr) {
+        Press(*form.CloseButton);
+        return;
+    }
+    if (form.Unload) form.Unload();
+    Hide(form);
+    form.loaded_ = false;
+}
+
+void Application::Press(Control& button) {
+    if (button.Owner->focus_ != &button && !SetFocus(button)) return;
+    if (button.Click) button.Click();
+}
+
+void Application::Toggle(Control& box) {
+    box.Value = box.Value != 0 ? 0 : 1;
+    if (box.Click) box.Click();
+}

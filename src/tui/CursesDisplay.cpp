@@ -1,0 +1,91 @@
+// The display side of CursesScreen: taking over the terminal, drawing cells
+// with their styles, the cursor, and giving the terminal back.
+#include <curses.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "tui/CursesScreen.h"
+
+namespace {
+
+chtype AttributesOf(Style style) {
+    switch (style) {
+        case Style::Normal: return A_NORMAL;
+        case Style::Field: return A_UNDERLINE;   // an empty text box still shows where to type
+        case Style::Selected: return A_REVERSE;
+        case Style::Focused: return A_REVERSE;
+    }
+    return A_NORMAL;
+}
+
+// Borders through the terminal's own line-drawing set, which every terminal
+// ncurses knows can show whatever the locale.
+chtype CharacterOf(char32_t ch) {
+    switch (ch) {
+        case Glyph::Horizontal: return ACS_HLINE;
+        case Glyph::Vertical: return ACS_VLINE;
+        case Glyph::TopLeft: return ACS_ULCORNER;
+        case Glyph::TopRight: return ACS_URCORNER;
+        case Glyph::BottomLeft: return ACS_LLCORNER;
+        case Glyph::BottomRight: return ACS_LRCORNER;
+        default: break;
+    }
+    if (ch >= 32 && ch < 127) return static_cast<chtype>(ch);
+    return '?';
+}
+
+}  // namespace
+
+std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
+    // ncursesw writes the line-drawing set in the terminal's encoding only
+    // when it knows the locale.
+    std::setlocale(LC_CTYPE, "");
+    SCREEN* terminal = newterm(nullptr, stdout, stdin);
+    if (terminal == nullptr) {
+        const char* type = std::getenv("TERM");
+        error = std::string("cannot use the terminal (TERM=") + (type ? type : "") + ")";
+        return nullptr;
+    }
+    set_term(terminal);
+    raw();                 // Ctrl+C and Ctrl+W arrive as keys, not as a signal or flow control
+    noecho();              // the toolkit draws typed characters itself, inside their text box
+    nonl();                // Enter arrives as CR (13), the code the forms act on
+    keypad(stdscr, TRUE);  // arrows, Home, End, Delete and Shift+Tab as single key codes
+    set_escdelay(25);      // a lone Esc restores a field at once, not after a second's wait
+    mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);  // left clicks on controls
+    mouseinterval(0);      // report the press itself, without waiting to see a click
+    curs_set(0);           // the cursor shows only in a focused text box
+    return std::unique_ptr<CursesScreen>(new CursesScreen(terminal));
+}
+
+CursesScreen::~CursesScreen() {
+    endwin();
+    delscreen(terminal_);
+}
+
+int CursesScreen::Width() const { return COLS; }
+int CursesScreen::Height() const { return LINES; }
+
+void CursesScreen::Clear() { erase(); }
+
+void CursesScreen::Put(int row, int column, char32_t ch, Style style) {
+    if (row < 0 || row >= LINES || column < 0 || column >= COLS) return;
+    // The last cell of the screen reports an error after writing; the cell is drawn all the same.
+    mvaddch(row, column, CharacterOf(ch) | AttributesOf(style));
+}
+
+void CursesScreen::SetCursor(int row, int column) {
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void CursesScreen::Present() {
+    if (cursorRow_ >= 0) {
+        move(cursorRow_, cursorColumn_);
+        curs_set(1);
+    } else {
+        curs_set(0);
+    }
+    refresh();
+}

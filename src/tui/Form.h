@@ -1,0 +1,109 @@
+// Forms and their controls, built from tables that read like a form
+// designer's control list: name, kind, container, row, column, height, width,
+// caption. Positions count from the top-left cell inside the container's
+// one-cell border. The model holds properties and handlers only; drawing and
+// event dispatch live in Application.
+#pragma once
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+enum class ControlKind { Frame, Label, TextBox, CheckBox, Button };
+enum class Align { Left, Right, Centre };
+
+class Form;
+
+struct Control {
+    std::string Name;
+    ControlKind Kind = ControlKind::Label;
+    Form* Owner = nullptr;
+    Control* Container = nullptr;  // a frame, or nullptr for the form itself
+    int Row = 0;
+    int Column = 0;
+    int Height = 1;
+    int Width = 1;
+    Align Alignment = Align::Left;
+
+    std::string Caption;  // frame, label, check box, button
+    std::string Text;     // text box
+    int SelStart = 0;     // text box: the selection, or the caret when SelLength is 0
+    int SelLength = 0;
+    int Value = 0;        // check box: 0 or 1
+    bool Visible = true;
+
+    std::function<void()> Click;             // button, check box (after Value changed)
+    std::function<void(int key)> KeyPress;   // text box: ASCII keys, before the toolkit's editing
+    std::function<void()> LostFocus;         // text box
+
+    int scroll = 0;  // first character of Text shown (the toolkit keeps it)
+
+    bool TakesFocus() const {
+        return Visible && (Kind == ControlKind::TextBox || Kind == ControlKind::CheckBox ||
+                           Kind == ControlKind::Button);
+    }
+};
+
+// One row of a control table.
+struct ControlSpec {
+    const char* name;
+    ControlKind kind;
+    const char* container;  // nullptr or "" for the form
+    int row, column, height, width;
+    const char* caption;    // the caption, or a text box's initial text
+    Align alignment = Align::Left;
+    bool visible = true;
+    int value = 0;          // a check box's initial value
+};
+
+struct FormSpec {
+    const char* name;
+    const char* caption;
+    int top, left, height, width;  // on the screen, the border included
+};
+
+class Form {
+public:
+    Form(const FormSpec& spec, std::span<const ControlSpec> controls, std::span<const char* const> tabOrder);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    std::string Name;
+    std::string Caption;
+    int Top = 0;
+    int Left = 0;
+    int Height = 0;
+    int Width = 0;
+
+    std::function<void()> Load;
+    std::function<void()> Unload;  // the user closes the form (Ctrl+W) and it has no CloseButton
+    std::function<void()> Paint;   // each time the form is drawn anew: shown, uncovered, resized
+    Control* CloseButton = nullptr;  // Ctrl+W presses this button instead of unloading
+
+    // The control of that name; throws std::out_of_range when there is none.
+    Control& operator[](const std::string& name) const;
+    Control* Find(const std::string& name) const;
+
+    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+    const std::vector<Control*>& TabOrder() const { return tabOrder_; }
+    Control* Focus() const { return focus_; }
+    bool Visible() const { return visible_; }
+    bool Loaded() const { return loaded_; }
+
+    // Screen cell of a control's top-left corner, and of the top-left cell
+    // inside a container (the form itself for nullptr).
+    int ScreenRow(const Control& c) const;
+    int ScreenColumn(const Control& c) const;
+    int InsideRow(const Control* container) const;
+    int InsideColumn(const Control* container) const;
+
+private:
+    friend class Application;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<Control*> tabOrder_;
+    Control* focus_ = nullptr;
+    bool visible_ = false;
+    bool loaded_ = false;
+    bool needsPaint_ = false;
+};

@@ -1,0 +1,83 @@
+#include "tui/TextEditing.h"
+
+#include <algorithm>
+
+#include "tui/Screen.h"
+
+namespace {
+
+int Length(const Control& box) { return static_cast<int>(box.Text.size()); }
+
+// Removes the selection; true when there was one.
+bool DeleteSelection(Control& box) {
+    KeepSelectionInText(box);
+    if (box.SelLength == 0) return false;
+    box.Text.erase(static_cast<size_t>(box.SelStart), static_cast<size_t>(box.SelLength));
+    box.SelLength = 0;
+    return true;
+}
+
+}  // namespace
+
+void KeepSelectionInText(Control& box) {
+    box.SelStart = std::clamp(box.SelStart, 0, Length(box));
+    box.SelLength = std::clamp(box.SelLength, 0, Length(box) - box.SelStart);
+}
+
+void SelectAll(Control& box) {
+    box.SelStart = 0;
+    box.SelLength = Length(box);
+}
+
+int Caret(const Control& box) {
+    return std::clamp(box.SelStart + box.SelLength, 0, Length(box));
+}
+
+void PlaceCaret(Control& box, int position) {
+    box.SelStart = std::clamp(position, 0, Length(box));
+    box.SelLength = 0;
+}
+
+bool EditText(Control& box, int key) {
+    KeepSelectionInText(box);
+    if (key >= 32 && key < 127) {
+        DeleteSelection(box);
+        box.Text.insert(static_cast<size_t>(box.SelStart), 1, static_cast<char>(key));
+        box.SelStart += 1;
+        return true;
+    }
+    switch (key) {
+        case Key::Backspace:
+            if (!DeleteSelection(box) && box.SelStart > 0) {
+                box.Text.erase(static_cast<size_t>(box.SelStart - 1), 1);
+                box.SelStart -= 1;
+            }
+            return true;
+        case Key::Delete:
+            if (!DeleteSelection(box) && box.SelStart < Length(box))
+                box.Text.erase(static_cast<size_t>(box.SelStart), 1);
+            return true;
+        case Key::Left:
+            PlaceCaret(box, box.SelLength > 0 ? box.SelStart : box.SelStart - 1);
+            return true;
+        case Key::Right:
+            PlaceCaret(box, box.SelLength > 0 ? box.SelStart + box.SelLength : box.SelStart + 1);
+            return true;
+        case Key::Home:
+            PlaceCaret(box, 0);
+            return true;
+        case Key::End:
+            PlaceCaret(box, Length(box));
+            return true;
+        default:
+            return false;
+    }
+}
+
+void KeepCaretInView(Control& box) {
+    const int caret = Caret(box);
+    const int width = std::max(box.Width, 1);
+    if (caret < box.scroll) box.scroll = caret;
+    if (caret > box.scroll + width - 1) box.scroll = caret - width + 1;
+    box.scroll = std::clamp(box.scroll, 0, std::max(0, Length(box)));
+}

@@ -1,0 +1,382 @@
+// The forms toolkit on a MemoryScreen: a small form of every kind of control
+// is run with scripted keys and clicks, and the cell grid, the focus, the
+// properties and the handlers' calls are read back.
+#include <gtest/gtest.h>
+
+#include "support/GameDir.h"
+#include "tui/Application.h"
+#include "tui/Form.h"
+#include "tui/MemoryScreen.h"
+
+namespace {
+
+constexpr FormSpec kTestForm{"frmTest", "Test Form", 2, 4, 12, 40};
+
+constexpr ControlSpec kTestControls[] = {
+    {"Frame1", ControlKind::Frame, nullptr, 0, 0, 5, 30, "Group"},
+    {"lblLeft", ControlKind::Label, "Frame1", 0, 1, 1, 10, "Left"},
+    {"lblRight", ControlKind::Label, "Frame1", 1, 1, 1, 10, "Right", Align::Right},
+    {"lblCentre", ControlKind::Label, "Frame1", 2, 1, 1, 10, "Mid", Align::Centre},
+    {"lblHidden", ControlKind::Label, nullptr, 5, 20, 1, 6, "Hidden", Align::Left, false},
+    {"txtA", ControlKind::TextBox, nullptr, 5, 1, 1, 6, "abc"},
+    {"txtB", ControlKind::TextBox, nullptr, 6, 1, 1, 6, "hello"},
+    {"chkC", ControlKind::CheckBox, nullptr, 7, 1, 1, 20, "Check me", Align::Left, true, 1},
+    {"btnGo", ControlKind::Button, nullptr, 7, 24, 3, 10, "Go"},
+};
+
+constexpr const char* kTestTabOrder[] = {"txtA", "txtB", "chkC", "btnGo"};
+
+// Screen cells of the test form's controls (form inside starts at row 3, column 5).
+constexpr int kTxtARow = 8, kTxtAColumn = 6;
+constexpr int kTxtBRow = 9;
+constexpr int kChkRow = 10, kChkColumn = 6;
+constexpr int kButtonRow = 10, kButtonColumn = 29;
+
+// n cells of the horizontal border line.
+std::string Line(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "─";
+    return out;
+}
+
+struct Harness {
+    MemoryScreen screen;
+    Application app{screen};
+    Form form{kTestForm, kTestControls, kTestTabOrder};
+    int clicks = 0;
+    std::vector<int> keys;
+
+    explicit Harness(int width = 80, int height = 25) : screen(width, height) {
+        form["btnGo"].Click = [this] { ++clicks; };
+        form["txtA"].KeyPress = [this](int key) { keys.push_back(key); };
+    }
+    Control& operator[](const char* name) { return form[name]; }
+    int Run() { return app.Run(form); }
+};
+
+}  // namespace
+
+TEST(Toolkit, DrawsEveryControlAtItsCells) {
+    // The test form at row 2, column 4: border, caption, frame, aligned
+    // labels, a hidden label, text boxes, a check box and a button.
+    Harness h;
+    EXPECT_EQ(h.Run(), Application::kHangupStatus);
+    const MemoryScreen& s = h.screen;
+    EXPECT_EQ(s.At(2, 4), U'┌');
+    EXPECT_EQ(s.At(2, 43), U'┐');
+    EXPECT_EQ(s.At(13, 4), U'└');
+    EXPECT_EQ(s.At(13, 43), U'┘');
+    EXPECT_EQ(s.TextAt(2, 4, 40), "┌" + Line(13) + " Test Form " + Line(14) + "┐");
+    EXPECT_EQ(s.TextAt(3, 5, 9), "┌ Group ─");
+    EXPECT_EQ(s.At(7, 5), U'└');
+    EXPECT_EQ(s.At(7, 34), U'┘');
+    EXPECT_EQ(s.TextAt(4, 7, 10), "Left      ");
+    EXPECT_EQ(s.TextAt(5, 7, 10), "     Right");
+    EXPECT_EQ(s.TextAt(6, 7, 10), "   Mid    ");
+    EXPECT_FALSE(s.Shows("Hidden"));
+    EXPECT_EQ(s.TextAt(kTxtARow, kTxtAColumn, 6), "abc   ");
+    EXPECT_EQ(s.StyleAt(kTxtARow, kTxtAColumn + 5), Style::Field);
+    EXPECT_EQ(s.TextAt(kTxtBRow, kTxtAColumn, 6), "hello ");
+    EXPECT_EQ(s.TextAt(kChkRow, kChkColumn, 12), "[X] Check me");
+    EXPECT_EQ(s.TextAt(kButtonRow, kButtonColumn, 10), "┌" + Line(8) + "┐");
+    EXPECT_EQ(s.TextAt(kButtonRow + 1, kButtonColumn, 10), "│   Go   │");
+    EXPECT_EQ(s.TextAt(kButtonRow + 2, kButtonColumn, 10), "└" + Line(8) + "┘");
+}
+
+TEST(Toolkit, FocusStartsSelectedAndTypingReplaces) {
+    // The first box of the tab order has the focus with its text selected and
+    // the cursor after it; typing replaces the text, then the editing keys work.
+    Harness h;
+    h.screen.Then([&] {
+        EXPECT_EQ(h.screen.StyleAt(kTxtARow, kTxtAColumn), Style::Selected);
+        EXPECT_EQ(h.screen.StyleAt(kTxtARow, kTxtAColumn + 2), Style::Selected);
+        EXPECT_EQ(h.screen.CursorRow(), kTxtARow);
+        EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn + 3);
+    });
+    h.screen.Type("xy").Then([&] { EXPECT_EQ(h["txtA"].Text, "xy"); });
+    h.screen.Keys({Key::Backspace, Key::Home}).Type("z").Then([&] { EXPECT_EQ(h["txtA"].Text, "zx"); });
+    h.screen.Keys({Key::Delete, Key::End, Key::Left}).Type("q").Then([&] { EXPECT_EQ(h["txtA"].Text, "qz"); });
+    h.screen.Keys({Key::Right, Key::Backspace, Key::Backspace, Key::Backspace});
+    h.Run();
+    EXPECT_EQ(h["txtA"].Text, "");
+    EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn);
+}
+
+TEST(Toolkit, KeyPressSeesAsciiKeysBeforeEditing) {
+    // KeyPress gets every ASCII key with its code; Enter and Esc change no text.
+    Harness h;
+    h.screen.Type("a").Keys({Key::Enter, Key::Escape, Key::Backspace, Key::Left});
+    h.Run();
+    EXPECT_EQ(h.keys, (std::vector<int>{'a', 13, 27, 8}));
+    EXPECT_EQ(h["txtA"].Text, "");
+}
+
+TEST(Toolkit, ALongTextScrollsToKeepTheCaretInView) {
+    // Ten characters in a box six wide: the end of the text shows, with the
+    // cursor in the last cell; Home shows the start again.
+    Harness h;
+    h.screen.Type("abcdefghij").Then([&] {
+        EXPECT_EQ(h.screen.TextAt(kTxtARow, kTxtAColumn, 6), "fghij ");
+        EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn + 5);
+    });
+    h.screen.Keys({Key::Home});
+    h.Run();
+    EXPECT_EQ(h.screen.TextAt(kTxtARow, kTxtAColumn, 6), "abcdef");
+    EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn);
+}
+
+TEST(Toolkit, TabAndShiftTabFollowTheTabOrder) {
+    // Tab walks txtA, txtB, chkC, btnGo and wraps; Shift+Tab walks back. A text
+    // box that receives the focus has its whole text selected.
+    Harness h;
+    std::vector<std::string> seen;
+    auto note = [&] { seen.push_back(h.form.Focus()->Name); };
+    h.screen.Keys({Key::Tab}).Then([&] {
+        note();
+        EXPECT_EQ(h["txtB"].SelStart, 0);
+        EXPECT_EQ(h["txtB"].SelLength, 5);
+    });
+    h.screen.Keys({Key::Tab}).Then(note).Keys({Key::Tab}).Then(note).Keys({Key::Tab}).Then(note);
+    h.screen.Keys({Key::BackTab}).Then(note).Keys({Key::BackTab}).Then(note);
+    h.Run();
+    EXPECT_EQ(seen, (std::vector<std::string>{"txtB", "chkC", "btnGo", "txtA", "btnGo", "chkC"}));
+}
+
+TEST(Toolkit, ALostFocusThatSendsTheFocusBackCancelsTheMoveAndTheClick) {
+    // txtA refuses to be left while it holds "bad", with a message box: Tab
+    // and a click on the button leave the focus in txtA and click nothing;
+    // once the text is good, the click goes through.
+    Harness h;
+    int refusals = 0;
+    h["txtA"].LostFocus = [&] {
+        if (h["txtA"].Text != "bad") return;
+        ++refusals;
+        h.app.MessageBox("No.", "Refused", MessageButtons::Ok);
+        h.app.SetFocus(h["txtA"]);
+    };
+    h.screen.Type("bad").Keys({Key::Tab}).Then([&] { EXPECT_TRUE(h.screen.Shows("Refused")); });
+    h.screen.Keys({Key::Enter}).Then([&] {
+        EXPECT_EQ(h.form.Focus()->Name, "txtA");
+        EXPECT_EQ(h["txtA"].SelLength, 3);  // given back with its text selected
+    });
+    h.screen.Click(kButtonRow + 1, kButtonColumn + 4).Keys({Key::Enter}).Then([&] {
+        EXPECT_EQ(h.clicks, 0);
+        EXPECT_EQ(h.form.Focus()->Name, "txtA");
+    });
+    h.screen.Type("good").Click(kButtonRow + 1, kButtonColumn + 4);
+    h.Run();
+    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(h.clicks, 1);
+    EXPECT_EQ(h.form.Focus()->Name, "btnGo");
+}
+
+TEST(Toolkit, ButtonsAndCheckBoxesAnswerKeysAndClicks) {
+    // Enter and Space click the focused button; Space toggles the focused check
+    // box (Click sees the new value), Enter does not; clicks work on both.
+    Harness h;
+    std::vector<int> values;
+    h["chkC"].Click = [&] { values.push_back(h["chkC"].Value); };
+    h.screen.Keys({Key::Tab, Key::Tab, Key::Space, Key::Enter, Key::Space});
+    h.screen.Then([&] { EXPECT_EQ(h.screen.TextAt(kChkRow, kChkColumn, 4), "[X] "); });
+    h.screen.Keys({Key::Tab, Key::Enter, Key::Space});
+    h.screen.Click(kChkRow, kChkColumn + 6).Then([&] { EXPECT_EQ(h.form.Focus()->Name, "chkC"); });
+    h.screen.Click(kButtonRow, kButtonColumn);
+    h.Run();
+    EXPECT_EQ(values, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(h.clicks, 3);
+}
+
+TEST(Toolkit, ClickingATextBoxFocusesItThenPlacesTheCaret) {
+    // A first click on txtB gives it the focus with all selected; a second
+    // click puts the caret under the mouse.
+    Harness h;
+    h.screen.Click(kTxtBRow, kTxtAColumn + 2).Then([&] {
+        EXPECT_EQ(h.form.Focus()->Name, "txtB");
+        EXPECT_EQ(h["txtB"].SelLength, 5);
+    });
+    h.screen.Click(kTxtBRow, kTxtAColumn + 2).Type("X");
+    h.Run();
+    EXPECT_EQ(h["txtB"].Text, "heXllo");
+}
+
+TEST(Toolkit, AnOkMessageBoxClosesOnEnterSpaceOrEscape) {
+    // Each of the three keys closes the box with OK; other keys leave it open.
+    for (int key : {Key::Enter, Key::Space, Key::Escape}) {
+        Harness h;
+        MessageResult result = MessageResult::None;
+        h["btnGo"].Click = [&] { result = h.app.MessageBox("Line one\r\nLine two", "Title", MessageButtons::Ok); };
+        h.screen.Click(kButtonRow, kButtonColumn).Type("xq").Then([&] {
+            EXPECT_EQ(result, MessageResult::None) << key;
+            EXPECT_TRUE(h.screen.Shows("Line one")) << key;
+        });
+        h.screen.Keys({key});
+        h.Run();
+        EXPECT_EQ(result, MessageResult::Ok) << key;
+        EXPECT_FALSE(h.screen.Shows("Line one")) << key;
+        EXPECT_EQ(h.form.Focus()->Name, "btnGo") << key;
+    }
+}
+
+TEST(Toolkit, AMessageBoxShowsItsTitleAndLines) {
+    // Title in the top edge; CR LF starts a new line; a line longer than the
+    // box wraps at a blank; the button sits below the text.
+    Harness h;
+    h["btnGo"].Click = [&] {
+        h.app.MessageBox("First line\r\n\r\n" + std::string(60, 'a') + " " + std::string(20, 'b'), "The Title",
+                         MessageButtons::Ok);
+    };
+    h.screen.Click(kButtonRow, kButtonColumn).Then([&] {
+        const int titleRow = h.screen.Find("─ The Title ─").first;
+        ASSERT_GE(titleRow, 0);
+        EXPECT_NE(h.screen.Row(titleRow + 2).find("First line"), std::string::npos);
+        EXPECT_EQ(h.screen.Row(titleRow + 3).find_first_not_of(" │"), std::string::npos);
+        EXPECT_NE(h.screen.Row(titleRow + 4).find(std::string(60, 'a') + " "), std::string::npos);
+        EXPECT_NE(h.screen.Row(titleRow + 5).find(std::string(20, 'b')), std::string::npos);
+        EXPECT_NE(h.screen.Row(titleRow + 7).find("[ OK ]"), std::string::npos);
+    });
+    h.Run();
+}
+
+TEST(Toolkit, AYesNoBoxAnswersToItsKeys) {
+    // Keys typed into a Yes/No box and the answer they give.
+    const TestCase<std::vector<int>, MessageResult> cases[] = {
+        {{'y'}, MessageResult::Yes},
+        {{'Y'}, MessageResult::Yes},
+        {{'n'}, MessageResult::No},
+        {{'N'}, MessageResult::No},
+        {{Key::Enter}, MessageResult::Yes},  // Yes has the focus first
+        {{Key::Tab, Key::Enter}, MessageResult::No},
+        {{Key::Right, Key::Enter}, MessageResult::No},
+        {{Key::Right, Key::Left, Key::Enter}, MessageResult::Yes},
+        {{Key::Escape, 'x', Key::Tab, Key::Tab, Key::Space}, MessageResult::Yes},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        MessageResult result = MessageResult::None;
+        h["btnGo"].Click = [&] { result = h.app.MessageBox("Sure?", "Question", MessageButtons::YesNo); };
+        h.screen.Click(kButtonRow, kButtonColumn);
+        for (int key : c.input) h.screen.Keys({key});
+        h.Run();
+        std::string keys;
+        for (int key : c.input) keys += std::to_string(key) + " ";
+        EXPECT_EQ(result, c.expected) << "keys " << keys;
+    }
+}
+
+TEST(Toolkit, ClickingAMessageBoxButtonAnswers) {
+    // A click on "[ No ]" answers No.
+    Harness h;
+    MessageResult result = MessageResult::None;
+    h["btnGo"].Click = [&] { result = h.app.MessageBox("Sure?", "Question", MessageButtons::YesNo); };
+    h.screen.Click(kButtonRow, kButtonColumn).Then([&] {
+        const auto [row, column] = h.screen.Find("[ No ]");
+        ASSERT_GE(row, 0);
+        h.screen.Click(row, column + 2);
+    });
+    h.Run();
+    EXPECT_EQ(result, MessageResult::No);
+}
+
+TEST(Toolkit, AModalFormTakesTheInputUntilHidden) {
+    // The button shows a second form modally: keys go to it, the first form
+    // takes none; its OK hides it, ShowModal returns and the focus is back on
+    // the button.
+    constexpr FormSpec kSecond{"frmSecond", "Second", 5, 10, 6, 30};
+    constexpr ControlSpec kSecondControls[] = {
+        {"txtX", ControlKind::TextBox, nullptr, 0, 1, 1, 10, "x"},
+        {"btnOK", ControlKind::Button, nullptr, 1, 1, 3, 8, "OK"},
+    };
+    constexpr const char* kSecondOrder[] = {"txtX", "btnOK"};
+    Harness h;
+    Form second(kSecond, kSecondControls, kSecondOrder);
+    bool returned = false;
+    second["btnOK"].Click = [&] { h.app.Hide(second); };
+    h["btnGo"].Click = [&] {
+        h.app.ShowModal(second);
+        returned = true;
+    };
+    h.screen.Click(kButtonRow, kButtonColumn).Type("typed").Then([&] {
+        EXPECT_TRUE(h.screen.Shows("─ Second ─"));
+        EXPECT_EQ(second["txtX"].Text, "typed");
+        EXPECT_FALSE(returned);
+    });
+    h.screen.Click(kTxtARow, kTxtAColumn).Then([&] { EXPECT_EQ(h.form.Focus()->Name, "btnGo"); });
+    h.screen.Keys({Key::Tab, Key::Enter});
+    h.Run();
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(second.Visible());
+    EXPECT_FALSE(h.screen.Shows("─ Second ─"));
+    EXPECT_EQ(h.form.Focus()->Name, "btnGo");
+    EXPECT_EQ(h["txtA"].Text, "abc");
+}
+
+TEST(Toolkit, CtrlWPressesTheCloseButtonOrUnloads) {
+    // With a CloseButton, Ctrl+W clicks it (after moving the focus there);
+    // without one, the form's Unload runs.
+    {
+        Harness h;
+        h.form.CloseButton = &h["btnGo"];
+        h.screen.Keys({Key::CtrlW});
+        h.Run();
+        EXPECT_EQ(h.clicks, 1);
+        EXPECT_EQ(h.form.Focus()->Name, "btnGo");
+    }
+    {
+        Harness h;
+        h.form.Unload = [&] { h.app.End(7); };
+        h.screen.Keys({Key::CtrlW});
+        EXPECT_EQ(h.Run(), 7);
+        EXPECT_EQ(h.clicks, 0);
+    }
+}
+
+TEST(Toolkit, CtrlCEndsTheProgramFromAnyDepth) {
+    // Ctrl+C inside a message box ends Run at once with status 130; the code
+    // after the message box never runs.
+    Harness h;
+    bool after = false;
+    h["btnGo"].Click = [&] {
+        h.app.MessageBox("Wait", "Box", MessageButtons::Ok);
+        after = true;
+    };
+    h.screen.Click(kButtonRow, kButtonColumn).Keys({Key::CtrlC, Key::Enter});
+    EXPECT_EQ(h.Run(), Application::kInterruptStatus);
+    EXPECT_FALSE(after);
+}
+
+TEST(Toolkit, ASmallScreenShowsANoticeUntilResized) {
+    // A 60 x 20 screen: only the notice, and the form is not loaded yet;
+    // resized to 80 x 25 the form loads and shows; shrunk again, keys are
+    // ignored until it is large enough.
+    Harness h(60, 20);
+    int loads = 0;
+    h.form.Load = [&] { ++loads; };
+    h.screen.Type("zz").Then([&] {
+        EXPECT_EQ(loads, 0);
+        EXPECT_EQ(TrimRight(h.screen.Row(0)), "Please make the terminal at least 80 columns by 24 rows.");
+        EXPECT_FALSE(h.screen.Shows("Test Form"));
+    });
+    h.screen.ResizeTo(80, 25).Then([&] {
+        EXPECT_EQ(loads, 1);
+        EXPECT_TRUE(h.screen.Shows("Test Form"));
+    });
+    h.screen.ResizeTo(79, 25).Type("q").Then([&] { EXPECT_FALSE(h.screen.Shows("Test Form")); });
+    h.screen.ResizeTo(80, 24);
+    h.Run();
+    EXPECT_TRUE(h.screen.Shows("Test Form"));
+    EXPECT_EQ(h["txtA"].Text, "abc");
+}
+
+TEST(Toolkit, PaintRunsWhenTheFormIsShownAndUncovered) {
+    // Paint runs once when the form is shown, again after a message box over
+    // it closes, and not for plain keys.
+    Harness h;
+    int paints = 0;
+    h.form.Paint = [&] { ++paints; };
+    h["btnGo"].Click = [&] { h.app.MessageBox("Hi", "Box", MessageButtons::Ok); };
+    h.screen.Then([&] { EXPECT_EQ(paints, 1); });
+    h.screen.Keys({Key::Tab, Key::Tab}).Then([&] { EXPECT_EQ(paints, 1); });
+    h.screen.Click(kButtonRow, kButtonColumn).Keys({Key::Enter});
+    h.Run();
+    EXPECT_EQ(paints, 2);
+}
