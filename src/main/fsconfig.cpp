@@ -1,2 +1,17 @@
 // fsconfig: the host's editor for the farspan rules.
-int main() { return 0; }
+#include <cstdio>
+
+#include "config_editor/Editor.h"
+#include "core/CommandLine.h"
+#include "platform/Path.h"
+#include "tui/CursesScreen.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto screen = CursesScreen::Open(error);
+    if (!screen) {
+        std::fprintf(stderr, "fsconfig: %s\n", error.c_str());
+        return 1;
+    }
+    return RunEditor(*screen, {CurrentDirectory(), JoinArguments(argc, argv), TimeSeededUniform()});
+}
