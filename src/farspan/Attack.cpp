@@ -16,19 +16,12 @@
 
 namespace {
 
-// Damage per beam; types 1 and 2 are too weak to attack at all.
+// Damage per beam by beam type 0 to 10; no beams (type 0) and unknown types
+// do none. Types 1 and 2 never get this far: they are too weak to attack.
+constexpr int kBeamDamageFactor[] = {0, 0, 0, 10, 25, 29, 20, 40, 35, 35, 45};
+
 int BeamDamageFactor(int beamType) {
-    switch (beamType) {
-        case 3: return 10;
-        case 4: return 25;
-        case 5: return 29;
-        case 6: return 20;
-        case 7: return 40;
-        case 8: return 35;
-        case 9: return 35;
-        case 10: return 45;
-        default: return 0;
-    }
+    return beamType >= 0 && beamType <= 10 ? kBeamDamageFactor[beamType] : 0;
 }
 
 // RACE.NM holds adjectives for the player races only, so an alien attacker

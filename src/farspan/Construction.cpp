@@ -19,8 +19,8 @@
 namespace {
 
 struct Cost {
-    Le16 ShipRecord::* cargo;
-    Le16 FarspanConfig::* price;
+    Le16 ShipRecord::*cargo;
+    Le16 FarspanConfig::*price;
     const char* suffix;  // of the failure line
 };
 

@@ -5,11 +5,14 @@
 
 namespace {
 
-void Send(Run& run, int recipient, const std::string& body) { SendPlayerMessage(run, recipient, "a0", 101, body); }
+void Send(Run& run, int recipient, const std::string& body) {
+    SendPlayerMessage(run, recipient, "a0", 101, body);
+}
 
 }  // namespace
 
-void FarspanAttackedNotice(Run& run, int recipient, int farspanId, bool destroyed, const std::string& adjective) {
+void FarspanAttackedNotice(Run& run, int recipient, int farspanId, bool destroyed,
+                           const std::string& adjective) {
     Send(run, recipient,
          JoinLines({kMessageBanner, "", "Farspan #" + NumberText(farspanId) + " has been",
                     std::string("been attacked ") + (destroyed ? "and destroyed." : ""),
@@ -18,7 +21,8 @@ void FarspanAttackedNotice(Run& run, int recipient, int farspanId, bool destroye
 }
 
 void AttackReport(Run& run, int recipient, int farspanId, int shipId, bool destroyed, float percent) {
-    std::vector<std::string> lines = {kMessageBanner, "", "You have attacked Farspan #" + NumberText(farspanId),
+    std::vector<std::string> lines = {kMessageBanner, "",
+                                      "You have attacked Farspan #" + NumberText(farspanId),
                                       "with Ship #" + NumberTextBare(shipId) + ".  The"};
     if (destroyed) {
         lines.push_back("Farspan has has been destroyed.");
@@ -32,8 +36,8 @@ void AttackReport(Run& run, int recipient, int farspanId, int shipId, bool destr
 void RepairReport(Run& run, int recipient, int farspanId, int roundedPercent) {
     // "has been" follows the number without a blank, as players know it.
     Send(run, recipient,
-         JoinLines({kMessageBanner, "", "Farspan #" + NumberText(farspanId) + "has been", "repaired and current damage",
-                    "level is " + NumberText(roundedPercent) + "%."},
+         JoinLines({kMessageBanner, "", "Farspan #" + NumberText(farspanId) + "has been",
+                    "repaired and current damage", "level is " + NumberText(roundedPercent) + "%."},
                    false));
 }
 
@@ -42,9 +46,10 @@ void TravelRefusedNotice(Run& run, int recipient, int shipId, int travelTarget, 
                           : reason == TravelRefusal::Cloaked ? "    It is cloaked."
                                                              : "    It has gravitonic engines.";
     Send(run, recipient,
-         JoinLines({kMessageBanner, "", "Ship #" + NumberText(shipId) + " has tried",
-                    "to use Farspan #" + NumberText(travelTarget) + " but is", "unable to because:", "", because},
-                   true));
+         JoinLines(
+             {kMessageBanner, "", "Ship #" + NumberText(shipId) + " has tried",
+              "to use Farspan #" + NumberText(travelTarget) + " but is", "unable to because:", "", because},
+             true));
 }
 
 void BeaconLostNotice(Run& run, int recipient, int farspanId) {
@@ -56,22 +61,23 @@ void BeaconLostNotice(Run& run, int recipient, int farspanId) {
 
 void ShipOverdueNotice(Run& run, int recipient, int shipId) {
     Send(run, recipient,
-         JoinLines({kMessageBanner, "", "Ship ID#" + NumberText(shipId) + " is overdue.", "Last contact indicated it was",
-                    "attempting Farspan travel."},
+         JoinLines({kMessageBanner, "", "Ship ID#" + NumberText(shipId) + " is overdue.",
+                    "Last contact indicated it was", "attempting Farspan travel."},
                    false));
 }
 
 void TooCloseNotice(Run& run, int recipient, int shipId) {
     Send(run, recipient,
-         JoinLines({kMessageBanner, "", "Ship ID#" + NumberText(shipId) + " is trying.", "to construct a Farspan but is",
-                    "too close to a planet.  It must", "be at least 5.01 light years from", "the nearest planet."},
+         JoinLines({kMessageBanner, "", "Ship ID#" + NumberText(shipId) + " is trying.",
+                    "to construct a Farspan but is", "too close to a planet.  It must",
+                    "be at least 5.01 light years from", "the nearest planet."},
                    true));
 }
 
 void FarspanBuiltNotice(Run& run, int recipient, int farspanId) {
     Send(run, recipient,
-         JoinLines({kMessageBanner, "", "Farspan #" + NumberText(farspanId) + " has been", "constructed and is ready",
-                    "for use."},
+         JoinLines({kMessageBanner, "", "Farspan #" + NumberText(farspanId) + " has been",
+                    "constructed and is ready", "for use."},
                    false));
 }
 

@@ -8,7 +8,8 @@
 #include "turn/Run.h"
 
 // To the owner of an attacked farspan; adjective is the attacker's 12 characters.
-void FarspanAttackedNotice(Run& run, int recipient, int farspanId, bool destroyed, const std::string& adjective);
+void FarspanAttackedNotice(Run& run, int recipient, int farspanId, bool destroyed,
+                           const std::string& adjective);
 // To the attacker; percent is the farspan's damage against DamageToDestroy.
 void AttackReport(Run& run, int recipient, int farspanId, int shipId, bool destroyed, float percent);
 

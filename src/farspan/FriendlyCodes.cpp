@@ -9,7 +9,9 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 void MarkShip(Run& run, const ShipRecord& ship, size_t s) {
     int16_t& flags = run.ShipFlags[s];

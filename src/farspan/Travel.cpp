@@ -45,7 +45,8 @@ bool AllowedToTravel(Run& run, const ShipRecord& ship, int s) {
 // True when the ship is lost: a check value from 0.1 to 100.0 in tenths, lost
 // when it is at most ChanceLost.
 bool LostInHyperspace(Run& run) {
-    const int k = std::clamp(static_cast<int>(std::floor(1000.0 * static_cast<double>(run.random.Next()))), 0, 999);
+    const int k =
+        std::clamp(static_cast<int>(std::floor(1000.0 * static_cast<double>(run.random.Next()))), 0, 999);
     const float check = ToSingle(static_cast<double>(k + 1) * 0.1);
     run.LogLine("    Check value =" + NumberText(check));
     return check <= static_cast<float>(run.config.ChanceLost);
@@ -55,11 +56,12 @@ bool LostInHyperspace(Run& run) {
 // the bytes that are not the ship's own (offset 37, 75 to 104) stay.
 void ClearLostShip(ShipRecord& ship) {
     ship.Owner = 0;
-    for (Le16* word : {&ship.Speed, &ship.WaypointDx, &ship.WaypointDy, &ship.X, &ship.Y, &ship.EngineType,
-                       &ship.HullType, &ship.BeamType, &ship.BeamCount, &ship.FighterBays, &ship.TorpedoType,
-                       &ship.Ammunition, &ship.TorpedoLaunchers, &ship.Mission, &ship.Enemy, &ship.Damage, &ship.Crew,
-                       &ship.Colonists, &ship.Neutronium, &ship.Tritanium, &ship.Duranium, &ship.Molybdenum,
-                       &ship.Supplies, &ship.Money})
+    for (Le16* word :
+         {&ship.Speed,       &ship.WaypointDx, &ship.WaypointDy,       &ship.X,          &ship.Y,
+          &ship.EngineType,  &ship.HullType,   &ship.BeamType,         &ship.BeamCount,  &ship.FighterBays,
+          &ship.TorpedoType, &ship.Ammunition, &ship.TorpedoLaunchers, &ship.Mission,    &ship.Enemy,
+          &ship.Damage,      &ship.Crew,       &ship.Colonists,        &ship.Neutronium, &ship.Tritanium,
+          &ship.Duranium,    &ship.Molybdenum, &ship.Supplies,         &ship.Money})
         *word = 0;
     ship.Name = "";
 }

@@ -44,8 +44,12 @@ UfoObjectRecord ReleasedUfo() {
     return u;
 }
 
-bool SameBytes(const UfoObjectRecord& a, const UfoObjectRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameBytes(const FarspanRecord& a, const FarspanRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBytes(const UfoObjectRecord& a, const UfoObjectRecord& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBytes(const FarspanRecord& a, const FarspanRecord& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 struct Strike {
     int beamType, beamCount, startDamage, damageToDestroy;
@@ -73,23 +77,28 @@ TEST(Attack, DamageAboveTheLimitDestroysTheFarspan) {
         const UfoObjectRecord ufoBefore = g.Ufo(3);
         const RunResult r = g.RunFarspan();
         const bool destroyed = c.expected;
-        EXPECT_EQ(Section(r, kAttack), (std::vector<std::string>{
-                                           "    Processing ship 'Ship 4'",
-                                           destroyed ? "    Farspan # 2 has been attacked and destroyed"
-                                                     : "    Farspan # 2 has been attacked "}));
+        EXPECT_EQ(Section(r, kAttack),
+                  (std::vector<std::string>{"    Processing ship 'Ship 4'",
+                                            destroyed ? "    Farspan # 2 has been attacked and destroyed"
+                                                      : "    Farspan # 2 has been attacked "}));
         const std::vector<Mail> attackMails = {
-            Note(2, {"Farspan # 17 has been", destroyed ? "been attacked and destroyed." : "been attacked ",
-                     "It was a " + AdjectiveOf(4) + " ship."},
+            Note(2,
+                 {"Farspan # 17 has been", destroyed ? "been attacked and destroyed." : "been attacked ",
+                  "It was a " + AdjectiveOf(4) + " ship."},
                  true),
-            destroyed ? Note(4, {"You have attacked Farspan # 17", "with Ship #4.  The", "Farspan has has been destroyed."},
+            destroyed ? Note(4,
+                             {"You have attacked Farspan # 17", "with Ship #4.  The",
+                              "Farspan has has been destroyed."},
                              true)
-                      : Note(4, {"You have attacked Farspan # 17", "with Ship #4.  The", "Farspan has sustained 100 %",
-                                 "damage so far."},
+                      : Note(4,
+                             {"You have attacked Farspan # 17", "with Ship #4.  The",
+                              "Farspan has sustained 100 %", "damage so far."},
                              true)};
         std::vector<Mail> expected = attackMails;
         if (!destroyed)
-            expected.push_back(Note(2, {"Farspan # 17", "is located at  X:1000 / Y:1000", "Damage: 100 %",
-                                        "Number of times used: 4"},
+            expected.push_back(Note(2,
+                                    {"Farspan # 17", "is located at  X:1000 / Y:1000", "Damage: 100 %",
+                                     "Number of times used: 4"},
                                     false));
         EXPECT_EQ(Mails(g), expected);
         if (destroyed) {
@@ -111,27 +120,31 @@ TEST(Attack, BeamTypesSetTheDamagePerBeam) {
         std::string percent;
     };
     const TestCase<Strike, Out> cases[] = {
-        {{3, 3, 0, 1500}, {30, " 2"}},    {{4, 3, 0, 1500}, {75, " 5"}},   {{5, 3, 0, 1500}, {87, " 5.8"}},
-        {{6, 3, 0, 1500}, {60, " 4"}},    {{7, 3, 0, 1500}, {120, " 8"}},  {{8, 3, 0, 1500}, {105, " 7"}},
-        {{9, 3, 0, 1500}, {105, " 7"}},   {{10, 3, 0, 1500}, {135, " 9"}}, {{0, 3, 0, 1500}, {0, " 0"}},
-        {{11, 3, 0, 1500}, {0, " 0"}},    {{-7, 3, 0, 1500}, {0, " 0"}},   {{7, -5, 20, 1500}, {20, " 1.333333"}},
-        {{3, 15, 0, 500}, {150, " 30"}},  {{7, 1, 60, 300}, {100, " 33.33333"}},
+        {{3, 3, 0, 1500}, {30, " 2"}},   {{4, 3, 0, 1500}, {75, " 5"}},
+        {{5, 3, 0, 1500}, {87, " 5.8"}}, {{6, 3, 0, 1500}, {60, " 4"}},
+        {{7, 3, 0, 1500}, {120, " 8"}},  {{8, 3, 0, 1500}, {105, " 7"}},
+        {{9, 3, 0, 1500}, {105, " 7"}},  {{10, 3, 0, 1500}, {135, " 9"}},
+        {{0, 3, 0, 1500}, {0, " 0"}},    {{11, 3, 0, 1500}, {0, " 0"}},
+        {{-7, 3, 0, 1500}, {0, " 0"}},   {{7, -5, 20, 1500}, {20, " 1.333333"}},
+        {{3, 15, 0, 500}, {150, " 30"}}, {{7, 1, 60, 300}, {100, " 33.33333"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("beam type " + std::to_string(c.input.beamType) + " x" + std::to_string(c.input.beamCount));
+        SCOPED_TRACE("beam type " + std::to_string(c.input.beamType) + " x" +
+                     std::to_string(c.input.beamCount));
         GameDir g;
         FarspanConfig config = TestConfig();
         config.DamageToDestroy = c.input.damageToDestroy;
         PutFarspans(g, config, c.input.startDamage);
         g.PutShip(4, Attacker(4, 4, c.input.beamType, c.input.beamCount));
         const RunResult r = g.RunFarspan();
-        EXPECT_EQ(Section(r, kAttack),
-                  (std::vector<std::string>{"    Processing ship 'Ship 4'", "    Farspan # 2 has been attacked "}));
+        EXPECT_EQ(Section(r, kAttack), (std::vector<std::string>{"    Processing ship 'Ship 4'",
+                                                                 "    Farspan # 2 has been attacked "}));
         EXPECT_EQ(g.Farspan(2).Damage, c.expected.damage);
         const auto mails = Mails(g);
         ASSERT_GE(mails.size(), 2u);
-        EXPECT_EQ(mails[1], Note(4, {"You have attacked Farspan # 17", "with Ship #4.  The",
-                                     "Farspan has sustained" + c.expected.percent + " %", "damage so far."},
+        EXPECT_EQ(mails[1], Note(4,
+                                 {"You have attacked Farspan # 17", "with Ship #4.  The",
+                                  "Farspan has sustained" + c.expected.percent + " %", "damage so far."},
                                  true));
     }
 }
@@ -187,8 +200,8 @@ TEST(Attack, MissionNineCloaksOnlyRaceThree) {
     ship.Mission = 9;
     g.PutShip(4, ship);
     const RunResult r = g.RunFarspan();
-    EXPECT_EQ(Section(r, kAttack),
-              (std::vector<std::string>{"    Processing ship 'Ship 4'", "    Farspan # 2 has been attacked "}));
+    EXPECT_EQ(Section(r, kAttack), (std::vector<std::string>{"    Processing ship 'Ship 4'",
+                                                             "    Farspan # 2 has been attacked "}));
     EXPECT_EQ(g.Farspan(2).Damage, 80);
 }
 
@@ -207,15 +220,16 @@ TEST(Attack, OnASharedSpotTheLowestAttackableSlotIsHit) {
     ship.Y = 500;
     g.PutShip(8, ship);
     const RunResult r = g.RunFarspan();
-    EXPECT_EQ(Section(r, kAttack),
-              (std::vector<std::string>{"    Processing ship 'Ship 8'", "    Farspan # 3 has been attacked "}));
+    EXPECT_EQ(Section(r, kAttack), (std::vector<std::string>{"    Processing ship 'Ship 8'",
+                                                             "    Farspan # 3 has been attacked "}));
     EXPECT_EQ(g.Farspan(1).Damage, 0);
     EXPECT_EQ(g.Farspan(3).Damage, 10);
     EXPECT_EQ(g.Farspan(4).Damage, 0);
     const auto mails = Mails(g);
     ASSERT_GE(mails.size(), 2u);
-    EXPECT_EQ(mails[0], Note(6, {"Farspan # 30 has been", "been attacked ", "It was a " + AdjectiveOf(4) + " ship."},
-                             true));
+    EXPECT_EQ(
+        mails[0],
+        Note(6, {"Farspan # 30 has been", "been attacked ", "It was a " + AdjectiveOf(4) + " ship."}, true));
 }
 
 TEST(Attack, AttackersActInShipOrderUntilTheFarspanIsGone) {
@@ -238,15 +252,19 @@ TEST(Attack, AttackersActInShipOrderUntilTheFarspanIsGone) {
                                        "    Processing ship 'Ship 7'",
                                        "    No Farspan to attack at ship location",
                                    }));
-    EXPECT_EQ(Mails(g), (std::vector<Mail>{
-                            Note(2, {"Farspan # 17 has been", "been attacked ", "It was a " + AdjectiveOf(2) + " ship."},
-                                 true),
-                            Note(2, {"You have attacked Farspan # 17", "with Ship #5.  The",
-                                     "Farspan has sustained 96 %", "damage so far."},
-                                 true),
-                            Note(2, {"Farspan # 17 has been", "been attacked and destroyed.",
-                                     "It was a " + std::string(12, ' ') + " ship."},
-                                 true),
-                        }));
+    EXPECT_EQ(
+        Mails(g),
+        (std::vector<Mail>{
+            Note(2, {"Farspan # 17 has been", "been attacked ", "It was a " + AdjectiveOf(2) + " ship."},
+                 true),
+            Note(2,
+                 {"You have attacked Farspan # 17", "with Ship #5.  The", "Farspan has sustained 96 %",
+                  "damage so far."},
+                 true),
+            Note(2,
+                 {"Farspan # 17 has been", "been attacked and destroyed.",
+                  "It was a " + std::string(12, ' ') + " ship."},
+                 true),
+        }));
     EXPECT_TRUE(SameBytes(g.Farspan(2), MakeFarspan(17, 0, -1, -1)));
 }

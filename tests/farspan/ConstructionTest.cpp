@@ -60,7 +60,9 @@ bool SameBytes(const R& a, const R& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-size_t UfoRecords(const GameDir& g) { return GameDir::ReadBytes(g.InGame("UFO.HST")).size() / 78; }
+size_t UfoRecords(const GameDir& g) {
+    return GameDir::ReadBytes(g.InGame("UFO.HST")).size() / 78;
+}
 
 const std::string kAttempt9 = "    Ship #9 attempting to build Farspan";
 const std::string kBuilt = "    A Farspan has been built";
@@ -70,9 +72,11 @@ Mail BuiltNotice(int race, const std::string& id) {
 }
 
 Mail TooClose(int race, const std::string& ship) {
-    return Note(race, {"Ship ID#" + ship + " is trying.", "to construct a Farspan but is", "too close to a planet.  It must",
-                       "be at least 5.01 light years from", "the nearest planet."},
-                true);
+    return Note(
+        race,
+        {"Ship ID#" + ship + " is trying.", "to construct a Farspan but is",
+         "too close to a planet.  It must", "be at least 5.01 light years from", "the nearest planet."},
+        true);
 }
 
 }  // namespace
@@ -88,7 +92,7 @@ TEST(Construction, PlanetsWithinFiveLightYearsForbidTheBuild) {
     const TestCase<In, bool> cases[] = {
         {{5, 2}, false},  // 5.39 rounds to 5
         {{5, 3}, true},   // 5.83 rounds to 6
-        {{0, 0}, false},  {{-3, -4}, false}, {{4, 4}, true}, {{-6, 0}, true}, {{0, 5}, false},
+        {{0, 0}, false}, {{-3, -4}, false}, {{4, 4}, true}, {{-6, 0}, true}, {{0, 5}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("planet at " + std::to_string(c.input.dx) + "," + std::to_string(c.input.dy));
@@ -98,8 +102,9 @@ TEST(Construction, PlanetsWithinFiveLightYearsForbidTheBuild) {
         const ShipRecord ship = Builder(9, 1000, 1000);
         g.PutShip(9, ship);
         const RunResult r = g.RunFarspan();
-        const Mail status55 =
-            Note(6, {"Farspan # 55", "is located at  X:100 / Y:100", "Damage: 0 %", "Number of times used: 9"}, false);
+        const Mail status55 = Note(
+            6, {"Farspan # 55", "is located at  X:100 / Y:100", "Damage: 0 %", "Number of times used: 9"},
+            false);
         if (!c.expected) {
             EXPECT_EQ(Section(r, kBuild),
                       (std::vector<std::string>{kAttempt9, "    ==> Too close to planet Planet 250"}));
@@ -122,8 +127,8 @@ TEST(Construction, PlanetsWithinFiveLightYearsForbidTheBuild) {
         EXPECT_TRUE(SameBytes(g.Ufo(3), BuiltUfo("Planet 250", "FS ID: 42 Owner: 4", 1000, 1000)));
         EXPECT_EQ(Mails(g), (std::vector<Mail>{BuiltNotice(4, " 42"),
                                                Note(4,
-                                                    {"Farspan # 42", "is located at  X:1000 / Y:1000", "Damage: 0 %",
-                                                     "Number of times used: 0"},
+                                                    {"Farspan # 42", "is located at  X:1000 / Y:1000",
+                                                     "Damage: 0 %", "Number of times used: 0"},
                                                     false),
                                                status55}));
     }
@@ -198,7 +203,8 @@ TEST(Construction, MaterialsAreCheckedInTheirOrder) {
         EXPECT_EQ(Section(r, kBuild), (std::vector<std::string>{kAttempt9, c.expected}));
         if (c.expected == kBuilt) {
             const ShipRecord after = g.Ship(9);
-            EXPECT_EQ(after.Neutronium + after.Tritanium + after.Duranium + after.Molybdenum + after.Supplies, 0);
+            EXPECT_EQ(after.Neutronium + after.Tritanium + after.Duranium + after.Molybdenum + after.Supplies,
+                      0);
         } else {
             EXPECT_TRUE(SameBytes(g.Ship(9), ship));
             EXPECT_EQ(g.Farspan(2).Owner, 0);
@@ -304,9 +310,10 @@ TEST(Construction, TheRecordPastTheEndWaitsForTheShipThatBuilds) {
     g.PutShip(100, Builder(100, 600, 600));
     g.PutShip(300, Builder(300, 1000, 1000));
     const RunResult r = g.RunFarspan();
-    EXPECT_EQ(Section(r, kBuild), (std::vector<std::string>{"    Ship #100 attempting to build Farspan",
-                                                            "    ==> Too close to planet Planet 400",
-                                                            "    Ship #300 attempting to build Farspan", kBuilt}));
+    EXPECT_EQ(Section(r, kBuild),
+              (std::vector<std::string>{"    Ship #100 attempting to build Farspan",
+                                        "    ==> Too close to planet Planet 400",
+                                        "    Ship #300 attempting to build Farspan", kBuilt}));
     EXPECT_EQ(UfoRecords(g), 58u);
     EXPECT_EQ(g.Farspan(2).UfoRecord, 58);
     EXPECT_EQ(g.Ufo(58).ParentId, 101);

@@ -61,7 +61,9 @@ Mail Note(int recipient, const std::vector<std::string>& lines, bool crAfterLast
     return {recipient, MessageHeader("a0", number) + JoinLines(all, crAfterLast)};
 }
 
-float CheckValue(int tenths) { return (static_cast<float>(tenths) - 0.5f) / 1000.0f; }
+float CheckValue(int tenths) {
+    return (static_cast<float>(tenths) - 0.5f) / 1000.0f;
+}
 
 ShipRecord ShipAt(int id, int owner, int x, int y, const std::string& code, int mission) {
     ShipRecord s = MakeShip(id, owner, x, y, code, mission);

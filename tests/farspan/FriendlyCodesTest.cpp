@@ -77,10 +77,11 @@ TEST(FriendlyCodes, CodesAndMissionsMarkTheirRequests) {
         if (c.expected.travelTarget >= 0 && c.input.owner > 0) {
             const auto mails = Mails(g);
             ASSERT_EQ(mails.size(), 1u);
-            EXPECT_EQ(mails[0], Note(c.input.owner,
-                                     {"The navigation beacon for Farspan #" + NumberText(c.expected.travelTarget),
-                                      "is no longer broadcasting.  Perhaps it", "has been damaged or destroyed."},
-                                     false));
+            EXPECT_EQ(mails[0],
+                      Note(c.input.owner,
+                           {"The navigation beacon for Farspan #" + NumberText(c.expected.travelTarget),
+                            "is no longer broadcasting.  Perhaps it", "has been damaged or destroyed."},
+                           false));
         }
     }
 }

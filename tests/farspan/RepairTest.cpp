@@ -35,8 +35,8 @@ TEST(Repair, SuppliesBuyDamagePointsWhileBothLast) {
     // A ship of race 4 repairs race 2's farspan: supplies and damage left, and
     // the report's percentage rounded half to even.
     const TestCase<Job, Result> cases[] = {
-        {{23, 10, 500}, {3, 6, " 1"}},      // 6 of 500 is 1.2
-        {{60, 4, 500}, {40, 0, " 0"}},      // damage runs out first
+        {{23, 10, 500}, {3, 6, " 1"}},  // 6 of 500 is 1.2
+        {{60, 4, 500}, {40, 0, " 0"}},  // damage runs out first
         {{5, 1, 500}, {0, 0, " 0"}},
         {{30, 0, 500}, {30, 0, " 0"}},      // nothing to remove: still written and reported
         {{5, 101, 300}, {0, 100, " 33"}},   // 33.33
@@ -47,7 +47,8 @@ TEST(Repair, SuppliesBuyDamagePointsWhileBothLast) {
         {{50, -20, 500}, {50, -20, "-4"}},  // a damaged file's negative damage is left alone
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.input.supplies) + " supplies, damage " + std::to_string(c.input.damage));
+        SCOPED_TRACE(std::to_string(c.input.supplies) + " supplies, damage " +
+                     std::to_string(c.input.damage));
         GameDir g;
         FarspanConfig config = TestConfig();
         config.DamageToDestroy = c.input.damageToDestroy;
@@ -65,8 +66,9 @@ TEST(Repair, SuppliesBuyDamagePointsWhileBothLast) {
         EXPECT_EQ(g.Farspan(3).Damage, c.expected.damage);
         const auto mails = Mails(g);
         ASSERT_GE(mails.size(), 1u);
-        EXPECT_EQ(mails[0], Note(4, {"Farspan # 7has been", "repaired and current damage",
-                                     "level is " + c.expected.percent + "%."},
+        EXPECT_EQ(mails[0], Note(4,
+                                 {"Farspan # 7has been", "repaired and current damage",
+                                  "level is " + c.expected.percent + "%."},
                                  false));
     }
 }
@@ -127,6 +129,8 @@ TEST(Repair, RepairersShareTheWorkAndMendTodaysAttack) {
     EXPECT_EQ(g.Farspan(3).Damage, 0);
     const auto mails = Mails(g);
     ASSERT_EQ(mails.size(), 5u);  // two for the attack, two repair reports, one status report
-    EXPECT_EQ(mails[2], Note(2, {"Farspan # 7has been", "repaired and current damage", "level is  6%."}, false));
-    EXPECT_EQ(mails[3], Note(3, {"Farspan # 7has been", "repaired and current damage", "level is  0%."}, false));
+    EXPECT_EQ(mails[2],
+              Note(2, {"Farspan # 7has been", "repaired and current damage", "level is  6%."}, false));
+    EXPECT_EQ(mails[3],
+              Note(3, {"Farspan # 7has been", "repaired and current damage", "level is  0%."}, false));
 }

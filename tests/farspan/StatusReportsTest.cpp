@@ -24,20 +24,24 @@ TEST(StatusReports, EveryPlayerFarspanIsReportedInSlotOrder) {
     for (int n = 1; n <= 6; ++n) g.PutUfo(n, MakeFarspanUfo(0, 0, 50));
     const RunResult r = g.RunFarspan();
     EXPECT_EQ(Section(r, kStatus), std::vector<std::string>{});
-    EXPECT_EQ(Mails(g), (std::vector<Mail>{
-                            Note(4, {"Farspan # 17", "is located at  X:1234 / Y:2345", "Damage: 0 %",
-                                     "Number of times used: 2"},
-                                 false),
-                            Note(4, {"Farspan # 8", "is located at  X:0 / Y:5", "Damage: 50 %",
-                                     "Number of times used: 32000"},
-                                 false),
-                            Note(3, {"Farspan # 9", "is located at  X:77 / Y:88", "Damage: 33.33333 %",
-                                     "Number of times used: 1"},
-                                 false),
-                            Note(4, {"Farspan # 99", "is located at  X:-5 / Y:-7", "Damage: 99.66666 %",
-                                     "Number of times used: 0"},
-                                 false),
-                        }));
+    EXPECT_EQ(
+        Mails(g),
+        (std::vector<Mail>{
+            Note(4,
+                 {"Farspan # 17", "is located at  X:1234 / Y:2345", "Damage: 0 %", "Number of times used: 2"},
+                 false),
+            Note(4,
+                 {"Farspan # 8", "is located at  X:0 / Y:5", "Damage: 50 %", "Number of times used: 32000"},
+                 false),
+            Note(3,
+                 {"Farspan # 9", "is located at  X:77 / Y:88", "Damage: 33.33333 %",
+                  "Number of times used: 1"},
+                 false),
+            Note(4,
+                 {"Farspan # 99", "is located at  X:-5 / Y:-7", "Damage: 99.66666 %",
+                  "Number of times used: 0"},
+                 false),
+        }));
 }
 
 TEST(StatusReports, NoPlayerFarspanSendsNothing) {

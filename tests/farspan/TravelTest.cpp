@@ -54,9 +54,11 @@ bool SameBytes(const R& a, const R& b) {
 }
 
 Mail Refused(int reasonLine, const std::string& target) {
-    const char* reasons[] = {"", "    It is out of fuel.", "    It is cloaked.", "    It has gravitonic engines."};
-    return Note(4, {"Ship # 6 has tried", "to use Farspan #" + target + " but is", "unable to because:", "",
-                    reasons[reasonLine]},
+    const char* reasons[] = {"", "    It is out of fuel.", "    It is cloaked.",
+                             "    It has gravitonic engines."};
+    return Note(4,
+                {"Ship # 6 has tried", "to use Farspan #" + target + " but is", "unable to because:", "",
+                 reasons[reasonLine]},
                 true);
 }
 
@@ -80,11 +82,9 @@ TEST(Travel, AJumpMovesTheShipAndCountsAUse) {
         int notified;  // 0: no notice
     };
     const TestCase<In, Out> cases[] = {
-        {{"F12", 4, 3}, {1500, 500, 3, 4, 5}},
-        {{"F12", 5, 3}, {1500, 500, 3, 4, 0}},
+        {{"F12", 4, 3}, {1500, 500, 3, 4, 5}},         {{"F12", 5, 3}, {1500, 500, 3, 4, 0}},
         {{"F07", 4, 3}, {1000, 1000, 2, 1, 2}},  // onto the departure farspan
-        {{"F12", 4, 31999}, {1500, 500, 3, 32000, 5}},
-        {{"F12", 4, 32000}, {1500, 500, 3, 32000, 5}},
+        {{"F12", 4, 31999}, {1500, 500, 3, 32000, 5}}, {{"F12", 4, 32000}, {1500, 500, 3, 32000, 5}},
         {{"F01", 4, 3}, {2000, 2000, 1, 1, 0}},  // race 12 receives nothing
     };
     for (const auto& c : cases) {
@@ -132,9 +132,9 @@ TEST(Travel, TheCheckValueDecidesTheLoss) {
         bool lost;
     };
     const TestCase<In, Out> cases[] = {
-        {{1.0f, 1}, {" .1", true}},   {{1.0f, 10}, {" 1", true}},    {{1.0f, 11}, {" 1.1", false}},
-        {{0.5f, 5}, {" .5", true}},   {{0.5f, 6}, {" .6", false}},   {{0.1f, 1}, {" .1", true}},
-        {{0.1f, 2}, {" .2", false}},  {{0.3f, 3}, {" .3", true}},    {{1.0f, 1000}, {" 100", false}},
+        {{1.0f, 1}, {" .1", true}},  {{1.0f, 10}, {" 1", true}},  {{1.0f, 11}, {" 1.1", false}},
+        {{0.5f, 5}, {" .5", true}},  {{0.5f, 6}, {" .6", false}}, {{0.1f, 1}, {" .1", true}},
+        {{0.1f, 2}, {" .2", false}}, {{0.3f, 3}, {" .3", true}},  {{1.0f, 1000}, {" 100", false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("ChanceLost " + std::to_string(c.input.chanceLost) + ", check " + c.expected.checkText);
@@ -163,7 +163,8 @@ TEST(Travel, TheCheckValueDecidesTheLoss) {
             EXPECT_EQ(g.Farspan(3).TimesUsed, 4);
             continue;
         }
-        EXPECT_EQ(Section(r, kTravel), (std::vector<std::string>{kAttempt, check, "    Ship lost in hyperspace"}));
+        EXPECT_EQ(Section(r, kTravel),
+                  (std::vector<std::string>{kAttempt, check, "    Ship lost in hyperspace"}));
         ShipRecord expected{};
         expected.Id = 6;
         expected.FriendlyCode = "F12";
@@ -176,9 +177,10 @@ TEST(Travel, TheCheckValueDecidesTheLoss) {
         EXPECT_EQ(g.Farspan(3).TimesUsed, 3);
         const auto mails = Mails(g);
         ASSERT_FALSE(mails.empty());
-        EXPECT_EQ(mails[0], Note(4, {"Ship ID# 6 is overdue.", "Last contact indicated it was",
-                                     "attempting Farspan travel."},
-                                 false));
+        EXPECT_EQ(
+            mails[0],
+            Note(4, {"Ship ID# 6 is overdue.", "Last contact indicated it was", "attempting Farspan travel."},
+                 false));
     }
 }
 
@@ -279,9 +281,11 @@ TEST(Travel, AMissingDestinationAndAShipAwayFromAnyFarspan) {
         EXPECT_TRUE(SameBytes(g.Ship(6), ship));
         std::vector<Mail> expected;
         if (!c.expected.beacon.empty())
-            expected.push_back(Note(4, {"The navigation beacon for Farspan #" + c.expected.beacon,
-                                        "is no longer broadcasting.  Perhaps it", "has been damaged or destroyed."},
-                                    false));
+            expected.push_back(
+                Note(4,
+                     {"The navigation beacon for Farspan #" + c.expected.beacon,
+                      "is no longer broadcasting.  Perhaps it", "has been damaged or destroyed."},
+                     false));
         auto mails = Mails(g);
         ASSERT_EQ(mails.size(), expected.size() + 2);
         mails.resize(expected.size());
@@ -307,9 +311,10 @@ TEST(Travel, TheArrivalTakesTheLastEmptyRecordPassed) {
     g.PutShip(5, ShipAt(5, 9, 0, 0, "abc"));
     g.PutShip(6, Traveller("F12"));
     const RunResult r = g.RunFarspan({CheckValue(501), 0.005f, 0.005f});
-    EXPECT_EQ(Section(r, kTravel),
-              (std::vector<std::string>{kAttempt, "    Check value = 50.1", kArrived, "Alien Ships are allowed",
-                                        "    Chance for Alien roll was 1", "    Alien Hull selected: 2"}));
+    EXPECT_EQ(
+        Section(r, kTravel),
+        (std::vector<std::string>{kAttempt, "    Check value = 50.1", kArrived, "Alien Ships are allowed",
+                                  "    Chance for Alien roll was 1", "    Alien Hull selected: 2"}));
     EXPECT_EQ(g.Ship(3).Owner, 12);
     EXPECT_EQ(g.Ship(3).Id, 3);
     EXPECT_EQ(g.Ship(2).Owner, 0);
