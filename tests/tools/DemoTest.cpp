@@ -1,0 +1,154 @@
+// The demo as `make demo` plays it: tools/demo.sh with this build's programs
+// in a fresh directory. Every kind of event must show in its output, with the
+// log's and the viewer's exact lines, and the deterministic ones in the turn
+// whose orders ask for them. Alien ships come by chance (ten percent per jump,
+// thirty ferries jumping from turn 2 until one has come), so their events are
+// looked for in any turn, movement and restocking after the arrival.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+
+#include "Programs.h"
+
+using programs::Quoted;
+
+namespace {
+
+// The demo's output cut into its turns: turn 0 is what comes before turn 1.
+struct Demo {
+    int status = -1;
+    std::map<int, std::vector<std::string>> turns;
+};
+
+Demo PlayDemo(const std::filesystem::path& playDirectory) {
+    const auto out = programs::RunCommand(Quoted((programs::SourceDirectory() / "tools" / "demo.sh").string()) + " " +
+                                   Quoted(programs::BuildDirectory().string()) + " " +
+                                   Quoted(playDirectory.string()));
+    Demo demo;
+    demo.status = out.status;
+    int turn = 0;
+    const std::regex heading("Turn ([0-9]+)");
+    for (const std::string& line : out.Lines()) {
+        std::smatch m;
+        if (std::regex_match(line, m, heading)) turn = std::stoi(m[1]);
+        demo.turns[turn].push_back(line);
+    }
+    return demo;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+int CountOf(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+// The first turn with a line matching pattern, 0 when there is none.
+int FirstTurnWith(const Demo& demo, const std::string& pattern) {
+    const std::regex re(pattern);
+    for (const auto& [turn, lines] : demo.turns) {
+        for (const std::string& line : lines) {
+            if (std::regex_match(line, re)) return turn;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(Demo, ShowsEveryKindOfEvent) {
+    // One play of the demo, checked turn by turn; it ends with status 0
+    // after seven turns, each with the log's closing line.
+    programs::TempDirectory directory;
+    Demo demo = PlayDemo(directory.Path() / "demo");
+    const auto turn = [&demo](int n) -> const std::vector<std::string>& { return demo.turns[n]; };
+    EXPECT_EQ(demo.status, 0);
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(Has(turn(n), "Farspan finished."));
+    }
+    EXPECT_NE(FirstTurnWith(demo, "The demo's game is in .*/demo; .*"), 0);
+
+    {
+        // Turn 1: two farspans built, one builder too close to Eskar, one
+        // short of molybdenum, a destination that cannot exist, two attacks
+        // and a repair that cannot be made; the Brannic receive the rules.
+        SCOPED_TRACE("turn 1");
+        const auto& t = turn(1);
+        EXPECT_EQ(CountOf(t, "    A Farspan has been built"), 2);
+        EXPECT_TRUE(Has(t, "    ==> Too close to planet Eskar"));
+        EXPECT_TRUE(Has(t, "    ==> Insufficient building materials: Molybdenum"));
+        EXPECT_TRUE(Has(t, "    ==> Destination Farspan does not exist"));
+        EXPECT_TRUE(Has(t, "    No Farspan to attack at ship location"));
+        EXPECT_TRUE(Has(t, "    Ship attempting to attack with under powered beams"));
+        EXPECT_TRUE(Has(t, "    ==> Insufficient repair materials"));
+        EXPECT_TRUE(Has(t, "    Configuration Message"));
+        EXPECT_TRUE(Has(t, "      Max Farspans: 10"));
+        EXPECT_TRUE(Has(t, "      Chance of Alien Ship: 10"));
+        EXPECT_TRUE(Has(t, "    is no longer broadcasting.  Perhaps it"));
+        EXPECT_TRUE(Has(t, "Message 1 to player 1  (-h0000)"));
+    }
+    {
+        // Turn 2: the Lance damages the Brannic farspan (slot 3) without
+        // destroying it; the cloaked, the gravitonic and the empty ship are
+        // refused with their notices; the ferries jump.
+        SCOPED_TRACE("turn 2");
+        const auto& t = turn(2);
+        EXPECT_TRUE(Has(t, "    Farspan # 3 has been attacked "));
+        EXPECT_TRUE(Has(t, "    Farspan has sustained 64 %"));
+        EXPECT_TRUE(Has(t, "    ==> Cloaked ship prevented from Farspan travel"));
+        EXPECT_TRUE(Has(t, "    ==> Gravitonic ship prevented from Farspan travel"));
+        EXPECT_TRUE(Has(t, "Ship without fuel prevented from using Farspan"));
+        EXPECT_TRUE(Has(t, "        It is cloaked."));
+        EXPECT_TRUE(Has(t, "        It has gravitonic engines."));
+        EXPECT_TRUE(Has(t, "        It is out of fuel."));
+        EXPECT_GE(CountOf(t, "    Farspan travel successful"), 25);
+    }
+    {
+        // Turn 3: the Mender repairs (64 % down to 40 %) and the Courier's
+        // jump is reported to the Quorlith; turn 4: the Hammer destroys the
+        // farspan; turn 5: the Foundry builds it again by mission.
+        SCOPED_TRACE("turns 3 to 5");
+        EXPECT_EQ(FirstTurnWith(demo, "    Farspan ID# [0-9]+ has been repaird"), 3);
+        EXPECT_TRUE(Has(turn(3), "    level is  40%."));
+        EXPECT_TRUE(Has(turn(3), "    Ember Class Cutter owned by race 2"));
+        EXPECT_TRUE(Has(turn(4), "    Farspan # 3 has been attacked and destroyed"));
+        EXPECT_TRUE(Has(turn(4), "    Farspan has has been destroyed."));
+        EXPECT_FALSE(Has(turn(4), "    is located at  X:1900 / Y:2120"));
+        EXPECT_EQ(CountOf(turn(5), "    A Farspan has been built"), 1);
+        EXPECT_TRUE(Has(turn(5), "    is located at  X:1900 / Y:2120"));
+    }
+    {
+        // Alien ships: one comes through (its hull logged, the Quorlith told
+        // with a message numbered 104); from the next turn on the aliens are
+        // sent to planets and restocked; the one the host destroys in turn 6
+        // leaves the database.
+        SCOPED_TRACE("alien ships");
+        const int arrival = FirstTurnWith(demo, "    Alien Hull selected: [0-9]+");
+        ASSERT_GE(arrival, 2);
+        ASSERT_LE(arrival, 5);
+        EXPECT_EQ(FirstTurnWith(demo, "    .* owned by Aliens!"), arrival);
+        EXPECT_EQ(FirstTurnWith(demo, "Message [0-9]+ to player 1  \\(-a0104\\)"), arrival);
+        EXPECT_EQ(FirstTurnWith(demo, "Processing active alien ships"), arrival + 1);
+        EXPECT_EQ(FirstTurnWith(demo, "    Ship # [0-9]+ on course to planet # [0-9]+"), arrival + 1);
+        EXPECT_EQ(FirstTurnWith(demo, "Restocking active alien ships"), arrival + 1);
+        EXPECT_TRUE(Has(turn(7), "Restocking active alien ships"));
+        EXPECT_TRUE(Has(turn(6), "    It appears the ship was destroyed in combat."));
+    }
+}
+
+TEST(Demo, LeavesADirectoryItDidNotMakeAlone) {
+    // A play directory that exists without the demo's mark is refused and
+    // keeps its contents.
+    programs::TempDirectory dir;
+    const auto keep = dir.Path() / "keep.txt";
+    std::ofstream(keep) << "mine";
+    const auto out = programs::RunCommand(Quoted((programs::SourceDirectory() / "tools" / "demo.sh").string()) + " " +
+                                   Quoted(programs::BuildDirectory().string()) + " " + Quoted(dir.Path().string()));
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.text.find("was not made by the demo"), std::string::npos) << out.text;
+    EXPECT_TRUE(std::filesystem::exists(keep));
+}

@@ -1,0 +1,89 @@
+// The built programs as the tests of this folder run them: as processes, found
+// beside the test executable (BUILD/tests/test_tools -> BUILD), with the
+// source tree named by BUILD/CMakeCache.txt.
+#pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace programs {
+
+inline std::filesystem::path BuildDirectory() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+inline std::filesystem::path SourceDirectory() {
+    std::ifstream cache(BuildDirectory() / "CMakeCache.txt");
+    const std::string key = "farspan_SOURCE_DIR:STATIC=";
+    for (std::string line; std::getline(cache, line);) {
+        if (line.rfind(key, 0) == 0) return line.substr(key.size());
+    }
+    throw std::runtime_error("no farspan_SOURCE_DIR in CMakeCache.txt");
+}
+
+inline std::string Quoted(const std::string& word) {
+    std::string q = "'";
+    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Output {
+    int status = -1;
+    std::string text;  // standard output and standard error together
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::string line;
+        for (char c : text) {
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        if (!line.empty()) lines.push_back(line);
+        return lines;
+    }
+};
+
+// Runs a shell command line; the standard input is empty.
+inline Output RunCommand(const std::string& commandLine) {
+    Output out;
+    FILE* pipe = ::popen((commandLine + " </dev/null 2>&1").c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run " + commandLine);
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.text.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+// A fresh temporary directory, removed with everything in it.
+class TempDirectory {
+public:
+    TempDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fstoolsXXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace programs
