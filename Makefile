@@ -1,11 +1,17 @@
-# Front door: make, make test, make demo. Each target installs what it needs.
+# Front door: make, make test, make demo, make bench. Each target installs what it needs.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+# make fuzz SECONDS=N fuzzes for N seconds; FUZZ_FLAGS adds libFuzzer flags
+# (for example -fork=8).
+SECONDS    ?= 600
+FUZZ_FLAGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 CMAKE_GEN   = -G Ninja
 
-.PHONY: all deps configure test test-plain test-asan demo install clean
+.PHONY: all deps configure test test-plain test-asan test-fuzz fuzz demo install clean
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -14,7 +20,7 @@ all: deps
 deps:
 	@./scripts/deps.sh
 
-test: deps test-plain test-asan
+test: deps test-plain test-asan test-fuzz
 
 test-plain:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON
@@ -26,11 +32,32 @@ test-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# New inputs go to $(FUZZ_BUILD)/corpus; the checked-in seeds are only read.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DFARSPAN_FUZZ=ON -DFARSPAN_TESTS=OFF -DFARSPAN_WERROR=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_farspan
+	mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZ_BUILD)/fuzz/fuzz_farspan -max_total_time=$(SECONDS) -timeout=20 -rss_limit_mb=4096 \
+	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_FLAGS) \
+	  $(FUZZ_BUILD)/corpus fuzz/corpus fuzz/regressions
+
+# The short fuzz run of make test.
+test-fuzz:
+	$(MAKE) fuzz SECONDS=60
+
 demo: all
 	./tools/demo.sh $(BUILD)
+
+# The benchmark of the worst game, on its own Release build; BENCH_RUNS sets
+# the number of timed runs. Not part of make test: it times things.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target farspan fs_worstgame fs_floor fs_benchtrace fs_benchtime
+	./bench/run.sh $(BENCH_BUILD)
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

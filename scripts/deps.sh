@@ -2,7 +2,9 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 # Uses sudo when not run as root; does nothing when everything is present.
 set -euo pipefail
-packages=(g++ clang cmake ninja-build libgtest-dev libgmock-dev libncurses-dev tmux)
+# libclang-rt-dev: libFuzzer and the sanitizer runtimes for the fuzz build;
+# valgrind: the memcheck run of the reliability tests.
+packages=(g++ clang libclang-rt-dev cmake ninja-build libgtest-dev libgmock-dev libncurses-dev tmux valgrind groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

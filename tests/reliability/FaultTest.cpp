@@ -1,0 +1,254 @@
+// Faults around a whole run: a file size limit reached mid-run (writes fail as
+// "disk full", 61), a directory standing where a file should be, and every
+// file of a busy game cut to 0 bytes, half a record and one record short. Each
+// run ends in its defined way, never by a signal, and keeps to its own bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BusyGame.h"
+#include "ChildProcess.h"
+#include "GameImage.h"
+#include "ImageRun.h"
+#include "Ownership.h"
+#include "support/GameDir.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += "\n    " + l;
+    return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+struct Ending {
+    enum Kind { Finished, Aborted, WriterStopped, NoLog } kind;
+    std::string line;  // a line the console must hold
+};
+
+void ExpectEnding(const ImageRunResult& r, const Ending& expected, const std::string& what) {
+    const auto wrong = CheckRunEnding(r);
+    EXPECT_TRUE(wrong.empty()) << what << Joined(wrong) << Joined(r.console);
+    const auto& c = r.console;
+    ASSERT_FALSE(c.empty()) << what;
+    switch (expected.kind) {
+        case Ending::Finished:
+            EXPECT_EQ(r.exitStatus, 0) << what;
+            EXPECT_EQ(c.back(), " ") << what << Joined(c);
+            break;
+        case Ending::Aborted:
+            EXPECT_EQ(r.exitStatus, 0) << what;
+            EXPECT_EQ(c.back(), "Aborting program.") << what << Joined(c);
+            break;
+        case Ending::WriterStopped:
+            EXPECT_EQ(r.exitStatus, 1) << what;
+            break;
+        case Ending::NoLog:
+            EXPECT_EQ(r.exitStatus, 0) << what;
+            EXPECT_EQ(c.size(), 4u) << what;
+            break;
+    }
+    if (!expected.line.empty()) {
+        EXPECT_TRUE(Has(c, expected.line)) << what << ": no line '" << expected.line << "'" << Joined(c);
+    }
+}
+
+}  // namespace
+
+TEST(Faults, TheBusyGameGivesEveryPhaseWork) {
+    // The base of the fault tables: undamaged it runs every action and ends
+    // normally, touching only owned bytes.
+    BusyGame game;
+    const GameImage image = game.Image();
+    ScratchDir dir;
+    const ImageRunResult r = RunImage(image, dir.Path());
+    ExpectEnding(r, {Ending::Finished, "Farspan finished."}, "undamaged");
+    for (const char* line : {"    Farspan # 3 has been attacked ", "    Farspan ID# 7 has been repaird",
+                             "    Farspan travel successful", "    Alien Hull selected: 62",
+                             "    A Farspan has been built", "    Ship # 2 on course to planet # 1"})
+        EXPECT_TRUE(Has(r.console, line)) << line << Joined(r.console);
+    const auto breaches = CheckOwnership(image, dir.Path());
+    EXPECT_TRUE(breaches.empty()) << Joined(breaches);
+}
+
+TEST(Faults, EveryFileCutToEveryInterestingLength) {
+    // Each file of the busy game cut to 0 bytes, to half its first record, and
+    // to one record short. Cut farspan UFO records read as taken over (the run
+    // aborts); a configuration without its costs is bad; everything else is
+    // read as zeros past the end and the run finishes.
+    struct Cut {
+        const char* path;
+        int64_t length;
+    };
+    BusyGame game;
+    const GameImage base = game.Image();
+    const Ending finished{Ending::Finished, "Farspan finished."};
+    const Ending ufoTaken{Ending::Aborted, "    The offending program uses Parent ID number  0"};
+    const Ending badCosts{Ending::Aborted, "  Config Item 11 is bad."};
+    std::vector<TestCase<Cut, Ending>> cases;
+    for (const ImageFile& f : kImageFiles) {
+        const auto it = base.files.find(f.path);
+        if (it == base.files.end()) continue;
+        const auto size = static_cast<int64_t>(it->second.bytes.size());
+        for (int64_t length : {int64_t{0}, std::min(size, f.header + f.unit / 2), std::max<int64_t>(0, size - f.unit)}) {
+            Ending e = finished;
+            if (std::string(f.path) == "GAME/UFO.HST") e = ufoTaken;
+            if (std::string(f.path) == "GAME/FSCONFIG.HST") e = badCosts;
+            cases.push_back({{f.path, length}, e});
+        }
+    }
+    // Only the high byte of SuppliesCost missing: 500 reads as 244, still good.
+    cases.push_back({{"GAME/FSCONFIG.HST", 31}, finished});
+    ASSERT_GE(cases.size(), 37u);
+    for (const auto& c : cases) {
+        GameImage image = base;
+        std::vector<uint8_t>& bytes = image.files[c.input.path].bytes;
+        const int64_t length = c.input.length;
+        bytes.resize(static_cast<size_t>(length));
+        const std::string what = std::string(c.input.path) + " cut to " + std::to_string(length);
+        ScratchDir dir;
+        const ImageRunResult r = RunImage(image, dir.Path());
+        ExpectEnding(r, c.expected, what);
+        OwnershipOptions options;
+        options.soundMessageFiles = true;
+        const auto breaches = CheckOwnership(image, dir.Path(), options);
+        EXPECT_TRUE(breaches.empty()) << what << Joined(breaches);
+    }
+}
+
+TEST(Faults, ADirectoryInPlaceOfAFile) {
+    // A directory where the run expects a file: the open line with error 75 and
+    // the abort block for the files the driver opens; the reader's error block
+    // for the configuration; the console lines for the log; the writer's one
+    // line and exit status 1 for the message files. Nothing is changed.
+    BusyGame game;
+    const GameImage base = game.Image();
+    auto opened = [](const char* file) {
+        return Ending{Ending::Aborted, std::string("    ==> ERROR opening ") + file + "     ERR: 75"};
+    };
+    const TestCase<std::string, Ending> cases[] = {
+        {"GAME/SHIP.HST", opened("SHIP.HST")},
+        {"GAME/UFO.HST", opened("UFO.HST")},
+        {"GAME/XYPLAN.DAT", opened("XYPLAN.DAT")},
+        {"PLANET.NM", {Ending::Aborted, "Unable to open 'PLANET.NM'"}},
+        {"HULLSPEC.DAT", {Ending::Aborted, "Unable to open 'HULLSPEC.DAT'"}},
+        {"GAME/SHIPXY.HST", opened("SHIPXY.HST")},
+        {"GAME/ALIENSHP.HST", opened("ALIENSHP.HST")},
+        {"GAME/FARSPAN.HST", {Ending::Aborted, "Unable to open 'GAME\\FARSPAN.HST'"}},
+        {"GAME/PDATA.HST", opened("PDATA.HST")},
+        {"GAME/RACE.NM", {Ending::Aborted, "Unable to open 'GAME\\RACE.NM'"}},
+        {"GAME/FSCONFIG.HST", {Ending::Aborted, "       Err: 75"}},
+        {"GAME/FARSPAN.LOG", {Ending::NoLog, "    Path being processed: GAME\\FARSPAN.LOG"}},
+        {"GAME/MESSPNT.TMP", {Ending::WriterStopped, "Farspan stopped: unexpected error 75 on MESSPNT.TMP"}},
+        {"GAME/MESS.TMP", {Ending::WriterStopped, "Farspan stopped: unexpected error 75 on MESS.TMP"}},
+    };
+    for (const auto& c : cases) {
+        GameImage image = base;
+        ImageEntry& e = image.files[c.input];
+        e.directory = true;
+        e.bytes.clear();
+        ScratchDir dir;
+        image.Materialise(dir.Path());
+        const GameImage before = GameImage::FromDirectory(dir.Path());
+        const ImageRunResult r = RunDirectory(dir.Path(), image.randoms);
+        ExpectEnding(r, c.expected, c.input);
+        if (c.expected.kind == Ending::Aborted && c.input != "GAME/FSCONFIG.HST") {
+            // The open line is followed by the whole abort block.
+            const auto& con = r.console;
+            ASSERT_GE(con.size(), 6u);
+            EXPECT_EQ(std::vector<std::string>(con.end() - 5, con.end() - 2),
+                      (std::vector<std::string>{"Farspan Error:", "----------------------------",
+                                                con[con.size() - 3]}));
+            EXPECT_EQ(con[con.size() - 3].rfind("Unable to open '", 0), 0u) << Joined(con);
+        }
+        OwnershipOptions options;
+        options.soundMessageFiles = true;
+        const auto breaches = CheckOwnership(before, dir.Path(), options);
+        EXPECT_TRUE(breaches.empty()) << c.input << Joined(breaches);
+        if (c.expected.kind == Ending::Aborted || c.expected.kind == Ending::NoLog) {
+            // Stopped before any phase: every file as it was.
+            for (const auto& [path, entry] : before.files) {
+                const DiskEntry now = ReadDiskEntry(dir.Path(), path);
+                if (path == "GAME/FARSPAN.LOG") continue;
+                EXPECT_EQ(now.bytes, entry.bytes) << c.input << ": " << path;
+            }
+        }
+    }
+}
+
+TEST(Faults, AUfoRecordAppendedPastTheSizeLimit) {
+    // 57 UFO records, none free, and a ship building a farspan: its new record
+    // 58 would end at byte 4524, but the file may not grow past 4485. The write
+    // line with error 61 is printed and the run goes on to its normal end; the
+    // slot is taken all the same.
+    GameDir g;
+    g.WriteConfig(GameDir::DefaultConfig());
+    UfoObjectRecord taken{};
+    taken.Color = 4;
+    taken.ParentId = 9;
+    for (int n = 1; n <= 57; ++n) g.PutUfo(n, taken);
+    ShipRecord builder = MakeShip(1, 4, 3000, 100, "BFS");
+    builder.Neutronium = 1000;
+    builder.Tritanium = 150;
+    builder.Duranium = 450;
+    builder.Molybdenum = 1500;
+    builder.Supplies = 500;
+    g.PutShip(1, builder);
+    g.PutPlanetsFarAway(500);
+    const ChildOutcome child = RunTurnInChild(g.Root(), {}, 57 * 78 + 39);
+    ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
+    EXPECT_EQ(child.exitStatus, 0);
+    EXPECT_TRUE(Has(child.console, "    ==> ERROR writing UFO.HST     ERR: 61")) << Joined(child.console);
+    ASSERT_GE(child.console.size(), 2u);
+    EXPECT_EQ(child.console[child.console.size() - 2], "Farspan finished.");
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("UFO.HST")).size(), 57u * 78u + 39u);
+    EXPECT_EQ(g.Farspan(1).UfoRecord, 58);
+    EXPECT_EQ(g.Farspan(1).Owner, 4);
+}
+
+TEST(Faults, MessageTextPastTheSizeLimitStopsTheRun) {
+    // The host's MESS.TMP already fills the limit: the first message of the run
+    // (the attack notice) cannot be written. The writer's one line ends the run
+    // with exit status 1; the pointer file is as the host left it.
+    BusyGame game;
+    GameDir::WriteBytes(game.g.InGame("MESSPNT.TMP"), {1, 0, 1, 0, 1, 0, 0, 0, 0x70, 0x17});
+    GameDir::WriteBytes(game.g.InGame("MESS.TMP"), std::vector<uint8_t>(6000, 77));
+    const auto pointersBefore = GameDir::ReadBytes(game.g.InGame("MESSPNT.TMP"));
+    // Keep the other host files under the limit so only the message fails.
+    const ChildOutcome child = RunTurnInChild(game.g.Root(), game.randoms, 6000);
+    ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
+    EXPECT_EQ(child.exitStatus, 1);
+    ASSERT_FALSE(child.console.empty());
+    EXPECT_EQ(child.console.back(), "Farspan stopped: unexpected error 61 on MESS.TMP");
+    EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("MESSPNT.TMP")), pointersBefore);
+    EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("MESS.TMP")), std::vector<uint8_t>(6000, 77));
+}
+
+TEST(Faults, EverySizeLimitEndsTheRunInADefinedWay) {
+    // The busy game under file size limits from 0 bytes up to past the size of
+    // every file the run writes: some writes fail with 61, the log is cut off.
+    // Never a signal; the run finishes, aborts or stops in the writer; and
+    // only owned bytes change (a write cut part way may end inside a record).
+    BusyGame game;
+    const GameImage image = game.Image();
+    for (int64_t limit = 0; limit <= 5200; limit += limit < 800 ? 3 : 37) {
+        ScratchDir dir;
+        image.Materialise(dir.Path());
+        const ChildOutcome child = RunTurnInChild(dir.Path(), image.randoms, limit);
+        ASSERT_TRUE(child.exited) << "limit " << limit << ": ended by signal " << child.signal;
+        ImageRunResult r;
+        r.exitStatus = child.exitStatus;
+        r.console = child.console;
+        const auto wrong = CheckRunEnding(r);
+        EXPECT_TRUE(wrong.empty()) << "limit " << limit << Joined(wrong) << Joined(r.console);
+        OwnershipOptions options;
+        options.wholeRecordGrowth = false;
+        options.soundMessageFiles = true;
+        const auto breaches = CheckOwnership(image, dir.Path(), options);
+        EXPECT_TRUE(breaches.empty()) << "limit " << limit << Joined(breaches);
+    }
+}

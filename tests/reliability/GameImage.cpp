@@ -1,0 +1,306 @@
+#include "GameImage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "data/FarspanConfig.h"
+
+const ImageFile kImageFiles[kImageFileCount] = {
+    {"GAME/FSCONFIG.HST", 0, 32},  {"GAME/SHIP.HST", 2, 107},    {"GAME/SHIPXY.HST", 0, 8},
+    {"GAME/PDATA.HST", 2, 85},     {"GAME/UFO.HST", 0, 78},      {"GAME/XYPLAN.DAT", 0, 6},
+    {"PLANET.NM", 0, 20},          {"HULLSPEC.DAT", 0, 60},      {"GAME/RACE.NM", 0, 682},
+    {"GAME/FARSPAN.HST", 0, 14},   {"GAME/ALIENSHP.HST", 0, 6},  {"GAME/MESSPNT.TMP", 2, 8},
+    {"GAME/MESS.TMP", 0, 64},      {"RACE.NM", 0, 682},
+};
+
+namespace {
+
+enum Op : uint8_t { kRecord = 0, kBytes = 1, kLength = 2, kDirectory = 3, kRemove = 4, kFill = 5, kLong = 6 };
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool AtEnd() const { return at_ >= size_; }
+    uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+    uint16_t U16() {
+        const uint16_t lo = Byte();
+        const uint16_t hi = Byte();
+        return static_cast<uint16_t>(lo | (hi << 8));
+    }
+    // Up to n bytes; fewer when the input ends.
+    std::vector<uint8_t> Take(size_t n) {
+        const size_t k = std::min(n, size_ - std::min(at_, size_));
+        std::vector<uint8_t> out(data_ + at_, data_ + at_ + k);
+        at_ += k;
+        return out;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+void Put16(std::vector<uint8_t>& out, int64_t v) {
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+
+// Writes bytes at offset, zero-filling any gap; ignored beyond the cap.
+void WriteInto(ImageEntry& entry, int64_t offset, const std::vector<uint8_t>& bytes) {
+    if (offset + static_cast<int64_t>(bytes.size()) > kImageFileCap) return;
+    entry.directory = false;
+    const size_t end = static_cast<size_t>(offset) + bytes.size();
+    if (entry.bytes.size() < end) entry.bytes.resize(end, 0);
+    std::copy(bytes.begin(), bytes.end(), entry.bytes.begin() + offset);
+}
+
+void Resize(ImageEntry& entry, int64_t length) {
+    if (length > kImageFileCap) return;
+    entry.directory = false;
+    entry.bytes.resize(static_cast<size_t>(length), 0);
+}
+
+float ValueOf(const std::vector<uint8_t>& word) {
+    uint32_t u = 0;
+    for (size_t i = 0; i < 4 && i < word.size(); ++i) u |= static_cast<uint32_t>(word[i]) << (8 * i);
+    return static_cast<float>(u >> 8) / 16777216.0f;
+}
+
+}  // namespace
+
+std::vector<uint8_t> DefaultConfigBytes() {
+    FarspanConfig c{};
+    c.NumberOfFarspans = 10;
+    c.DamageToDestroy = 500;
+    c.ChanceLost = 0.5f;
+    c.VisibilityRange = 50;
+    c.MaxAlienShips = 20;
+    c.CloakedCanUse = 1;
+    c.GravitonicCanUse = 1;
+    c.AllowAncient = 1;
+    c.ChanceOfAlien = 10;
+    c.AllowAlienShips = 1;
+    c.NeutroniumCost = 100;
+    c.TritaniumCost = 100;
+    c.DuraniumCost = 100;
+    c.MolybdenumCost = 100;
+    c.SuppliesCost = 100;
+    const auto* p = reinterpret_cast<const uint8_t*>(&c);
+    return std::vector<uint8_t>(p, p + sizeof c);
+}
+
+int ImageFileIndex(const std::string& path) {
+    for (int i = 0; i < kImageFileCount; ++i)
+        if (path == kImageFiles[i].path) return i;
+    return -1;
+}
+
+GameImage GameImage::Decode(const uint8_t* data, size_t size) {
+    GameImage image;
+    image.files[kImageFiles[0].path].bytes = DefaultConfigBytes();
+    Reader in(data, size);
+    while (!in.AtEnd()) {
+        const uint8_t h = in.Byte();
+        const int index = h & 0x0F;
+        const int op = h >> 4;
+        const bool isFile = index < kImageFileCount;
+        const int64_t header = isFile ? kImageFiles[index].header : 0;
+        const int64_t unit = isFile ? kImageFiles[index].unit : 4;
+        auto entry = [&]() -> ImageEntry& { return image.files[kImageFiles[index].path]; };
+        switch (op) {
+            case kRecord: {
+                const int n = in.U16();
+                const auto bytes = in.Take(static_cast<size_t>(n == 0 ? header : unit));
+                if (isFile)
+                    WriteInto(entry(), n == 0 ? 0 : header + (n - 1) * unit, bytes);
+                else if (index == kRandomValuesIndex)
+                    image.randoms.push_back(ValueOf(bytes));
+                break;
+            }
+            case kBytes: {
+                const auto bytes = in.Take(in.U16());
+                if (isFile) {
+                    ImageEntry& e = entry();
+                    WriteInto(e, e.directory ? 0 : static_cast<int64_t>(e.bytes.size()), bytes);
+                } else if (index == kRandomValuesIndex) {
+                    for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+                        image.randoms.push_back(ValueOf({bytes.begin() + static_cast<long>(i),
+                                                         bytes.begin() + static_cast<long>(i) + 4}));
+                }
+                break;
+            }
+            case kLength: {
+                const int64_t length = in.U16();
+                if (isFile) Resize(entry(), length);
+                break;
+            }
+            case kLong: {
+                const int64_t units = in.U16();
+                if (isFile) Resize(entry(), header + units * unit);
+                break;
+            }
+            case kDirectory:
+                if (isFile) {
+                    ImageEntry& e = entry();
+                    e.directory = true;
+                    e.bytes.clear();
+                }
+                break;
+            case kRemove:
+                if (isFile) image.files.erase(kImageFiles[index].path);
+                break;
+            case kFill: {
+                const int n = in.U16();
+                const uint8_t b = in.Byte();
+                if (isFile) {
+                    const size_t count = static_cast<size_t>(n == 0 ? header : unit);
+                    WriteInto(entry(), n == 0 ? 0 : header + (n - 1) * unit, std::vector<uint8_t>(count, b));
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return image;
+}
+
+std::vector<uint8_t> GameImage::Encode() const {
+    std::vector<uint8_t> out;
+    auto head = [&](int op, int index) { out.push_back(static_cast<uint8_t>((op << 4) | index)); };
+    if (files.find(kImageFiles[0].path) == files.end()) head(kRemove, 0);
+    for (const auto& item : files) {
+        const std::string& path = item.first;
+        const ImageEntry& entry = item.second;
+        const int index = ImageFileIndex(path);
+        if (index < 0) throw std::logic_error("no image slot for " + path);
+        if (entry.directory) {
+            head(kDirectory, index);
+            continue;
+        }
+        const ImageFile& f = kImageFiles[index];
+        const auto size = static_cast<int64_t>(entry.bytes.size());
+        auto appendBytes = [&](int64_t from, int64_t to) {
+            for (int64_t at = from; at < to; at += 0xFFFF) {
+                const int64_t n = std::min<int64_t>(0xFFFF, to - at);
+                head(kBytes, index);
+                Put16(out, n);
+                out.insert(out.end(), entry.bytes.begin() + at, entry.bytes.begin() + at + n);
+            }
+        };
+        if (size <= f.header) {
+            head(kLength, index);
+            Put16(out, 0);
+            appendBytes(0, size);
+            continue;
+        }
+        const int64_t full = (size - f.header) / f.unit;
+        const int64_t fullEnd = f.header + full * f.unit;
+        if (full > 0xFFFF) throw std::logic_error("too many units to encode in " + path);
+        if (fullEnd <= 0xFFFF) {
+            head(kLength, index);
+            Put16(out, fullEnd);
+        } else {
+            head(kLong, index);
+            Put16(out, full);
+        }
+        auto nonZero = [&](int64_t from, int64_t n) {
+            return std::any_of(entry.bytes.begin() + from, entry.bytes.begin() + from + n,
+                               [](uint8_t b) { return b != 0; });
+        };
+        if (f.header > 0 && nonZero(0, f.header)) {
+            head(kRecord, index);
+            Put16(out, 0);
+            out.insert(out.end(), entry.bytes.begin(), entry.bytes.begin() + f.header);
+        }
+        for (int64_t n = 1; n <= full; ++n) {
+            const int64_t at = f.header + (n - 1) * f.unit;
+            if (!nonZero(at, f.unit)) continue;
+            head(kRecord, index);
+            Put16(out, n);
+            out.insert(out.end(), entry.bytes.begin() + at, entry.bytes.begin() + at + f.unit);
+        }
+        appendBytes(fullEnd, size);
+    }
+    if (!randoms.empty()) {
+        head(kBytes, kRandomValuesIndex);
+        Put16(out, static_cast<int64_t>(randoms.size() * 4));
+        for (float v : randoms) {
+            const auto u = static_cast<uint32_t>(std::clamp(std::floor(static_cast<double>(v) * 16777216.0), 0.0,
+                                                            16777215.0))
+                           << 8;
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((u >> (8 * i)) & 0xFF));
+        }
+    }
+    return out;
+}
+
+void GameImage::Materialise(const std::string& root) const {
+    namespace fsys = std::filesystem;
+    fsys::create_directories(fsys::path(root) / "GAME");
+    for (const auto& [path, entry] : files) {
+        const fsys::path full = fsys::path(root) / path;
+        if (entry.directory) {
+            fsys::create_directories(full);
+            continue;
+        }
+        const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) throw std::runtime_error("cannot create " + full.string());
+        size_t done = 0;
+        while (done < entry.bytes.size()) {
+            const ssize_t put = ::write(fd, entry.bytes.data() + done, entry.bytes.size() - done);
+            if (put <= 0) {
+                ::close(fd);
+                throw std::runtime_error("cannot write " + full.string());
+            }
+            done += static_cast<size_t>(put);
+        }
+        ::close(fd);
+    }
+}
+
+DiskEntry ReadDiskEntry(const std::string& root, const std::string& path) {
+    DiskEntry e;
+    const std::string full = root + "/" + path;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) != 0) return e;
+    e.exists = true;
+    if (S_ISDIR(st.st_mode)) {
+        e.directory = true;
+        return e;
+    }
+    e.size = static_cast<int64_t>(st.st_size);
+    const int64_t want = std::min(e.size, kReadCap);
+    e.truncatedRead = want < e.size;
+    e.bytes.resize(static_cast<size_t>(want));
+    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot read " + full);
+    size_t done = 0;
+    while (done < e.bytes.size()) {
+        const ssize_t got = ::pread(fd, e.bytes.data() + done, e.bytes.size() - done, static_cast<off_t>(done));
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    e.bytes.resize(done);
+    return e;
+}
+
+GameImage GameImage::FromDirectory(const std::string& root) {
+    GameImage image;
+    for (const ImageFile& f : kImageFiles) {
+        const DiskEntry e = ReadDiskEntry(root, f.path);
+        if (!e.exists) continue;
+        ImageEntry& entry = image.files[f.path];
+        entry.directory = e.directory;
+        entry.bytes = e.bytes;
+    }
+    return image;
+}

@@ -1,0 +1,302 @@
+#include "Ownership.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <sstream>
+
+namespace {
+
+struct Span {
+    int64_t from;  // offset within the record
+    int64_t to;    // one past the last byte
+};
+
+struct FileRule {
+    const char* path;
+    int64_t header;
+    int64_t unit;
+    int maxRecord;           // records beyond are never written
+    std::vector<Span> writable;
+    bool mayBeCreated;       // opened with create by the driver
+};
+
+// The writable fields, from the record layouts: ship records keep offset 37 and
+// 75 to 104; farspan slots keep their Id; the files only read keep everything.
+const std::vector<FileRule>& Rules() {
+    static const std::vector<FileRule> rules = {
+        {"GAME/SHIP.HST", 2, 107, 500, {{0, 37}, {39, 75}, {105, 107}}, true},
+        {"GAME/SHIPXY.HST", 0, 8, 500, {{0, 8}}, true},
+        {"GAME/UFO.HST", 0, 78, 32767, {{0, 78}}, true},
+        {"GAME/FARSPAN.HST", 0, 14, 40, {{2, 14}}, true},
+        {"GAME/ALIENSHP.HST", 0, 6, 20, {{0, 6}}, true},
+        {"GAME/PDATA.HST", 2, 85, 0, {}, true},
+        {"GAME/XYPLAN.DAT", 0, 6, 0, {}, true},
+        {"PLANET.NM", 0, 20, 0, {}, true},
+        {"HULLSPEC.DAT", 0, 60, 0, {}, false},
+        {"GAME/RACE.NM", 0, 682, 0, {}, false},
+        {"RACE.NM", 0, 682, 0, {}, true},
+        {"GAME/FSCONFIG.HST", 0, 32, 0, {}, false},
+    };
+    return rules;
+}
+
+int16_t I16(const std::vector<uint8_t>& b, size_t at) {
+    if (at + 2 > b.size()) return 0;
+    return static_cast<int16_t>(static_cast<uint16_t>(b[at] | (b[at + 1] << 8)));
+}
+
+int32_t I32(const std::vector<uint8_t>& b, size_t at) {
+    if (at + 4 > b.size()) return 0;
+    uint32_t u = 0;
+    for (size_t i = 0; i < 4; ++i) u |= static_cast<uint32_t>(b[at + i]) << (8 * i);
+    return static_cast<int32_t>(u);
+}
+
+uint8_t At(const std::vector<uint8_t>& b, int64_t i) {
+    return i >= 0 && i < static_cast<int64_t>(b.size()) ? b[static_cast<size_t>(i)] : 0;
+}
+
+// The state of a path before the run, from the image.
+struct Before {
+    bool exists = false;
+    bool directory = false;
+    std::vector<uint8_t> bytes;
+};
+
+Before BeforeOf(const GameImage& image, const std::string& path) {
+    Before b;
+    auto it = image.files.find(path);
+    if (it == image.files.end()) return b;
+    b.exists = true;
+    b.directory = it->second.directory;
+    b.bytes = it->second.bytes;
+    return b;
+}
+
+class Report {
+public:
+    void Add(const std::string& line) { lines_.push_back(line); }
+    template <typename... T>
+    void Say(const T&... parts) {
+        std::ostringstream s;
+        (s << ... << parts);
+        Add(s.str());
+    }
+    std::vector<std::string> Take() { return std::move(lines_); }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// Presence and kind: a directory stays one, a file may only appear when the
+// run's open creates it, and nothing that existed disappears.
+bool CheckPresence(Report& report, const std::string& path, const Before& before, const DiskEntry& after,
+                   bool mayBeCreated) {
+    if (before.directory || after.directory) {
+        if (before.directory != after.directory || !after.exists)
+            report.Say(path, ": a directory appeared or vanished");
+        return false;
+    }
+    if (before.exists && !after.exists) {
+        report.Say(path, ": removed by the run");
+        return false;
+    }
+    if (!before.exists && after.exists && !mayBeCreated) {
+        report.Say(path, ": created although the run never creates it");
+        return false;
+    }
+    return after.exists;
+}
+
+void CheckRecordFile(Report& report, const FileRule& rule, const Before& before, const DiskEntry& after,
+                     const OwnershipOptions& options) {
+    const auto& o = before.bytes;
+    const auto& n = after.bytes;
+    const auto oldSize = static_cast<int64_t>(o.size());
+    if (after.size < oldSize) report.Say(rule.path, ": shrank from ", oldSize, " to ", after.size, " bytes");
+    if (after.truncatedRead) report.Say(rule.path, ": grew to ", after.size, " bytes");
+    if (after.size > oldSize && options.wholeRecordGrowth &&
+        (after.size < rule.header || (after.size - rule.header) % rule.unit != 0))
+        report.Say(rule.path, ": grew to ", after.size, " bytes, not a whole number of records");
+    const int64_t end = std::max(oldSize, static_cast<int64_t>(n.size()));
+    int reported = 0;
+    std::set<int64_t> changedRecords;
+    for (int64_t i = 0; i < end; ++i) {
+        if (At(o, i) == At(n, i)) continue;
+        bool allowed = false;
+        int64_t record = 0;
+        if (i >= rule.header) {
+            record = (i - rule.header) / rule.unit + 1;
+            const int64_t offset = (i - rule.header) % rule.unit;
+            if (record <= rule.maxRecord)
+                for (const Span& s : rule.writable) allowed = allowed || (offset >= s.from && offset < s.to);
+        }
+        if (record > 0) changedRecords.insert(record);
+        if (!allowed && reported++ < 5)
+            report.Say(rule.path, ": byte ", i, " (record ", record, ", offset ",
+                       record > 0 ? (i - rule.header) % rule.unit : i, ") changed from ", int{At(o, i)}, " to ",
+                       int{At(n, i)});
+    }
+    // A UFO record is only ever taken while free (colour 0) among the first
+    // 100, or changed while it carries the farspan parent id 101.
+    if (std::string(rule.path) == "GAME/UFO.HST") {
+        for (int64_t r : changedRecords) {
+            const int64_t at = (r - 1) * 78;
+            const bool wasFree = I16(o, static_cast<size_t>(at)) == 0 && r <= 100;
+            const bool wasFarspan = I16(o, static_cast<size_t>(at + 76)) == 101;
+            if (!wasFree && !wasFarspan)
+                report.Say(rule.path, ": record ", r, " changed although it was neither free nor a farspan's");
+        }
+    }
+}
+
+struct Pointer {
+    int recipient;
+    int64_t start;
+    int64_t length;
+};
+
+Pointer PointerAt(const std::vector<uint8_t>& b, int k) {
+    const size_t at = 2 + 8 * static_cast<size_t>(k - 1);
+    return {I16(b, at), I32(b, at + 2), I16(b, at + 6)};
+}
+
+void CheckMessageFiles(Report& report, const GameImage& image, const std::string& root,
+                       const OwnershipOptions& options) {
+    const std::string pntPath = "GAME/MESSPNT.TMP";
+    const std::string messPath = "GAME/MESS.TMP";
+    const Before pntBefore = BeforeOf(image, pntPath);
+    const Before messBefore = BeforeOf(image, messPath);
+    const DiskEntry pnt = ReadDiskEntry(root, pntPath);
+    const DiskEntry mess = ReadDiskEntry(root, messPath);
+    const bool pntFile = CheckPresence(report, pntPath, pntBefore, pnt, true);
+    const bool messFile = CheckPresence(report, messPath, messBefore, mess, true);
+    if (!pntFile && !messFile) return;
+
+    const auto& op = pntBefore.bytes;
+    const auto& np = pnt.bytes;
+    const int stored = I16(op, 0);
+    const int oldCount = std::max(0, stored);
+    const int newCount = pnt.exists ? I16(np, 0) : oldCount;
+    if (pnt.size < static_cast<int64_t>(op.size())) report.Say(pntPath, ": shrank");
+    if (mess.size < static_cast<int64_t>(messBefore.bytes.size())) report.Say(messPath, ": shrank");
+    if (pnt.truncatedRead) report.Say(pntPath, ": grew to ", pnt.size, " bytes");
+
+    const bool pntChanged = op != np;
+    if (pntChanged && newCount <= oldCount)
+        report.Say(pntPath, ": changed but the count went from ", stored, " to ", newCount);
+    const int64_t listedEnd = 2 + 8 * static_cast<int64_t>(oldCount);
+    const int64_t appendedEnd = 2 + 8 * static_cast<int64_t>(std::max(newCount, oldCount));
+    const int64_t pEnd = std::max<int64_t>(static_cast<int64_t>(op.size()), static_cast<int64_t>(np.size()));
+    for (int64_t i = 0; i < pEnd; ++i) {
+        if (At(op, i) == At(np, i)) continue;
+        if (i < 2 || (i >= listedEnd && i < appendedEnd)) continue;
+        report.Say(pntPath, ": byte ", i, " changed outside the count and the new pointer records");
+        break;
+    }
+
+    // Ranges of MESS.TMP the new pointers name; nothing else of it may change.
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    for (int k = oldCount + 1; pntChanged && k <= newCount; ++k) {
+        const Pointer p = PointerAt(np, k);
+        if (p.recipient < 1 || p.recipient > 11) report.Say(pntPath, ": message ", k, " for player ", p.recipient);
+        if (p.start < 1 || p.length < 8) {
+            report.Say(pntPath, ": message ", k, " at ", p.start, " of length ", p.length);
+            continue;
+        }
+        const int64_t from = p.start - 1;
+        const int64_t to = from + p.length;
+        if (to > mess.size) {
+            report.Say(pntPath, ": message ", k, " names text beyond the end of MESS.TMP");
+            continue;
+        }
+        std::string text;
+        for (int64_t i = from; i < std::min<int64_t>(to, from + 8); ++i)
+            text += static_cast<char>(At(mess.bytes, i) - 13);
+        if (text.compare(0, 2, "(-") != 0 || text.size() < 8 || text[7] != ')')
+            report.Say(pntPath, ": message ", k, " names text that is not a message: ", text);
+        for (const auto& [f, t] : ranges)
+            if (from < t && f < to) report.Say(pntPath, ": message ", k, " overlaps another new message");
+        ranges.emplace_back(from, to);
+    }
+    const auto& om = messBefore.bytes;
+    const auto& nm = mess.bytes;
+    const auto oldMessSize = static_cast<int64_t>(om.size());
+    // Text written before a failed pointer write has no pointer; it may only
+    // lie where the next pointer would have named it: after the new messages,
+    // or after the last listed message (at the old end when that is unusable).
+    int64_t orphanFrom = oldMessSize;
+    if (!ranges.empty()) {
+        orphanFrom = ranges.back().second;
+    } else if (oldCount == 0) {
+        orphanFrom = 0;
+    } else if (static_cast<int64_t>(op.size()) >= listedEnd) {
+        const Pointer last = PointerAt(op, oldCount);
+        if (last.start + last.length >= 1) orphanFrom = std::min(oldMessSize, last.start - 1 + last.length);
+    }
+    const int64_t mEnd = std::max<int64_t>(oldMessSize, static_cast<int64_t>(nm.size()));
+    for (int64_t i = 0; i < mEnd; ++i) {
+        if (At(om, i) == At(nm, i)) continue;
+        const bool named = std::any_of(ranges.begin(), ranges.end(),
+                                       [&](const auto& r) { return i >= r.first && i < r.second; });
+        if (named || i >= orphanFrom) continue;
+        report.Say(messPath, ": byte ", i, " changed outside the texts of the new messages");
+        break;
+    }
+
+    if (!options.soundMessageFiles || !pntChanged) return;
+    // Listed messages that the pointer file really holds keep their text.
+    const bool damaged = stored < 0 || (oldCount > 0 && static_cast<int64_t>(op.size()) < listedEnd);
+    for (int k = 1; k <= oldCount && 2 + 8 * static_cast<int64_t>(k) <= static_cast<int64_t>(op.size()); ++k) {
+        const Pointer p = PointerAt(op, k);
+        if (p.start < 1 || p.length < 1) continue;
+        for (const auto& [f, t] : ranges)
+            if (f < p.start - 1 + p.length && p.start - 1 < t)
+                report.Say(messPath, ": a new message covers the text of listed message ", k);
+    }
+    if (damaged) {
+        for (const auto& [f, t] : ranges)
+            if (f < static_cast<int64_t>(om.size()))
+                report.Say(messPath, ": damaged pointer file, yet a new text starts at ", f + 1,
+                           " inside the old file of ", om.size(), " bytes");
+    }
+}
+
+std::vector<std::string> ListDirectory(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return names;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(d);
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckOwnership(const GameImage& before, const std::string& root,
+                                        const OwnershipOptions& options) {
+    Report report;
+    for (const FileRule& rule : Rules()) {
+        const Before b = BeforeOf(before, rule.path);
+        const DiskEntry after = ReadDiskEntry(root, rule.path);
+        if (!CheckPresence(report, rule.path, b, after, rule.mayBeCreated)) continue;
+        CheckRecordFile(report, rule, b, after, options);
+    }
+    CheckMessageFiles(report, before, root, options);
+
+    std::set<std::string> known = {"GAME", "GAME/FARSPAN.LOG"};
+    for (const ImageFile& f : kImageFiles) known.insert(f.path);
+    for (const std::string& name : ListDirectory(root))
+        if (!known.count(name)) report.Say("unexpected file ", name);
+    for (const std::string& name : ListDirectory(root + "/GAME")) {
+        const std::string path = "GAME/" + name;
+        if (!known.count(path)) report.Say("unexpected file ", path);
+    }
+    return report.Take();
+}
