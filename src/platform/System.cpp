@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <ctime>
 
 void ConsoleWriteLine(const std::string& line) {
@@ -29,3 +31,5 @@ int64_t FreeMemoryBytes() {
     if (pages < 0 || size < 0) return 0;
     return static_cast<int64_t>(pages) * static_cast<int64_t>(size);
 }
+
+void TreatFileSizeLimitAsDiskFull() { std::signal(SIGXFSZ, SIG_IGN); }

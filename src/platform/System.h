@@ -11,3 +11,8 @@ int64_t SecondsSinceMidnight();
 
 // Available physical memory in bytes.
 int64_t FreeMemoryBytes();
+
+// Makes a write past the process's file size limit (RLIMIT_FSIZE) fail with
+// "disk full" like any other full disk, instead of ending the program by the
+// signal the system sends for it.
+void TreatFileSizeLimitAsDiskFull();
