@@ -74,14 +74,22 @@ void AppendMessage(const std::string& messPntPath, const std::string& messPath, 
 
     BinaryFile texts;
     Check(texts.Open(messPath, OpenMode::ReadWriteCreate), "MESS.TMP");
+    // A pointer file cut short (inside or before its last listed record) has
+    // no sound last record to follow.
+    const int64_t listed = 2 + 8 * static_cast<int64_t>(count);
+    const bool cutShort = count > 0 && pointers.Length() < listed;
     int64_t start = 1;
-    if (storedCount < 0) {
+    if (storedCount < 0 || cutShort) {
         start = 0;  // nothing usable is listed: placed at the end below
     } else if (n > 1) {
         PointerRecord last{};
         Check(pointers.ReadAt(2 + 8 * static_cast<int64_t>(n - 2), &last, sizeof last), "MESSPNT.TMP");
         start = static_cast<int64_t>(last.Start.Get()) + last.Length.Get();
     }
+    // The new pointer must be able to name the text: a start its 32 bits
+    // cannot hold is no usable start either.
+    const auto textEnd = [&](int64_t from) { return from + static_cast<int64_t>(text.size()) - 1; };
+    if (textEnd(start) > INT32_MAX) start = 0;
     // A damaged count, or a pointer file that lists more than it holds, gives
     // no usable start: put the text at the end of MESS.TMP so no message
     // already there is lost.
@@ -89,6 +97,8 @@ void AppendMessage(const std::string& messPntPath, const std::string& messPath, 
         const int64_t length = texts.Length();
         Check(length < 0 ? DosError::DeviceIo : DosError::None, "MESS.TMP");
         start = length + 1;
+        // MESS.TMP has grown past what a pointer can name: it is full.
+        Check(textEnd(start) > INT32_MAX ? DosError::DiskFull : DosError::None, "MESS.TMP");
     }
 
     const std::string encoded = EncodeMessageText(text);
