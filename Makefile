@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 CMAKE_GEN   = -G Ninja
 
-.PHONY: all deps configure test test-plain test-asan test-fuzz fuzz demo install clean
+.PHONY: all deps configure test test-plain test-asan test-fuzz fuzz demo bench install clean
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo

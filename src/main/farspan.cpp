@@ -1,12 +1,37 @@
 // farspan: the turn processor a game host runs after each host run.
+//
+// For the benchmark only: with FARSPAN_REPORT_TRANSFERS set to a non-empty
+// value, the run also prints on standard error, after its last phase, how
+// many record transfers the access layer made. The console, the log and the
+// files are the same either way.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "core/CommandLine.h"
 #include "main/Phases.h"
 #include "main/Usage.h"
 #include "platform/Path.h"
 #include "platform/System.h"
 
+namespace {
+
+std::vector<Phase> PhasesReportingTransfers() {
+    std::vector<Phase> phases = FarspanPhases();
+    phases.back().run = [](Run& run) {
+        FarspanPhases().back().run(run);
+        std::fprintf(stderr, "farspan: record transfers %lld\n", static_cast<long long>(run.io.Transfers()));
+    };
+    return phases;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
     Environment env{CurrentDirectory(), ConsoleWriteLine, nullptr, FreeMemoryBytes()};
+    const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
+    if (report != nullptr && *report != '\0')
+        return RunTurn(env, JoinArguments(argc, argv), PhasesReportingTransfers());
     return RunTurn(env, JoinArguments(argc, argv), FarspanPhases());
 }

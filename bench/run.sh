@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The benchmark of the worst game: writes the game at 100, 250 and 500 ships,
+# counts the record accesses of a run (the program's own count) and its system
+# calls (strace), derives from the traced calls the floor (the same transfers
+# with bare pread/pwrite), times farspan and the floor on fresh copies, and
+# prints the figures beside their targets. Usage: bench/run.sh BUILD_DIR
+# (a Release build with farspan and the fs_* benchmark programs in it).
+# BENCH_RUNS sets the number of timed runs of each program (default 21).
+set -euo pipefail
+
+build=$(cd "${1:?usage: bench/run.sh BUILD_DIR}" && pwd -P)
+runs=${BENCH_RUNS:-21}
+farspan="$build/farspan"
+for p in "$farspan" "$build/fs_worstgame" "$build/fs_floor" "$build/fs_benchtrace" "$build/fs_benchtime"; do
+  [ -x "$p" ] || { echo "bench: $p is missing; build it first" >&2; exit 1; }
+done
+command -v strace >/dev/null || { echo "bench: strace is needed (scripts/deps.sh installs it)" >&2; exit 1; }
+
+work="$build/bench-work"
+rm -rf "$work"
+mkdir -p "$work"
+sizes=(100 250 500)
+
+# The message count at the head of MESSPNT.TMP.
+message_count() { od -An -t d2 -N2 "$1" | tr -d ' '; }
+field() { sed -n "s/^$1=//p" "$2"; }
+transfers_reported() { sed -n 's/^farspan: record transfers //p' "$1"; }
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+
+echo "bench: writing the worst game at ${sizes[*]} ships"
+for n in "${sizes[@]}"; do
+  "$build/fs_worstgame" "$work/master-$n" "$n" >"$work/game-$n.txt"
+done
+
+# One untimed run per size, on a fresh copy, with the program's count of its
+# record transfers; the messages it sent are read off MESSPNT.TMP.
+declare -A transfers sent
+for n in "${sizes[@]}"; do
+  cp -r "$work/master-$n" "$work/count-$n"
+  (cd "$work/count-$n" && FARSPAN_REPORT_TRANSFERS=1 "$farspan" GAME >/dev/null 2>"$work/count-$n.err")
+  transfers[$n]=$(transfers_reported "$work/count-$n.err")
+  [ -n "${transfers[$n]}" ] || { echo "bench: the run of $n ships did not finish; see $work/count-$n/GAME/FARSPAN.LOG" >&2; exit 1; }
+  sent[$n]=$(( $(message_count "$work/count-$n/GAME/MESSPNT.TMP") - $(message_count "$work/master-$n/GAME/MESSPNT.TMP") ))
+done
+
+echo "bench: tracing one run of 500 ships"
+cp -r "$work/master-500" "$work/trace"
+(cd "$work/trace" && FARSPAN_REPORT_TRANSFERS=1 strace -f -y -s 0 -qq -o "$work/trace.txt" "$farspan" GAME \
+  >/dev/null 2>"$work/trace.err")
+"$build/fs_benchtrace" "$work/trace.txt" "$work/trace" "$work/plan.bin" >"$work/syscalls.txt"
+# The same run with the game named by its absolute path, as a host may well
+# name it: the command line is taken in upper case, so every directory on
+# the way is searched for its name each time a file is opened.
+cp -r "$work/master-500" "$work/trace-abs"
+(cd "$work/trace-abs" && strace -f -y -s 0 -qq -o "$work/trace-abs.txt" "$farspan" "$work/trace-abs/GAME" >/dev/null)
+"$build/fs_benchtrace" "$work/trace-abs.txt" "$work/trace-abs" "$work/plan-abs.bin" >"$work/syscalls-abs.txt"
+s="$work/syscalls.txt"
+trace_transfers=$(transfers_reported "$work/trace.err")
+trace_sent=$(( $(message_count "$work/trace/GAME/MESSPNT.TMP") - $(message_count "$work/master-500/GAME/MESSPNT.TMP") ))
+# The accesses the rules make: the access layer's record transfers, five per
+# message appended to files that already hold messages (the count read and
+# written, the last pointer read, the text and the new pointer written), and
+# the one read of FSCONFIG.HST.
+accesses=$(( trace_transfers + 5 * trace_sent + 1 ))
+syscalls=$(field syscalls "$s")
+opens=$(field opens "$s")
+loglines=$(( $(field console "$s") + $(field logfile "$s") ))
+counted=$(( syscalls - opens - loglines ))
+
+echo "bench: timing $runs runs of each program on fresh copies"
+plan="$work/plan.bin"
+specs=("farspan|$work/master-500|$farspan GAME")
+for mode in bare names files opens full none; do
+  specs+=("floor-$mode|$work/master-500|$build/fs_floor $plan $mode")
+done
+specs+=("farspan-100|$work/master-100|$farspan GAME" "farspan-250|$work/master-250|$farspan GAME")
+specs+=("farspan-abspath|$work/master-500|$farspan $work/run/GAME")
+"$build/fs_benchtime" --runs "$runs" --work "$work/run" "${specs[@]}" >"$work/times.txt"
+t="$work/times.txt"
+median() { awk -v n="$1" '$1 == n { sub("median_ms=", "", $2); print $2 }' "$t"; }
+rss() { awk -v n="$1" '$1 == n { for (i = 2; i <= NF; ++i) if ($i ~ /^maxrss_kib=/) { sub("maxrss_kib=", "", $i); print $i } }' "$t"; }
+
+t_farspan=$(median farspan)
+t_floor=$(median floor-bare)
+t100=$(median farspan-100)
+t250=$(median farspan-250)
+ratio=$(calc "%.2f" "$t_farspan / $t_floor")
+per_access=$(calc "%.3f" "$counted / $accesses")
+rss_kib=$(rss farspan)
+for n in 100 250; do r=$(rss "farspan-$n"); [ "$r" -gt "$rss_kib" ] && rss_kib=$r; done
+rss_mib=$(calc "%.2f" "$rss_kib / 1024")
+# Linear: each ship added from 250 to 500 costs what one added from 100 to 250
+# costs, within a quarter either way.
+m1=$(calc "%.4f" "($t250 - $t100) / 150")
+m2=$(calc "%.4f" "($t_farspan - $t250) / 250")
+growth=$(calc "%.2f" "($m1 > 0) ? $m2 / $m1 : 0")
+
+verdict() { awk "BEGIN { if ($1) print \"met\"; else print \"MISSED\" }"; }
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+{
+  echo
+  echo "Benchmark of the worst game -- $(date -u +%Y-%m-%d), $(nproc) cores, ${cpu:-unknown CPU}; shared, noisy"
+  echo "  game: $(cat "$work/game-500.txt")"
+  echo "  Release build; median wall time of $runs runs on fresh copies, console to /dev/null"
+  echo
+  printf "  %-44s %-22s %s\n" "figure" "measured" "target"
+  printf "  %-44s %-22s %s\n" "record accesses of a run (500 ships)" "$accesses" ""
+  printf "  %-44s %-22s %s\n" "system calls per record access" "$per_access" "<= 1.05  $(verdict "$per_access <= 1.05")"
+  printf "  %-44s %-22s %s\n" "farspan wall time" "$t_farspan ms" ""
+  printf "  %-44s %-22s %s\n" "floor: the same transfers, bare pread/pwrite" "$t_floor ms" ""
+  printf "  %-44s %-22s %s\n" "farspan / floor" "$ratio" "<= 1.30  $(verdict "$ratio <= 1.30")"
+  printf "  %-44s %-22s %s\n" "peak resident memory" "$rss_mib MiB" "< 4 MiB  $(verdict "$rss_kib < 4096")"
+  printf "  %-44s %-22s %s\n" "time at 100 / 250 / 500 ships" "$t100 / $t250 / $t_farspan ms" ""
+  printf "  %-44s %-22s %s\n" "ms per ship added 100-250 / 250-500" "$m1 / $m2 (x$growth)" \
+    "linear (x0.75-1.33)  $(verdict "$growth >= 0.75 && $growth <= 1.33")"
+  echo
+  echo "  record accesses: ${transfers[100]} / ${transfers[250]} / ${transfers[500]} record transfers and" \
+    "${sent[100]} / ${sent[250]} / ${sent[500]} messages at 100 / 250 / 500 ships"
+  echo "  system calls of the traced run: $syscalls in all; aside: $opens naming, opening and closing files," \
+    "$loglines for $(field console "$s") log lines (console and FARSPAN.LOG); counted: $counted"
+  echo "    transfers seen: $(field record "$s") record (the program counted $trace_transfers)," \
+    "$(field message "$s") message ($trace_sent messages), $(field config "$s") configuration;" \
+    "other calls: $(field other "$s")"
+  echo "    file opens: $(field game_opens "$s")"
+  echo "    naming/opening calls: $(field opens_detail "$s")"
+  echo "  where farspan's time over the floor goes (the traced calls replayed bare, medians):"
+  for mode in names files opens full; do
+    tm=$(median "floor-$mode")
+    printf "    floor + %-38s %8s ms  (%+.1f ms)\n" \
+      "$(case $mode in names) echo "file name look-ups";; files) echo "opens and closes";; \
+        opens) echo "look-ups, opens and closes";; full) echo "look-ups, opens, closes and log lines";; esac)" \
+      "$tm" "$(calc "%.3f" "$tm - $t_floor")"
+  done
+  printf "    %-46s %8s ms\n" "farspan's own work (farspan - floor + all)" "$(calc "%.1f" "$t_farspan - $(median floor-full)")"
+  printf "    %-46s %8s ms\n" "starting a C++ program and mapping the plan" "$(median floor-none)"
+  echo "  the game named by its absolute path instead of GAME: $(median farspan-abspath) ms," \
+    "$(field opens "$work/syscalls-abs.txt") naming, opening and closing calls instead of $opens" \
+    "($(field opens_detail "$work/syscalls-abs.txt"))"
+  echo
+} | tee "$build/bench-report.txt"
