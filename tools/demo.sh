@@ -102,14 +102,14 @@ orders() {
       ferries_stand_down_once_aliens_came
       ;;
     6)
-      say "In the host's combat one alien ship is destroyed; farspan takes it off its list."
+      say "The Foundry rests; the alien ships roam and are restocked, the owners hear of their farspans."
       host mission 2 0
       ferries_stand_down_once_aliens_came
-      host destroy-alien
       ;;
     7)
-      say "No new orders: the alien ships roam and are restocked, the owners hear of their farspans."
+      say "In the host's combat one alien ship is destroyed; farspan takes it off its list."
       ferries_stand_down_once_aliens_came
+      host destroy-alien
       ;;
   esac
 }

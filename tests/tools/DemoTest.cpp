@@ -108,13 +108,15 @@ TEST(Demo, ShowsEveryKindOfEvent) {
         EXPECT_GE(CountOf(t, "    Farspan travel successful"), 25);
     }
     {
-        // Turn 3: the Mender repairs (64 % down to 40 %) and the Courier's
-        // jump is reported to the Quorlith; turn 4: the Hammer destroys the
-        // farspan; turn 5: the Foundry builds it again by mission.
+        // Turn 3: the Mender repairs (64 % down to 40 %) and the Courier
+        // jumps by mission; the Quorlith hear of it, unless the Courier is
+        // the one ship in a thousand lost in hyperspace. Turn 4: the Hammer
+        // destroys the farspan; turn 5: the Foundry builds it again by mission.
         SCOPED_TRACE("turns 3 to 5");
         EXPECT_EQ(FirstTurnWith(demo, "    Farspan ID# [0-9]+ has been repaird"), 3);
         EXPECT_TRUE(Has(turn(3), "    level is  40%."));
-        EXPECT_TRUE(Has(turn(3), "    Ember Class Cutter owned by race 2"));
+        EXPECT_TRUE(Has(turn(3), "    Ship #11 attempting to travel via Farspan"));
+        EXPECT_NE(Has(turn(3), "    Ember Class Cutter owned by race 2"), Has(turn(3), "    Ship lost in hyperspace"));
         EXPECT_TRUE(Has(turn(4), "    Farspan # 3 has been attacked and destroyed"));
         EXPECT_TRUE(Has(turn(4), "    Farspan has has been destroyed."));
         EXPECT_FALSE(Has(turn(4), "    is located at  X:1900 / Y:2120"));
@@ -122,12 +124,13 @@ TEST(Demo, ShowsEveryKindOfEvent) {
         EXPECT_TRUE(Has(turn(5), "    is located at  X:1900 / Y:2120"));
     }
     {
-        // Alien ships: one comes through (its hull logged, the Quorlith told
+        // Alien ships: one comes through (its hull logged, hull 0 being the
+        // group's gap through which nothing comes; the Quorlith told
         // with a message numbered 104); from the next turn on the aliens are
-        // sent to planets and restocked; the one the host destroys in turn 6
-        // leaves the database.
+        // sent to planets and restocked; the one the host destroys before the
+        // last turn leaves the database.
         SCOPED_TRACE("alien ships");
-        const int arrival = FirstTurnWith(demo, "    Alien Hull selected: [0-9]+");
+        const int arrival = FirstTurnWith(demo, "    Alien Hull selected: [1-9][0-9]*");
         ASSERT_GE(arrival, 2);
         ASSERT_LE(arrival, 5);
         EXPECT_EQ(FirstTurnWith(demo, "    .* owned by Aliens!"), arrival);
@@ -135,8 +138,7 @@ TEST(Demo, ShowsEveryKindOfEvent) {
         EXPECT_EQ(FirstTurnWith(demo, "Processing active alien ships"), arrival + 1);
         EXPECT_EQ(FirstTurnWith(demo, "    Ship # [0-9]+ on course to planet # [0-9]+"), arrival + 1);
         EXPECT_EQ(FirstTurnWith(demo, "Restocking active alien ships"), arrival + 1);
-        EXPECT_TRUE(Has(turn(7), "Restocking active alien ships"));
-        EXPECT_TRUE(Has(turn(6), "    It appears the ship was destroyed in combat."));
+        EXPECT_TRUE(Has(turn(7), "    It appears the ship was destroyed in combat."));
     }
 }
 
