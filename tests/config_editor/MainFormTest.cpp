@@ -1,0 +1,446 @@
+// The main form on a MemoryScreen: where it and its controls stand, the
+// focus order, the acceptance and restore rules of the numeric fields, the
+// game path field, LoadConfig, and the ways to leave without saving.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "EditorHarness.h"
+
+using namespace MainCells;
+
+namespace {
+
+struct Cell {
+    int row, column;
+    const char* text;
+};
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) { GameDir::WriteBytes(path, bytes); }
+
+bool NothingSaved(const GameDir& g) {
+    return !GameDir::Exists(g.InGame("FSCONFIG.HST")) && !GameDir::Exists(g.InGame("AUXHOST2.INI"));
+}
+
+}  // namespace
+
+TEST(MainForm, StandsAtItsCells) {
+    // No configuration file, 80 columns: the form at row 1, column 3, every
+    // caption, initial text and button where the form's table puts it.
+    EditorRun r;
+    r.Run();
+    const Cell cells[] = {
+        {1, 3, "┌"},
+        {1, 76, "┐"},
+        {22, 3, "└"},
+        {22, 76, "┘"},
+        {1, 28, " Farspan Configuration "},
+        {3, 5, "┌ Configuration Items ─"},
+        {4, 33, "Number of Farspans:   40      (1-40)      "},
+        {5, 26, "Damage to destroy Farspan:   500     (250-1500)  "},
+        {6, 15, "Chance ship will be lost in Hyperspace: 0.5     (0.1%-1.0%) "},
+        {7, 10, "Range that Farspans are visible to others:   50      (20-5000)   "},
+        {8, 16, "Maximum number of alien ships in play: 20      (1-20)      "},
+        {9, 23, "Chance of alien ship appearing: 2       (0%-10%)    "},
+        {10, 12, "┌──────────────────────┐"},
+        {11, 12, "│  Edit Mineral Costs  │"},
+        {11, 44, "│     Edit Toggles     │"},
+        {14, 5, "┌ Path to Game Directory ─"},
+        {15, 7, "GAME\\"},
+        {17, 5, "┌───"},
+        {18, 7, "        Farspan -- Version 2.00        "},
+        {19, 49, "│    OK    │"},
+        {19, 63, "│  Cancel  │"},
+        {20, 63, "└──────────┘"},
+    };
+    for (const Cell& c : cells) {
+        std::string expected = c.text;
+        int cellsLong = 0;
+        for (char ch : expected) cellsLong += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+        EXPECT_EQ(r.screen.TextAt(c.row, c.column, cellsLong), expected) << "row " << c.row << " column " << c.column;
+    }
+    EXPECT_EQ(r.screen.TextAt(3, 75, 2), "┐│");  // Frame2 ends one cell inside the form's border
+    EXPECT_EQ(r.screen.TextAt(15, kGamePathColumn + 66, 2), " │");  // the path box is 67 wide
+}
+
+TEST(MainForm, IsCentredOnTheScreenWidth) {
+    // The left column is (width - 74) / 2 rounded half to even.
+    const TestCase<int, int> cases[] = {{80, 3}, {81, 4}, {83, 4}, {85, 6}, {100, 13}};
+    for (const auto& c : cases) {
+        EditorRun r(c.input, 25);
+        r.Run();
+        EXPECT_EQ(r.Main().Left, c.expected) << "width " << c.input;
+        EXPECT_EQ(r.Main().Top, 1) << "width " << c.input;
+        EXPECT_EQ(r.screen.At(1, c.expected), U'┌') << "width " << c.input;
+    }
+}
+
+TEST(MainForm, TabWalksTheFocusOrder) {
+    // The focus starts in the farspan count with its text selected; Tab walks
+    // the designed order and comes back.
+    EditorRun r;
+    std::vector<std::string> seen;
+    r.screen.Then([&] {
+        seen.push_back(r.FocusName());
+        EXPECT_EQ(r.Main()["txtNumberOfGates"].SelLength, 2);
+        EXPECT_EQ(r.screen.StyleAt(kGatesRow, kBoxColumn), Style::Selected);
+    });
+    for (int i = 0; i < 11; ++i) r.screen.Keys({Key::Tab}).Then([&] { seen.push_back(r.FocusName()); });
+    r.Run();
+    const std::vector<std::string> expected = {
+        "Farspan.txtNumberOfGates", "Farspan.txtDamageToDestroy", "Farspan.txtChanceLost",
+        "Farspan.txtVisibilityRange", "Farspan.txtMaxAlienShips", "Farspan.txtChanceOfAlien",
+        "Farspan.btnEditToggles", "Farspan.txtGamePath", "Farspan.btnCancel", "Farspan.btnOK",
+        "Farspan.btnEditMinerals", "Farspan.txtNumberOfGates"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(MainForm, StartsFromTheDesignedValuesWithoutAFile) {
+    // No FSCONFIG.HST: WorkingConfig holds the initial contents of every control.
+    EditorRun r;
+    r.Run();
+    EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults()));
+}
+
+TEST(MainForm, AcceptsOrRefusesEachNumericField) {
+    // A text typed into a field and Enter: accepted (the value WorkingConfig
+    // then holds) or refused (the field's message, nothing changed).
+    struct In {
+        int row;
+        const char* text;
+    };
+    struct Out {
+        double stored;  // -1: refused
+        const char* message;
+    };
+    auto box = [](int row) -> std::string {
+        switch (row) {
+            case kGatesRow: return "txtNumberOfGates";
+            case kDamageRow: return "txtDamageToDestroy";
+            case kChanceLostRow: return "txtChanceLost";
+            case kVisibilityRow: return "txtVisibilityRange";
+            case kMaxAliensRow: return "txtMaxAlienShips";
+            default: return "txtChanceOfAlien";
+        }
+    };
+    auto field = [](const FarspanConfig& c, int row) -> double {
+        switch (row) {
+            case kGatesRow: return c.NumberOfFarspans;
+            case kDamageRow: return c.DamageToDestroy;
+            case kChanceLostRow: return c.ChanceLost;
+            case kVisibilityRow: return c.VisibilityRange;
+            case kMaxAliensRow: return c.MaxAlienShips;
+            default: return c.ChanceOfAlien;
+        }
+    };
+    const char* gates = "Illegal value for Number of Farspans.";
+    const char* damage = "Illegal value for Damage To Destroy Farspans.";
+    const char* lost = "Illegal value for Chance To Be Lost.";
+    const char* range = "Illegal value for Visibility Range.";
+    const char* ships = "Illegal value for Maximum Number of Alien Ships.";
+    const char* alien = "Illegal value for Chance Of Alien Ship.";
+    const TestCase<In, Out> cases[] = {
+        {{kGatesRow, "123"}, {12, nullptr}},  // only two characters are read
+        {{kGatesRow, "1"}, {1, nullptr}},
+        {{kGatesRow, "40"}, {40, nullptr}},
+        {{kGatesRow, "41"}, {-1, gates}},
+        {{kGatesRow, "0"}, {-1, gates}},
+        {{kGatesRow, "-1"}, {-1, gates}},
+        {{kGatesRow, "x7"}, {-1, gates}},
+        {{kGatesRow, "2.5"}, {2, nullptr}},
+        {{kDamageRow, "250"}, {250, nullptr}},
+        {{kDamageRow, "1500"}, {1500, nullptr}},
+        {{kDamageRow, "15009"}, {1500, nullptr}},
+        {{kDamageRow, "249"}, {-1, damage}},
+        {{kDamageRow, "1501"}, {-1, damage}},
+        {{kChanceLostRow, "0.25"}, {0.2f, nullptr}},  // three characters: 0.2
+        {{kChanceLostRow, ".25"}, {0.25f, nullptr}},
+        {{kChanceLostRow, "0.1"}, {0.1f, nullptr}},
+        {{kChanceLostRow, "1.0"}, {1.0f, nullptr}},
+        {{kChanceLostRow, "0.05"}, {-1, lost}},
+        {{kChanceLostRow, "1.1"}, {-1, lost}},
+        {{kVisibilityRow, "20"}, {20, nullptr}},
+        {{kVisibilityRow, "50000"}, {5000, nullptr}},
+        {{kVisibilityRow, "19"}, {-1, range}},
+        {{kMaxAliensRow, "0.6"}, {1, nullptr}},
+        {{kMaxAliensRow, "20"}, {20, nullptr}},
+        {{kMaxAliensRow, "0.4"}, {-1, ships}},
+        {{kMaxAliensRow, "21"}, {-1, ships}},
+        {{kChanceOfAlienRow, "2.5"}, {2, nullptr}},
+        {{kChanceOfAlienRow, "3.5"}, {4, nullptr}},
+        {{kChanceOfAlienRow, "0"}, {0, nullptr}},
+        {{kChanceOfAlienRow, "10"}, {10, nullptr}},
+        {{kChanceOfAlienRow, "10.4"}, {-1, alien}},
+        {{kChanceOfAlienRow, "-0.4"}, {-1, alien}},
+        {{kChanceOfAlienRow, "9e99"}, {-1, alien}},
+    };
+    for (const auto& c : cases) {
+        EditorRun r;
+        r.Enter(c.input.row, c.input.text);
+        r.Run();
+        const std::string what = std::string("row ") + std::to_string(c.input.row) + " text " + c.input.text;
+        const double before = field(EditorDefaults(), c.input.row);
+        if (c.expected.message == nullptr) {
+            EXPECT_EQ(field(r.Working(), c.input.row), c.expected.stored) << what;
+            EXPECT_FALSE(r.screen.Shows("Value Out Of Range")) << what;
+        } else {
+            EXPECT_EQ(field(r.Working(), c.input.row), before) << what;
+            EXPECT_TRUE(r.screen.Shows(c.expected.message)) << what;
+            EXPECT_TRUE(r.screen.Shows("─ Value Out Of Range ─")) << what;
+            EXPECT_TRUE(r.screen.Shows("[ OK ]")) << what;
+        }
+        // The text stays as typed either way.
+        EXPECT_EQ(r.Main()[box(c.input.row)].Text, c.input.text) << what;
+    }
+}
+
+TEST(MainForm, LeavingARefusedFieldKeepsTheFocusThere) {
+    // 50 farspans and Tab: the message, then the focus is back in the box with
+    // its text selected; a click on OK instead is cancelled the same way and
+    // saves nothing.
+    EditorRun r;
+    r.screen.Type("50").Keys({Key::Tab}).Then([&] { EXPECT_TRUE(r.screen.Shows("Illegal value for Number")); });
+    r.screen.Keys({Key::Enter}).Then([&] {
+        EXPECT_EQ(r.FocusName(), "Farspan.txtNumberOfGates");
+        EXPECT_EQ(r.Main()["txtNumberOfGates"].SelLength, 2);
+    });
+    r.screen.Click(kOkRow + 1, kOkColumn + 3).Then([&] { EXPECT_TRUE(r.screen.Shows("Illegal value for Number")); });
+    r.screen.Keys({Key::Enter});
+    r.Run();
+    EXPECT_EQ(r.FocusName(), "Farspan.txtNumberOfGates");
+    EXPECT_EQ(r.Working().NumberOfFarspans, 40);
+    EXPECT_FALSE(r.screen.Shows("Would you like"));
+    EXPECT_TRUE(NothingSaved(r.g));
+}
+
+TEST(MainForm, EscPutsTheAcceptedValueBack) {
+    // Chance of loss: after 0.25 was accepted as 0.2 and 0.9 typed, Esc shows
+    // ".2"; untouched, Esc shows the stored 0.5 as ".5".
+    {
+        EditorRun r;
+        r.Enter(kChanceLostRow, "0.25").screen.Keys({Key::End, Key::Backspace, Key::Backspace, Key::Backspace,
+                                                     Key::Backspace});
+        r.screen.Type("0.9").Keys({Key::Escape});
+        r.Run();
+        EXPECT_EQ(r.Main()["txtChanceLost"].Text, ".2");
+        EXPECT_EQ(r.Working().ChanceLost, 0.2f);
+    }
+    {
+        EditorRun r;
+        r.screen.Click(kChanceLostRow, kBoxColumn).Keys({Key::Escape});
+        r.Run();
+        EXPECT_EQ(r.Main()["txtChanceLost"].Text, ".5");
+    }
+    {
+        EditorRun r;
+        r.Enter(kGatesRow, "123").screen.Keys({Key::Escape});
+        r.Run();
+        EXPECT_EQ(r.Main()["txtNumberOfGates"].Text, "12");
+    }
+}
+
+TEST(MainForm, LoadConfigFillsAllThreeForms) {
+    // A stored configuration shows in every field as its number text, the
+    // toggles in the check boxes (any non-zero value checked), the costs in
+    // the minerals form; WorkingConfig then holds those values.
+    EditorRun r;
+    FarspanConfig c{};
+    c.NumberOfFarspans = 12;
+    c.DamageToDestroy = 750;
+    c.ChanceLost = 0.25f;
+    c.VisibilityRange = 300;
+    c.MaxAlienShips = 5;
+    c.CloakedCanUse = 0;
+    c.GravitonicCanUse = -1;
+    c.AllowAncient = 2;
+    c.ChanceOfAlien = 7;
+    c.AllowAlienShips = 1;
+    c.NeutroniumCost = 800;
+    c.TritaniumCost = 650;
+    c.DuraniumCost = 650;
+    c.MolybdenumCost = 650;
+    c.SuppliesCost = 650;
+    r.g.WriteConfig(c);
+    r.Run();
+    EXPECT_EQ(r.screen.TextAt(kGatesRow, kBoxColumn, 7), "12     ");
+    EXPECT_EQ(r.screen.TextAt(kDamageRow, kBoxColumn, 7), "750    ");
+    EXPECT_EQ(r.screen.TextAt(kChanceLostRow, kBoxColumn, 7), ".25    ");
+    EXPECT_EQ(r.screen.TextAt(kVisibilityRow, kBoxColumn, 7), "300    ");
+    EXPECT_EQ(r.screen.TextAt(kMaxAliensRow, kBoxColumn, 7), "5      ");
+    EXPECT_EQ(r.screen.TextAt(kChanceOfAlienRow, kBoxColumn, 7), "7      ");
+    EXPECT_EQ(r.Toggles()["chkCloaked"].Value, 0);
+    EXPECT_EQ(r.Toggles()["chkGravitonic"].Value, 1);
+    EXPECT_EQ(r.Toggles()["chkAllowAncient"].Value, 1);
+    EXPECT_EQ(r.Minerals()["txtNeutronium"].Text, "800");
+    EXPECT_EQ(r.Minerals()["txtSupplies"].Text, "650");
+    FarspanConfig expected = c;
+    expected.GravitonicCanUse = 1;
+    expected.AllowAncient = 1;
+    EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(expected));
+}
+
+TEST(MainForm, LoadConfigIgnoresTwentyBytesAndReadsTheFirst32) {
+    // A 20-byte file is not read (designed values); a 40-byte file is read
+    // from its first 32 bytes; a 10-byte file reads the rest as zero.
+    const FarspanConfig stored = [] {
+        FarspanConfig c = GameDir::DefaultConfig();
+        c.NumberOfFarspans = 7;
+        return c;
+    }();
+    auto bytes = ConfigBytes(stored);
+    {
+        EditorRun r;
+        WriteFile(r.g.InGame("FSCONFIG.HST"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20));
+        r.Run();
+        EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults()));
+    }
+    {
+        EditorRun r;
+        auto longer = bytes;
+        longer.resize(40, 0x7F);
+        WriteFile(r.g.InGame("FSCONFIG.HST"), longer);
+        r.Run();
+        EXPECT_EQ(ConfigBytes(r.Working()), bytes);
+    }
+    {
+        EditorRun r;
+        WriteFile(r.g.InGame("FSCONFIG.HST"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10));
+        r.Run();
+        FarspanConfig expected{};
+        std::memcpy(&expected, bytes.data(), 10);
+        EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(expected));
+        EXPECT_EQ(r.Main()["txtVisibilityRange"].Text, "50");  // the last field the 10 bytes hold
+        EXPECT_EQ(r.Main()["txtMaxAlienShips"].Text, "0");
+        EXPECT_EQ(r.Minerals()["txtSupplies"].Text, "0");
+    }
+}
+
+TEST(MainForm, AnUnreadableConfigurationIsReportedAndTheDefaultsShown) {
+    // FSCONFIG.HST is a directory: a message names the file; the designed
+    // values stay.
+    EditorRun r;
+    std::filesystem::create_directory(r.g.InGame("FSCONFIG.HST"));
+    r.screen.Then([&] { EXPECT_TRUE(r.screen.Shows("FSCONFIG.HST could not be read.")); });
+    r.screen.Keys({Key::Enter});
+    r.Run();
+    EXPECT_FALSE(r.screen.Shows("could not be read"));
+    EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults()));
+}
+
+TEST(MainForm, TheCommandLineDirectoryIsCheckedAfterTheFormShows) {
+    // A game directory that exists, named in lower case on disk: its
+    // configuration is loaded and the path shows upper-cased with its
+    // backslash. One that does not exist: designed values, and the path
+    // message right after the form is shown; afterwards the focus is in the
+    // path field with its text selected.
+    {
+        EditorRun r;
+        std::filesystem::create_directory(r.g.InRoot("lowgame"));
+        FarspanConfig c = GameDir::DefaultConfig();
+        WriteFile(r.g.InRoot("lowgame/FSCONFIG.HST"), ConfigBytes(c));
+        r.commandLine = "lowgame";
+        r.Run();
+        EXPECT_EQ(r.editor->GamePath(), "LOWGAME\\");
+        EXPECT_EQ(r.screen.TextAt(kGamePathRow, kGamePathColumn, 9), "LOWGAME\\ ");
+        EXPECT_EQ(r.Working().NumberOfFarspans, 10);
+        EXPECT_FALSE(r.screen.Shows("Directory Not Found"));
+    }
+    {
+        EditorRun r;
+        r.commandLine = "nope";
+        r.screen.Then([&] {
+            EXPECT_TRUE(r.screen.Shows("Farspan -- Version 2.00"));
+            EXPECT_TRUE(r.screen.Shows("Not a valid DOS path for Game Path."));
+            EXPECT_TRUE(r.screen.Shows("─ Directory Not Found ─"));
+        });
+        r.screen.Keys({Key::Enter});
+        r.Run();
+        EXPECT_EQ(r.FocusName(), "Farspan.txtGamePath");
+        EXPECT_EQ(r.Main()["txtGamePath"].SelLength, 5);
+        EXPECT_EQ(r.editor->GamePath(), "NOPE\\");
+        EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults()));
+    }
+}
+
+TEST(MainForm, AcceptsAGamePathTypedIntoTheField) {
+    // Text typed into the path field and Enter: the GamePath that results and
+    // what the field shows.
+    struct Out {
+        const char* gamePath;
+        const char* shown;
+    };
+    const TestCase<const char*, Out> cases[] = {
+        {"game", {"GAME\\", "GAME\\"}},
+        {"GAME\\", {"GAME\\", "GAME\\"}},
+        {"", {"", ""}},  // empty is the current directory, not the root
+        {"\\", {"\\", "\\"}},
+    };
+    for (const auto& c : cases) {
+        EditorRun r;
+        r.commandLine = "";
+        r.Enter(kGamePathRow, c.input, kGamePathColumn);
+        r.Run();
+        EXPECT_EQ(r.editor->GamePath(), c.expected.gamePath) << c.input;
+        EXPECT_EQ(r.Main()["txtGamePath"].Text, c.expected.shown) << c.input;
+        EXPECT_FALSE(r.screen.Shows("Directory Not Found")) << c.input;
+    }
+}
+
+TEST(MainForm, ABadGamePathKeepsTheOldOneAndEscRestoresIt) {
+    // "missing" and Enter: the path message, GamePath unchanged, the whole
+    // text selected; Esc then shows GamePath again.
+    EditorRun r;
+    r.Enter(kGamePathRow, "missing", kGamePathColumn).screen.Then([&] {
+        EXPECT_TRUE(r.screen.Shows("Not a valid DOS path for Game Path."));
+    });
+    r.screen.Keys({Key::Enter}).Then([&] {
+        EXPECT_EQ(r.Main()["txtGamePath"].SelStart, 0);
+        EXPECT_EQ(r.Main()["txtGamePath"].SelLength, 7);
+        EXPECT_EQ(r.editor->GamePath(), "GAME\\");
+    });
+    r.screen.Keys({Key::Escape});
+    r.Run();
+    EXPECT_EQ(r.Main()["txtGamePath"].Text, "GAME\\");
+}
+
+TEST(MainForm, CancelCtrlWAndCtrlCSaveNothing) {
+    // A changed value, then Cancel (click or Enter), Ctrl+W or Ctrl+C: the
+    // editor ends, no file is written.
+    struct Ending {
+        const char* name;
+        std::function<void(MemoryScreen&)> script;
+        int status;
+    };
+    const Ending endings[] = {
+        {"click Cancel", [](MemoryScreen& s) { s.Click(kCancelRow + 1, kCancelColumn + 2); }, 0},
+        {"Enter on Cancel",
+         [](MemoryScreen& s) { s.Keys({Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab,
+                                       Key::Tab, Key::Enter}); },
+         0},
+        {"Ctrl+W", [](MemoryScreen& s) { s.Keys({Key::CtrlW}); }, 0},
+        {"Ctrl+C", [](MemoryScreen& s) { s.Keys({Key::CtrlC}); }, Application::kInterruptStatus},
+    };
+    for (const Ending& e : endings) {
+        EditorRun r;
+        r.screen.Type("12").Keys({Key::Enter});
+        e.script(r.screen);
+        r.screen.Keys({Key::Enter, 'y'});
+        EXPECT_EQ(r.Run(), e.status) << e.name;
+        EXPECT_TRUE(NothingSaved(r.g)) << e.name;
+        EXPECT_FALSE(r.screen.Shows("Would you like")) << e.name;
+    }
+}
+
+TEST(MainForm, ChangingThePathDoesNotReloadTheConfiguration) {
+    // Started on GAME (12 farspans stored), the path changed to OTHER: OK and
+    // No write the values on screen into OTHER.
+    EditorRun r;
+    FarspanConfig c = GameDir::DefaultConfig();
+    c.NumberOfFarspans = 12;
+    r.g.WriteConfig(c);
+    std::filesystem::create_directory(r.g.InRoot("OTHER"));
+    r.Enter(kGamePathRow, "OTHER", kGamePathColumn);
+    r.screen.Click(kOkRow + 1, kOkColumn + 2).Keys({'n'});
+    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(GameDir::ReadBytes(r.g.InRoot("OTHER/FSCONFIG.HST")), ConfigBytes(c));
+}
