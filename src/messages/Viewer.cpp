@@ -11,31 +11,39 @@ namespace {
 
 constexpr int64_t kPointerSize = 8;
 
-struct WholeFile {
+// A file opened for reading pieces of it: neither file is read whole, so a
+// huge or damaged file costs no more than the messages it lists.
+struct SourceFile {
     bool found = false;
     int error = DosError::None;
-    std::string bytes;
-};
+    int64_t length = 0;
+    BinaryFile file;
 
-WholeFile ReadWholeFile(const std::string& path) {
-    WholeFile file;
-    BinaryFile f;
-    const int opened = f.Open(path, OpenMode::ReadOnly);
-    if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return file;
-    file.found = true;
-    if (opened != DosError::None) {
-        file.error = opened;
-        return file;
+    explicit SourceFile(const std::string& path) {
+        const int opened = file.Open(path, OpenMode::ReadOnly);
+        if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return;
+        found = true;
+        error = opened;
+        if (error != DosError::None) return;
+        length = file.Length();
+        if (length < 0) {
+            length = 0;
+            error = DosError::DeviceIo;
+        }
     }
-    const int64_t length = f.Length();
-    if (length < 0) {
-        file.error = DosError::DeviceIo;
-        return file;
+    // Bytes [offset, offset + n) that lie within the file; a read error is kept.
+    std::string Piece(int64_t offset, int64_t n) {
+        const int64_t end = std::min(length, offset + n);
+        if (error != DosError::None || offset < 0 || end <= offset) return "";
+        std::string bytes(static_cast<size_t>(end - offset), '\0');
+        const int read = file.ReadAt(offset, bytes.data(), bytes.size());
+        if (read != DosError::None) {
+            error = read;
+            return "";
+        }
+        return bytes;
     }
-    file.bytes.resize(static_cast<size_t>(length));
-    file.error = f.ReadAt(0, file.bytes.data(), file.bytes.size());
-    return file;
-}
+};
 
 int16_t Int16At(const std::string& bytes, size_t at) {
     Le16 v{};
@@ -69,44 +77,50 @@ std::string Printable(const std::string& line) {
 
 MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string& messPath) {
     MessageFiles result;
-    const WholeFile pointers = ReadWholeFile(messPntPath);
+    SourceFile pointers(messPntPath);
     result.pointersFound = pointers.found;
     if (!pointers.found) return result;
+    const std::string countBytes = pointers.Piece(0, 2);
     if (pointers.error != DosError::None) {
         result.problems.push_back("MESSPNT.TMP cannot be read (error " + std::to_string(pointers.error) + ").");
         return result;
     }
-    if (pointers.bytes.size() < 2) return result;
+    if (countBytes.size() < 2) return result;
 
-    const int count = Int16At(pointers.bytes, 0);
+    const int count = Int16At(countBytes, 0);
     if (count < 0) {
         result.problems.push_back("MESSPNT.TMP gives the message count " + std::to_string(count) +
                                   ", which is no count; no message can be listed.");
         return result;
     }
-    const int64_t held = (static_cast<int64_t>(pointers.bytes.size()) - 2) / kPointerSize;
+    const int64_t held = (pointers.length - 2) / kPointerSize;
     if (count > held) {
         result.problems.push_back("MESSPNT.TMP lists " + std::to_string(count) + " messages but holds pointers for " +
                                   std::to_string(held) + " only; the missing " + std::to_string(count - held) +
                                   " cannot be shown.");
     }
-
-    const WholeFile texts = ReadWholeFile(messPath);
     const int listed = static_cast<int>(std::min<int64_t>(count, held));
+    const std::string records = pointers.Piece(2, kPointerSize * listed);
+    if (pointers.error != DosError::None) {
+        result.problems.push_back("MESSPNT.TMP cannot be read (error " + std::to_string(pointers.error) + ").");
+        return result;
+    }
+
+    SourceFile texts(messPath);
+    const bool unreadableAtOpen = texts.error != DosError::None;
     if (listed > 0 && !texts.found) {
         result.problems.push_back("MESS.TMP is missing: no message text can be shown.");
-    } else if (texts.error != DosError::None) {
+    } else if (unreadableAtOpen) {
         result.problems.push_back("MESS.TMP cannot be read (error " + std::to_string(texts.error) + ").");
     }
-    const int64_t textSize = texts.error == DosError::None ? static_cast<int64_t>(texts.bytes.size()) : 0;
 
     for (int k = 1; k <= listed; ++k) {
-        const size_t at = 2 + static_cast<size_t>(kPointerSize) * static_cast<size_t>(k - 1);
+        const size_t at = static_cast<size_t>(kPointerSize) * static_cast<size_t>(k - 1);
         StoredMessage m;
         m.number = k;
-        m.recipient = Int16At(pointers.bytes, at);
-        m.start = Int32At(pointers.bytes, at + 2);
-        m.length = Int16At(pointers.bytes, at + 6);
+        m.recipient = Int16At(records, at);
+        m.start = Int32At(records, at + 2);
+        m.length = Int16At(records, at + 6);
         const std::string name = "Message " + std::to_string(k);
         if (m.length < 0) {
             m.complete = false;
@@ -120,19 +134,20 @@ MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string&
         } else {
             const int64_t first = static_cast<int64_t>(m.start) - 1;
             const int64_t end = first + m.length;  // one past the last byte
-            const int64_t available = std::max<int64_t>(0, std::min(end, textSize) - first);
-            if (available > 0) m.text = DecodeMessageText(texts.bytes.substr(static_cast<size_t>(first),
-                                                                             static_cast<size_t>(available)));
-            if (available < m.length) {
+            m.text = DecodeMessageText(texts.Piece(first, m.length));
+            if (static_cast<int64_t>(m.text.size()) < m.length) {
                 m.complete = false;
-                if (texts.found)
+                if (texts.found && texts.error == DosError::None)
                     result.problems.push_back(name + " reaches byte " + std::to_string(end) + " but MESS.TMP holds " +
-                                              std::to_string(textSize) + " bytes; " +
-                                              (available > 0 ? "only its start is shown." : "its text is not shown."));
+                                              std::to_string(texts.length) + " bytes; " +
+                                              (m.text.empty() ? "its text is not shown." : "only its start is shown."));
             }
         }
         result.messages.push_back(std::move(m));
     }
+    // A read that failed part of the way: named once, after the messages.
+    if (texts.error != DosError::None && !unreadableAtOpen)
+        result.problems.push_back("MESS.TMP cannot be read (error " + std::to_string(texts.error) + ").");
     return result;
 }
 

@@ -3,6 +3,8 @@
 // pointer files reported without reading past what the files hold.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "messages/MessageWriter.h"
 #include "messages/Viewer.h"
 #include "support/GameDir.h"
@@ -122,8 +124,8 @@ TEST(Viewer, ReportsWhatThePointerFileListsBeyondTheFiles) {
 
 TEST(Viewer, MissingFilesAreNoMessagesOrAProblem) {
     // No MESSPNT.TMP: no messages and no problem. A pointer file whose
-    // MESS.TMP is missing: the message is listed without text and the missing
-    // file is named.
+    // MESS.TMP is missing or unreadable: the message is listed without text
+    // and the file is named.
     GameDir g;
     MessageFiles none = Read(g);
     EXPECT_FALSE(none.pointersFound);
@@ -138,6 +140,14 @@ TEST(Viewer, MissingFilesAreNoMessagesOrAProblem) {
     EXPECT_EQ(files.problems, std::vector<std::string>{"MESS.TMP is missing: no message text can be shown."});
     EXPECT_EQ(FormatMessage(files.messages[0]),
               (std::vector<std::string>{"Message 1 to player 5", "    (text incomplete: see the problems reported)"}));
+
+    // A MESS.TMP that cannot be read (here a directory of that name).
+    std::filesystem::create_directory(g.InGame("MESS.TMP"));
+    const MessageFiles unreadable = Read(g);
+    ASSERT_EQ(unreadable.messages.size(), 1u);
+    EXPECT_FALSE(unreadable.messages[0].complete);
+    ASSERT_EQ(unreadable.problems.size(), 1u);
+    EXPECT_EQ(unreadable.problems[0].rfind("MESS.TMP cannot be read (error ", 0), 0u) << unreadable.problems[0];
 }
 
 TEST(Viewer, ControlCharactersAreShownNotSent) {
