@@ -43,9 +43,11 @@ host() { "$host_tool" game "$@"; }
 # The Quorlith ferries (ships 21-50) jump until the first alien ship has come
 # through; then they stay where they are.
 ferries=21-50
+ferries_docked=no
 ferries_stand_down_once_aliens_came() {
-  if [ "$(host aliens)" -gt 0 ]; then
+  if [ $ferries_docked = no ] && [ "$(host aliens)" -gt 0 ]; then
     host code $ferries dck >/dev/null
+    ferries_docked=yes
     say "  order: ships $ferries (the Quorlith ferries) stop jumping: alien ships are in play"
   fi
 }
