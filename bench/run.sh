@@ -103,21 +103,25 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
   echo "  game: $(cat "$work/game-500.txt")"
   echo "  Release build; median wall time of $runs runs on fresh copies, console to /dev/null"
   echo
-  printf "  %-44s %-22s %s\n" "figure" "measured" "target"
-  printf "  %-44s %-22s %s\n" "record accesses of a run (500 ships)" "$accesses" ""
-  printf "  %-44s %-22s %s\n" "system calls per record access" "$per_access" "<= 1.05  $(verdict "$per_access <= 1.05")"
-  printf "  %-44s %-22s %s\n" "farspan wall time" "$t_farspan ms" ""
-  printf "  %-44s %-22s %s\n" "floor: the same transfers, bare pread/pwrite" "$t_floor ms" ""
-  printf "  %-44s %-22s %s\n" "farspan / floor" "$ratio" "<= 1.30  $(verdict "$ratio <= 1.30")"
-  printf "  %-44s %-22s %s\n" "peak resident memory" "$rss_mib MiB" "< 4 MiB  $(verdict "$rss_kib < 4096")"
-  printf "  %-44s %-22s %s\n" "time at 100 / 250 / 500 ships" "$t100 / $t250 / $t_farspan ms" ""
-  printf "  %-44s %-22s %s\n" "ms per ship added 100-250 / 250-500" "$m1 / $m2 (x$growth)" \
+  printf "  %-44s %-28s %s\n" "figure" "measured" "target"
+  printf "  %-44s %-28s %s\n" "record accesses of a run (500 ships)" "$accesses" ""
+  printf "  %-44s %-28s %s\n" "system calls per record access" "$per_access" "<= 1.05  $(verdict "$per_access <= 1.05")"
+  printf "  %-44s %-28s %s\n" "farspan wall time" "$t_farspan ms" ""
+  printf "  %-44s %-28s %s\n" "floor: the same transfers, bare pread/pwrite" "$t_floor ms" ""
+  printf "  %-44s %-28s %s\n" "farspan / floor" "$ratio" "<= 1.30  $(verdict "$ratio <= 1.30")"
+  printf "  %-44s %-28s %s\n" "peak resident memory" "$rss_mib MiB" "< 4 MiB  $(verdict "$rss_kib < 4096")"
+  printf "  %-44s %-28s %s\n" "time at 100 / 250 / 500 ships" "$t100 / $t250 / $t_farspan ms" ""
+  printf "  %-44s %-28s %s\n" "ms per ship added 100-250 / 250-500" "$m1 / $m2 (x$growth)" \
     "linear (x0.75-1.33)  $(verdict "$growth >= 0.75 && $growth <= 1.33")"
+  printf "  %-44s %-28s %s\n" "record transfers per ship added, same spans" \
+    "$(calc "%.1f / %.1f" "(${transfers[250]} - ${transfers[100]}) / 150, (${transfers[500]} - ${transfers[250]}) / 250")" ""
   echo
   echo "  record accesses: ${transfers[100]} / ${transfers[250]} / ${transfers[500]} record transfers and" \
     "${sent[100]} / ${sent[250]} / ${sent[500]} messages at 100 / 250 / 500 ships"
   echo "  system calls of the traced run: $syscalls in all; aside: $opens naming, opening and closing files," \
     "$loglines for $(field console "$s") log lines (console and FARSPAN.LOG); counted: $counted"
+  echo "    per record transfer of the access layer alone (messages and configuration not counted as" \
+    "accesses): $(calc "%.3f" "$counted / $trace_transfers")"
   echo "    transfers seen: $(field record "$s") record (the program counted $trace_transfers)," \
     "$(field message "$s") message ($trace_sent messages), $(field config "$s") configuration;" \
     "other calls: $(field other "$s")"
@@ -133,6 +137,8 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
   done
   printf "    %-46s %8s ms\n" "farspan's own work (farspan - floor + all)" "$(calc "%.1f" "$t_farspan - $(median floor-full)")"
   printf "    %-46s %8s ms\n" "starting a C++ program and mapping the plan" "$(median floor-none)"
+  echo "  peak resident memory of a C++ program that only starts (fs_floor none): $(calc "%.2f" "$(rss floor-none) / 1024") MiB," \
+    "nearly all of it the shared libraries' pages"
   echo "  the game named by its absolute path instead of GAME: $(median farspan-abspath) ms," \
     "$(field opens "$work/syscalls-abs.txt") naming, opening and closing calls instead of $opens" \
     "($(field opens_detail "$work/syscalls-abs.txt"))"
