@@ -63,7 +63,7 @@ public:
                 continue;
             }
             const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            char32_t cp = length == 1 ? c : c & (0xFF >> (length + 1));
+            auto cp = static_cast<char32_t>(length == 1 ? c : c & (0xFFu >> (length + 1)));
             for (size_t k = 1; k < length && i + k < text.size(); ++k)
                 cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
             row += cp;
