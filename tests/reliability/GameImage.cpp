@@ -293,6 +293,16 @@ DiskEntry ReadDiskEntry(const std::string& root, const std::string& path) {
     return e;
 }
 
+std::vector<uint8_t> ReadDiskRange(const std::string& root, const std::string& path, int64_t offset, size_t n) {
+    std::vector<uint8_t> out(n);
+    const int fd = ::open((root + "/" + path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const ssize_t got = ::pread(fd, out.data(), n, static_cast<off_t>(offset));
+    ::close(fd);
+    out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return out;
+}
+
 GameImage GameImage::FromDirectory(const std::string& root) {
     GameImage image;
     for (const ImageFile& f : kImageFiles) {

@@ -36,7 +36,7 @@ constexpr int kRandomValuesIndex = 14;
 extern const ImageFile kImageFiles[kImageFileCount];
 
 // Largest file the decoder builds.
-constexpr int64_t kImageFileCap = int64_t{1} << 20;
+constexpr int64_t kImageFileCap = int64_t{256} << 10;
 
 struct ImageEntry {
     bool directory = false;
@@ -75,3 +75,5 @@ struct DiskEntry {
 };
 constexpr int64_t kReadCap = int64_t{8} << 20;
 DiskEntry ReadDiskEntry(const std::string& root, const std::string& path);
+// n bytes of root/path from offset; fewer where the file ends.
+std::vector<uint8_t> ReadDiskRange(const std::string& root, const std::string& path, int64_t offset, size_t n);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -57,6 +58,35 @@ int32_t I32(const std::vector<uint8_t>& b, size_t at) {
 
 uint8_t At(const std::vector<uint8_t>& b, int64_t i) {
     return i >= 0 && i < static_cast<int64_t>(b.size()) ? b[static_cast<size_t>(i)] : 0;
+}
+
+// Calls visit(i) for every i below end where the two files differ, bytes past
+// the end of either reading as zero (as the run reads them). Equal stretches
+// are skipped in bulk: files may be a megabyte long.
+template <typename Visit>
+bool ForEachChange(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int64_t end, Visit visit) {
+    const auto common = static_cast<int64_t>(std::min(a.size(), b.size()));
+    int64_t i = 0;
+    constexpr int64_t kBlock = 512;
+    while (i < std::min(common, end)) {
+        while (i + kBlock <= std::min(common, end) &&
+               std::memcmp(a.data() + i, b.data() + i, static_cast<size_t>(kBlock)) == 0)
+            i += kBlock;
+        const auto at = std::mismatch(a.begin() + i, a.begin() + std::min(common, end), b.begin() + i);
+        i = at.first - a.begin();
+        if (i >= std::min(common, end)) break;
+        if (!visit(i)) return false;
+        ++i;
+    }
+    const std::vector<uint8_t>& longer = a.size() > b.size() ? a : b;
+    for (i = std::max(i, common); i < std::min(end, static_cast<int64_t>(longer.size())); ++i) {
+        const auto next = std::find_if(longer.begin() + i, longer.begin() + std::min(end, static_cast<int64_t>(longer.size())),
+                                       [](uint8_t x) { return x != 0; });
+        i = next - longer.begin();
+        if (i >= std::min(end, static_cast<int64_t>(longer.size()))) break;
+        if (!visit(i)) return false;
+    }
+    return true;
 }
 
 // The state of a path before the run, from the image.
@@ -124,8 +154,7 @@ void CheckRecordFile(Report& report, const FileRule& rule, const Before& before,
     const int64_t end = std::max(oldSize, static_cast<int64_t>(n.size()));
     int reported = 0;
     std::set<int64_t> changedRecords;
-    for (int64_t i = 0; i < end; ++i) {
-        if (At(o, i) == At(n, i)) continue;
+    ForEachChange(o, n, end, [&](int64_t i) {
         bool allowed = false;
         int64_t record = 0;
         if (i >= rule.header) {
@@ -139,7 +168,8 @@ void CheckRecordFile(Report& report, const FileRule& rule, const Before& before,
             report.Say(rule.path, ": byte ", i, " (record ", record, ", offset ",
                        record > 0 ? (i - rule.header) % rule.unit : i, ") changed from ", int{At(o, i)}, " to ",
                        int{At(n, i)});
-    }
+        return true;
+    });
     // A UFO record is only ever taken while free (colour 0) among the first
     // 100, or changed while it carries the farspan parent id 101.
     if (std::string(rule.path) == "GAME/UFO.HST") {
@@ -191,12 +221,11 @@ void CheckMessageFiles(Report& report, const GameImage& image, const std::string
     const int64_t listedEnd = 2 + 8 * static_cast<int64_t>(oldCount);
     const int64_t appendedEnd = 2 + 8 * static_cast<int64_t>(std::max(newCount, oldCount));
     const int64_t pEnd = std::max<int64_t>(static_cast<int64_t>(op.size()), static_cast<int64_t>(np.size()));
-    for (int64_t i = 0; i < pEnd; ++i) {
-        if (At(op, i) == At(np, i)) continue;
-        if (i < 2 || (i >= listedEnd && i < appendedEnd)) continue;
+    ForEachChange(op, np, pEnd, [&](int64_t i) {
+        if (i < 2 || (i >= listedEnd && i < appendedEnd)) return true;
         report.Say(pntPath, ": byte ", i, " changed outside the count and the new pointer records");
-        break;
-    }
+        return false;
+    });
 
     // Ranges of MESS.TMP the new pointers name; nothing else of it may change.
     std::vector<std::pair<int64_t, int64_t>> ranges;
@@ -214,8 +243,7 @@ void CheckMessageFiles(Report& report, const GameImage& image, const std::string
             continue;
         }
         std::string text;
-        for (int64_t i = from; i < std::min<int64_t>(to, from + 8); ++i)
-            text += static_cast<char>(At(mess.bytes, i) - 13);
+        for (uint8_t b : ReadDiskRange(root, messPath, from, 8)) text += static_cast<char>(b - 13);
         if (text.compare(0, 2, "(-") != 0 || text.size() < 8 || text[7] != ')')
             report.Say(pntPath, ": message ", k, " names text that is not a message: ", text);
         for (const auto& [f, t] : ranges)
@@ -238,14 +266,13 @@ void CheckMessageFiles(Report& report, const GameImage& image, const std::string
         if (last.start + last.length >= 1) orphanFrom = std::min(oldMessSize, last.start - 1 + last.length);
     }
     const int64_t mEnd = std::max<int64_t>(oldMessSize, static_cast<int64_t>(nm.size()));
-    for (int64_t i = 0; i < mEnd; ++i) {
-        if (At(om, i) == At(nm, i)) continue;
+    ForEachChange(om, nm, std::min(mEnd, orphanFrom), [&](int64_t i) {
         const bool named = std::any_of(ranges.begin(), ranges.end(),
                                        [&](const auto& r) { return i >= r.first && i < r.second; });
-        if (named || i >= orphanFrom) continue;
+        if (named) return true;
         report.Say(messPath, ": byte ", i, " changed outside the texts of the new messages");
-        break;
-    }
+        return false;
+    });
 
     if (!options.soundMessageFiles || !pntChanged) return;
     // Listed messages that the pointer file really holds keep their text.
