@@ -19,7 +19,9 @@ Editor::Editor(Application& app, EditorEnvironment environment)
     WireMineralsForm();
 }
 
-int Editor::Run() { return app_.Run(main_); }
+int Editor::Run() {
+    return app_.Run(main_);
+}
 
 void Editor::WireNumericField(Form& form, const NumericField& field) {
     Control& box = form[field.box];

@@ -19,7 +19,7 @@ struct EditorEnvironment {
 };
 
 class Editor {
-public:
+  public:
     Editor(Application& app, EditorEnvironment environment);
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -34,7 +34,7 @@ public:
     Form& TogglesForm() { return toggles_; }
     Form& MineralsForm() { return minerals_; }
 
-private:
+  private:
     // Enter accepts a numeric field, Esc restores it, leaving it accepts it (Editor.cpp).
     void WireNumericField(Form& form, const NumericField& field);
     void AcceptNumericField(Form& form, const NumericField& field);

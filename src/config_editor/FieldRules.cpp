@@ -57,9 +57,15 @@ float Single(double value) {
 
 }  // namespace
 
-std::span<const NumericField> MainFormFields() { return kMainFields; }
-std::span<const NumericField> MineralFields() { return kMineralFields; }
-std::span<const ToggleField> ToggleFields() { return kToggleFields; }
+std::span<const NumericField> MainFormFields() {
+    return kMainFields;
+}
+std::span<const NumericField> MineralFields() {
+    return kMineralFields;
+}
+std::span<const ToggleField> ToggleFields() {
+    return kToggleFields;
+}
 
 std::optional<double> ValueInRange(const NumericField& field, const std::string& text) {
     const double value = NumericValue(text);

@@ -15,14 +15,14 @@ enum class FieldType {
 };
 
 struct NumericField {
-    const char* box;              // the text box
+    const char* box;  // the text box
     FieldType type;
-    Le16 FarspanConfig::*integer;  // the field, for Integer and SingleRounded
+    Le16 FarspanConfig::*integer;     // the field, for Integer and SingleRounded
     LeSingle FarspanConfig::*single;  // the field, for Single
-    int characters;               // only this many leading characters are read on accepting
-    double low, high;             // inclusive bounds
-    const char* message;          // shown with the title "Value Out Of Range"
-    bool cargo = false;           // a mineral that counts in the cargo total
+    int characters;                   // only this many leading characters are read on accepting
+    double low, high;                 // inclusive bounds
+    const char* message;              // shown with the title "Value Out Of Range"
+    bool cargo = false;               // a mineral that counts in the cargo total
 };
 
 // A check box of the Toggles form and the toggle it holds (1 checked, 0 not).

@@ -1,5 +1,7 @@
 #include "config_editor/FormTables.h"
 
+// The tables keep one control a line, as a form designer lists them.
+// clang-format off
 namespace {
 
 constexpr ControlKind Frame = ControlKind::Frame;
@@ -98,6 +100,7 @@ constexpr const char* kMineralsTabOrder[] = {
 };
 
 }  // namespace
+// clang-format on
 
 const FormTable& MainFormTable() {
     static const FormTable table{kMainForm, kMainControls, kMainTabOrder};

@@ -89,9 +89,13 @@ UfoObjectRecord BlankedUfo() {
 
 // Free for the ancient farspan: a record nobody uses. The parent id alone is
 // not enough: another program may leave it at 0 on a visible object.
-bool IsFreeForAncient(const UfoObjectRecord& r) { return r.ParentId == 0 && r.Color == 0; }
+bool IsFreeForAncient(const UfoObjectRecord& r) {
+    return r.ParentId == 0 && r.Color == 0;
+}
 
-int64_t UfoOffset(int recordNumber) { return static_cast<int64_t>(recordNumber - 1) * kUfoRecordSize; }
+int64_t UfoOffset(int recordNumber) {
+    return static_cast<int64_t>(recordNumber - 1) * kUfoRecordSize;
+}
 
 }  // namespace
 

@@ -29,9 +29,9 @@ void SaveConfig(const EditorFiles& files, const FarspanConfig& config);
 void UpdateAuxHost(const EditorFiles& files);
 
 struct AncientPlacement {
-    bool placed = false;        // AncientPlaced
-    int16_t ufoRecord = 0;      // AncientUfoRecord
-    bool noRoom = false;        // the first 100 records are full: the editor must stop
+    bool placed = false;    // AncientPlaced
+    int16_t ufoRecord = 0;  // AncientUfoRecord
+    bool noRoom = false;    // the first 100 records are full: the editor must stop
 };
 // Blanks farspan records left from an earlier game among the first 100 and,
 // when allowed, puts the ancient farspan into the first record that is free

@@ -26,8 +26,8 @@ void Editor::LoadConfig() {
     }
     if (error != DosError::None) {
         // The editor goes on with the designed values; OK would write them.
-        app_.MessageBox("FSCONFIG.HST could not be read.\r\nError text: " + DosErrorText(error) + "  ERR:" +
-                            NumberText(error) + "\r\n\r\nThe values shown are the defaults.",
+        app_.MessageBox("FSCONFIG.HST could not be read.\r\nError text: " + DosErrorText(error) +
+                            "  ERR:" + NumberText(error) + "\r\n\r\nThe values shown are the defaults.",
                         "File Error", MessageButtons::Ok);
         return;
     }
@@ -40,5 +40,6 @@ void Editor::LoadConfig() {
 void Editor::TakeWorkingConfigFromControls() {
     for (const NumericField& field : MainFormFields()) StoreUnchecked(field, main_[field.box].Text, working_);
     for (const ToggleField& t : ToggleFields()) working_.*t.field = toggles_[t.box].Value;
-    for (const NumericField& field : MineralFields()) StoreUnchecked(field, minerals_[field.box].Text, working_);
+    for (const NumericField& field : MineralFields())
+        StoreUnchecked(field, minerals_[field.box].Text, working_);
 }

@@ -12,10 +12,10 @@
 
 namespace {
 
-const std::string kQuestion =
-    std::string("Would you like to initialize the Farspan database, the") +
-    " Alien Ship database, and update the UFO database?" + "  (Answering NO will leave all databases intact)" +
-    "\r\n\r\n" + "If you are starting a new game you should " + "intialize all databases.";
+const std::string kQuestion = std::string("Would you like to initialize the Farspan database, the") +
+                              " Alien Ship database, and update the UFO database?" +
+                              "  (Answering NO will leave all databases intact)" + "\r\n\r\n" +
+                              "If you are starting a new game you should " + "intialize all databases.";
 
 const std::string kNoRoom = std::string("The first 100 records in the UFO database is full!") +
                             "  The Ancient Farspan cannot be used" + " until room is made in the database.";
@@ -90,14 +90,16 @@ void Editor::OkSequence() {
     try {
         SaveConfig(Files(), working_);
         UpdateAuxHost(Files());
-        if (app_.MessageBox(kQuestion, "Farspan Configuration", MessageButtons::YesNo) == MessageResult::Yes) {
+        if (app_.MessageBox(kQuestion, "Farspan Configuration", MessageButtons::YesNo) ==
+            MessageResult::Yes) {
             const bool allowAncient = working_.AllowAncient != 0;
             const AncientPlacement ancient = PlaceAncientFarspan(Files(), allowAncient);
             if (ancient.noRoom) {
                 app_.MessageBox(kNoRoom, "No Room For Farspan", MessageButtons::Ok);
                 app_.End(1);
             }
-            InitFarspanDatabase(Files(), working_.NumberOfFarspans, allowAncient, ancient, environment_.uniform);
+            InitFarspanDatabase(Files(), working_.NumberOfFarspans, allowAncient, ancient,
+                                environment_.uniform);
             InitAlienDatabase(Files());
         }
     } catch (const EditorFileError& error) {
@@ -107,8 +109,9 @@ void Editor::OkSequence() {
 }
 
 void Editor::EndAfterFileError(const EditorFileError& error) {
-    app_.MessageBox("Error on file " + error.fileName + ".\r\nError text: " + DosErrorText(error.errorNumber) +
-                        "  ERR:" + NumberText(error.errorNumber) + "\r\n\r\nThe remaining steps have not been run.",
-                    "File Error", MessageButtons::Ok);
+    app_.MessageBox(
+        "Error on file " + error.fileName + ".\r\nError text: " + DosErrorText(error.errorNumber) +
+            "  ERR:" + NumberText(error.errorNumber) + "\r\n\r\nThe remaining steps have not been run.",
+        "File Error", MessageButtons::Ok);
     app_.End(1);
 }

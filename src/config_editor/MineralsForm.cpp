@@ -40,7 +40,8 @@ void Editor::MineralsOk() {
             return;
         }
     }
-    for (const NumericField& field : MineralFields()) StoreUnchecked(field, minerals_[field.box].Text, working_);
+    for (const NumericField& field : MineralFields())
+        StoreUnchecked(field, minerals_[field.box].Text, working_);
     const int total = CargoTotal(working_);
     minerals_["lblTotal"].Caption = NumberTextBare(total);
     if (total <= kCargoLimit) {

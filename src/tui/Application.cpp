@@ -14,7 +14,9 @@ bool Inside(const Form& form, const Control& c, int row, int column) {
 }
 
 // Keys a text box reports through KeyPress: the ASCII ones, as typed.
-bool IsAsciiKey(int key) { return key >= 0 && key < 128; }
+bool IsAsciiKey(int key) {
+    return key >= 0 && key < 128;
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ int Application::Run(Form& start) {
     return 0;
 }
 
-void Application::End(int status) { throw ProgramEnd{status}; }
+void Application::End(int status) {
+    throw ProgramEnd{status};
+}
 
 void Application::Load(Form& form) {
     if (form.loaded_) return;
@@ -68,7 +72,8 @@ void Application::Hide(Form& form) {
     RepaintAll();
 }
 
-MessageResult Application::MessageBox(const std::string& text, const std::string& title, MessageButtons buttons) {
+MessageResult Application::MessageBox(const std::string& text, const std::string& title,
+                                      MessageButtons buttons) {
     MessageBoxState box(text, title, buttons);
     boxes_.push_back(&box);
     struct Pop {

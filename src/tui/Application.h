@@ -19,13 +19,13 @@ struct ProgramEnd {
 };
 
 class Application {
-public:
+  public:
     // A screen smaller than this shows a one-line notice instead of the forms.
     explicit Application(Screen& screen, int minimumWidth = 80, int minimumHeight = 24);
 
     // Exit statuses of the ends the user did not choose through a form.
-    static constexpr int kHangupStatus = 129;       // the terminal went away
-    static constexpr int kInterruptStatus = 130;    // Ctrl+C
+    static constexpr int kHangupStatus = 129;     // the terminal went away
+    static constexpr int kInterruptStatus = 130;  // Ctrl+C
 
     // Waits for a screen of the minimum size, loads the start form, shows it
     // when its Load did not, and dispatches events until End.
@@ -51,7 +51,7 @@ public:
     // is to go.
     bool SetFocus(Control& target);
 
-private:
+  private:
     void EventLoop(const std::function<bool()>& done);
     void Redraw();
     void Dispatch(const InputEvent& event);
@@ -69,8 +69,8 @@ private:
     Screen& screen_;
     int minimumWidth_;
     int minimumHeight_;
-    std::vector<Form*> shown_;               // bottom to top; the top one takes input
-    std::vector<MessageBoxState*> boxes_;    // above every form
+    std::vector<Form*> shown_;             // bottom to top; the top one takes input
+    std::vector<MessageBoxState*> boxes_;  // above every form
     bool inLostFocus_ = false;
     Control* redirect_ = nullptr;
 };

@@ -11,10 +11,14 @@ namespace {
 
 chtype AttributesOf(Style style) {
     switch (style) {
-        case Style::Normal: return A_NORMAL;
-        case Style::Field: return A_UNDERLINE;   // an empty text box still shows where to type
-        case Style::Selected: return A_REVERSE;
-        case Style::Focused: return A_REVERSE;
+        case Style::Normal:
+            return A_NORMAL;
+        case Style::Field:
+            return A_UNDERLINE;  // an empty text box still shows where to type
+        case Style::Selected:
+            return A_REVERSE;
+        case Style::Focused:
+            return A_REVERSE;
     }
     return A_NORMAL;
 }
@@ -23,13 +27,20 @@ chtype AttributesOf(Style style) {
 // ncurses knows can show whatever the locale.
 chtype CharacterOf(char32_t ch) {
     switch (ch) {
-        case Glyph::Horizontal: return ACS_HLINE;
-        case Glyph::Vertical: return ACS_VLINE;
-        case Glyph::TopLeft: return ACS_ULCORNER;
-        case Glyph::TopRight: return ACS_URCORNER;
-        case Glyph::BottomLeft: return ACS_LLCORNER;
-        case Glyph::BottomRight: return ACS_LRCORNER;
-        default: break;
+        case Glyph::Horizontal:
+            return ACS_HLINE;
+        case Glyph::Vertical:
+            return ACS_VLINE;
+        case Glyph::TopLeft:
+            return ACS_ULCORNER;
+        case Glyph::TopRight:
+            return ACS_URCORNER;
+        case Glyph::BottomLeft:
+            return ACS_LLCORNER;
+        case Glyph::BottomRight:
+            return ACS_LRCORNER;
+        default:
+            break;
     }
     if (ch >= 32 && ch < 127) return static_cast<chtype>(ch);
     return '?';
@@ -54,8 +65,8 @@ std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
     keypad(stdscr, TRUE);  // arrows, Home, End, Delete and Shift+Tab as single key codes
     set_escdelay(25);      // a lone Esc restores a field at once, not after a second's wait
     mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);  // left clicks on controls
-    mouseinterval(0);      // report the press itself, without waiting to see a click
-    curs_set(0);           // the cursor shows only in a focused text box
+    mouseinterval(0);  // report the press itself, without waiting to see a click
+    curs_set(0);       // the cursor shows only in a focused text box
     return std::unique_ptr<CursesScreen>(new CursesScreen(terminal));
 }
 
@@ -64,10 +75,16 @@ CursesScreen::~CursesScreen() {
     delscreen(terminal_);
 }
 
-int CursesScreen::Width() const { return COLS; }
-int CursesScreen::Height() const { return LINES; }
+int CursesScreen::Width() const {
+    return COLS;
+}
+int CursesScreen::Height() const {
+    return LINES;
+}
 
-void CursesScreen::Clear() { erase(); }
+void CursesScreen::Clear() {
+    erase();
+}
 
 void CursesScreen::Put(int row, int column, char32_t ch, Style style) {
     if (row < 0 || row >= LINES || column < 0 || column >= COLS) return;

@@ -13,8 +13,9 @@ struct KeyTranslation {
     int key;
 };
 
+// clang-format off
 constexpr KeyTranslation kKeys[] = {
-    {KEY_BTAB, Key::BackTab},       // Shift+Tab
+    {KEY_BTAB, Key::BackTab},         // Shift+Tab
     {KEY_LEFT, Key::Left},
     {KEY_RIGHT, Key::Right},
     {KEY_UP, Key::Up},
@@ -23,10 +24,11 @@ constexpr KeyTranslation kKeys[] = {
     {KEY_END, Key::End},
     {KEY_DC, Key::Delete},
     {KEY_BACKSPACE, Key::Backspace},
-    {127, Key::Backspace},          // what most terminals send for Backspace
-    {KEY_ENTER, Key::Enter},        // the keypad's Enter
-    {'\n', Key::Enter},             // Enter on a terminal that sends LF
+    {127, Key::Backspace},            // what most terminals send for Backspace
+    {KEY_ENTER, Key::Enter},          // the keypad's Enter
+    {'\n', Key::Enter},               // Enter on a terminal that sends LF
 };
+// clang-format on
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 struct screen;  // ncurses' SCREEN, kept out of this header with its macros
 
 class CursesScreen : public Screen {
-public:
+  public:
     // Takes over the terminal; nullptr with a reason when there is none to use.
     static std::unique_ptr<CursesScreen> Open(std::string& error);
     ~CursesScreen() override;
@@ -25,7 +25,7 @@ public:
     void Present() override;
     InputEvent NextEvent() override;
 
-private:
+  private:
     explicit CursesScreen(screen* terminal) : terminal_(terminal) {}
     screen* terminal_;
     int cursorRow_ = -1;

@@ -28,7 +28,8 @@ void DrawBox(Screen& screen, int top, int left, int height, int width, Style sty
     }
 }
 
-void DrawCentredCaption(Screen& screen, int top, int left, int width, const std::string& caption, Style style) {
+void DrawCentredCaption(Screen& screen, int top, int left, int width, const std::string& caption,
+                        Style style) {
     if (caption.empty()) return;
     const std::string text = " " + caption + " ";
     const int room = width - 2;
@@ -58,7 +59,8 @@ void DrawTextBox(Screen& screen, const Control& box, int row, int column, bool f
         const bool inText = at < static_cast<int>(box.Text.size());
         const char ch = inText ? box.Text[static_cast<size_t>(at)] : ' ';
         const bool selected = focused && inText && at >= selFrom && at < selTo;
-        screen.Put(row, column + i, static_cast<unsigned char>(ch), selected ? Style::Selected : Style::Field);
+        screen.Put(row, column + i, static_cast<unsigned char>(ch),
+                   selected ? Style::Selected : Style::Field);
     }
 }
 
@@ -67,7 +69,8 @@ void DrawButton(Screen& screen, const Control& button, int row, int column, bool
     if (button.Height >= 3) DrawBox(screen, row, column, button.Height, button.Width, style);
     const int inner = button.Height >= 3 ? button.Width - 2 : button.Width;
     const int innerColumn = button.Height >= 3 ? column + 1 : column;
-    PutText(screen, row + button.Height / 2, innerColumn, AlignText(button.Caption, inner, Align::Centre), style);
+    PutText(screen, row + button.Height / 2, innerColumn, AlignText(button.Caption, inner, Align::Centre),
+            style);
 }
 
 void DrawControl(Screen& screen, const Form& form, const Control& c) {
@@ -77,7 +80,8 @@ void DrawControl(Screen& screen, const Form& form, const Control& c) {
     switch (c.Kind) {
         case ControlKind::Frame:
             DrawBox(screen, row, column, c.Height, c.Width);
-            if (!c.Caption.empty()) PutText(screen, row, column + 1, " " + c.Caption + " ", Style::Normal, c.Width - 2);
+            if (!c.Caption.empty())
+                PutText(screen, row, column + 1, " " + c.Caption + " ", Style::Normal, c.Width - 2);
             break;
         case ControlKind::Label:
             PutText(screen, row, column, AlignText(c.Caption, c.Width, c.Alignment), Style::Normal);

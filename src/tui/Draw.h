@@ -11,7 +11,8 @@
 void DrawBox(Screen& screen, int top, int left, int height, int width, Style style = Style::Normal);
 
 // Caption centred in the top edge of a box of that width.
-void DrawCentredCaption(Screen& screen, int top, int left, int width, const std::string& caption, Style style);
+void DrawCentredCaption(Screen& screen, int top, int left, int width, const std::string& caption,
+                        Style style);
 
 // Text aligned within width cells (cut when longer).
 std::string AlignText(const std::string& text, int width, Align alignment);

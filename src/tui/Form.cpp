@@ -4,7 +4,11 @@
 #include <stdexcept>
 
 Form::Form(const FormSpec& spec, std::span<const ControlSpec> controls, std::span<const char* const> tabOrder)
-    : Name(spec.name), Caption(spec.caption), Top(spec.top), Left(spec.left), Height(spec.height),
+    : Name(spec.name),
+      Caption(spec.caption),
+      Top(spec.top),
+      Left(spec.left),
+      Height(spec.height),
       Width(spec.width) {
     for (const ControlSpec& s : controls) {
         auto c = std::make_unique<Control>();
@@ -47,6 +51,10 @@ int Form::InsideColumn(const Control* container) const {
     return container == nullptr ? Left + 1 : ScreenColumn(*container) + 1;
 }
 
-int Form::ScreenRow(const Control& c) const { return InsideRow(c.Container) + c.Row; }
+int Form::ScreenRow(const Control& c) const {
+    return InsideRow(c.Container) + c.Row;
+}
 
-int Form::ScreenColumn(const Control& c) const { return InsideColumn(c.Container) + c.Column; }
+int Form::ScreenColumn(const Control& c) const {
+    return InsideColumn(c.Container) + c.Column;
+}

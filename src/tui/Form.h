@@ -30,18 +30,18 @@ struct Control {
     std::string Text;     // text box
     int SelStart = 0;     // text box: the selection, or the caret when SelLength is 0
     int SelLength = 0;
-    int Value = 0;        // check box: 0 or 1
+    int Value = 0;  // check box: 0 or 1
     bool Visible = true;
 
-    std::function<void()> Click;             // button, check box (after Value changed)
-    std::function<void(int key)> KeyPress;   // text box: ASCII keys, before the toolkit's editing
-    std::function<void()> LostFocus;         // text box
+    std::function<void()> Click;            // button, check box (after Value changed)
+    std::function<void(int key)> KeyPress;  // text box: ASCII keys, before the toolkit's editing
+    std::function<void()> LostFocus;        // text box
 
     int scroll = 0;  // first character of Text shown (the toolkit keeps it)
 
     bool TakesFocus() const {
-        return Visible && (Kind == ControlKind::TextBox || Kind == ControlKind::CheckBox ||
-                           Kind == ControlKind::Button);
+        return Visible &&
+               (Kind == ControlKind::TextBox || Kind == ControlKind::CheckBox || Kind == ControlKind::Button);
     }
 };
 
@@ -51,10 +51,10 @@ struct ControlSpec {
     ControlKind kind;
     const char* container;  // nullptr or "" for the form
     int row, column, height, width;
-    const char* caption;    // the caption, or a text box's initial text
+    const char* caption;  // the caption, or a text box's initial text
     Align alignment = Align::Left;
     bool visible = true;
-    int value = 0;          // a check box's initial value
+    int value = 0;  // a check box's initial value
 };
 
 struct FormSpec {
@@ -64,7 +64,7 @@ struct FormSpec {
 };
 
 class Form {
-public:
+  public:
     Form(const FormSpec& spec, std::span<const ControlSpec> controls, std::span<const char* const> tabOrder);
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -77,8 +77,8 @@ public:
     int Width = 0;
 
     std::function<void()> Load;
-    std::function<void()> Unload;  // the user closes the form (Ctrl+W) and it has no CloseButton
-    std::function<void()> Paint;   // each time the form is drawn anew: shown, uncovered, resized
+    std::function<void()> Unload;    // the user closes the form (Ctrl+W) and it has no CloseButton
+    std::function<void()> Paint;     // each time the form is drawn anew: shown, uncovered, resized
     Control* CloseButton = nullptr;  // Ctrl+W presses this button instead of unloading
 
     // The control of that name; throws std::out_of_range when there is none.
@@ -98,7 +98,7 @@ public:
     int InsideRow(const Control* container) const;
     int InsideColumn(const Control* container) const;
 
-private:
+  private:
     friend class Application;
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<Control*> tabOrder_;

@@ -64,7 +64,9 @@ InputEvent MemoryScreen::NextEvent() {
     return InputEvent::Hangup();
 }
 
-void MemoryScreen::Clear() { cells_.assign(static_cast<size_t>(width_ * height_), Cell{}); }
+void MemoryScreen::Clear() {
+    cells_.assign(static_cast<size_t>(width_ * height_), Cell{});
+}
 
 void MemoryScreen::Put(int row, int column, char32_t ch, Style style) {
     if (row < 0 || row >= height_ || column < 0 || column >= width_) return;
@@ -88,11 +90,17 @@ std::string MemoryScreen::TextAt(int row, int column, int length) const {
     return out;
 }
 
-std::string MemoryScreen::Row(int row) const { return TextAt(row, 0, width_); }
+std::string MemoryScreen::Row(int row) const {
+    return TextAt(row, 0, width_);
+}
 
-char32_t MemoryScreen::At(int row, int column) const { return CellAt(row, column).ch; }
+char32_t MemoryScreen::At(int row, int column) const {
+    return CellAt(row, column).ch;
+}
 
-Style MemoryScreen::StyleAt(int row, int column) const { return CellAt(row, column).style; }
+Style MemoryScreen::StyleAt(int row, int column) const {
+    return CellAt(row, column).style;
+}
 
 bool MemoryScreen::Shows(const std::string& text) const {
     for (int r = 0; r < height_; ++r) {

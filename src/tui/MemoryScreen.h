@@ -12,7 +12,7 @@
 #include "tui/Screen.h"
 
 class MemoryScreen : public Screen {
-public:
+  public:
     explicit MemoryScreen(int width = 80, int height = 25);
 
     // The script.
@@ -44,15 +44,15 @@ public:
     void Present() override {}
     InputEvent NextEvent() override;
 
-private:
+  private:
     struct Cell {
         char32_t ch = U' ';
         Style style = Style::Normal;
     };
     struct Step {
         InputEvent event;
-        int width = 0, height = 0;      // for a resize
-        std::function<void()> check;    // for Then
+        int width = 0, height = 0;    // for a resize
+        std::function<void()> check;  // for Then
     };
     const Cell& CellAt(int row, int column) const;
 

@@ -35,7 +35,7 @@ void WrapInto(const std::string& line, size_t width, std::vector<std::string>& o
     out.push_back(rest);
 }
 
-constexpr int kMargin = 2;       // blank columns between the border and the text
+constexpr int kMargin = 2;  // blank columns between the border and the text
 constexpr int kButtonGap = 3;
 
 }  // namespace

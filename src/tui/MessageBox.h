@@ -12,7 +12,7 @@ enum class MessageButtons { Ok, YesNo };
 enum class MessageResult { None, Ok, Yes, No };
 
 class MessageBoxState {
-public:
+  public:
     MessageBoxState(const std::string& text, std::string title, MessageButtons buttons);
 
     // Placed in the middle of a screen of that size.
@@ -23,7 +23,7 @@ public:
     bool Done() const { return result_ != MessageResult::None; }
     MessageResult Result() const { return result_; }
 
-private:
+  private:
     struct Layout {
         int top, left, height, width;
         std::vector<std::string> lines;

@@ -46,9 +46,9 @@ struct InputEvent {
 // How a cell is shown; each screen maps these to what it can display.
 enum class Style : uint8_t {
     Normal,
-    Field,          // the cells of a text box
-    Selected,       // selected text in a text box
-    Focused,        // a focused check box or button
+    Field,     // the cells of a text box
+    Selected,  // selected text in a text box
+    Focused,   // a focused check box or button
 };
 
 // Line-drawing characters for borders, as Unicode code points.
@@ -62,7 +62,7 @@ constexpr char32_t BottomRight = U'\u2518';
 }  // namespace Glyph
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;

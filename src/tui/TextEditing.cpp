@@ -6,7 +6,9 @@
 
 namespace {
 
-int Length(const Control& box) { return static_cast<int>(box.Text.size()); }
+int Length(const Control& box) {
+    return static_cast<int>(box.Text.size());
+}
 
 // Removes the selection; true when there was one.
 bool DeleteSelection(Control& box) {

@@ -36,7 +36,7 @@ std::string Output(const std::string& command) {
 }
 
 class Tmux {
-public:
+  public:
     Tmux() : socket_("fsconfig-e2e-" + std::to_string(::getpid())) {}
     ~Tmux() { Output(Base() + " kill-server 2>/dev/null"); }
 
@@ -81,7 +81,9 @@ public:
             out += ch < 0x80 ? static_cast<char>(ch) : '#';
         return out;
     }
-    std::string PaneState() const { return Output(Base() + " display-message -p -t 0 '#{pane_dead} #{pane_dead_status}'"); }
+    std::string PaneState() const {
+        return Output(Base() + " display-message -p -t 0 '#{pane_dead} #{pane_dead_status}'");
+    }
 
     // Polls until the condition holds; false if it never does within a generous limit.
     static bool WaitFor(const std::function<bool()>& condition) {
@@ -92,7 +94,7 @@ public:
         return condition();
     }
 
-private:
+  private:
     std::string socket_;
 };
 
@@ -119,7 +121,8 @@ TEST(EndToEnd, FsconfigInTmuxSavesAndInitialises) {
     tmux.Start(g.Root(), std::string(FSCONFIG_BINARY) + " GAME");
 
     // The main form at row 1, column 3 with its fields where the table puts them.
-    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(18, 15, 23) == "Farspan -- Version 2.00"; })) << Dump(tmux);
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(18, 15, 23) == "Farspan -- Version 2.00"; }))
+        << Dump(tmux);
     EXPECT_EQ(tmux.TextAt(1, 28, 23), " Farspan Configuration ");
     EXPECT_EQ(tmux.TextAt(4, 33, 42), "Number of Farspans:   40      (1-40)      ");
     EXPECT_EQ(tmux.TextAt(6, 15, 39), "Chance ship will be lost in Hyperspace:");
@@ -135,8 +138,9 @@ TEST(EndToEnd, FsconfigInTmuxSavesAndInitialises) {
 
     // Nine tabs from the count reach OK.
     tmux.Send("Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter");
-    ASSERT_TRUE(Tmux::WaitFor([&] { return Dump(tmux).find("Would you like to initialize") != std::string::npos; }))
-        << Dump(tmux);
+    ASSERT_TRUE(Tmux::WaitFor([&] {
+        return Dump(tmux).find("Would you like to initialize") != std::string::npos;
+    })) << Dump(tmux);
     EXPECT_NE(Dump(tmux).find("[ Yes ]   [ No ]"), std::string::npos);
     tmux.Send("y");
     ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.PaneState().rfind("1 ", 0) == 0; })) << Dump(tmux);

@@ -1,27 +1,30 @@
 // The five steps behind the main form's OK, on temporary game directories:
 // the exact bytes of FSCONFIG.HST, AUXHOST2.INI, UFO.HST, FARSPAN.HST and
 // ALIENSHP.HST afterwards, and the file errors the editor reports.
-#include "config_editor/Initialisation.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "config_editor/Initialisation.h"
 #include "data/UfoMirror.h"
 #include "support/GameDir.h"
 
 namespace {
 
-EditorFiles FilesOf(const GameDir& g) { return EditorFiles{g.Root(), "GAME\\"}; }
+EditorFiles FilesOf(const GameDir& g) {
+    return EditorFiles{g.Root(), "GAME\\"};
+}
 
 std::vector<uint8_t> BytesOfRecord(const auto& record) {
     const auto* p = reinterpret_cast<const uint8_t*>(&record);
     return std::vector<uint8_t>(p, p + sizeof record);
 }
 
-std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // Another program's visible object.
 UfoObjectRecord ForeignUfo(int color, int parentId) {
@@ -109,10 +112,12 @@ TEST(UpdateAuxHost, KeepsEveryOtherLineAndOwnsOne) {
         {{"C:\\VGAP\\G1\\", nullptr}, "FARSPAN.EXE C:\\VGAP\\G1\r\n"},
         {{"", nullptr}, "FARSPAN.EXE \r\n"},
         {{"C:\\VGAP\\G1\\", "A\r\nfarspan.exe D:\\OLD\r\nB\r\n"}, "A\r\nFARSPAN.EXE C:\\VGAP\\G1\r\nB\r\n"},
-        {{"C:\\VGAP\\G1\\", "PHOST.EXE\r\nPOPULATE.EXE\r\n"}, "PHOST.EXE\r\nPOPULATE.EXE\r\nFARSPAN.EXE C:\\VGAP\\G1\r\n"},
+        {{"C:\\VGAP\\G1\\", "PHOST.EXE\r\nPOPULATE.EXE\r\n"},
+         "PHOST.EXE\r\nPOPULATE.EXE\r\nFARSPAN.EXE C:\\VGAP\\G1\r\n"},
         {{"C:\\VGAP\\G1\\", ""}, "FARSPAN.EXE C:\\VGAP\\G1\r\n"},
         // Only the first matching line is replaced.
-        {{"C:\\VGAP\\G1\\", "Farspan.Exe X\r\nFARSPAN.EXE Y\r\n"}, "FARSPAN.EXE C:\\VGAP\\G1\r\nFARSPAN.EXE Y\r\n"},
+        {{"C:\\VGAP\\G1\\", "Farspan.Exe X\r\nFARSPAN.EXE Y\r\n"},
+         "FARSPAN.EXE C:\\VGAP\\G1\r\nFARSPAN.EXE Y\r\n"},
         // Lines ended by LF alone, and a last line without an end, are lines too.
         {{"C:\\VGAP\\G1\\", "A\nB"}, "A\r\nB\r\nFARSPAN.EXE C:\\VGAP\\G1\r\n"},
         {{"C:\\VGAP\\G1\\", "\r\n\r\nA\r\n"}, "\r\n\r\nA\r\nFARSPAN.EXE C:\\VGAP\\G1\r\n"},
@@ -126,8 +131,9 @@ TEST(UpdateAuxHost, KeepsEveryOtherLineAndOwnsOne) {
         for (char ch : dosDir) posixDir += ch == '\\' ? '/' : ch;
         std::filesystem::create_directories(posixDir);
         if (c.input.before != nullptr)
-            GameDir::WriteBytes(posixDir + "AUXHOST2.INI",
-                                std::vector<uint8_t>(c.input.before, c.input.before + strlen(c.input.before)));
+            GameDir::WriteBytes(
+                posixDir + "AUXHOST2.INI",
+                std::vector<uint8_t>(c.input.before, c.input.before + strlen(c.input.before)));
         UpdateAuxHost(EditorFiles{g.Root(), dosDir});
         EXPECT_EQ(Text(GameDir::ReadBytes(posixDir + "AUXHOST2.INI")), c.expected)
             << "game path " << dosDir << ", before: " << (c.input.before ? c.input.before : "(no file)");

@@ -16,7 +16,9 @@ struct Cell {
     const char* text;
 };
 
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) { GameDir::WriteBytes(path, bytes); }
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    GameDir::WriteBytes(path, bytes);
+}
 
 bool NothingSaved(const GameDir& g) {
     return !GameDir::Exists(g.InGame("FSCONFIG.HST")) && !GameDir::Exists(g.InGame("AUXHOST2.INI"));
@@ -57,7 +59,8 @@ TEST(MainForm, StandsAtItsCells) {
         std::string expected = c.text;
         int cellsLong = 0;
         for (char ch : expected) cellsLong += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-        EXPECT_EQ(r.screen.TextAt(c.row, c.column, cellsLong), expected) << "row " << c.row << " column " << c.column;
+        EXPECT_EQ(r.screen.TextAt(c.row, c.column, cellsLong), expected)
+            << "row " << c.row << " column " << c.column;
     }
     EXPECT_EQ(r.screen.TextAt(3, 75, 2), "┐│");  // Frame2 ends one cell inside the form's border
     EXPECT_EQ(r.screen.TextAt(15, kGamePathColumn + 66, 2), " │");  // the path box is 67 wide
@@ -87,11 +90,12 @@ TEST(MainForm, TabWalksTheFocusOrder) {
     });
     for (int i = 0; i < 11; ++i) r.screen.Keys({Key::Tab}).Then([&] { seen.push_back(r.FocusName()); });
     r.Run();
-    const std::vector<std::string> expected = {
-        "Farspan.txtNumberOfGates", "Farspan.txtDamageToDestroy", "Farspan.txtChanceLost",
-        "Farspan.txtVisibilityRange", "Farspan.txtMaxAlienShips", "Farspan.txtChanceOfAlien",
-        "Farspan.btnEditToggles", "Farspan.txtGamePath", "Farspan.btnCancel", "Farspan.btnOK",
-        "Farspan.btnEditMinerals", "Farspan.txtNumberOfGates"};
+    const std::vector<std::string> expected = {"Farspan.txtNumberOfGates", "Farspan.txtDamageToDestroy",
+                                               "Farspan.txtChanceLost",    "Farspan.txtVisibilityRange",
+                                               "Farspan.txtMaxAlienShips", "Farspan.txtChanceOfAlien",
+                                               "Farspan.btnEditToggles",   "Farspan.txtGamePath",
+                                               "Farspan.btnCancel",        "Farspan.btnOK",
+                                               "Farspan.btnEditMinerals",  "Farspan.txtNumberOfGates"};
     EXPECT_EQ(seen, expected);
 }
 
@@ -115,22 +119,34 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
     };
     auto box = [](int row) -> std::string {
         switch (row) {
-            case kGatesRow: return "txtNumberOfGates";
-            case kDamageRow: return "txtDamageToDestroy";
-            case kChanceLostRow: return "txtChanceLost";
-            case kVisibilityRow: return "txtVisibilityRange";
-            case kMaxAliensRow: return "txtMaxAlienShips";
-            default: return "txtChanceOfAlien";
+            case kGatesRow:
+                return "txtNumberOfGates";
+            case kDamageRow:
+                return "txtDamageToDestroy";
+            case kChanceLostRow:
+                return "txtChanceLost";
+            case kVisibilityRow:
+                return "txtVisibilityRange";
+            case kMaxAliensRow:
+                return "txtMaxAlienShips";
+            default:
+                return "txtChanceOfAlien";
         }
     };
     auto field = [](const FarspanConfig& c, int row) -> double {
         switch (row) {
-            case kGatesRow: return c.NumberOfFarspans;
-            case kDamageRow: return c.DamageToDestroy;
-            case kChanceLostRow: return c.ChanceLost;
-            case kVisibilityRow: return c.VisibilityRange;
-            case kMaxAliensRow: return c.MaxAlienShips;
-            default: return c.ChanceOfAlien;
+            case kGatesRow:
+                return c.NumberOfFarspans;
+            case kDamageRow:
+                return c.DamageToDestroy;
+            case kChanceLostRow:
+                return c.ChanceLost;
+            case kVisibilityRow:
+                return c.VisibilityRange;
+            case kMaxAliensRow:
+                return c.MaxAlienShips;
+            default:
+                return c.ChanceOfAlien;
         }
     };
     const char* gates = "Illegal value for Number of Farspans.";
@@ -199,12 +215,16 @@ TEST(MainForm, LeavingARefusedFieldKeepsTheFocusThere) {
     // its text selected; a click on OK instead is cancelled the same way and
     // saves nothing.
     EditorRun r;
-    r.screen.Type("50").Keys({Key::Tab}).Then([&] { EXPECT_TRUE(r.screen.Shows("Illegal value for Number")); });
+    r.screen.Type("50").Keys({Key::Tab}).Then([&] {
+        EXPECT_TRUE(r.screen.Shows("Illegal value for Number"));
+    });
     r.screen.Keys({Key::Enter}).Then([&] {
         EXPECT_EQ(r.FocusName(), "Farspan.txtNumberOfGates");
         EXPECT_EQ(r.Main()["txtNumberOfGates"].SelLength, 2);
     });
-    r.screen.Click(kOkRow + 1, kOkColumn + 3).Then([&] { EXPECT_TRUE(r.screen.Shows("Illegal value for Number")); });
+    r.screen.Click(kOkRow + 1, kOkColumn + 3).Then([&] {
+        EXPECT_TRUE(r.screen.Shows("Illegal value for Number"));
+    });
     r.screen.Keys({Key::Enter});
     r.Run();
     EXPECT_EQ(r.FocusName(), "Farspan.txtNumberOfGates");
@@ -218,8 +238,8 @@ TEST(MainForm, EscPutsTheAcceptedValueBack) {
     // ".2"; untouched, Esc shows the stored 0.5 as ".5".
     {
         EditorRun r;
-        r.Enter(kChanceLostRow, "0.25").screen.Keys({Key::End, Key::Backspace, Key::Backspace, Key::Backspace,
-                                                     Key::Backspace});
+        r.Enter(kChanceLostRow, "0.25")
+            .screen.Keys({Key::End, Key::Backspace, Key::Backspace, Key::Backspace, Key::Backspace});
         r.screen.Type("0.9").Keys({Key::Escape});
         r.Run();
         EXPECT_EQ(r.Main()["txtChanceLost"].Text, ".2");
@@ -414,8 +434,10 @@ TEST(MainForm, CancelCtrlWAndCtrlCSaveNothing) {
     const Ending endings[] = {
         {"click Cancel", [](MemoryScreen& s) { s.Click(kCancelRow + 1, kCancelColumn + 2); }, 0},
         {"Enter on Cancel",
-         [](MemoryScreen& s) { s.Keys({Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab,
-                                       Key::Tab, Key::Enter}); },
+         [](MemoryScreen& s) {
+             s.Keys({Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab,
+                     Key::Enter});
+         },
          0},
         {"Ctrl+W", [](MemoryScreen& s) { s.Keys({Key::CtrlW}); }, 0},
         {"Ctrl+C", [](MemoryScreen& s) { s.Keys({Key::CtrlC}); }, Application::kInterruptStatus},

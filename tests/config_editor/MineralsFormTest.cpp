@@ -22,7 +22,9 @@ bool WarningShown(const MemoryScreen& s) {
     return first;
 }
 
-void PressOk(MemoryScreen& s) { s.Click(kOkRow + 1, kOkColumn + 5); }
+void PressOk(MemoryScreen& s) {
+    s.Click(kOkRow + 1, kOkColumn + 5);
+}
 
 }  // namespace
 
@@ -107,7 +109,8 @@ TEST(MineralsForm, AcceptsOrRefusesEachCost) {
         r.Run();
         const std::string what = std::string(c.input.box) + " " + c.input.text;
         const FarspanConfig& w = r.Working();
-        const int values[] = {w.NeutroniumCost, w.TritaniumCost, w.DuraniumCost, w.MolybdenumCost, w.SuppliesCost};
+        const int values[] = {w.NeutroniumCost, w.TritaniumCost, w.DuraniumCost, w.MolybdenumCost,
+                              w.SuppliesCost};
         const int defaults[] = {1000, 150, 450, 1500, 500};
         const int index = c.input.row == kNeutroniumRow ? 0 : c.input.row - kTritaniumRow + 1;
         if (c.expected >= 0) {

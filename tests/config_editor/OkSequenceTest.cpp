@@ -12,9 +12,13 @@ using namespace MainCells;
 
 namespace {
 
-void PressOk(MemoryScreen& s) { s.Click(kOkRow + 1, kOkColumn + 3); }
+void PressOk(MemoryScreen& s) {
+    s.Click(kOkRow + 1, kOkColumn + 3);
+}
 
-std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::vector<uint8_t> RecordBytes(const auto& record) {
     const auto* p = reinterpret_cast<const uint8_t*>(&record);
@@ -39,7 +43,8 @@ TEST(OkSequence, AsksTheQuestionAfterSaving) {
     r.screen.Then([&] {
         EXPECT_TRUE(GameDir::Exists(r.g.InGame("FSCONFIG.HST")));
         EXPECT_TRUE(GameDir::Exists(r.g.InGame("AUXHOST2.INI")));
-        const auto [row, column] = r.screen.Find("Would you like to initialize the Farspan database, the Alien Ship");
+        const auto [row, column] =
+            r.screen.Find("Would you like to initialize the Farspan database, the Alien Ship");
         ASSERT_GE(row, 0);
         EXPECT_EQ(r.screen.TextAt(row + 1, column, 70),
                   "database, and update the UFO database?  (Answering NO will leave all  ");
@@ -150,7 +155,8 @@ TEST(OkSequence, AFileErrorNamesTheFileAndRunsNoFurtherStep) {
         });
         r.screen.Keys({Key::Enter});
         EXPECT_EQ(r.Run(), 1) << c.blocked;
-        for (const char* name : c.absent) EXPECT_FALSE(GameDir::Exists(r.g.InGame(name))) << c.blocked << " " << name;
+        for (const char* name : c.absent)
+            EXPECT_FALSE(GameDir::Exists(r.g.InGame(name))) << c.blocked << " " << name;
     }
 }
 

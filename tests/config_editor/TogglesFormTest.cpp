@@ -9,7 +9,9 @@ using namespace ToggleCells;
 
 namespace {
 
-void ShowToggles(MemoryScreen& s) { s.Click(MainCells::kEditTogglesRow + 1, MainCells::kEditTogglesColumn + 3); }
+void ShowToggles(MemoryScreen& s) {
+    s.Click(MainCells::kEditTogglesRow + 1, MainCells::kEditTogglesColumn + 3);
+}
 
 }  // namespace
 
@@ -39,8 +41,9 @@ TEST(TogglesForm, TabWalksTheFocusOrder) {
     std::vector<std::string> seen;
     for (int i = 0; i < 5; ++i) r.screen.Keys({Key::Tab}).Then([&] { seen.push_back(r.FocusName()); });
     r.Run();
-    EXPECT_EQ(seen, (std::vector<std::string>{"Toggles.chkGravitonic", "Toggles.btnOK", "Toggles.chkAllowAncient",
-                                              "Toggles.chkAllowAlienShips", "Toggles.chkCloaked"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Toggles.chkGravitonic", "Toggles.btnOK", "Toggles.chkAllowAncient",
+                                        "Toggles.chkAllowAlienShips", "Toggles.chkCloaked"}));
 }
 
 TEST(TogglesForm, EachClickChangesItsToggle) {

@@ -95,7 +95,9 @@ TEST(Toolkit, FocusStartsSelectedAndTypingReplaces) {
     });
     h.screen.Type("xy").Then([&] { EXPECT_EQ(h["txtA"].Text, "xy"); });
     h.screen.Keys({Key::Backspace, Key::Home}).Type("z").Then([&] { EXPECT_EQ(h["txtA"].Text, "zx"); });
-    h.screen.Keys({Key::Delete, Key::End, Key::Left}).Type("q").Then([&] { EXPECT_EQ(h["txtA"].Text, "qz"); });
+    h.screen.Keys({Key::Delete, Key::End, Key::Left}).Type("q").Then([&] {
+        EXPECT_EQ(h["txtA"].Text, "qz");
+    });
     h.screen.Keys({Key::Right, Key::Backspace, Key::Backspace, Key::Backspace});
     h.Run();
     EXPECT_EQ(h["txtA"].Text, "");
@@ -204,7 +206,9 @@ TEST(Toolkit, AnOkMessageBoxClosesOnEnterSpaceOrEscape) {
     for (int key : {Key::Enter, Key::Space, Key::Escape}) {
         Harness h;
         MessageResult result = MessageResult::None;
-        h["btnGo"].Click = [&] { result = h.app.MessageBox("Line one\r\nLine two", "Title", MessageButtons::Ok); };
+        h["btnGo"].Click = [&] {
+            result = h.app.MessageBox("Line one\r\nLine two", "Title", MessageButtons::Ok);
+        };
         h.screen.Click(kButtonRow, kButtonColumn).Type("xq").Then([&] {
             EXPECT_EQ(result, MessageResult::None) << key;
             EXPECT_TRUE(h.screen.Shows("Line one")) << key;
@@ -222,8 +226,8 @@ TEST(Toolkit, AMessageBoxShowsItsTitleAndLines) {
     // box wraps at a blank; the button sits below the text.
     Harness h;
     h["btnGo"].Click = [&] {
-        h.app.MessageBox("First line\r\n\r\n" + std::string(60, 'a') + " " + std::string(20, 'b'), "The Title",
-                         MessageButtons::Ok);
+        h.app.MessageBox("First line\r\n\r\n" + std::string(60, 'a') + " " + std::string(20, 'b'),
+                         "The Title", MessageButtons::Ok);
     };
     h.screen.Click(kButtonRow, kButtonColumn).Then([&] {
         const int titleRow = h.screen.Find("─ The Title ─").first;
