@@ -3,10 +3,12 @@
 
 #include "config_editor/Editor.h"
 #include "core/CommandLine.h"
+#include "main/Usage.h"
 #include "platform/Path.h"
 #include "tui/CursesScreen.h"
 
 int main(int argc, char** argv) {
+    if (const auto status = AnswerUsageRequest(Program::Fsconfig, argc, argv)) return *status;
     std::string error;
     const auto screen = CursesScreen::Open(error);
     if (!screen) {
