@@ -1,7 +1,6 @@
 #include "core/Numeric.h"
 
 #include <cctype>
-#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 
@@ -39,13 +38,14 @@ double NumericValue(const std::string& text) {
 }
 
 double RoundHalfEven(double value) {
-    // nearbyint follows the current rounding mode, which is round-to-nearest-even
-    // unless someone changed it; make sure of it locally.
-    const int saved = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(value);
-    std::fesetround(saved);
-    return r;
+    // Worked out by hand rather than through the floating-point rounding mode,
+    // which is process state and costs a mode switch on every call.
+    if (!std::isfinite(value)) return value;
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (fraction > 0.5) return below + 1.0;
+    if (fraction < 0.5) return below;
+    return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
 }
 
 bool FitsInt16(double value) {

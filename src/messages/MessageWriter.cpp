@@ -117,7 +117,12 @@ void AppendMessage(const std::string& messPntPath, const std::string& messPath, 
 
 void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number, const std::string& body) {
     if (recipient < 1 || recipient > 11) return;
-    const std::string& base = run.env.currentDirectory;
-    AppendMessage(ResolveDosPath(base, run.GamePath + "MESSPNT.TMP"), ResolveDosPath(base, run.GamePath + "MESS.TMP"),
-                  recipient, code, number, body);
+    // The names are looked up once per run; each message still opens,
+    // updates and closes both files.
+    if (run.MessagePointerPath.empty()) {
+        const std::string& base = run.env.currentDirectory;
+        run.MessagePointerPath = ResolveDosPath(base, run.GamePath + "MESSPNT.TMP");
+        run.MessageTextPath = ResolveDosPath(base, run.GamePath + "MESS.TMP");
+    }
+    AppendMessage(run.MessagePointerPath, run.MessageTextPath, recipient, code, number, body);
 }

@@ -73,6 +73,8 @@ namespace {
 int OpenRegular(const std::string& path, int flags) {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
+    // Only a read-only open succeeds on a directory; the others fail by themselves.
+    if ((flags & O_ACCMODE) != O_RDONLY) return fd;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);

@@ -74,6 +74,10 @@ public:
     int16_t AlienShipCount = 0;
     int FreeShipSlot = 0;
 
+    // MESSPNT.TMP and MESS.TMP as found on disk, looked up at the first message.
+    std::string MessagePointerPath;
+    std::string MessageTextPath;
+
     void LogLine(const std::string& text) { log.Line(text); }
     int NumberOfFarspans() const;  // clamped to the table's 1 to 40
     FarspanRecord& Slot(int n) { return farspans[static_cast<size_t>(n)]; }
