@@ -58,13 +58,11 @@ void Check(int error, const char* fileName) {
 
 }  // namespace
 
-void AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
-                   const std::string& code, int number, const std::string& body) {
+void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient, const std::string& code,
+                     int number, const std::string& body) {
     if (recipient < 1 || recipient > 11) return;
     const std::string text = MessageHeader(code, number) + body;
 
-    BinaryFile pointers;
-    Check(pointers.Open(messPntPath, OpenMode::ReadWriteCreate), "MESSPNT.TMP");
     Le16 storedCount{};
     Check(pointers.ReadAt(0, &storedCount, sizeof storedCount), "MESSPNT.TMP");
     // A damaged count below zero counts as no message.
@@ -72,8 +70,6 @@ void AppendMessage(const std::string& messPntPath, const std::string& messPath, 
     if (count >= INT16_MAX) return;  // the count cannot grow further
     const int n = count + 1;
 
-    BinaryFile texts;
-    Check(texts.Open(messPath, OpenMode::ReadWriteCreate), "MESS.TMP");
     // A pointer file cut short (inside or before its last listed record) has
     // no sound last record to follow.
     const int64_t listed = 2 + 8 * static_cast<int64_t>(count);
@@ -103,7 +99,6 @@ void AppendMessage(const std::string& messPntPath, const std::string& messPath, 
 
     const std::string encoded = EncodeMessageText(text);
     Check(texts.WriteAt(start - 1, encoded.data(), encoded.size()), "MESS.TMP");
-    texts.Close();
 
     PointerRecord record{};
     record.Recipient = recipient;
@@ -115,14 +110,27 @@ void AppendMessage(const std::string& messPntPath, const std::string& messPath, 
     Check(pointers.WriteAt(0, &newCount, sizeof newCount), "MESSPNT.TMP");
 }
 
+void AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
+                   const std::string& code, int number, const std::string& body) {
+    if (recipient < 1 || recipient > 11) return;
+    BinaryFile pointers;
+    Check(pointers.Open(messPntPath, OpenMode::ReadWriteCreate), "MESSPNT.TMP");
+    BinaryFile texts;
+    Check(texts.Open(messPath, OpenMode::ReadWriteCreate), "MESS.TMP");
+    AppendMessageTo(pointers, texts, recipient, code, number, body);
+}
+
 void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number, const std::string& body) {
     if (recipient < 1 || recipient > 11) return;
-    // The names are looked up once per run; each message still opens,
-    // updates and closes both files.
-    if (run.MessagePointerPath.empty()) {
+    // Both files are opened at the first message and stay open for the rest of
+    // the run. Nothing is buffered: every message reaches both files before
+    // the call returns, exactly as if each call opened and closed them.
+    if (!run.MessagePointerFile.IsOpen()) {
         const std::string& base = run.env.currentDirectory;
-        run.MessagePointerPath = ResolveDosPath(base, run.GamePath + "MESSPNT.TMP");
-        run.MessageTextPath = ResolveDosPath(base, run.GamePath + "MESS.TMP");
+        Check(run.MessagePointerFile.Open(ResolveDosPath(base, run.GamePath + "MESSPNT.TMP"), OpenMode::ReadWriteCreate),
+              "MESSPNT.TMP");
+        Check(run.MessageTextFile.Open(ResolveDosPath(base, run.GamePath + "MESS.TMP"), OpenMode::ReadWriteCreate),
+              "MESS.TMP");
     }
-    AppendMessage(run.MessagePointerPath, run.MessageTextPath, recipient, code, number, body);
+    AppendMessageTo(run.MessagePointerFile, run.MessageTextFile, recipient, code, number, body);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/File.h"
 #include "turn/Run.h"
 
 // The stored header: "(-" + code + the number as exactly three digits + ")".
@@ -31,7 +32,11 @@ inline const char* const kMessageBanner = "<<< FARSPAN >>>";
 // neither file is touched). A file error throws UnhandledFileError.
 void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number, const std::string& body);
 
-// The same, on a game directory given as a resolved POSIX path prefix (used by
-// tests and tools that have no Run).
+// The same on two files already open for reading and writing.
+void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient, const std::string& code,
+                     int number, const std::string& body);
+
+// The same on the two files named by resolved POSIX paths, each opened and
+// closed by the call (tools and tests that have no Run).
 void AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
                    const std::string& code, int number, const std::string& body);

@@ -74,9 +74,9 @@ public:
     int16_t AlienShipCount = 0;
     int FreeShipSlot = 0;
 
-    // MESSPNT.TMP and MESS.TMP as found on disk, looked up at the first message.
-    std::string MessagePointerPath;
-    std::string MessageTextPath;
+    // MESSPNT.TMP and MESS.TMP, opened at the first message sent.
+    BinaryFile MessagePointerFile;
+    BinaryFile MessageTextFile;
 
     void LogLine(const std::string& text) { log.Line(text); }
     int NumberOfFarspans() const;  // clamped to the table's 1 to 40
