@@ -21,8 +21,9 @@ int16_t Word(const std::vector<uint8_t>& b, size_t at) {
 }
 int32_t Long(const std::vector<uint8_t>& b, size_t at) {
     if (at + 4 > b.size()) return 0;
-    return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-                                (static_cast<uint32_t>(b[at + 3]) << 24));
+    uint32_t u = 0;
+    for (size_t i = 0; i < 4; ++i) u |= static_cast<uint32_t>(b[at + i]) << (8 * i);
+    return static_cast<int32_t>(u);
 }
 
 std::vector<uint8_t> Pointer(int recipient, int32_t start, int length) {

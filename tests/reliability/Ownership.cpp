@@ -22,13 +22,15 @@ struct FileRule {
     int maxRecord;           // records beyond are never written
     std::vector<Span> writable;
     bool mayBeCreated;       // opened with create by the driver
+    bool alienArrivals = false;  // SHIP.HST: records where alien ships appear
 };
 
 // The writable fields, from the record layouts: ship records keep offset 37 and
-// 75 to 104; farspan slots keep their Id; the files only read keep everything.
+// 75 to 104 (unless an alien ship is created in the record); farspan slots keep
+// their Id; the files only read keep everything.
 const std::vector<FileRule>& Rules() {
     static const std::vector<FileRule> rules = {
-        {"GAME/SHIP.HST", 2, 107, 500, {{0, 37}, {39, 75}, {105, 107}}, true},
+        {"GAME/SHIP.HST", 2, 107, 500, {{0, 37}, {39, 75}, {105, 107}}, true, true},
         {"GAME/SHIPXY.HST", 0, 8, 500, {{0, 8}}, true},
         {"GAME/UFO.HST", 0, 78, 32767, {{0, 78}}, true},
         {"GAME/FARSPAN.HST", 0, 14, 40, {{2, 14}}, true},
@@ -162,6 +164,12 @@ void CheckRecordFile(Report& report, const FileRule& rule, const Before& before,
             const int64_t offset = (i - rule.header) % rule.unit;
             if (record <= rule.maxRecord)
                 for (const Span& s : rule.writable) allowed = allowed || (offset >= s.from && offset < s.to);
+            // An alien ship created in an empty record is written whole: what
+            // it holds at offset 37 and 75 to 104 is the arrival's to choose.
+            if (rule.alienArrivals && record <= rule.maxRecord) {
+                const auto at = static_cast<size_t>(rule.header + (record - 1) * rule.unit);
+                allowed = allowed || (I16(o, at + 2) <= 0 && I16(n, at + 2) == 12);
+            }
         }
         if (record > 0) changedRecords.insert(record);
         if (!allowed && reported++ < 5)

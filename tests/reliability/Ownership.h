@@ -1,7 +1,8 @@
 // Which bytes of a game directory a turn run may change: for every host file
 // and database the record fields some rule writes (everything else, the
 // 2-byte file headers and the reserved spans included, must come out as it
-// went in), and for the message files only new pointer records after the
+// went in; only a ship record in which an alien ship arrives is written
+// whole), and for the message files only new pointer records after the
 // listed ones, the count, and the texts those new pointers name. A file the
 // run opens may be created empty; no file shrinks, no other file appears.
 #pragma once

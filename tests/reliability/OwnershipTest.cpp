@@ -110,3 +110,33 @@ TEST(Ownership, TheCheckSeesAMessageTextOverwritten) {
     sound.soundMessageFiles = true;
     EXPECT_FALSE(CheckOwnership(before, dir.Path(), sound).empty());
 }
+
+TEST(Ownership, OnlyANewAlienShipIsWrittenWhole) {
+    // Ship 1 was already alien, ship 2's record was empty. After the "run"
+    // both carry alien ships with changed reserved bytes: ship 2's record is
+    // the arrival's to fill, ship 1's reserved span is a breach.
+    auto ship = [](int owner, uint8_t reserved) {
+        std::vector<uint8_t> r(107, 0);
+        r[2] = static_cast<uint8_t>(owner);
+        r[37] = reserved;
+        r[90] = reserved;
+        return r;
+    };
+    auto file = [&](int owner1, uint8_t reserved1, int owner2, uint8_t reserved2) {
+        std::vector<uint8_t> f = {0, 0};
+        for (const auto& r : {ship(owner1, reserved1), ship(owner2, reserved2)}) f.insert(f.end(), r.begin(), r.end());
+        return f;
+    };
+    GameImage before;
+    before.files["GAME/SHIP.HST"].bytes = file(12, 1, 0, 1);
+    ScratchDir dir;
+    GameImage after;
+    after.files["GAME/SHIP.HST"].bytes = file(12, 1, 12, 0);
+    after.Materialise(dir.Path());
+    EXPECT_TRUE(CheckOwnership(before, dir.Path()).empty());
+    after.files["GAME/SHIP.HST"].bytes = file(12, 0, 12, 0);
+    after.Materialise(dir.Path());
+    const auto breaches = CheckOwnership(before, dir.Path());
+    ASSERT_EQ(breaches.size(), 2u);
+    EXPECT_EQ(breaches[0], "GAME/SHIP.HST: byte 39 (record 1, offset 37) changed from 1 to 0");
+}
