@@ -181,9 +181,13 @@ void CheckRecordFile(Report& report, const FileRule& rule, const Before& before,
     // A UFO record is only ever taken while free (colour 0) among the first
     // 100, or changed while it carries the farspan parent id 101.
     if (std::string(rule.path) == "GAME/UFO.HST") {
+        // Records past the count the run took at its open (the length over 78,
+        // a half to even) are free to append, even over a partial record.
+        const int64_t whole = oldSize / 78, rest = oldSize % 78;
+        const int64_t count = whole + (rest * 2 > 78 || (rest * 2 == 78 && whole % 2 == 1) ? 1 : 0);
         for (int64_t r : changedRecords) {
             const int64_t at = (r - 1) * 78;
-            const bool wasFree = I16(o, static_cast<size_t>(at)) == 0 && r <= 100;
+            const bool wasFree = (I16(o, static_cast<size_t>(at)) == 0 || r > count) && r <= 100;
             const bool wasFarspan = I16(o, static_cast<size_t>(at + 76)) == 101;
             if (!wasFree && !wasFarspan)
                 report.Say(rule.path, ": record ", r, " changed although it was neither free nor a farspan's");
