@@ -29,6 +29,13 @@ void VerifyAlienShips(Run& run) {
     for (int k = 1; k <= kAlienEntries; ++k) {
         const AlienShipRecord& entry = run.aliens[static_cast<size_t>(k)];
         if (entry.ShipId <= 0) continue;
+        // The game's ships are records 1 to 500: an entry naming one beyond
+        // (a damaged database) names no ship and is freed as for an empty
+        // record, so no later phase writes outside the ships.
+        if (entry.ShipId > kMaxShips) {
+            FreeEntry(run, k, 0);
+            continue;
+        }
         ShipRecord ship{};
         // A record that could not be read tells nothing about the ship: the
         // entry is kept and checked again next run rather than freed on

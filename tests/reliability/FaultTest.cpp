@@ -252,3 +252,44 @@ TEST(Faults, EverySizeLimitEndsTheRunInADefinedWay) {
         EXPECT_TRUE(breaches.empty()) << "limit " << limit << Joined(breaches);
     }
 }
+
+TEST(Faults, AnAlienEntryBeyondTheShipsIsFreed) {
+    // A damaged ALIENSHP.HST names ship 501, and SHIP.HST is long enough to
+    // hold a record 501 owned by the aliens; ship 1 is a real alien ship, so
+    // the movement and restocking phases run. Expected: the entry is freed by
+    // the check like one whose record is empty, and record 501 is never
+    // written.
+    GameImage image;
+    image.files["GAME/FSCONFIG.HST"].bytes = DefaultConfigBytes();
+    image.files["HULLSPEC.DAT"].bytes = std::vector<uint8_t>(60 * 10, 1);
+    std::vector<uint8_t> ships(2 + 501 * 107, 0);
+    auto put16 = [&](size_t at, int v) {
+        ships[at] = static_cast<uint8_t>(v & 0xFF);
+        ships[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+    };
+    put16(2, 1);                   // ship 1: Id 1, owner 12
+    put16(4, 12);
+    put16(2 + 500 * 107, 501);     // record 501: Id 501, owner 12, hull 3
+    put16(2 + 500 * 107 + 2, 12);
+    put16(2 + 500 * 107 + 19, 3);
+    image.files["GAME/SHIP.HST"].bytes = ships;
+    image.files["GAME/ALIENSHP.HST"].bytes = {0xF5, 0x01, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    ScratchDir dir;
+    const ImageRunResult r = RunImage(image, dir.Path());
+    ExpectEnding(r, {Ending::Finished, "Processing active alien ships"}, "entry 501");
+    const auto& c = r.console;
+    const auto at = std::find(c.begin(), c.end(), "    Expected to find Alien Ship in record # 501");
+    ASSERT_NE(at, c.end()) << Joined(c);
+    ASSERT_LT(at + 2, c.end());
+    EXPECT_EQ(*(at + 1), "    It appears the ship was destroyed in combat.");
+    EXPECT_EQ(*(at + 2), "    Removing entry in Alien Ship database");
+    EXPECT_TRUE(Has(c, "    Ship record # 1 is an Alien Ship"));
+    const auto after = ReadDiskEntry(dir.Path(), "GAME/SHIP.HST").bytes;
+    ASSERT_EQ(after.size(), ships.size());
+    EXPECT_TRUE(std::equal(ships.begin() + 2 + 500 * 107, ships.end(), after.begin() + 2 + 500 * 107));
+    const auto aliens = ReadDiskEntry(dir.Path(), "GAME/ALIENSHP.HST").bytes;
+    EXPECT_EQ(aliens[0], 0);
+    EXPECT_EQ(aliens[1], 0);
+    const auto breaches = CheckOwnership(image, dir.Path());
+    EXPECT_TRUE(breaches.empty()) << Joined(breaches);
+}
