@@ -46,15 +46,15 @@ const std::vector<FileRule>& Rules() {
     return rules;
 }
 
+// Words as the run reads them: bytes past the end of a file count as zero.
 int16_t I16(const std::vector<uint8_t>& b, size_t at) {
-    if (at + 2 > b.size()) return 0;
-    return static_cast<int16_t>(static_cast<uint16_t>(b[at] | (b[at + 1] << 8)));
+    auto byte = [&](size_t i) { return i < b.size() ? b[i] : uint8_t{0}; };
+    return static_cast<int16_t>(static_cast<uint16_t>(byte(at) | (byte(at + 1) << 8)));
 }
 
 int32_t I32(const std::vector<uint8_t>& b, size_t at) {
-    if (at + 4 > b.size()) return 0;
     uint32_t u = 0;
-    for (size_t i = 0; i < 4; ++i) u |= static_cast<uint32_t>(b[at + i]) << (8 * i);
+    for (size_t i = 0; i < 4; ++i) u |= static_cast<uint32_t>(at + i < b.size() ? b[at + i] : 0) << (8 * i);
     return static_cast<int32_t>(u);
 }
 
