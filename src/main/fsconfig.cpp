@@ -5,10 +5,13 @@
 #include "core/CommandLine.h"
 #include "main/Usage.h"
 #include "platform/Path.h"
+#include "platform/System.h"
 #include "tui/CursesScreen.h"
 
 int main(int argc, char** argv) {
     if (const auto status = AnswerUsageRequest(Program::Fsconfig, argc, argv)) return *status;
+    // A file size limit reached while saving is a full disk, reported in a box.
+    TreatFileSizeLimitAsDiskFull();
     std::string error;
     const auto screen = CursesScreen::Open(error);
     if (!screen) {
