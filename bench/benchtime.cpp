@@ -1,10 +1,10 @@
-// fs_benchtime --runs R [--warmup W] --work DIR SPEC...: times programs on
-// fresh copies of a game. A SPEC is "NAME|MASTER|PROGRAM ARG...": before each
+// fs_benchtime --runs R [--warmup W] --work DIR ENTRY...: times programs on
+// fresh copies of a game. An ENTRY is "NAME|MASTER|PROGRAM ARG...": before each
 // run MASTER is copied afresh to DIR, and PROGRAM runs there with its standard
-// output sent to /dev/null. The specs take turns, so that a machine that grows
+// output sent to /dev/null. The entries take turns, so that a machine that grows
 // busier or quieter during the benchmark treats them alike. The copy is not
 // timed; the wall time runs from just before the program is started to just
-// after it has ended. Prints, per spec, the median, lowest and highest wall
+// after it has ended. Prints, per entry, the median, lowest and highest wall
 // time, the median user and system time, and the peak resident memory of the
 // program (getrusage of the child). Exits 1 when any run fails.
 #include <fcntl.h>
@@ -24,7 +24,7 @@ namespace fsys = std::filesystem;
 
 namespace {
 
-struct Spec {
+struct Entry {
     std::string name;
     std::string master;
     std::vector<std::string> argv;
@@ -33,22 +33,22 @@ struct Spec {
     int failures = 0;
 };
 
-bool ParseSpec(const std::string& text, Spec& spec) {
+bool ParseEntry(const std::string& text, Entry& entry) {
     const size_t a = text.find('|');
     const size_t b = a == std::string::npos ? a : text.find('|', a + 1);
     if (b == std::string::npos) return false;
-    spec.name = text.substr(0, a);
-    spec.master = text.substr(a + 1, b - a - 1);
+    entry.name = text.substr(0, a);
+    entry.master = text.substr(a + 1, b - a - 1);
     std::string word;
     for (size_t i = b + 1; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == ' ') {
-            if (!word.empty()) spec.argv.push_back(word);
+            if (!word.empty()) entry.argv.push_back(word);
             word.clear();
         } else {
             word += text[i];
         }
     }
-    return !spec.argv.empty();
+    return !entry.argv.empty();
 }
 
 double Ms(const timeval& t) {
@@ -62,16 +62,16 @@ double NowMs() {
 }
 
 // One run on a fresh copy; false when the copy or the program failed.
-bool RunOnce(Spec& spec, const std::string& work, bool record) {
+bool RunOnce(Entry& entry, const std::string& work, bool record) {
     std::error_code ec;
     fsys::remove_all(work, ec);
-    fsys::copy(spec.master, work, fsys::copy_options::recursive, ec);
+    fsys::copy(entry.master, work, fsys::copy_options::recursive, ec);
     if (ec) {
-        std::fprintf(stderr, "fs_benchtime: cannot copy %s: %s\n", spec.master.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "fs_benchtime: cannot copy %s: %s\n", entry.master.c_str(), ec.message().c_str());
         return false;
     }
     std::vector<char*> args;
-    for (std::string& a : spec.argv) args.push_back(a.data());
+    for (std::string& a : entry.argv) args.push_back(a.data());
     args.push_back(nullptr);
 
     const double start = NowMs();
@@ -90,14 +90,14 @@ bool RunOnce(Spec& spec, const std::string& work, bool record) {
     const double wall = NowMs() - start;
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ok) {
-        std::fprintf(stderr, "fs_benchtime: %s failed (status %d)\n", spec.name.c_str(), status);
+        std::fprintf(stderr, "fs_benchtime: %s failed (status %d)\n", entry.name.c_str(), status);
         return false;
     }
     if (record) {
-        spec.wallMs.push_back(wall);
-        spec.userMs.push_back(Ms(usage.ru_utime));
-        spec.sysMs.push_back(Ms(usage.ru_stime));
-        spec.maxRssKib = std::max(spec.maxRssKib, usage.ru_maxrss);
+        entry.wallMs.push_back(wall);
+        entry.userMs.push_back(Ms(usage.ru_utime));
+        entry.sysMs.push_back(Ms(usage.ru_stime));
+        entry.maxRssKib = std::max(entry.maxRssKib, usage.ru_maxrss);
     }
     return true;
 }
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     int runs = 11;
     int warmup = 1;
     std::string work;
-    std::vector<Spec> specs;
+    std::vector<Entry> entries;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
@@ -125,23 +125,23 @@ int main(int argc, char** argv) {
         } else if (a == "--work" && i + 1 < argc) {
             work = argv[++i];
         } else {
-            Spec s;
-            if (!ParseSpec(a, s)) {
-                std::fprintf(stderr, "fs_benchtime: bad spec %s\n", a.c_str());
+            Entry s;
+            if (!ParseEntry(a, s)) {
+                std::fprintf(stderr, "fs_benchtime: bad entry %s\n", a.c_str());
                 return 2;
             }
-            specs.push_back(std::move(s));
+            entries.push_back(std::move(s));
         }
     }
-    if (work.empty() || specs.empty() || runs < 1) {
+    if (work.empty() || entries.empty() || runs < 1) {
         std::fprintf(
             stderr, "usage: fs_benchtime --runs R [--warmup W] --work DIR 'NAME|MASTER|PROGRAM ARG...'...\n");
         return 2;
     }
     bool ok = true;
     for (int round = 0; round < warmup + runs; ++round) {
-        for (size_t k = 0; k < specs.size(); ++k) {
-            Spec& s = specs[(k + static_cast<size_t>(round)) % specs.size()];
+        for (size_t k = 0; k < entries.size(); ++k) {
+            Entry& s = entries[(k + static_cast<size_t>(round)) % entries.size()];
             if (!RunOnce(s, work, round >= warmup)) {
                 ++s.failures;
                 ok = false;
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fsys::remove_all(work, ec);
-    for (const Spec& s : specs) {
+    for (const Entry& s : entries) {
         const auto [lo, hi] = std::minmax_element(s.wallMs.begin(), s.wallMs.end());
         std::printf(
             "%s median_ms=%.3f min_ms=%.3f max_ms=%.3f user_ms=%.3f sys_ms=%.3f maxrss_kib=%ld runs=%zu "

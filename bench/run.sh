@@ -69,13 +69,13 @@ counted=$(( syscalls - opens - loglines ))
 
 echo "bench: timing $runs runs of each program on fresh copies"
 plan="$work/plan.bin"
-specs=("farspan|$work/master-500|$farspan GAME")
+entries=("farspan|$work/master-500|$farspan GAME")
 for mode in bare names files opens full none; do
-  specs+=("floor-$mode|$work/master-500|$build/fs_floor $plan $mode")
+  entries+=("floor-$mode|$work/master-500|$build/fs_floor $plan $mode")
 done
-specs+=("farspan-100|$work/master-100|$farspan GAME" "farspan-250|$work/master-250|$farspan GAME")
-specs+=("farspan-abspath|$work/master-500|$farspan $work/run/GAME")
-"$build/fs_benchtime" --runs "$runs" --work "$work/run" "${specs[@]}" >"$work/times.txt"
+entries+=("farspan-100|$work/master-100|$farspan GAME" "farspan-250|$work/master-250|$farspan GAME")
+entries+=("farspan-abspath|$work/master-500|$farspan $work/run/GAME")
+"$build/fs_benchtime" --runs "$runs" --work "$work/run" "${entries[@]}" >"$work/times.txt"
 t="$work/times.txt"
 median() { awk -v n="$1" '$1 == n { sub("median_ms=", "", $2); print $2 }' "$t"; }
 rss() { awk -v n="$1" '$1 == n { for (i = 2; i <= NF; ++i) if ($i ~ /^maxrss_kib=/) { sub("maxrss_kib=", "", $i); print $i } }' "$t"; }

@@ -1,5 +1,5 @@
 // fsdemo-game: writes a small game for the demo, a host directory with hull
-// specifications, planet names and race names, and a game directory inside it
+// records, planet names and race names, and a game directory inside it
 // with planets, ships, a UFO file of another add-on and the farspan
 // databases, initialised by the same routines fsconfig runs when the host
 // answers Yes. All names and numbers are the demo's own. Policy: writes only

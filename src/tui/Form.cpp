@@ -3,13 +3,13 @@
 
 #include <stdexcept>
 
-Form::Form(const FormSpec& spec, std::span<const ControlSpec> controls, std::span<const char* const> tabOrder)
-    : Name(spec.name),
-      Caption(spec.caption),
-      Top(spec.top),
-      Left(spec.left),
-      Height(spec.height),
-      Width(spec.width) {
+Form::Form(const FormSpec& design, std::span<const ControlSpec> controls, std::span<const char* const> tabOrder)
+    : Name(design.name),
+      Caption(design.caption),
+      Top(design.top),
+      Left(design.left),
+      Height(design.height),
+      Width(design.width) {
     for (const ControlSpec& s : controls) {
         auto c = std::make_unique<Control>();
         c->Name = s.name;
