@@ -8,14 +8,6 @@
 
 namespace {
 
-AlienShipRecord Entry(int shipId, int x, int y) {
-    AlienShipRecord e{};
-    e.ShipId = shipId;
-    e.TargetX = x;
-    e.TargetY = y;
-    return e;
-}
-
 PlanetXyRecord Planet(int x, int y) {
     PlanetXyRecord p{};
     p.X = x;
@@ -59,7 +51,7 @@ TEST(Movement, AShipOnItsTargetIsSentToTheOnlyPlanetInRange) {
     g.PutPlanetXy(7, Planet(1100, 1050));
     const ShipRecord before = AlienShip(5, 1000, 1000);
     g.PutShip(5, before);
-    g.PutAlien(1, Entry(5, 1000, 1000));
+    g.PutAlien(1, MakeAlienEntry(5, 1000, 1000));
     AlienRun a(g, {0.99f});
     MoveAlienShips(a.run());
 
@@ -92,7 +84,7 @@ TEST(Movement, DistancesRoundToTheNearestLightYear) {
         g.PutPlanetXy(9, Planet(1000 + c.input.dx, 1000 + c.input.dy));
         const ShipRecord before = AlienShip(5, 1000, 1000);
         g.PutShip(5, before);
-        g.PutAlien(1, Entry(5, 1000, 1000));
+        g.PutAlien(1, MakeAlienEntry(5, 1000, 1000));
         AlienRun a(g, {0.5f});
         MoveAlienShips(a.run());
         const std::string what = std::to_string(c.input.dx) + "," + std::to_string(c.input.dy);
@@ -124,7 +116,7 @@ TEST(Movement, OnlyTheFirstFiftyPlanetsInRangeCanBeChosen) {
         PutPlanetsOutOfRange(g);
         for (int j = 1; j <= 60; ++j) g.PutPlanetXy(j, Planet(995 + j, 1000));
         g.PutShip(5, AlienShip(5, 1000, 1000));
-        g.PutAlien(1, Entry(5, 1000, 1000));
+        g.PutAlien(1, MakeAlienEntry(5, 1000, 1000));
         AlienRun a(g, {c.input});
         MoveAlienShips(a.run());
         EXPECT_EQ(a.Lines(), (std::vector<std::string>{"    Ship # 5 on course to planet # " +
@@ -153,10 +145,10 @@ TEST(Movement, EveryShipDrawsAndOnlyShipsOnTheirTargetAreSteered) {
     g.PutShip(6, AlienShip(6, 500, 500));
     g.PutShip(7, ship7);
     g.PutShip(8, ship8);
-    g.PutAlien(1, Entry(5, 600, 500));
-    g.PutAlien(2, Entry(6, 500, 500));
-    g.PutAlien(3, Entry(7, 2000, 100));
-    g.PutAlien(4, Entry(8, 500, 500));
+    g.PutAlien(1, MakeAlienEntry(5, 600, 500));
+    g.PutAlien(2, MakeAlienEntry(6, 500, 500));
+    g.PutAlien(3, MakeAlienEntry(7, 2000, 100));
+    g.PutAlien(4, MakeAlienEntry(8, 500, 500));
     AlienRun a(g, {0.0f, 0.99f, 0.0f, 0.99f});
     MoveAlienShips(a.run());
 
@@ -180,7 +172,7 @@ TEST(Movement, AShipOrbitingTheOnlyPlanetGetsAZeroCourse) {
     PutPlanetsOutOfRange(g);
     g.PutPlanetXy(4, Planet(1000, 1000));
     g.PutShip(5, AlienShip(5, 1000, 1000));
-    g.PutAlien(1, Entry(5, 1000, 1000));
+    g.PutAlien(1, MakeAlienEntry(5, 1000, 1000));
     AlienRun a(g, {0.3f});
     MoveAlienShips(a.run());
     EXPECT_EQ(a.Lines(), (std::vector<std::string>{"    Ship # 5 on course to planet # 4"}));
@@ -204,8 +196,8 @@ TEST(Movement, ARecordNoLongerAlienIsLeftAlone) {
     lost.FriendlyCode = "F03";
     g.PutShip(5, lost);
     g.PutShip(6, AlienShip(6, 500, 500));
-    g.PutAlien(1, Entry(5, 0, 0));
-    g.PutAlien(2, Entry(6, 500, 500));
+    g.PutAlien(1, MakeAlienEntry(5, 0, 0));
+    g.PutAlien(2, MakeAlienEntry(6, 500, 500));
     AlienRun a(g, {0.99f, 0.0f});
     MoveAlienShips(a.run());
     EXPECT_EQ(BytesOfRecord(g.Ship(5)), BytesOfRecord(lost));

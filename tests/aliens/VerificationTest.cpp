@@ -8,14 +8,6 @@
 
 namespace {
 
-AlienShipRecord Entry(int shipId, int x, int y) {
-    AlienShipRecord e{};
-    e.ShipId = shipId;
-    e.TargetX = x;
-    e.TargetY = y;
-    return e;
-}
-
 // The lines between the check's progress line and the next phase's.
 std::vector<std::string> CheckLines(const std::vector<std::string>& log) {
     const auto from = std::find(log.begin(), log.end(), "Comparing Alien Ship database to SHIP.HST");
@@ -39,10 +31,10 @@ TEST(Verification, KeepsAlienShipsAndFreesEmptiedAndCapturedOnes) {
     g.PutShip(5, MakeShip(5, 12, 1000, 1000));
     g.PutShip(6, MakeShip(6, 0, 0, 0));
     g.PutShip(7, MakeShip(7, 3, 40, 40));
-    const AlienShipRecord entries[] = {Entry(5, 1, 1), Entry(6, 2, 2), Entry(-3, 3, 3), Entry(7, 4, 4),
-                                       Entry(32000, 5, 5)};
+    const AlienShipRecord entries[] = {MakeAlienEntry(5, 1, 1), MakeAlienEntry(6, 2, 2), MakeAlienEntry(-3, 3, 3), MakeAlienEntry(7, 4, 4),
+                                       MakeAlienEntry(32000, 5, 5)};
     for (int k = 1; k <= 5; ++k) g.PutAlien(k, entries[k - 1]);
-    g.PutAlien(20, Entry(450, 20, 20));
+    g.PutAlien(20, MakeAlienEntry(450, 20, 20));
 
     const RunResult r = g.RunFarspan();
     EXPECT_EQ(r.exitStatus, 0);
@@ -64,8 +56,8 @@ TEST(Verification, KeepsAlienShipsAndFreesEmptiedAndCapturedOnes) {
                                      "    Alien Ship database has been verified",
                                  }));
 
-    const AlienShipRecord after[] = {Entry(5, 1, 1), Entry(0, 2, 2), Entry(-3, 3, 3), Entry(0, 4, 4),
-                                     Entry(0, 5, 5)};
+    const AlienShipRecord after[] = {MakeAlienEntry(5, 1, 1), MakeAlienEntry(0, 2, 2), MakeAlienEntry(-3, 3, 3), MakeAlienEntry(0, 4, 4),
+                                     MakeAlienEntry(0, 5, 5)};
     for (int k = 1; k <= 5; ++k) {
         EXPECT_EQ(g.Alien(k).ShipId, after[k - 1].ShipId) << "entry " << k;
         EXPECT_EQ(g.Alien(k).TargetX, after[k - 1].TargetX) << "entry " << k;

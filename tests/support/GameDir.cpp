@@ -188,6 +188,14 @@ FarspanRecord MakeFarspan(int id, int owner, int x, int y, int damage, int ufoRe
     return f;
 }
 
+AlienShipRecord MakeAlienEntry(int shipId, int x, int y) {
+    AlienShipRecord e{};
+    e.ShipId = shipId;
+    e.TargetX = x;
+    e.TargetY = y;
+    return e;
+}
+
 UfoObjectRecord MakeFarspanUfo(int x, int y, int range) {
     UfoObjectRecord u{};
     u.Color = 11;

@@ -95,6 +95,9 @@ ShipRecord MakeShip(int id, int owner, int x, int y, const std::string& code = "
 // A farspan slot.
 FarspanRecord MakeFarspan(int id, int owner, int x, int y, int damage = 0, int ufoRecord = 0, int timesUsed = 0);
 
+// An alien ship entry naming ship shipId, last sent to (x, y).
+AlienShipRecord MakeAlienEntry(int shipId, int x, int y);
+
 // A farspan's UFO record as construction writes it (parent id 101).
 UfoObjectRecord MakeFarspanUfo(int x, int y, int range);
 
