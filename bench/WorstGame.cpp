@@ -312,12 +312,7 @@ void WriteFarspansAndUfos(const std::filesystem::path& game, const std::vector<s
         UfoObjectRecord& u = ufos[static_cast<size_t>(n)];
         if (n >= kFirstFreeUfo && n <= kFarspanUfoLimit) {
             // Released, as destruction leaves a record.
-            u.Color = 0;
-            u.Name = "";
-            u.Info1 = "";
-            u.Info2 = "";
-            u.X = -1;
-            u.Y = -1;
+            u = BlankUfoRecord(-1);
             ++summary.freeUfoRecords;
             continue;
         }

@@ -77,16 +77,6 @@ bool StartsWithFarspanExe(const std::string& line) {
     return true;
 }
 
-// What the editor writes over a farspan record left from an earlier game. The
-// turn processor's release puts the position at -1,-1; the editor at 0,0.
-UfoObjectRecord BlankedUfo() {
-    UfoObjectRecord r{};
-    r.Name = "";
-    r.Info1 = "";
-    r.Info2 = "";
-    return r;
-}
-
 // Free for the ancient farspan: a record nobody uses. The parent id alone is
 // not enough: another program may leave it at 0 on a visible object.
 bool IsFreeForAncient(const UfoObjectRecord& r) {
@@ -164,7 +154,8 @@ AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient
         UfoObjectRecord& record = table[static_cast<size_t>(n)];
         Check(file.ReadAt(UfoOffset(n), &record, sizeof record), kName);
         if (record.ParentId == kFarspanParentId) {
-            record = BlankedUfo();
+            // Over a farspan record left from an earlier game: at 0,0, not -1,-1.
+            record = BlankUfoRecord(0);
             Check(file.WriteAt(UfoOffset(n), &record, sizeof record), kName);
         }
     }

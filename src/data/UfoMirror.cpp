@@ -18,25 +18,23 @@ int FindFreeUfoRecord(VGAP32IO& io) {
     return 0;
 }
 
+UfoObjectRecord BlankUfoRecord(int position) {
+    UfoObjectRecord r{};
+    r.Name = "";
+    r.Info1 = "";
+    r.Info2 = "";
+    r.X = position;
+    r.Y = position;
+    return r;
+}
+
 void ReleaseUfoRecord(const VGAP32IO& io, const FarspanRecord& slot) {
     const int n = slot.UfoRecord;
     if (n < 1) return;
     UfoObjectRecord record{};
     io.ReadUfo(record, n);
     if (record.ParentId != kFarspanParentId) return;
-    record.Color = 0;
-    record.Name = "";
-    record.Info1 = "";
-    record.Info2 = "";
-    record.X = -1;
-    record.Y = -1;
-    record.Speed = 0;
-    record.Heading = 0;
-    record.PlanetRange = 0;
-    record.ShipRange = 0;
-    record.Radius = 0;
-    record.ParentId = 0;
-    io.WriteUfo(record, n);
+    io.WriteUfo(BlankUfoRecord(-1), n);
 }
 
 UfoObjectRecord PlayerFarspanUfo(const FarspanRecord& slot, const std::string& nearestPlanetName,

@@ -19,6 +19,11 @@ int FindFreeUfoRecord(VGAP32IO& io);
 // Blanks the slot's UFO record when it still carries parent id 101.
 void ReleaseUfoRecord(const VGAP32IO& io, const FarspanRecord& slot);
 
+// A record that shows nothing: colour 0, the three texts blank, at (position,
+// position), every other word 0. The turn processor releases a farspan's
+// record at -1; the editor blanks an old game's record at 0.
+UfoObjectRecord BlankUfoRecord(int position);
+
 // The record a player-built farspan shows.
 UfoObjectRecord PlayerFarspanUfo(const FarspanRecord& slot, const std::string& nearestPlanetName,
                                  int visibilityRange);
