@@ -67,7 +67,8 @@ bool RunOnce(Entry& entry, const std::string& work, bool record) {
     fsys::remove_all(work, ec);
     fsys::copy(entry.master, work, fsys::copy_options::recursive, ec);
     if (ec) {
-        std::fprintf(stderr, "fs_benchtime: cannot copy %s: %s\n", entry.master.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "fs_benchtime: cannot copy %s: %s\n", entry.master.c_str(),
+                     ec.message().c_str());
         return false;
     }
     std::vector<char*> args;

@@ -16,7 +16,7 @@ struct DemoError : std::runtime_error {
 
 // One of the host's record files: record n (from 1) at header + (n-1) * size.
 class DemoRecordFile {
-public:
+  public:
     // Opens (creating when missing) the file named name in directory dir.
     DemoRecordFile(const std::string& dir, const std::string& name, int64_t header = 0);
 
@@ -30,9 +30,11 @@ public:
     void Write(int n, const R& record) const {
         Check(file_.WriteAt(header_ + (n - 1) * static_cast<int64_t>(sizeof(R)), &record, sizeof(R)));
     }
-    void WriteBytes(int64_t offset, const void* data, size_t n) const { Check(file_.WriteAt(offset, data, n)); }
+    void WriteBytes(int64_t offset, const void* data, size_t n) const {
+        Check(file_.WriteAt(offset, data, n));
+    }
 
-private:
+  private:
     void Check(int error) const;
     std::string path_;
     int64_t header_;

@@ -31,12 +31,15 @@ struct HullSize {
     int fuel, crew, mass, cargo, bays, launchers, beams;
 };
 const HullSize kSizes[] = {
-    {"Scout", 80, 10, 30, 20, 0, 0, 1},          {"Cutter", 150, 40, 70, 40, 0, 1, 2},
-    {"Frigate", 250, 120, 140, 80, 0, 2, 4},     {"Freighter", 600, 30, 160, 1200, 0, 0, 0},
-    {"Destroyer", 350, 250, 220, 120, 0, 4, 6},  {"Cruiser", 500, 480, 330, 200, 4, 3, 8},
+    {"Scout", 80, 10, 30, 20, 0, 0, 1},
+    {"Cutter", 150, 40, 70, 40, 0, 1, 2},
+    {"Frigate", 250, 120, 140, 80, 0, 2, 4},
+    {"Freighter", 600, 30, 160, 1200, 0, 0, 0},
+    {"Destroyer", 350, 250, 220, 120, 0, 4, 6},
+    {"Cruiser", 500, 480, 330, 200, 4, 3, 8},
     {"Dreadnought", 900, 1200, 600, 400, 8, 6, 10},
 };
-const char* const kFamilies[] = {"Dawn",  "Ember", "Flint", "Gale",  "Harrow", "Ivory",  "Jade", "Kite",
+const char* const kFamilies[] = {"Dawn",  "Ember", "Flint", "Gale", "Harrow", "Ivory",  "Jade", "Kite",
                                  "Lumen", "Mire",  "Nadir", "Onyx", "Pike",   "Quarry", "Rook"};
 
 HullRecord MakeHull(int n) {
@@ -61,11 +64,16 @@ struct Race {
     const char* adjective;
 };
 const Race kRaces[11] = {
-    {"The Quorlith Assembly", "The Quorlith", "Quorlith"},   {"The Brannic Free Worlds", "The Brannic", "Brannic"},
-    {"The Veshari Shroud", "The Veshari", "Veshari"},        {"The Ulmok Deep Hives", "The Ulmok", "Ulmok"},
-    {"The Tessaline Choir", "The Tessaline", "Tessaline"},   {"The Korva Reach", "The Korva", "Korva"},
-    {"The Imbrium League", "The Imbrians", "Imbrian"},       {"The Saelith Drift", "The Saelith", "Saelith"},
-    {"The Grondar Holds", "The Grondar", "Grondar"},         {"The Pellan Orrery", "The Pellan", "Pellan"},
+    {"The Quorlith Assembly", "The Quorlith", "Quorlith"},
+    {"The Brannic Free Worlds", "The Brannic", "Brannic"},
+    {"The Veshari Shroud", "The Veshari", "Veshari"},
+    {"The Ulmok Deep Hives", "The Ulmok", "Ulmok"},
+    {"The Tessaline Choir", "The Tessaline", "Tessaline"},
+    {"The Korva Reach", "The Korva", "Korva"},
+    {"The Imbrium League", "The Imbrians", "Imbrian"},
+    {"The Saelith Drift", "The Saelith", "Saelith"},
+    {"The Grondar Holds", "The Grondar", "Grondar"},
+    {"The Pellan Orrery", "The Pellan", "Pellan"},
     {"The Nyxari Compact", "The Nyxari", "Nyxari"},
 };
 
@@ -77,20 +85,26 @@ struct Planet {
     const char* code;
 };
 const Planet kNearPlanets[] = {
-    {"Aldara", 2060, 1950, 0, "   "},    {"Brask", 1940, 2040, 0, "   "},    {"Cenote", 2180, 1860, 0, "   "},
-    {"Drumlin", 2030, 2110, 0, "   "},   {"Eskar", 1850, 2060, 0, "   "},    {"Fennec", 1960, 1880, 0, "   "},
-    {"Gorse", 2240, 2010, 0, "   "},     {"Halyard", 1800, 1950, 1, "hly"}, {"Isolde", 2120, 2160, 2, "isl"},
-    {"Jessamine", 1880, 2230, 0, "   "}, {"Kestrel", 2300, 1800, 3, "kst"}, {"Lodestar", 1700, 1850, 1, "lds"},
-    {"Merrow", 2320, 2200, 2, "con"},    {"Nocturne", 1680, 2250, 4, "noc"}, {"Ossory", 2050, 1750, 0, "   "},
-    {"Pellucid", 1750, 2100, 4, "pel"},  {"Quillon", 2200, 2320, 0, "   "},  {"Rampart", 2400, 1950, 0, "   "},
-    {"Sorrel", 1600, 2000, 0, "   "},    {"Tamarack", 2000, 2400, 0, "   "}, {"Umber", 2000, 1600, 0, "   "},
-    {"Vesper", 2250, 1650, 3, "vsp"},    {"Wyvern", 1780, 1700, 0, "   "},   {"Yarrow", 2420, 2300, 0, "   "},
+    {"Aldara", 2060, 1950, 0, "   "},  {"Brask", 1940, 2040, 0, "   "},
+    {"Cenote", 2180, 1860, 0, "   "},  {"Drumlin", 2030, 2110, 0, "   "},
+    {"Eskar", 1850, 2060, 0, "   "},   {"Fennec", 1960, 1880, 0, "   "},
+    {"Gorse", 2240, 2010, 0, "   "},   {"Halyard", 1800, 1950, 1, "hly"},
+    {"Isolde", 2120, 2160, 2, "isl"},  {"Jessamine", 1880, 2230, 0, "   "},
+    {"Kestrel", 2300, 1800, 3, "kst"}, {"Lodestar", 1700, 1850, 1, "lds"},
+    {"Merrow", 2320, 2200, 2, "con"},  {"Nocturne", 1680, 2250, 4, "noc"},
+    {"Ossory", 2050, 1750, 0, "   "},  {"Pellucid", 1750, 2100, 4, "pel"},
+    {"Quillon", 2200, 2320, 0, "   "}, {"Rampart", 2400, 1950, 0, "   "},
+    {"Sorrel", 1600, 2000, 0, "   "},  {"Tamarack", 2000, 2400, 0, "   "},
+    {"Umber", 2000, 1600, 0, "   "},   {"Vesper", 2250, 1650, 3, "vsp"},
+    {"Wyvern", 1780, 1700, 0, "   "},  {"Yarrow", 2420, 2300, 0, "   "},
 };
 constexpr int kNearCount = static_cast<int>(sizeof kNearPlanets / sizeof kNearPlanets[0]);
 
 std::string FarPlanetName(int n) {
-    static const char* const first[] = {"Ka", "Lo", "Mi", "Nu", "Ve", "Ta", "Ro", "Si", "Xa", "Zo", "Be", "Du"};
-    static const char* const second[] = {"ran", "thos", "mir", "dell", "vos", "quin", "rith", "gar", "lune", "ssa"};
+    static const char* const first[] = {"Ka", "Lo", "Mi", "Nu", "Ve", "Ta",
+                                        "Ro", "Si", "Xa", "Zo", "Be", "Du"};
+    static const char* const second[] = {"ran",  "thos", "mir", "dell", "vos",
+                                         "quin", "rith", "gar", "lune", "ssa"};
     static const char* const third[] = {"", " II", " III", " IV"};
     const int i = n - kNearCount - 1;
     return std::string(first[i % 12]) + second[(i / 12) % 10] + third[(i / 120) % 4];
@@ -165,8 +179,8 @@ ShipRecord MakeShipRecord(const Ship& s) {
 std::vector<Ship> AllShips() {
     std::vector<Ship> ships(std::begin(kStoryShips), std::end(kStoryShips));
     for (int k = 0; k < kFerries; ++k)
-        ships.push_back({kFirstFerry + k, 1, "Quorlith Ferry " + std::to_string(k + 1), 2000, 2000, 3, "fry", 0, 40, 0,
-                         0, 0, 0, 0, 0, 0, 0, 0});
+        ships.push_back({kFirstFerry + k, 1, "Quorlith Ferry " + std::to_string(k + 1), 2000, 2000, 3, "fry",
+                         0, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     return ships;
 }
 
@@ -285,7 +299,9 @@ void WriteGameDirectory(const std::string& game) {
 }
 
 // Values in [0, 1) from a fixed seed, so every demo numbers its farspans alike.
-float NextUniform(std::mt19937& engine) { return static_cast<float>(engine() >> 8) * (1.0f / 16777216.0f); }
+float NextUniform(std::mt19937& engine) {
+    return static_cast<float>(engine() >> 8) * (1.0f / 16777216.0f);
+}
 
 void InitialiseLikeFsconfig(const std::string& host) {
     const EditorFiles files{host, "GAME\\"};

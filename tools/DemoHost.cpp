@@ -109,8 +109,8 @@ void HostRun(const std::string& game, int turn) {
         p.X = s.X;
         p.Y = s.Y;
         positions.Write(n, p);
-        std::cout << "  host: ship " << n << " (" << s.Name.Trimmed() << ") reaches its waypoint " << s.X << ", "
-                  << s.Y << "\n";
+        std::cout << "  host: ship " << n << " (" << s.Name.Trimmed() << ") reaches its waypoint " << s.X
+                  << ", " << s.Y << "\n";
         ++moved;
     }
     if (moved == 0) std::cout << "  host: no ship has a waypoint to fly to\n";
@@ -122,8 +122,9 @@ void HostRun(const std::string& game, int turn) {
         if (owner >= 1 && owner <= 11) players.insert(owner);
     }
     for (int player : players) {
-        AppendMessage(ResolveDosPath(game, "MESSPNT.TMP"), ResolveDosPath(game, "MESS.TMP"), player, "h0", 0,
-                      JoinLines({"<<< Host >>>", "", "Turn " + std::to_string(turn) + " has been run."}, false));
+        AppendMessage(
+            ResolveDosPath(game, "MESSPNT.TMP"), ResolveDosPath(game, "MESS.TMP"), player, "h0", 0,
+            JoinLines({"<<< Host >>>", "", "Turn " + std::to_string(turn) + " has been run."}, false));
     }
 }
 
@@ -167,10 +168,11 @@ int Command(const std::vector<std::string>& args) {
         need(5);
         const Range r = Ships(args[2]);
         const int id = FarspanIdAt(game, Number(args[3]), Number(args[4]));
-        const std::string code = std::string("F") + static_cast<char>('0' + id / 10) + static_cast<char>('0' + id % 10);
+        const std::string code =
+            std::string("F") + static_cast<char>('0' + id / 10) + static_cast<char>('0' + id % 10);
         ChangeShips(game, r, [&](ShipRecord& s) { s.FriendlyCode = code; });
-        std::cout << "  order: " << Describe(r) << " set friendly code " << code << " (to farspan #" << id << " at "
-                  << args[3] << ", " << args[4] << ")\n";
+        std::cout << "  order: " << Describe(r) << " set friendly code " << code << " (to farspan #" << id
+                  << " at " << args[3] << ", " << args[4] << ")\n";
     } else if (command == "mission") {
         if (args.size() != 4 && args.size() != 6) throw DemoError(kUsage);
         const Range r = Ships(args[2]);

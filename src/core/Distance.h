@@ -2,4 +2,6 @@
 #pragma once
 #include <cmath>
 
-inline float Distance(float dx, float dy) { return std::sqrt(dx * dx + dy * dy); }
+inline float Distance(float dx, float dy) {
+    return std::sqrt(dx * dx + dy * dy);
+}

@@ -34,7 +34,8 @@ struct Le32 {
         return static_cast<int32_t>(u);
     }
     void Set(int64_t v) {
-        const auto u = static_cast<uint32_t>(static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
+        const auto u =
+            static_cast<uint32_t>(static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
         for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>((u >> (8 * i)) & 0xFF);
     }
     operator int32_t() const { return Get(); }

@@ -5,14 +5,14 @@
 #include <vector>
 
 class LineSink {
-public:
+  public:
     virtual ~LineSink() = default;
     virtual void Line(const std::string& text) = 0;
 };
 
 // Keeps the lines in memory (tests, and callers that need to inspect them).
 class CapturedLines : public LineSink {
-public:
+  public:
     void Line(const std::string& text) override { lines.push_back(text); }
     std::vector<std::string> lines;
 };

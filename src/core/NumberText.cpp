@@ -8,7 +8,9 @@ std::string NumberText(int64_t value) {
     return value >= 0 ? " " + digits : digits;
 }
 
-std::string NumberText(int value) { return NumberText(static_cast<int64_t>(value)); }
+std::string NumberText(int value) {
+    return NumberText(static_cast<int64_t>(value));
+}
 
 std::string NumberText(float value) {
     if (std::isnan(value)) return " NaN";
@@ -36,6 +38,12 @@ std::string DropBlank(std::string text) {
 }
 }  // namespace
 
-std::string NumberTextBare(int64_t value) { return DropBlank(NumberText(value)); }
-std::string NumberTextBare(int value) { return DropBlank(NumberText(value)); }
-std::string NumberTextBare(float value) { return DropBlank(NumberText(value)); }
+std::string NumberTextBare(int64_t value) {
+    return DropBlank(NumberText(value));
+}
+std::string NumberTextBare(int value) {
+    return DropBlank(NumberText(value));
+}
+std::string NumberTextBare(float value) {
+    return DropBlank(NumberText(value));
+}

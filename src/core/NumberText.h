@@ -17,7 +17,9 @@ std::string NumberTextBare(float value);
 // A single-precision value computed from other numbers: worked out in double
 // precision and rounded once to single, so 100 of 300 percent reads 33.33333
 // and a check value of 84 tenths reads 8.4.
-inline float ToSingle(double value) { return static_cast<float>(value); }
+inline float ToSingle(double value) {
+    return static_cast<float>(value);
+}
 
 // part / whole * 100 as a single (whole must not be 0).
 inline float PercentOf(int part, int whole) {

@@ -43,7 +43,8 @@ UfoObjectRecord PlayerFarspanUfo(const FarspanRecord& slot, const std::string& n
     r.Color = 11;
     r.Name = "Farspan";
     r.Info1 = nearestPlanetName;
-    r.Info2 = "FS ID:" + NumberText(static_cast<int>(slot.Id)) + " Owner:" + NumberText(static_cast<int>(slot.Owner));
+    r.Info2 = "FS ID:" + NumberText(static_cast<int>(slot.Id)) +
+              " Owner:" + NumberText(static_cast<int>(slot.Owner));
     r.X = slot.X;
     r.Y = slot.Y;
     r.Speed = 0;
@@ -72,7 +73,8 @@ UfoObjectRecord AncientFarspanUfo() {
     return r;
 }
 
-void VerifyUfoMirror(LineSink& log, const VGAP32IO& io, const FarspanTable& table, const FarspanConfig& config) {
+void VerifyUfoMirror(LineSink& log, const VGAP32IO& io, const FarspanTable& table,
+                     const FarspanConfig& config) {
     log.Line("    UFO database contains " + NumberText(static_cast<int>(io.UfoRecordCount)) + " records");
     const int slots = std::min<int>(config.NumberOfFarspans, kMaxFarspans);
     for (int n = 1; n <= slots; ++n) {
@@ -84,7 +86,8 @@ void VerifyUfoMirror(LineSink& log, const VGAP32IO& io, const FarspanTable& tabl
             ErrorHeader(log);
             log.Line("    A UFO record containing a Farspan has been");
             log.Line("    over-written by some other program.");
-            log.Line("    The offending program uses Parent ID number " + NumberText(static_cast<int>(record.ParentId)));
+            log.Line("    The offending program uses Parent ID number " +
+                     NumberText(static_cast<int>(record.ParentId)));
             log.Line(" ");
             log.Line("    NOTE:");
             log.Line("    It is possible that a new game was started without");

@@ -33,4 +33,5 @@ UfoObjectRecord AncientFarspanUfo();
 
 // Checks every occupied slot's record; keeps the ancient farspan's ranges at
 // VisibilityRange. Ends the run (RunAborted) on a record taken over.
-void VerifyUfoMirror(LineSink& log, const VGAP32IO& io, const FarspanTable& table, const FarspanConfig& config);
+void VerifyUfoMirror(LineSink& log, const VGAP32IO& io, const FarspanTable& table,
+                     const FarspanConfig& config);

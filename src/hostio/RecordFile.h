@@ -11,7 +11,7 @@
 #include "platform/File.h"
 
 class RecordFile {
-public:
+  public:
     RecordFile(const char* fileName, size_t recordSize, int64_t headerSize, bool readOnly)
         : fileName_(fileName), recordSize_(recordSize), headerSize_(headerSize), readOnly_(readOnly) {}
 
@@ -29,7 +29,7 @@ public:
     // Record transfers made so far (reads and writes), for the benchmark.
     int64_t Transfers() const { return transfers_; }
 
-private:
+  private:
     int64_t OffsetOf(int n) const {
         return headerSize_ + (static_cast<int64_t>(n) - 1) * static_cast<int64_t>(recordSize_);
     }

@@ -8,37 +8,37 @@
 
 // SHIP.HST, after a 2-byte header: one record per ship number 1 to 500.
 struct ShipRecord {
-    Le16 Id;                // 0: ship number, equals the record number
-    Le16 Owner;             // 2: 1-11 player race, 12 alien, 0 no ship
+    Le16 Id;                    // 0: ship number, equals the record number
+    Le16 Owner;                 // 2: 1-11 player race, 12 alien, 0 no ship
     FixedText<3> FriendlyCode;  // 4
-    Le16 Speed;             // 7: warp
-    Le16 WaypointDx;        // 9
-    Le16 WaypointDy;        // 11
-    Le16 X;                 // 13
-    Le16 Y;                 // 15
-    Le16 EngineType;        // 17
-    Le16 HullType;          // 19: record number in HULLSPEC.DAT
-    Le16 BeamType;          // 21
-    Le16 BeamCount;         // 23
-    Le16 FighterBays;       // 25
-    Le16 TorpedoType;       // 27
-    Le16 Ammunition;        // 29: torpedoes or fighters
-    Le16 TorpedoLaunchers;  // 31
-    Le16 Mission;           // 33
-    Le16 Enemy;             // 35
-    uint8_t Reserved37[2];  // 37
-    Le16 Damage;            // 39: percent
-    Le16 Crew;              // 41
-    Le16 Colonists;         // 43
-    FixedText<20> Name;     // 45
-    Le16 Neutronium;        // 65: fuel
-    Le16 Tritanium;         // 67
-    Le16 Duranium;          // 69
-    Le16 Molybdenum;        // 71
-    Le16 Supplies;          // 73
-    uint8_t Reserved75[28]; // 75: transfer orders and the like
-    Le16 MissionTarget;     // 103
-    Le16 Money;             // 105
+    Le16 Speed;                 // 7: warp
+    Le16 WaypointDx;            // 9
+    Le16 WaypointDy;            // 11
+    Le16 X;                     // 13
+    Le16 Y;                     // 15
+    Le16 EngineType;            // 17
+    Le16 HullType;              // 19: record number in HULLSPEC.DAT
+    Le16 BeamType;              // 21
+    Le16 BeamCount;             // 23
+    Le16 FighterBays;           // 25
+    Le16 TorpedoType;           // 27
+    Le16 Ammunition;            // 29: torpedoes or fighters
+    Le16 TorpedoLaunchers;      // 31
+    Le16 Mission;               // 33
+    Le16 Enemy;                 // 35
+    uint8_t Reserved37[2];      // 37
+    Le16 Damage;                // 39: percent
+    Le16 Crew;                  // 41
+    Le16 Colonists;             // 43
+    FixedText<20> Name;         // 45
+    Le16 Neutronium;            // 65: fuel
+    Le16 Tritanium;             // 67
+    Le16 Duranium;              // 69
+    Le16 Molybdenum;            // 71
+    Le16 Supplies;              // 73
+    uint8_t Reserved75[28];     // 75: transfer orders and the like
+    Le16 MissionTarget;         // 103
+    Le16 Money;                 // 105
 };
 static_assert(sizeof(ShipRecord) == 107);
 
@@ -53,27 +53,27 @@ static_assert(sizeof(ShipXyRecord) == 8);
 
 // PDATA.HST, after a 2-byte header: one record per planet 1 to 500.
 struct PlanetRecord {
-    Le16 Owner;              // 0
-    uint8_t Reserved2[2];    // 2
+    Le16 Owner;                 // 0
+    uint8_t Reserved2[2];       // 2
     FixedText<3> FriendlyCode;  // 4
-    uint8_t Reserved7[78];   // 7
+    uint8_t Reserved7[78];      // 7
 };
 static_assert(sizeof(PlanetRecord) == 85);
 
 // UFO.HST, no header. A record whose Color is 0 is free.
 struct UfoObjectRecord {
-    Le16 Color;          // 0
-    FixedText<20> Name;  // 2
-    FixedText<20> Info1; // 22
-    FixedText<20> Info2; // 42
-    Le16 X;              // 62
-    Le16 Y;              // 64
-    Le16 Speed;          // 66
-    Le16 Heading;        // 68
-    Le16 PlanetRange;    // 70
-    Le16 ShipRange;      // 72
-    Le16 Radius;         // 74
-    Le16 ParentId;       // 76: 101 marks a farspan
+    Le16 Color;           // 0
+    FixedText<20> Name;   // 2
+    FixedText<20> Info1;  // 22
+    FixedText<20> Info2;  // 42
+    Le16 X;               // 62
+    Le16 Y;               // 64
+    Le16 Speed;           // 66
+    Le16 Heading;         // 68
+    Le16 PlanetRange;     // 70
+    Le16 ShipRange;       // 72
+    Le16 Radius;          // 74
+    Le16 ParentId;        // 76: 101 marks a farspan
 };
 static_assert(sizeof(UfoObjectRecord) == 78);
 
@@ -93,18 +93,18 @@ static_assert(sizeof(PlanetName) == 20);
 
 // HULLSPEC.DAT, no header: one record per hull number.
 struct HullRecord {
-    FixedText<30> Name;     // 0
-    uint8_t Reserved30[10]; // 30
-    Le16 FuelTank;          // 40
-    Le16 Crew;              // 42
-    uint8_t Reserved44[2];  // 44
-    Le16 Mass;              // 46
-    uint8_t Reserved48[2];  // 48
-    Le16 Cargo;             // 50
-    Le16 FighterBays;       // 52
-    Le16 TorpedoLaunchers;  // 54
-    Le16 BeamCount;         // 56
-    uint8_t Reserved58[2];  // 58
+    FixedText<30> Name;      // 0
+    uint8_t Reserved30[10];  // 30
+    Le16 FuelTank;           // 40
+    Le16 Crew;               // 42
+    uint8_t Reserved44[2];   // 44
+    Le16 Mass;               // 46
+    uint8_t Reserved48[2];   // 48
+    Le16 Cargo;              // 50
+    Le16 FighterBays;        // 52
+    Le16 TorpedoLaunchers;   // 54
+    Le16 BeamCount;          // 56
+    uint8_t Reserved58[2];   // 58
 };
 static_assert(sizeof(HullRecord) == 60);
 

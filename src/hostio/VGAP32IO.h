@@ -13,7 +13,7 @@
 #include "hostio/Records.h"
 
 class VGAP32IO {
-public:
+  public:
     // Relative names are looked up from baseDirectory (the process's current
     // directory in a real run).
     VGAP32IO(LineSink& log, std::string baseDirectory);
@@ -79,7 +79,7 @@ public:
     const std::string& BaseDirectory() const { return baseDirectory_; }
     std::string Resolve(const std::string& fileName) const;
 
-private:
+  private:
     bool Open(RecordFile& file, const std::string& fileName);
 
     LineSink& log_;

@@ -86,7 +86,9 @@ std::string UsageText(Program program) {
     return kFarspanUsage;
 }
 
-std::string VersionText(Program program) { return std::string(Name(program)) + " " + kVersion + "\n"; }
+std::string VersionText(Program program) {
+    return std::string(Name(program)) + " " + kVersion + "\n";
+}
 
 std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv, std::ostream& out) {
     if (argc < 2 || argv[1] == nullptr) return std::nullopt;

@@ -22,8 +22,9 @@ std::string ParseArguments(int argc, char** argv, Arguments& args) {
         if (word == "--player") {
             if (i + 1 >= argc) return "--player needs a player number";
             const std::string number = argv[++i];
-            if (number.empty() || number.size() > 2 || number.find_first_not_of("0123456789") != std::string::npos ||
-                std::stoi(number) < 1 || std::stoi(number) > 11)
+            if (number.empty() || number.size() > 2 ||
+                number.find_first_not_of("0123456789") != std::string::npos || std::stoi(number) < 1 ||
+                std::stoi(number) > 11)
                 return "--player needs a player number from 1 to 11, not '" + number + "'";
             args.player = std::stoi(number);
         } else if (word.rfind("--", 0) == 0) {
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string dir = ResolveDosPath(base, directory);
-    const MessageFiles files = ReadMessageFiles(ResolveDosPath(dir, "MESSPNT.TMP"), ResolveDosPath(dir, "MESS.TMP"));
+    const MessageFiles files =
+        ReadMessageFiles(ResolveDosPath(dir, "MESSPNT.TMP"), ResolveDosPath(dir, "MESS.TMP"));
 
     if (!files.pointersFound) {
         std::cout << "No messages: there is no MESSPNT.TMP in " << dir << "\n";

@@ -58,8 +58,8 @@ void Check(int error, const char* fileName) {
 
 }  // namespace
 
-void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient, const std::string& code,
-                     int number, const std::string& body) {
+void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient,
+                     const std::string& code, int number, const std::string& body) {
     if (recipient < 1 || recipient > 11) return;
     const std::string text = MessageHeader(code, number) + body;
 
@@ -120,16 +120,19 @@ void AppendMessage(const std::string& messPntPath, const std::string& messPath, 
     AppendMessageTo(pointers, texts, recipient, code, number, body);
 }
 
-void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number, const std::string& body) {
+void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number,
+                       const std::string& body) {
     if (recipient < 1 || recipient > 11) return;
     // Both files are opened at the first message and stay open for the rest of
     // the run. Nothing is buffered: every message reaches both files before
     // the call returns, exactly as if each call opened and closed them.
     if (!run.MessagePointerFile.IsOpen()) {
         const std::string& base = run.env.currentDirectory;
-        Check(run.MessagePointerFile.Open(ResolveDosPath(base, run.GamePath + "MESSPNT.TMP"), OpenMode::ReadWriteCreate),
+        Check(run.MessagePointerFile.Open(ResolveDosPath(base, run.GamePath + "MESSPNT.TMP"),
+                                          OpenMode::ReadWriteCreate),
               "MESSPNT.TMP");
-        Check(run.MessageTextFile.Open(ResolveDosPath(base, run.GamePath + "MESS.TMP"), OpenMode::ReadWriteCreate),
+        Check(run.MessageTextFile.Open(ResolveDosPath(base, run.GamePath + "MESS.TMP"),
+                                       OpenMode::ReadWriteCreate),
               "MESS.TMP");
     }
     AppendMessageTo(run.MessagePointerFile, run.MessageTextFile, recipient, code, number, body);

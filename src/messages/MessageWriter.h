@@ -33,8 +33,8 @@ inline const char* const kMessageBanner = "<<< FARSPAN >>>";
 void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number, const std::string& body);
 
 // The same on two files already open for reading and writing.
-void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient, const std::string& code,
-                     int number, const std::string& body);
+void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient,
+                     const std::string& code, int number, const std::string& body);
 
 // The same on the two files named by resolved POSIX paths, each opened and
 // closed by the call (tools and tests that have no Run).

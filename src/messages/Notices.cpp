@@ -8,7 +8,8 @@ void FarspanUsedNotice(Run& run, int recipient, int shipId, int shipOwner, const
     if (shipOwner < 1 || shipOwner > 12) return;
     const std::string hull = TrimRight(hullName);
     const bool alien = shipOwner == 12;
-    const std::string last = alien ? hull + " owned by Aliens!" : hull + " owned by race" + NumberText(shipOwner);
+    const std::string last =
+        alien ? hull + " owned by Aliens!" : hull + " owned by race" + NumberText(shipOwner);
     const std::string body = JoinLines({kMessageBanner, "", "Ship ID#" + NumberText(shipId) + " has used",
                                         "our Farspan.  Scanners report the", "ship class type to be", last},
                                        true);

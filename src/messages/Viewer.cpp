@@ -82,7 +82,8 @@ MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string&
     if (!pointers.found) return result;
     const std::string countBytes = pointers.Piece(0, 2);
     if (pointers.error != DosError::None) {
-        result.problems.push_back("MESSPNT.TMP cannot be read (error " + std::to_string(pointers.error) + ").");
+        result.problems.push_back("MESSPNT.TMP cannot be read (error " + std::to_string(pointers.error) +
+                                  ").");
         return result;
     }
     if (countBytes.size() < 2) return result;
@@ -95,14 +96,15 @@ MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string&
     }
     const int64_t held = (pointers.length - 2) / kPointerSize;
     if (count > held) {
-        result.problems.push_back("MESSPNT.TMP lists " + std::to_string(count) + " messages but holds pointers for " +
-                                  std::to_string(held) + " only; the missing " + std::to_string(count - held) +
-                                  " cannot be shown.");
+        result.problems.push_back("MESSPNT.TMP lists " + std::to_string(count) +
+                                  " messages but holds pointers for " + std::to_string(held) +
+                                  " only; the missing " + std::to_string(count - held) + " cannot be shown.");
     }
     const int listed = static_cast<int>(std::min<int64_t>(count, held));
     const std::string records = pointers.Piece(2, kPointerSize * listed);
     if (pointers.error != DosError::None) {
-        result.problems.push_back("MESSPNT.TMP cannot be read (error " + std::to_string(pointers.error) + ").");
+        result.problems.push_back("MESSPNT.TMP cannot be read (error " + std::to_string(pointers.error) +
+                                  ").");
         return result;
     }
 
@@ -138,9 +140,10 @@ MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string&
             if (static_cast<int64_t>(m.text.size()) < m.length) {
                 m.complete = false;
                 if (texts.found && texts.error == DosError::None)
-                    result.problems.push_back(name + " reaches byte " + std::to_string(end) + " but MESS.TMP holds " +
-                                              std::to_string(texts.length) + " bytes; " +
-                                              (m.text.empty() ? "its text is not shown." : "only its start is shown."));
+                    result.problems.push_back(
+                        name + " reaches byte " + std::to_string(end) + " but MESS.TMP holds " +
+                        std::to_string(texts.length) + " bytes; " +
+                        (m.text.empty() ? "its text is not shown." : "only its start is shown."));
             }
         }
         result.messages.push_back(std::move(m));
@@ -160,8 +163,8 @@ std::string MessageHeaderOf(const std::string& text) {
 
 std::vector<std::string> FormatMessage(const StoredMessage& message) {
     const std::string header = MessageHeaderOf(message.text);
-    std::string title = "Message " + std::to_string(message.number) + " to player " +
-                        std::to_string(message.recipient);
+    std::string title =
+        "Message " + std::to_string(message.number) + " to player " + std::to_string(message.recipient);
     if (!header.empty()) title += "  " + Printable(header);
     std::vector<std::string> lines{title};
 

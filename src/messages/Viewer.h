@@ -9,11 +9,11 @@
 #include <vector>
 
 struct StoredMessage {
-    int number = 0;      // position in MESSPNT.TMP, from 1
-    int recipient = 0;   // player number as stored
-    int32_t start = 0;   // 1-based position of the text in MESS.TMP
-    int length = 0;      // length of the text as stored
-    std::string text;    // decoded; only the part MESS.TMP holds
+    int number = 0;     // position in MESSPNT.TMP, from 1
+    int recipient = 0;  // player number as stored
+    int32_t start = 0;  // 1-based position of the text in MESS.TMP
+    int length = 0;     // length of the text as stored
+    std::string text;   // decoded; only the part MESS.TMP holds
     bool complete = true;
 };
 

@@ -9,51 +9,81 @@
 
 int DosErrorFromErrno(int err) {
     switch (err) {
-        case 0: return DosError::None;
-        case EBADF: return DosError::BadFileNumber;
-        case ENOENT: return DosError::PathNotFound;
-        case ENOTDIR: return DosError::PathNotFound;
-        case EEXIST: return DosError::FileAlreadyExists;
+        case 0:
+            return DosError::None;
+        case EBADF:
+            return DosError::BadFileNumber;
+        case ENOENT:
+            return DosError::PathNotFound;
+        case ENOTDIR:
+            return DosError::PathNotFound;
+        case EEXIST:
+            return DosError::FileAlreadyExists;
         case ENOSPC:
         case EFBIG:
-        case EDQUOT: return DosError::DiskFull;
+        case EDQUOT:
+            return DosError::DiskFull;
         case ENAMETOOLONG:
-        case EINVAL: return DosError::BadFileName;
+        case EINVAL:
+            return DosError::BadFileName;
         case EMFILE:
-        case ENFILE: return DosError::TooManyFiles;
+        case ENFILE:
+            return DosError::TooManyFiles;
         case ENODEV:
-        case ENXIO: return DosError::DeviceUnavailable;
+        case ENXIO:
+            return DosError::DeviceUnavailable;
         case EACCES:
         case EPERM:
-        case EROFS: return DosError::PermissionDenied;
-        case EIO: return DosError::DeviceIo;
+        case EROFS:
+            return DosError::PermissionDenied;
+        case EIO:
+            return DosError::DeviceIo;
         case EISDIR:
         case ETXTBSY:
         case ELOOP:
-        case EBUSY: return DosError::PathFileAccess;
-        default: return DosError::DeviceIo;
+        case EBUSY:
+            return DosError::PathFileAccess;
+        default:
+            return DosError::DeviceIo;
     }
 }
 
 std::string DosErrorText(int dosError) {
     switch (dosError) {
-        case DosError::BadFileNumber: return "Bad file name or number";
-        case DosError::FileNotFound: return "File not found";
-        case DosError::BadFileMode: return "Bad file mode";
-        case DosError::FileAlreadyOpen: return "File already open";
-        case DosError::DeviceIo: return "Device I/O error";
-        case DosError::FileAlreadyExists: return "File already exists";
-        case DosError::DiskFull: return "Disk full";
-        case DosError::InputPastEnd: return "Input past end of file";
-        case DosError::BadFileName: return "Bad file name";
-        case DosError::TooManyFiles: return "Too many files";
-        case DosError::DeviceUnavailable: return "Device unavailable";
-        case DosError::PermissionDenied: return "Permission denied";
-        case DosError::DiskNotReady: return "Disk not ready";
-        case DosError::DiskMediaError: return "Disk-media error";
-        case DosError::PathFileAccess: return "Path/File access error";
-        case DosError::PathNotFound: return "Path not found";
-        default: return "Unknown error";
+        case DosError::BadFileNumber:
+            return "Bad file name or number";
+        case DosError::FileNotFound:
+            return "File not found";
+        case DosError::BadFileMode:
+            return "Bad file mode";
+        case DosError::FileAlreadyOpen:
+            return "File already open";
+        case DosError::DeviceIo:
+            return "Device I/O error";
+        case DosError::FileAlreadyExists:
+            return "File already exists";
+        case DosError::DiskFull:
+            return "Disk full";
+        case DosError::InputPastEnd:
+            return "Input past end of file";
+        case DosError::BadFileName:
+            return "Bad file name";
+        case DosError::TooManyFiles:
+            return "Too many files";
+        case DosError::DeviceUnavailable:
+            return "Device unavailable";
+        case DosError::PermissionDenied:
+            return "Permission denied";
+        case DosError::DiskNotReady:
+            return "Disk not ready";
+        case DosError::DiskMediaError:
+            return "Disk-media error";
+        case DosError::PathFileAccess:
+            return "Path/File access error";
+        case DosError::PathNotFound:
+            return "Path not found";
+        default:
+            return "Unknown error";
     }
 }
 
@@ -132,7 +162,8 @@ int BinaryFile::ReadAt(int64_t offset, void* buffer, size_t n) const {
     std::memset(out, 0, n);
     size_t done = 0;
     while (done < n) {
-        ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        ssize_t got =
+            ::pread(fd_, out + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (got < 0) {
             if (errno == EINTR) continue;
             return DosErrorFromErrno(errno);
@@ -149,7 +180,8 @@ int BinaryFile::WriteAt(int64_t offset, const void* buffer, size_t n) const {
     const auto* in = static_cast<const unsigned char*>(buffer);
     size_t done = 0;
     while (done < n) {
-        ssize_t put = ::pwrite(fd_, in + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        ssize_t put =
+            ::pwrite(fd_, in + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (put < 0) {
             if (errno == EINTR) continue;
             // Written in part, then refused: the disk is full.

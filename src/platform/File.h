@@ -41,7 +41,7 @@ enum class OpenMode {
 };
 
 class BinaryFile {
-public:
+  public:
     BinaryFile() = default;
     ~BinaryFile() { Close(); }
     BinaryFile(const BinaryFile&) = delete;
@@ -66,7 +66,7 @@ public:
     // Truncates or extends the file to length bytes. Returns 0 or a DOS error number.
     int Resize(int64_t length) const;
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <ctime>
 
 void ConsoleWriteLine(const std::string& line) {
@@ -20,7 +19,7 @@ void ConsoleWriteLine(const std::string& line) {
 
 int64_t SecondsSinceMidnight() {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
@@ -32,4 +31,6 @@ int64_t FreeMemoryBytes() {
     return static_cast<int64_t>(pages) * static_cast<int64_t>(size);
 }
 
-void TreatFileSizeLimitAsDiskFull() { std::signal(SIGXFSZ, SIG_IGN); }
+void TreatFileSizeLimitAsDiskFull() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}

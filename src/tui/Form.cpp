@@ -3,7 +3,8 @@
 
 #include <stdexcept>
 
-Form::Form(const FormSpec& design, std::span<const ControlSpec> controls, std::span<const char* const> tabOrder)
+Form::Form(const FormSpec& design, std::span<const ControlSpec> controls,
+           std::span<const char* const> tabOrder)
     : Name(design.name),
       Caption(design.caption),
       Top(design.top),

@@ -65,7 +65,8 @@ struct FormSpec {
 
 class Form {
   public:
-    Form(const FormSpec& design, std::span<const ControlSpec> controls, std::span<const char* const> tabOrder);
+    Form(const FormSpec& design, std::span<const ControlSpec> controls,
+         std::span<const char* const> tabOrder);
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 

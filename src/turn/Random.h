@@ -6,7 +6,7 @@
 #include <vector>
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual float Next() = 0;
 
@@ -15,22 +15,22 @@ public:
 };
 
 class SeededRandom : public RandomSource {
-public:
+  public:
     explicit SeededRandom(uint64_t seed) : engine_(seed) {}
     float Next() override;
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 
 // Hands out the given values in order, then 0 forever.
 class ScriptedRandom : public RandomSource {
-public:
+  public:
     explicit ScriptedRandom(std::vector<float> values) : values_(std::move(values)) {}
     float Next() override { return next_ < values_.size() ? values_[next_++] : 0.0f; }
     size_t Used() const { return next_; }
 
-private:
+  private:
     std::vector<float> values_;
     size_t next_ = 0;
 };

@@ -34,4 +34,6 @@ Run::Run(Environment& environment)
       io(log, environment.currentDirectory),
       random(ChooseRandom(environment, ownRandom_)) {}
 
-int Run::NumberOfFarspans() const { return std::clamp<int>(config.NumberOfFarspans, 0, kMaxFarspans); }
+int Run::NumberOfFarspans() const {
+    return std::clamp<int>(config.NumberOfFarspans, 0, kMaxFarspans);
+}

@@ -17,23 +17,23 @@
 
 // What the program gets from the machine; tests hand in their own.
 struct Environment {
-    std::string currentDirectory;                      // where PLANET.NM and HULLSPEC.DAT live
-    std::function<void(const std::string&)> console;   // one line on the console
-    RandomSource* random = nullptr;                    // null: seeded from the time of day
+    std::string currentDirectory;                     // where PLANET.NM and HULLSPEC.DAT live
+    std::function<void(const std::string&)> console;  // one line on the console
+    RandomSource* random = nullptr;                   // null: seeded from the time of day
     int64_t freeMemory = 0;
 };
 
 // The console and FARSPAN.LOG (lines ended by CR LF). Write errors on either
 // are ignored and the run goes on.
 class RunLog : public LineSink {
-public:
+  public:
     explicit RunLog(std::function<void(const std::string&)> console) : console_(std::move(console)) {}
     // Creates or truncates the log; returns 0 or a DOS error number.
     int Open(const std::string& posixPath);
     void Close() { file_.Close(); }
     void Line(const std::string& text) override;
 
-private:
+  private:
     std::function<void(const std::string&)> console_;
     BinaryFile file_;
     int64_t offset_ = 0;
@@ -51,10 +51,10 @@ constexpr int16_t TravelRequest = 8;
 struct Run {
     explicit Run(Environment& environment);
 
-private:
+  private:
     std::unique_ptr<RandomSource> ownRandom_;  // first: random may refer to it
 
-public:
+  public:
     Environment& env;
     std::string GamePath;
     RunLog log;

@@ -31,7 +31,8 @@ TEST(Verification, KeepsAlienShipsAndFreesEmptiedAndCapturedOnes) {
     g.PutShip(5, MakeShip(5, 12, 1000, 1000));
     g.PutShip(6, MakeShip(6, 0, 0, 0));
     g.PutShip(7, MakeShip(7, 3, 40, 40));
-    const AlienShipRecord entries[] = {MakeAlienEntry(5, 1, 1), MakeAlienEntry(6, 2, 2), MakeAlienEntry(-3, 3, 3), MakeAlienEntry(7, 4, 4),
+    const AlienShipRecord entries[] = {MakeAlienEntry(5, 1, 1), MakeAlienEntry(6, 2, 2),
+                                       MakeAlienEntry(-3, 3, 3), MakeAlienEntry(7, 4, 4),
                                        MakeAlienEntry(32000, 5, 5)};
     for (int k = 1; k <= 5; ++k) g.PutAlien(k, entries[k - 1]);
     g.PutAlien(20, MakeAlienEntry(450, 20, 20));
@@ -56,7 +57,8 @@ TEST(Verification, KeepsAlienShipsAndFreesEmptiedAndCapturedOnes) {
                                      "    Alien Ship database has been verified",
                                  }));
 
-    const AlienShipRecord after[] = {MakeAlienEntry(5, 1, 1), MakeAlienEntry(0, 2, 2), MakeAlienEntry(-3, 3, 3), MakeAlienEntry(0, 4, 4),
+    const AlienShipRecord after[] = {MakeAlienEntry(5, 1, 1), MakeAlienEntry(0, 2, 2),
+                                     MakeAlienEntry(-3, 3, 3), MakeAlienEntry(0, 4, 4),
                                      MakeAlienEntry(0, 5, 5)};
     for (int k = 1; k <= 5; ++k) {
         EXPECT_EQ(g.Alien(k).ShipId, after[k - 1].ShipId) << "entry " << k;

@@ -9,7 +9,8 @@
 #include "support/GameDir.h"
 
 TEST(NumberText, WholeNumbersCarryOneBlankOrTheirSign) {
-    const TestCase<int, std::string> cases[] = {{0, " 0"}, {7, " 7"}, {-3, "-3"}, {32767, " 32767"}, {-32768, "-32768"}};
+    const TestCase<int, std::string> cases[] = {
+        {0, " 0"}, {7, " 7"}, {-3, "-3"}, {32767, " 32767"}, {-32768, "-32768"}};
     for (const auto& c : cases) EXPECT_EQ(NumberText(c.input), c.expected) << c.input;
     EXPECT_EQ(NumberTextBare(12), "12");
     EXPECT_EQ(NumberTextBare(-12), "-12");
@@ -17,12 +18,18 @@ TEST(NumberText, WholeNumbersCarryOneBlankOrTheirSign) {
 
 TEST(NumberText, SinglesHaveSevenDigitsNoTrailingZerosNoLeadingZero) {
     const TestCase<float, std::string> cases[] = {
-        {0.5f, " .5"},          {PercentOf(100, 300), " 33.33333"},
-        {57.3f, " 57.3"},       {ToSingle(84 * 0.1), " 8.4"},
-        {ToSingle(1 * 0.1), " .1"}, {100.0f, " 100"},
-        {0.0f, " 0"},           {-0.5f, "-.5"},
-        {PercentOf(150, 500), " 30"}, {ToSingle(1000 * 0.1), " 100"},
-        {1.0f, " 1"},           {PercentOf(1, 1500), " .06666667"},
+        {0.5f, " .5"},
+        {PercentOf(100, 300), " 33.33333"},
+        {57.3f, " 57.3"},
+        {ToSingle(84 * 0.1), " 8.4"},
+        {ToSingle(1 * 0.1), " .1"},
+        {100.0f, " 100"},
+        {0.0f, " 0"},
+        {-0.5f, "-.5"},
+        {PercentOf(150, 500), " 30"},
+        {ToSingle(1000 * 0.1), " 100"},
+        {1.0f, " 1"},
+        {PercentOf(1, 1500), " .06666667"},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberText(c.input), c.expected) << c.input;
     EXPECT_EQ(NumberTextBare(0.5f), ".5");
@@ -30,16 +37,16 @@ TEST(NumberText, SinglesHaveSevenDigitsNoTrailingZerosNoLeadingZero) {
 
 TEST(Numeric, ValueOfATextReadsTheLeadingNumber) {
     const TestCase<std::string, double> cases[] = {
-        {"123", 123},   {"  42abc", 42}, {"-7", -7},     {"+3", 3},      {".25", 0.25}, {"0.2", 0.2},
-        {"abc", 0},     {"", 0},         {"1e3", 1000},  {"1e", 1},      {"2.5x", 2.5}, {"-", 0},
-        {"1 2", 1},     {"10.4", 10.4},  {"1E-1", 0.1},  {".", 0},
+        {"123", 123}, {"  42abc", 42}, {"-7", -7},    {"+3", 3}, {".25", 0.25}, {"0.2", 0.2},
+        {"abc", 0},   {"", 0},         {"1e3", 1000}, {"1e", 1}, {"2.5x", 2.5}, {"-", 0},
+        {"1 2", 1},   {"10.4", 10.4},  {"1E-1", 0.1}, {".", 0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.input), c.expected) << '"' << c.input << '"';
 }
 
 TEST(Numeric, RoundingGoesHalfToEvenAndClampsTo16Bits) {
-    const TestCase<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.6, 1}, {5.39, 5}, {5.83, 6},
-                                           {40000, 32767}, {-40000, -32768}};
+    const TestCase<double, int> cases[] = {{2.5, 2},  {3.5, 4},  {-2.5, -2},     {0.6, 1},
+                                           {5.39, 5}, {5.83, 6}, {40000, 32767}, {-40000, -32768}};
     for (const auto& c : cases) EXPECT_EQ(RoundToInt16(c.input), c.expected) << c.input;
     EXPECT_TRUE(FitsInt16(32767.4));
     EXPECT_FALSE(FitsInt16(32767.6));

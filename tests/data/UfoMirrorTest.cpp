@@ -9,7 +9,8 @@
 
 namespace {
 
-std::vector<std::string> Between(const std::vector<std::string>& log, const std::string& from, const std::string& to) {
+std::vector<std::string> Between(const std::vector<std::string>& log, const std::string& from,
+                                 const std::string& to) {
     auto a = std::find(log.begin(), log.end(), from);
     auto b = std::find(a, log.end(), to);
     if (a == log.end() || b == log.end()) return {"<missing>"};
@@ -40,20 +41,16 @@ TEST(UfoMirror, TakenOverRecordEndsTheRun) {
         g.PutFarspan(2, MakeFarspan(5, 4, 20, 20, 0, ufoRecord));
         RunResult r = g.RunFarspan();
         EXPECT_EQ(r.exitStatus, 0);
-        EXPECT_EQ(Between(r.log, "Verifying Farspans with UFO database", "Aborting program."),
-                  (std::vector<std::string>{"    UFO database contains  2 records",
-                                            "    UFO record # 1 is a Farspan",
-                                            "Farspan Error:",
-                                            "----------------------------",
-                                            "    A UFO record containing a Farspan has been",
-                                            "    over-written by some other program.",
-                                            "    The offending program uses Parent ID number  0",
-                                            " ",
-                                            "    NOTE:",
-                                            "    It is possible that a new game was started without",
-                                            "    re-initializing the Farspan database.  If this is",
-                                            "    the case, run FSCONFIG.",
-                                            "----------------------------"}));
+        EXPECT_EQ(
+            Between(r.log, "Verifying Farspans with UFO database", "Aborting program."),
+            (std::vector<std::string>{
+                "    UFO database contains  2 records", "    UFO record # 1 is a Farspan",
+                "Farspan Error:", "----------------------------",
+                "    A UFO record containing a Farspan has been", "    over-written by some other program.",
+                "    The offending program uses Parent ID number  0", " ",
+                "    NOTE:", "    It is possible that a new game was started without",
+                "    re-initializing the Farspan database.  If this is", "    the case, run FSCONFIG.",
+                "----------------------------"}));
         EXPECT_EQ(r.log.back(), "Aborting program.");
         EXPECT_EQ(GameDir::ReadBytes(g.InGame("UFO.HST")).size(), 2u * 78u);
     }
@@ -76,8 +73,8 @@ TEST(UfoMirror, AncientFarspanFollowsTheVisibilityRange) {
     const auto before = GameDir::ReadBytes(g.InGame("UFO.HST"));
     RunResult r = g.RunFarspan();
     EXPECT_EQ(Between(r.log, "Verifying Farspans with UFO database", "Loading Alien Ships"),
-              (std::vector<std::string>{"    UFO database contains  2 records", "    UFO record # 1 is a Farspan",
-                                        "    UFO record # 2 is a Farspan",
+              (std::vector<std::string>{"    UFO database contains  2 records",
+                                        "    UFO record # 1 is a Farspan", "    UFO record # 2 is a Farspan",
                                         "    All Farspans have been found in the UFO database"}));
     EXPECT_EQ(g.Ufo(1).PlanetRange, 450);
     EXPECT_EQ(g.Ufo(1).ShipRange, 450);
@@ -105,8 +102,8 @@ TEST(UfoMirror, FreeRecordSearch) {
         int records;
         int firstFree;  // 0: none free
     };
-    const TestCase<In, int> cases[] = {
-        {{57, 0}, 58}, {{57, 9}, 9}, {{100, 0}, 0}, {{120, 0}, 0}, {{120, 100}, 100}, {{0, 0}, 1}};
+    const TestCase<In, int> cases[] = {{{57, 0}, 58}, {{57, 9}, 9},      {{100, 0}, 0},
+                                       {{120, 0}, 0}, {{120, 100}, 100}, {{0, 0}, 1}};
     for (const auto& c : cases) {
         IoFixture f;
         for (int n = 1; n <= c.input.records; ++n) {
@@ -192,7 +189,7 @@ TEST(Databases, MissingOrShortFilesLoadAsFree) {
     FarspanTable table{};
     LoadFarspans(f.io, table, 3);
     EXPECT_EQ(table[1].Id, 257);
-    EXPECT_EQ(table[2].Id, 257);      // bytes 14..19 present, the rest zero
+    EXPECT_EQ(table[2].Id, 257);  // bytes 14..19 present, the rest zero
     EXPECT_EQ(table[2].Damage, 0);
     EXPECT_EQ(table[3].Owner, 0);
     AlienShipTable aliens{};

@@ -18,7 +18,9 @@ struct MessageFiles {
     std::vector<uint8_t> Mess() const { return GameDir::ReadBytes(mess); }
 };
 
-int16_t Word(const std::vector<uint8_t>& b, size_t at) { return static_cast<int16_t>(b[at] | (b[at + 1] << 8)); }
+int16_t Word(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
+}
 int32_t Long(const std::vector<uint8_t>& b, size_t at) {
     uint32_t u = 0;
     for (size_t i = 0; i < 4; ++i) u |= static_cast<uint32_t>(b[at + i]) << (8 * i);
@@ -69,7 +71,8 @@ TEST(MessageWriter, AppendsAfterTheHostsMessagesAndKeepsThem) {
     GameDir::WriteBytes(f.mess, hostText);
     f.Send(2, "x");
     const auto after = f.Pnt();
-    EXPECT_EQ(std::vector<uint8_t>(after.begin() + 2, after.begin() + 18), std::vector<uint8_t>(pnt.begin() + 2, pnt.end()));
+    EXPECT_EQ(std::vector<uint8_t>(after.begin() + 2, after.begin() + 18),
+              std::vector<uint8_t>(pnt.begin() + 2, pnt.end()));
     EXPECT_EQ(Word(after, 0), 3);
     EXPECT_EQ(Long(after, 20), 13);
     const auto mess = f.Mess();
@@ -78,7 +81,8 @@ TEST(MessageWriter, AppendsAfterTheHostsMessagesAndKeepsThem) {
 }
 
 TEST(MessageWriter, EncodingOfHighCharacters) {
-    const TestCase<unsigned char, uint8_t> cases[] = {{242, 45}, {255, 45}, {241, 254}, {13, 26}, {32, 45}, {0, 13}};
+    const TestCase<unsigned char, uint8_t> cases[] = {{242, 45}, {255, 45}, {241, 254},
+                                                      {13, 26},  {32, 45},  {0, 13}};
     for (const auto& c : cases) {
         MessageFiles f;
         f.Send(1, std::string(1, static_cast<char>(c.input)));

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 // A pointer record: recipient, 1-based start, length.
 std::string Pointer(int recipient, int32_t start, int length) {
@@ -24,9 +26,13 @@ std::string Pointer(int recipient, int32_t start, int length) {
     return r;
 }
 
-std::string Count(int n) { return std::string{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF)}; }
+std::string Count(int n) {
+    return std::string{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF)};
+}
 
-MessageFiles Read(const GameDir& g) { return ReadMessageFiles(g.InGame("MESSPNT.TMP"), g.InGame("MESS.TMP")); }
+MessageFiles Read(const GameDir& g) {
+    return ReadMessageFiles(g.InGame("MESSPNT.TMP"), g.InGame("MESS.TMP"));
+}
 
 }  // namespace
 
@@ -34,8 +40,10 @@ TEST(Viewer, ShowsAPairMadeByOurWriter) {
     // Two messages appended by the writer, to players 3 and 7: both come back
     // with number, recipient, header and one indented line per carriage return.
     GameDir g;
-    AppendMessage(g.InGame("MESSPNT.TMP"), g.InGame("MESS.TMP"), 3, "a0", 101,
-                  JoinLines({kMessageBanner, "", "Farspan # 7 has been", "constructed and is ready", "for use."}, false));
+    AppendMessage(
+        g.InGame("MESSPNT.TMP"), g.InGame("MESS.TMP"), 3, "a0", 101,
+        JoinLines({kMessageBanner, "", "Farspan # 7 has been", "constructed and is ready", "for use."},
+                  false));
     AppendMessage(g.InGame("MESSPNT.TMP"), g.InGame("MESS.TMP"), 7, "a0", 104,
                   JoinLines({kMessageBanner, "", "Ship ID# 12 has used"}, true));
 
@@ -46,7 +54,8 @@ TEST(Viewer, ShowsAPairMadeByOurWriter) {
     EXPECT_EQ(files.messages[1].start, files.messages[0].start + files.messages[0].length);
     EXPECT_EQ(FormatMessage(files.messages[0]),
               (std::vector<std::string>{"Message 1 to player 3  (-a0101)", "    <<< FARSPAN >>>", "    ",
-                                        "    Farspan # 7 has been", "    constructed and is ready", "    for use."}));
+                                        "    Farspan # 7 has been", "    constructed and is ready",
+                                        "    for use."}));
     EXPECT_EQ(FormatMessage(files.messages[1]),
               (std::vector<std::string>{"Message 2 to player 7  (-a0104)", "    <<< FARSPAN >>>", "    ",
                                         "    Ship ID# 12 has used"}));
@@ -58,7 +67,8 @@ TEST(Viewer, ShowsAHostMessageMadeByHandAndOursAfterIt) {
     // first and unchanged, ours follows it.
     GameDir g;
     const std::string host = "(-h0000)<<< Sub Space Message >>>\rFROM: Host\rTurn 12 is in.";
-    GameDir::WriteBytes(g.InGame("MESSPNT.TMP"), Bytes(Count(1) + Pointer(2, 1, static_cast<int>(host.size()))));
+    GameDir::WriteBytes(g.InGame("MESSPNT.TMP"),
+                        Bytes(Count(1) + Pointer(2, 1, static_cast<int>(host.size()))));
     GameDir::WriteBytes(g.InGame("MESS.TMP"), Bytes(EncodeMessageText(host)));
     AppendMessage(g.InGame("MESSPNT.TMP"), g.InGame("MESS.TMP"), 2, "a0", 101,
                   JoinLines({kMessageBanner, "", "Configuration Message"}, true));
@@ -91,16 +101,22 @@ TEST(Viewer, ReportsWhatThePointerFileListsBeyondTheFiles) {
     const std::vector<TestCase<Damaged, Shown>> cases = {
         // The count says 3, only one pointer record follows.
         {{Count(3) + Pointer(1, 1, 2), "hi"},
-         {{"hi"}, {true}, "MESSPNT.TMP lists 3 messages but holds pointers for 1 only; the missing 2 cannot be shown."}},
+         {{"hi"},
+          {true},
+          "MESSPNT.TMP lists 3 messages but holds pointers for 1 only; the missing 2 cannot be shown."}},
         // The second text runs past the end of MESS.TMP.
         {{Count(2) + Pointer(1, 1, 2) + Pointer(4, 3, 10), "hiabc"},
-         {{"hi", "abc"}, {true, false}, "Message 2 reaches byte 12 but MESS.TMP holds 5 bytes; only its start is shown."}},
+         {{"hi", "abc"},
+          {true, false},
+          "Message 2 reaches byte 12 but MESS.TMP holds 5 bytes; only its start is shown."}},
         // A text that starts beyond the end.
         {{Count(1) + Pointer(1, 400, 5), "hi"},
          {{""}, {false}, "Message 1 reaches byte 404 but MESS.TMP holds 2 bytes; its text is not shown."}},
         // A start before the file and a negative length.
         {{Count(1) + Pointer(1, -8, 5), "hi"},
-         {{""}, {false}, "Message 1 starts at position -8, before the start of MESS.TMP; its text is not shown."}},
+         {{""},
+          {false},
+          "Message 1 starts at position -8, before the start of MESS.TMP; its text is not shown."}},
         {{Count(1) + Pointer(1, 1, -3), "hi"},
          {{""}, {false}, "Message 1 gives the length -3, which is no length; its text is not shown."}},
         // A count below zero.
@@ -139,7 +155,8 @@ TEST(Viewer, MissingFilesAreNoMessagesOrAProblem) {
     EXPECT_FALSE(files.messages[0].complete);
     EXPECT_EQ(files.problems, std::vector<std::string>{"MESS.TMP is missing: no message text can be shown."});
     EXPECT_EQ(FormatMessage(files.messages[0]),
-              (std::vector<std::string>{"Message 1 to player 5", "    (text incomplete: see the problems reported)"}));
+              (std::vector<std::string>{"Message 1 to player 5",
+                                        "    (text incomplete: see the problems reported)"}));
 
     // A MESS.TMP that cannot be read (here a directory of that name).
     std::filesystem::create_directory(g.InGame("MESS.TMP"));
@@ -147,7 +164,8 @@ TEST(Viewer, MissingFilesAreNoMessagesOrAProblem) {
     ASSERT_EQ(unreadable.messages.size(), 1u);
     EXPECT_FALSE(unreadable.messages[0].complete);
     ASSERT_EQ(unreadable.problems.size(), 1u);
-    EXPECT_EQ(unreadable.problems[0].rfind("MESS.TMP cannot be read (error ", 0), 0u) << unreadable.problems[0];
+    EXPECT_EQ(unreadable.problems[0].rfind("MESS.TMP cannot be read (error ", 0), 0u)
+        << unreadable.problems[0];
 }
 
 TEST(Viewer, ControlCharactersAreShownNotSent) {
@@ -158,6 +176,6 @@ TEST(Viewer, ControlCharactersAreShownNotSent) {
     m.number = 4;
     m.recipient = 1;
     m.text = std::string("Red \x1b[31m alert\r\xE1 end");
-    EXPECT_EQ(FormatMessage(m),
-              (std::vector<std::string>{"Message 4 to player 1", "    Red \\x1B[31m alert", "    \\xE1 end"}));
+    EXPECT_EQ(FormatMessage(m), (std::vector<std::string>{"Message 4 to player 1", "    Red \\x1B[31m alert",
+                                                          "    \\xE1 end"}));
 }

@@ -13,12 +13,12 @@
 // host has two messages waiting. The farspans' UFO records are the last ones.
 struct BusyGame {
     GameDir g;
-    std::vector<float> randoms = {0.5f,    // ship 1's loss roll: check value 50.1, it jumps
-                                  0.015f,  // alien roll 2: an alien comes through
-                                  0.3f,    // hull roll 31 in group 2: hull 62
-                                  0.5f, 0.5f, 0.5f,  // offsets, beam
-                                  0.1f, 0.2f, 0.3f,  // friendly code
-                                  0.0f};             // movement pick
+    std::vector<float> randoms = {0.5f,                // ship 1's loss roll: check value 50.1, it jumps
+                                  0.015f,              // alien roll 2: an alien comes through
+                                  0.3f,                // hull roll 31 in group 2: hull 62
+                                  0.5f,   0.5f, 0.5f,  // offsets, beam
+                                  0.1f,   0.2f, 0.3f,  // friendly code
+                                  0.0f};               // movement pick
     BusyGame();
     // The game's files (and random values) as an image.
     GameImage Image() const;

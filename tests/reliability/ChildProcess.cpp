@@ -64,7 +64,8 @@ ChildOutcome RunInChild(int64_t fileSizeLimit, const std::function<int(std::vect
     return outcome;
 }
 
-ChildOutcome RunTurnInChild(const std::string& root, const std::vector<float>& randoms, int64_t fileSizeLimit) {
+ChildOutcome RunTurnInChild(const std::string& root, const std::vector<float>& randoms,
+                            int64_t fileSizeLimit) {
     return RunInChild(fileSizeLimit, [&](std::vector<std::string>& console) {
         ImageRunResult r = RunDirectory(root, randoms);
         console = r.console;

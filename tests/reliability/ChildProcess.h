@@ -20,4 +20,5 @@ struct ChildOutcome {
 ChildOutcome RunInChild(int64_t fileSizeLimit, const std::function<int(std::vector<std::string>&)>& body);
 
 // A whole turn run on the directory under root, in a child.
-ChildOutcome RunTurnInChild(const std::string& root, const std::vector<float>& randoms, int64_t fileSizeLimit);
+ChildOutcome RunTurnInChild(const std::string& root, const std::vector<float>& randoms,
+                            int64_t fileSizeLimit);

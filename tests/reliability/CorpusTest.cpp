@@ -16,7 +16,9 @@ namespace fsys = std::filesystem;
 namespace {
 
 // The source tree's fuzz/ folder, found from this file's own path.
-fsys::path FuzzFolder() { return fsys::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz"; }
+fsys::path FuzzFolder() {
+    return fsys::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz";
+}
 
 std::vector<fsys::path> InputsIn(const fsys::path& dir) {
     std::vector<fsys::path> files;

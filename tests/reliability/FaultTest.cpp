@@ -94,7 +94,8 @@ TEST(Faults, EveryFileCutToEveryInterestingLength) {
         const auto it = base.files.find(f.path);
         if (it == base.files.end()) continue;
         const auto size = static_cast<int64_t>(it->second.bytes.size());
-        for (int64_t length : {int64_t{0}, std::min(size, f.header + f.unit / 2), std::max<int64_t>(0, size - f.unit)}) {
+        for (int64_t length :
+             {int64_t{0}, std::min(size, f.header + f.unit / 2), std::max<int64_t>(0, size - f.unit)}) {
             Ending e = finished;
             if (std::string(f.path) == "GAME/UFO.HST") e = ufoTaken;
             if (std::string(f.path) == "GAME/FSCONFIG.HST") e = badCosts;
@@ -267,9 +268,9 @@ TEST(Faults, AnAlienEntryBeyondTheShipsIsFreed) {
         ships[at] = static_cast<uint8_t>(v & 0xFF);
         ships[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
     };
-    put16(2, 1);                   // ship 1: Id 1, owner 12
+    put16(2, 1);  // ship 1: Id 1, owner 12
     put16(4, 12);
-    put16(2 + 500 * 107, 501);     // record 501: Id 501, owner 12, hull 3
+    put16(2 + 500 * 107, 501);  // record 501: Id 501, owner 12, hull 3
     put16(2 + 500 * 107 + 2, 12);
     put16(2 + 500 * 107 + 19, 3);
     image.files["GAME/SHIP.HST"].bytes = ships;

@@ -19,7 +19,9 @@ int SeedSequence::Between(int lo, int hi) {
     return lo + static_cast<int>(Next() % span);
 }
 
-float SeedSequence::Unit() { return static_cast<float>(Next() >> 40) / 16777216.0f; }
+float SeedSequence::Unit() {
+    return static_cast<float>(Next() >> 40) / 16777216.0f;
+}
 
 namespace {
 
@@ -43,11 +45,11 @@ struct Spot {
 };
 
 class Builder {
-public:
+  public:
     Builder(uint64_t seed, bool small) : rng_(seed), small_(small) {}
     GeneratedGame Build();
 
-private:
+  private:
     void Config();
     void Planets();
     void Hulls();
@@ -130,9 +132,11 @@ void Builder::Planets() {
 void Builder::Hulls() {
     const int count = rng_.Chance(90) ? 105 : rng_.Between(0, 104);
     // The hulls of the alien table, and the low numbers ships are given.
-    const int alienHulls[] = {2, 5, 11, 19, 22, 37, 40, 44, 45, 46, 49, 52, 56, 60, 61, 62, 63, 69, 72, 74, 76, 83, 85, 92, 103};
+    const int alienHulls[] = {2,  5,  11, 19, 22, 37, 40, 44, 45, 46, 49, 52, 56,
+                              60, 61, 62, 63, 69, 72, 74, 76, 83, 85, 92, 103};
     for (int h = 1; h <= count; ++h) {
-        if (small_ && h > 12 && std::find(std::begin(alienHulls), std::end(alienHulls), h) == std::end(alienHulls))
+        if (small_ && h > 12 &&
+            std::find(std::begin(alienHulls), std::end(alienHulls), h) == std::end(alienHulls))
             continue;
         HullRecord hull{};
         hull.Name = "Hull class " + std::to_string(h);
@@ -151,9 +155,11 @@ void Builder::Hulls() {
 Spot Builder::SomeSpot() {
     const int kind = rng_.Between(1, 10);
     if (kind <= 5 && !farspanSpots_.empty())
-        return farspanSpots_[static_cast<size_t>(rng_.Between(0, static_cast<int>(farspanSpots_.size()) - 1))];
+        return farspanSpots_[static_cast<size_t>(
+            rng_.Between(0, static_cast<int>(farspanSpots_.size()) - 1))];
     if (kind <= 7 && !planetSpots_.empty()) {
-        const Spot p = planetSpots_[static_cast<size_t>(rng_.Between(0, static_cast<int>(planetSpots_.size()) - 1))];
+        const Spot p =
+            planetSpots_[static_cast<size_t>(rng_.Between(0, static_cast<int>(planetSpots_.size()) - 1))];
         return {p.x + rng_.Between(-8, 8), p.y + rng_.Between(-8, 8)};
     }
     return {rng_.Between(900, 3100), rng_.Between(900, 3100)};
@@ -226,17 +232,20 @@ void Builder::Ships() {
     ships_ = small_ ? rng_.Between(0, 30) : rng_.Chance(70) ? 500 : rng_.Between(0, 500);
     std::vector<uint8_t>& ship = File("GAME/SHIP.HST");
     std::vector<uint8_t>& shipXy = File("GAME/SHIPXY.HST");
-    if (ships_ == 0) ship = {static_cast<uint8_t>(rng_.Between(0, 255)), static_cast<uint8_t>(rng_.Between(0, 255))};
-    else ship.resize(2), ship[0] = 0x34, ship[1] = 0x12;
+    if (ships_ == 0)
+        ship = {static_cast<uint8_t>(rng_.Between(0, 255)), static_cast<uint8_t>(rng_.Between(0, 255))};
+    else
+        ship.resize(2), ship[0] = 0x34, ship[1] = 0x12;
     const int active = rng_.Between(0, std::min(ships_, 80));
     for (int n = 1; n <= ships_; ++n) {
         ShipRecord s{};
         Noise(rng_, s.Reserved37, sizeof s.Reserved37);
         Noise(rng_, s.Reserved75, sizeof s.Reserved75);
         s.Id = n;
-        s.MissionTarget = farspanIds_.empty() || rng_.Chance(20)
-                              ? rng_.Between(0, 99)
-                              : farspanIds_[static_cast<size_t>(rng_.Between(0, static_cast<int>(farspanIds_.size()) - 1))];
+        s.MissionTarget =
+            farspanIds_.empty() || rng_.Chance(20)
+                ? rng_.Between(0, 99)
+                : farspanIds_[static_cast<size_t>(rng_.Between(0, static_cast<int>(farspanIds_.size()) - 1))];
         const bool used = n <= active || rng_.Chance(5);
         if (used) {
             s.Owner = rng_.Chance(10) ? 12 : rng_.Between(1, 11);
@@ -314,8 +323,8 @@ void Builder::Aliens() {
 void Builder::Races() {
     RaceNames names{};
     Noise(rng_, names.Reserved0, sizeof names.Reserved0);
-    const char* const adjectives[] = {"Solar", "Lizard", "Bird", "Fascist", "Privateer", "Cyborg",
-                                      "Crystal", "Empire", "Robotic", "Rebel", "Colonial"};
+    const char* const adjectives[] = {"Solar",   "Lizard", "Bird",    "Fascist", "Privateer", "Cyborg",
+                                      "Crystal", "Empire", "Robotic", "Rebel",   "Colonial"};
     for (int r = 0; r < 11; ++r) names.Adjective[r] = adjectives[r];
     PutRecord(File(rng_.Chance(80) ? "GAME/RACE.NM" : "RACE.NM"), 0, 1, names);
 }
@@ -333,7 +342,8 @@ void Builder::Messages() {
         const size_t at = 2 + 8 * static_cast<size_t>(k - 1);
         const auto start = static_cast<uint32_t>(mess.size() + 1);
         pnt[at] = static_cast<uint8_t>(rng_.Between(1, 11));
-        for (int i = 0; i < 4; ++i) pnt[at + 2 + static_cast<size_t>(i)] = static_cast<uint8_t>(start >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            pnt[at + 2 + static_cast<size_t>(i)] = static_cast<uint8_t>(start >> (8 * i));
         pnt[at + 6] = static_cast<uint8_t>(length);
         for (int i = 0; i < length; ++i) mess.push_back(static_cast<uint8_t>(rng_.Between(13, 254)));
     }
@@ -373,22 +383,32 @@ void Builder::Randoms() {
 
 void Builder::Damage() {
     // One host file cut to an interesting length.
-    const char* const files[] = {"GAME/SHIP.HST",     "GAME/SHIPXY.HST", "GAME/UFO.HST",      "GAME/XYPLAN.DAT",
-                                 "PLANET.NM",         "HULLSPEC.DAT",    "GAME/FARSPAN.HST",  "GAME/ALIENSHP.HST",
-                                 "GAME/PDATA.HST"};
+    const char* const files[] = {"GAME/SHIP.HST",    "GAME/SHIPXY.HST",   "GAME/UFO.HST",
+                                 "GAME/XYPLAN.DAT",  "PLANET.NM",         "HULLSPEC.DAT",
+                                 "GAME/FARSPAN.HST", "GAME/ALIENSHP.HST", "GAME/PDATA.HST"};
     const int64_t units[] = {107, 8, 78, 6, 20, 60, 14, 6, 85};
     const int pick = rng_.Between(0, 8);
     std::vector<uint8_t>& f = File(files[pick]);
     const auto size = static_cast<int64_t>(f.size());
     switch (rng_.Between(1, 3)) {
-        case 1: f.clear(); break;
-        case 2: f.resize(static_cast<size_t>(std::min(size, units[pick] / 2))); break;
-        default: f.resize(static_cast<size_t>(std::max<int64_t>(0, size - units[pick]))); break;
+        case 1:
+            f.clear();
+            break;
+        case 2:
+            f.resize(static_cast<size_t>(std::min(size, units[pick] / 2)));
+            break;
+        default:
+            f.resize(static_cast<size_t>(std::max<int64_t>(0, size - units[pick])));
+            break;
     }
 }
 
 }  // namespace
 
-GeneratedGame GenerateGame(uint64_t seed) { return Builder(seed, false).Build(); }
+GeneratedGame GenerateGame(uint64_t seed) {
+    return Builder(seed, false).Build();
+}
 
-GeneratedGame GenerateSmallGame(uint64_t seed) { return Builder(seed, true).Build(); }
+GeneratedGame GenerateSmallGame(uint64_t seed) {
+    return Builder(seed, true).Build();
+}

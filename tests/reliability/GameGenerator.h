@@ -12,7 +12,7 @@
 // A small portable generator (splitmix64), so images do not depend on the
 // standard library's distributions.
 class SeedSequence {
-public:
+  public:
     explicit SeedSequence(uint64_t seed) : state_(seed) {}
     uint64_t Next();
     // A whole number from lo to hi inclusive.
@@ -21,7 +21,7 @@ public:
     // A value in [0, 1) on the 2^-24 grid, as the run's generator gives them.
     float Unit();
 
-private:
+  private:
     uint64_t state_;
 };
 

@@ -12,11 +12,11 @@
 #include "data/FarspanConfig.h"
 
 const ImageFile kImageFiles[kImageFileCount] = {
-    {"GAME/FSCONFIG.HST", 0, 32},  {"GAME/SHIP.HST", 2, 107},    {"GAME/SHIPXY.HST", 0, 8},
-    {"GAME/PDATA.HST", 2, 85},     {"GAME/UFO.HST", 0, 78},      {"GAME/XYPLAN.DAT", 0, 6},
-    {"PLANET.NM", 0, 20},          {"HULLSPEC.DAT", 0, 60},      {"GAME/RACE.NM", 0, 682},
-    {"GAME/FARSPAN.HST", 0, 14},   {"GAME/ALIENSHP.HST", 0, 6},  {"GAME/MESSPNT.TMP", 2, 8},
-    {"GAME/MESS.TMP", 0, 64},      {"RACE.NM", 0, 682},
+    {"GAME/FSCONFIG.HST", 0, 32}, {"GAME/SHIP.HST", 2, 107},   {"GAME/SHIPXY.HST", 0, 8},
+    {"GAME/PDATA.HST", 2, 85},    {"GAME/UFO.HST", 0, 78},     {"GAME/XYPLAN.DAT", 0, 6},
+    {"PLANET.NM", 0, 20},         {"HULLSPEC.DAT", 0, 60},     {"GAME/RACE.NM", 0, 682},
+    {"GAME/FARSPAN.HST", 0, 14},  {"GAME/ALIENSHP.HST", 0, 6}, {"GAME/MESSPNT.TMP", 2, 8},
+    {"GAME/MESS.TMP", 0, 64},     {"RACE.NM", 0, 682},
 };
 
 namespace {
@@ -24,7 +24,7 @@ namespace {
 enum Op : uint8_t { kRecord = 0, kBytes = 1, kLength = 2, kDirectory = 3, kRemove = 4, kFill = 5, kLong = 6 };
 
 class Reader {
-public:
+  public:
     Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     bool AtEnd() const { return at_ >= size_; }
     uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
@@ -41,7 +41,7 @@ public:
         return out;
     }
 
-private:
+  private:
     const uint8_t* data_;
     size_t size_;
     size_t at_ = 0;
@@ -233,8 +233,8 @@ std::vector<uint8_t> GameImage::Encode() const {
         head(kBytes, kRandomValuesIndex);
         Put16(out, static_cast<int64_t>(randoms.size() * 4));
         for (float v : randoms) {
-            const auto u = static_cast<uint32_t>(std::clamp(std::floor(static_cast<double>(v) * 16777216.0), 0.0,
-                                                            16777215.0))
+            const auto u = static_cast<uint32_t>(
+                               std::clamp(std::floor(static_cast<double>(v) * 16777216.0), 0.0, 16777215.0))
                            << 8;
             for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((u >> (8 * i)) & 0xFF));
         }
@@ -284,7 +284,8 @@ DiskEntry ReadDiskEntry(const std::string& root, const std::string& path) {
     if (fd < 0) throw std::runtime_error("cannot read " + full);
     size_t done = 0;
     while (done < e.bytes.size()) {
-        const ssize_t got = ::pread(fd, e.bytes.data() + done, e.bytes.size() - done, static_cast<off_t>(done));
+        const ssize_t got =
+            ::pread(fd, e.bytes.data() + done, e.bytes.size() - done, static_cast<off_t>(done));
         if (got <= 0) break;
         done += static_cast<size_t>(got);
     }
@@ -293,7 +294,8 @@ DiskEntry ReadDiskEntry(const std::string& root, const std::string& path) {
     return e;
 }
 
-std::vector<uint8_t> ReadDiskRange(const std::string& root, const std::string& path, int64_t offset, size_t n) {
+std::vector<uint8_t> ReadDiskRange(const std::string& root, const std::string& path, int64_t offset,
+                                   size_t n) {
     std::vector<uint8_t> out(n);
     const int fd = ::open((root + "/" + path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};

@@ -76,4 +76,5 @@ struct DiskEntry {
 constexpr int64_t kReadCap = int64_t{8} << 20;
 DiskEntry ReadDiskEntry(const std::string& root, const std::string& path);
 // n bytes of root/path from offset; fewer where the file ends.
-std::vector<uint8_t> ReadDiskRange(const std::string& root, const std::string& path, int64_t offset, size_t n);
+std::vector<uint8_t> ReadDiskRange(const std::string& root, const std::string& path, int64_t offset,
+                                   size_t n);

@@ -77,7 +77,8 @@ std::vector<std::string> CheckRunEnding(const ImageRunResult& r) {
         wrong.push_back("exit status 0 but the console ends with '" + (c.empty() ? "" : c.back()) + "'");
     if (r.exitStatus == 1 && !stopped)
         wrong.push_back("exit status 1 but the console ends with '" + (c.empty() ? "" : c.back()) + "'");
-    if (r.exitStatus != 0 && r.exitStatus != 1) wrong.push_back("exit status " + std::to_string(r.exitStatus));
+    if (r.exitStatus != 0 && r.exitStatus != 1)
+        wrong.push_back("exit status " + std::to_string(r.exitStatus));
     // The log holds what the console showed, unless the log itself could not
     // grow (a directory, a full disk) or was never opened.
     if (!noLog && !r.log.empty() && r.log.size() == c.size() && r.log != c)

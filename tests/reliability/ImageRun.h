@@ -12,14 +12,14 @@
 // A fresh empty directory, removed with everything in it on destruction. Kept
 // in /dev/shm when there is one, so fuzzing does not wear the disk.
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

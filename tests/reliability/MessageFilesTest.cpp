@@ -28,14 +28,16 @@ int32_t Long(const std::vector<uint8_t>& b, size_t at) {
 
 std::vector<uint8_t> Pointer(int recipient, int32_t start, int length) {
     const auto s = static_cast<uint32_t>(start);
-    return {static_cast<uint8_t>(recipient), 0, static_cast<uint8_t>(s & 0xFF), static_cast<uint8_t>(s >> 8 & 0xFF),
-            static_cast<uint8_t>(s >> 16 & 0xFF), static_cast<uint8_t>(s >> 24), static_cast<uint8_t>(length & 0xFF),
-            static_cast<uint8_t>(length >> 8)};
+    return {static_cast<uint8_t>(recipient),      0,
+            static_cast<uint8_t>(s & 0xFF),       static_cast<uint8_t>(s >> 8 & 0xFF),
+            static_cast<uint8_t>(s >> 16 & 0xFF), static_cast<uint8_t>(s >> 24),
+            static_cast<uint8_t>(length & 0xFF),  static_cast<uint8_t>(length >> 8)};
 }
 
 // A pointer file with the given count followed by the records.
 std::vector<uint8_t> PointerFile(int count, const std::vector<std::vector<uint8_t>>& records) {
-    std::vector<uint8_t> out = {static_cast<uint8_t>(count & 0xFF), static_cast<uint8_t>((count >> 8) & 0xFF)};
+    std::vector<uint8_t> out = {static_cast<uint8_t>(count & 0xFF),
+                                static_cast<uint8_t>((count >> 8) & 0xFF)};
     for (const auto& r : records) out.insert(out.end(), r.begin(), r.end());
     return out;
 }
@@ -52,7 +54,9 @@ struct Files {
     }
     std::vector<uint8_t> Pnt() const { return ReadDiskEntry(dir.Path(), "MESSPNT.TMP").bytes; }
     std::vector<uint8_t> Mess() const { return ReadDiskEntry(dir.Path(), "MESS.TMP").bytes; }
-    void Send(int recipient, const std::string& body) const { AppendMessage(pnt, mess, recipient, "a0", 101, body); }
+    void Send(int recipient, const std::string& body) const {
+        AppendMessage(pnt, mess, recipient, "a0", 101, body);
+    }
 };
 
 const std::vector<uint8_t> kHostText(60, 90);  // three host messages of 20 bytes
@@ -74,9 +78,9 @@ TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
         int record;  // where the new pointer is
     };
     const TestCase<std::vector<uint8_t>, Out> cases[] = {
-        {PointerFile(-2, {p1, p2, p3}), {1, 1}},                 // count below zero
-        {PointerFile(-32768, {p1, p2, p3}), {1, 1}},             // the lowest count
-        {PointerFile(5, {p1, p2, p3}), {6, 6}},                  // lists more records than it holds
+        {PointerFile(-2, {p1, p2, p3}), {1, 1}},                  // count below zero
+        {PointerFile(-32768, {p1, p2, p3}), {1, 1}},              // the lowest count
+        {PointerFile(5, {p1, p2, p3}), {6, 6}},                   // lists more records than it holds
         {cut(PointerFile(3, {p1, p2, p3}), 2 + 16 + 5), {4, 4}},  // cut inside the last record
         {cut(PointerFile(3, {p1, p2, p3}), 2 + 16), {4, 4}},      // the last record missing
         {PointerFile(3, {p1, p2, Pointer(3, INT32_MAX - 3, 20)}), {4, 4}},  // a start no pointer can follow
@@ -97,7 +101,8 @@ TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
         EXPECT_EQ(Long(pnt, at + 2), 61);
         EXPECT_EQ(Word(pnt, at + 6), 10);
         // Records the file really held before the new one are untouched.
-        for (size_t i = 2; i < std::min(at, c.input.size()); ++i) EXPECT_EQ(pnt[i], c.input[i]) << "byte " << i;
+        for (size_t i = 2; i < std::min(at, c.input.size()); ++i)
+            EXPECT_EQ(pnt[i], c.input[i]) << "byte " << i;
     }
 }
 
@@ -117,15 +122,17 @@ TEST(MessageFiles, SoundPointerFilesFollowTheLastListedMessage) {
     };
     for (const auto& c : cases) {
         Files f;
-        f.Write(c.input.pnt, std::vector<uint8_t>(kHostText.begin(), kHostText.begin() + static_cast<long>(c.input.messSize)));
+        f.Write(c.input.pnt, std::vector<uint8_t>(kHostText.begin(),
+                                                  kHostText.begin() + static_cast<long>(c.input.messSize)));
         f.Send(5, "ok");
         const auto pnt = f.Pnt();
         const int n = Word(pnt, 0);
         EXPECT_EQ(Long(pnt, 2 + 8 * static_cast<size_t>(n - 1) + 2), c.expected) << c.input.messSize;
         const auto mess = f.Mess();
         ASSERT_GE(mess.size(), static_cast<size_t>(c.expected - 1 + 10));
-        EXPECT_EQ(DecodeMessageText(std::string(mess.begin() + c.expected - 1, mess.begin() + c.expected + 9)),
-                  "(-a0101)ok");
+        EXPECT_EQ(
+            DecodeMessageText(std::string(mess.begin() + c.expected - 1, mess.begin() + c.expected + 9)),
+            "(-a0101)ok");
     }
 }
 
@@ -186,9 +193,10 @@ TEST(MessageFiles, WritesCutShortAtAnyPointLeaveNoPointerToMissingText) {
             const size_t at = 2 + 8 * static_cast<size_t>(k - 1);
             const int64_t start = Long(pnt, at + 2);
             const int length = Word(pnt, at + 6);
-            ASSERT_LE(start - 1 + length, static_cast<int64_t>(mess.size())) << "limit " << limit << " message " << k;
-            const std::string text = DecodeMessageText(
-                std::string(mess.begin() + start - 1, mess.begin() + start - 1 + length));
+            ASSERT_LE(start - 1 + length, static_cast<int64_t>(mess.size()))
+                << "limit " << limit << " message " << k;
+            const std::string text =
+                DecodeMessageText(std::string(mess.begin() + start - 1, mess.begin() + start - 1 + length));
             EXPECT_EQ(text.substr(0, 8), "(-a0101)") << "limit " << limit;
         }
     }
@@ -204,16 +212,17 @@ TEST(MessageFiles, PointerWriteFailingLeavesTheCountAsItWas) {
     const std::vector<uint8_t> hostMess(40, 66);
     Files f;
     f.Write(hostPnt, hostMess);
-    const ChildOutcome child = RunInChild(static_cast<int64_t>(hostPnt.size()), [&](std::vector<std::string>& console) {
-        TreatFileSizeLimitAsDiskFull();
-        try {
-            f.Send(3, "unlisted");
-        } catch (const UnhandledFileError& e) {
-            console.push_back(e.fileName + " " + std::to_string(e.errorNumber));
-            return 1;
-        }
-        return 0;
-    });
+    const ChildOutcome child =
+        RunInChild(static_cast<int64_t>(hostPnt.size()), [&](std::vector<std::string>& console) {
+            TreatFileSizeLimitAsDiskFull();
+            try {
+                f.Send(3, "unlisted");
+            } catch (const UnhandledFileError& e) {
+                console.push_back(e.fileName + " " + std::to_string(e.errorNumber));
+                return 1;
+            }
+            return 0;
+        });
     ASSERT_TRUE(child.exited) << "signal " << child.signal;
     EXPECT_EQ(child.exitStatus, 1);
     EXPECT_EQ(child.console, std::vector<std::string>{"MESSPNT.TMP 61"});

@@ -19,9 +19,9 @@ struct FileRule {
     const char* path;
     int64_t header;
     int64_t unit;
-    int maxRecord;           // records beyond are never written
+    int maxRecord;  // records beyond are never written
     std::vector<Span> writable;
-    bool mayBeCreated;       // opened with create by the driver
+    bool mayBeCreated;           // opened with create by the driver
     bool alienArrivals = false;  // SHIP.HST: records where alien ships appear
 };
 
@@ -82,7 +82,8 @@ bool ForEachChange(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
     }
     const std::vector<uint8_t>& longer = a.size() > b.size() ? a : b;
     for (i = std::max(i, common); i < std::min(end, static_cast<int64_t>(longer.size())); ++i) {
-        const auto next = std::find_if(longer.begin() + i, longer.begin() + std::min(end, static_cast<int64_t>(longer.size())),
+        const auto next = std::find_if(longer.begin() + i,
+                                       longer.begin() + std::min(end, static_cast<int64_t>(longer.size())),
                                        [](uint8_t x) { return x != 0; });
         i = next - longer.begin();
         if (i >= std::min(end, static_cast<int64_t>(longer.size()))) break;
@@ -109,7 +110,7 @@ Before BeforeOf(const GameImage& image, const std::string& path) {
 }
 
 class Report {
-public:
+  public:
     void Add(const std::string& line) { lines_.push_back(line); }
     template <typename... T>
     void Say(const T&... parts) {
@@ -119,7 +120,7 @@ public:
     }
     std::vector<std::string> Take() { return std::move(lines_); }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 
@@ -174,8 +175,8 @@ void CheckRecordFile(Report& report, const FileRule& rule, const Before& before,
         if (record > 0) changedRecords.insert(record);
         if (!allowed && reported++ < 5)
             report.Say(rule.path, ": byte ", i, " (record ", record, ", offset ",
-                       record > 0 ? (i - rule.header) % rule.unit : i, ") changed from ", int{At(o, i)}, " to ",
-                       int{At(n, i)});
+                       record > 0 ? (i - rule.header) % rule.unit : i, ") changed from ", int{At(o, i)},
+                       " to ", int{At(n, i)});
         return true;
     });
     // A UFO record is only ever taken while free (colour 0) among the first
@@ -190,7 +191,8 @@ void CheckRecordFile(Report& report, const FileRule& rule, const Before& before,
             const bool wasFree = (I16(o, static_cast<size_t>(at)) == 0 || r > count) && r <= 100;
             const bool wasFarspan = I16(o, static_cast<size_t>(at + 76)) == 101;
             if (!wasFree && !wasFarspan)
-                report.Say(rule.path, ": record ", r, " changed although it was neither free nor a farspan's");
+                report.Say(rule.path, ": record ", r,
+                           " changed although it was neither free nor a farspan's");
         }
     }
 }
@@ -243,7 +245,8 @@ void CheckMessageFiles(Report& report, const GameImage& image, const std::string
     std::vector<std::pair<int64_t, int64_t>> ranges;
     for (int k = oldCount + 1; pntChanged && k <= newCount; ++k) {
         const Pointer p = PointerAt(np, k);
-        if (p.recipient < 1 || p.recipient > 11) report.Say(pntPath, ": message ", k, " for player ", p.recipient);
+        if (p.recipient < 1 || p.recipient > 11)
+            report.Say(pntPath, ": message ", k, " for player ", p.recipient);
         if (p.start < 1 || p.length < 8) {
             report.Say(pntPath, ": message ", k, " at ", p.start, " of length ", p.length);
             continue;
@@ -289,7 +292,8 @@ void CheckMessageFiles(Report& report, const GameImage& image, const std::string
     if (!options.soundMessageFiles || !pntChanged) return;
     // Listed messages that the pointer file really holds keep their text.
     const bool damaged = stored < 0 || (oldCount > 0 && static_cast<int64_t>(op.size()) < listedEnd);
-    for (int k = 1; k <= oldCount && 2 + 8 * static_cast<int64_t>(k) <= static_cast<int64_t>(op.size()); ++k) {
+    for (int k = 1; k <= oldCount && 2 + 8 * static_cast<int64_t>(k) <= static_cast<int64_t>(op.size());
+         ++k) {
         const Pointer p = PointerAt(op, k);
         if (p.start < 1 || p.length < 1) continue;
         for (const auto& [f, t] : ranges)

@@ -32,10 +32,10 @@ TEST(Ownership, SeededGamesChangeOnlyOwnedBytes) {
     // and byte. The games must also have made every rule act somewhere, or
     // the property would hold for want of trying.
     std::map<std::string, int> seen;
-    const char* const events[] = {"A Farspan has been built", "has been attacked", "has been repaird",
-                                  "Farspan travel successful", "Ship lost in hyperspace", "Alien Hull selected",
-                                  "on course to planet", "is now owned by race", "Aborting program.",
-                                  "Farspan finished."};
+    const char* const events[] = {
+        "A Farspan has been built", "has been attacked",   "has been repaird",    "Farspan travel successful",
+        "Ship lost in hyperspace",  "Alien Hull selected", "on course to planet", "is now owned by race",
+        "Aborting program.",        "Farspan finished."};
     int withMessages = 0;
     for (uint64_t seed = 1; seed <= kGames; ++seed) {
         const GeneratedGame game = GenerateGame(seed);
@@ -67,12 +67,12 @@ TEST(Ownership, TheCheckSeesABreach) {
         int64_t offset;
     };
     const Poke pokes[] = {
-        {"GAME/SHIP.HST", 2 + 37},          // ship 1, offset 37
-        {"GAME/SHIP.HST", 2 + 107 + 80},    // ship 2, inside 75 to 104
-        {"GAME/SHIP.HST", 1},               // the header
-        {"GAME/FARSPAN.HST", 14},           // slot 2's Id
-        {"GAME/PDATA.HST", 2 + 4},          // a planet's friendly code
-        {"HULLSPEC.DAT", 0},                // read-only file
+        {"GAME/SHIP.HST", 2 + 37},        // ship 1, offset 37
+        {"GAME/SHIP.HST", 2 + 107 + 80},  // ship 2, inside 75 to 104
+        {"GAME/SHIP.HST", 1},             // the header
+        {"GAME/FARSPAN.HST", 14},         // slot 2's Id
+        {"GAME/PDATA.HST", 2 + 4},        // a planet's friendly code
+        {"HULLSPEC.DAT", 0},              // read-only file
     };
     for (const Poke& p : pokes) {
         ScratchDir dir;
@@ -124,7 +124,8 @@ TEST(Ownership, OnlyANewAlienShipIsWrittenWhole) {
     };
     auto file = [&](int owner1, uint8_t reserved1, int owner2, uint8_t reserved2) {
         std::vector<uint8_t> f = {0, 0};
-        for (const auto& r : {ship(owner1, reserved1), ship(owner2, reserved2)}) f.insert(f.end(), r.begin(), r.end());
+        for (const auto& r : {ship(owner1, reserved1), ship(owner2, reserved2)})
+            f.insert(f.end(), r.begin(), r.end());
         return f;
     };
     GameImage before;

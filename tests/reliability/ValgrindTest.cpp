@@ -75,9 +75,10 @@ TEST(Valgrind, WholeRunIsMemcheckClean) {
     const std::string farspan = BuiltFarspan();
     ASSERT_TRUE(fsys::exists(farspan)) << farspan;
     BusyGame game;
-    const int status = RunIn(game.g.Root(), {valgrind, "--quiet", "--error-exitcode=99", "--leak-check=full",
-                                             "--errors-for-leak-kinds=definite,indirect", "--track-origins=yes",
-                                             "--log-file=" + game.g.InRoot("memcheck.txt"), farspan, "GAME"});
+    const int status =
+        RunIn(game.g.Root(), {valgrind, "--quiet", "--error-exitcode=99", "--leak-check=full",
+                              "--errors-for-leak-kinds=definite,indirect", "--track-origins=yes",
+                              "--log-file=" + game.g.InRoot("memcheck.txt"), farspan, "GAME"});
     const auto report = GameDir::ReadBytes(game.g.InRoot("memcheck.txt"));
     EXPECT_EQ(status, 0) << std::string(report.begin(), report.end());
     const auto log = GameDir::SplitLines(GameDir::ReadBytes(game.g.InGame("FARSPAN.LOG")));

@@ -72,7 +72,9 @@ void GameDir::WriteBytes(const std::string& path, const std::vector<uint8_t>& by
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool GameDir::Exists(const std::string& path) { return fsys::exists(path); }
+bool GameDir::Exists(const std::string& path) {
+    return fsys::exists(path);
+}
 
 void GameDir::PutBytes(const std::string& path, int64_t offset, const void* data, size_t n) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);

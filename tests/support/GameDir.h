@@ -16,7 +16,7 @@ struct RunResult {
 };
 
 class GameDir {
-public:
+  public:
     GameDir();
     ~GameDir();
     GameDir(const GameDir&) = delete;
@@ -72,7 +72,8 @@ public:
 
     // Runs the whole turn processor in this process with the scripted random
     // values; the command line is the game directory unless given.
-    RunResult RunFarspan(const std::vector<float>& randoms = {}, const std::string* commandLine = nullptr) const;
+    RunResult RunFarspan(const std::vector<float>& randoms = {},
+                         const std::string* commandLine = nullptr) const;
 
     // Messages decoded from MESSPNT.TMP / MESS.TMP: recipient and decoded text.
     struct Message {
@@ -83,7 +84,7 @@ public:
 
     static std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes);
 
-private:
+  private:
     static void PutBytes(const std::string& path, int64_t offset, const void* data, size_t n);
     static void GetBytes(const std::string& path, int64_t offset, void* data, size_t n);
     std::string root_;
@@ -93,7 +94,8 @@ private:
 ShipRecord MakeShip(int id, int owner, int x, int y, const std::string& code = "abc", int mission = 0);
 
 // A farspan slot.
-FarspanRecord MakeFarspan(int id, int owner, int x, int y, int damage = 0, int ufoRecord = 0, int timesUsed = 0);
+FarspanRecord MakeFarspan(int id, int owner, int x, int y, int damage = 0, int ufoRecord = 0,
+                          int timesUsed = 0);
 
 // An alien ship entry naming ship shipId, last sent to (x, y).
 AlienShipRecord MakeAlienEntry(int shipId, int x, int y);

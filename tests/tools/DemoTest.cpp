@@ -23,9 +23,9 @@ struct Demo {
 };
 
 Demo PlayDemo(const std::filesystem::path& playDirectory) {
-    const auto out = programs::RunCommand(Quoted((programs::SourceDirectory() / "tools" / "demo.sh").string()) + " " +
-                                   Quoted(programs::BuildDirectory().string()) + " " +
-                                   Quoted(playDirectory.string()));
+    const auto out = programs::RunCommand(
+        Quoted((programs::SourceDirectory() / "tools" / "demo.sh").string()) + " " +
+        Quoted(programs::BuildDirectory().string()) + " " + Quoted(playDirectory.string()));
     Demo demo;
     demo.status = out.status;
     int turn = 0;
@@ -116,7 +116,8 @@ TEST(Demo, ShowsEveryKindOfEvent) {
         EXPECT_EQ(FirstTurnWith(demo, "    Farspan ID# [0-9]+ has been repaird"), 3);
         EXPECT_TRUE(Has(turn(3), "    level is  40%."));
         EXPECT_TRUE(Has(turn(3), "    Ship #11 attempting to travel via Farspan"));
-        EXPECT_NE(Has(turn(3), "    Ember Class Cutter owned by race 2"), Has(turn(3), "    Ship lost in hyperspace"));
+        EXPECT_NE(Has(turn(3), "    Ember Class Cutter owned by race 2"),
+                  Has(turn(3), "    Ship lost in hyperspace"));
         EXPECT_TRUE(Has(turn(4), "    Farspan # 3 has been attacked and destroyed"));
         EXPECT_TRUE(Has(turn(4), "    Farspan has has been destroyed."));
         EXPECT_FALSE(Has(turn(4), "    is located at  X:1900 / Y:2120"));
@@ -148,8 +149,9 @@ TEST(Demo, LeavesADirectoryItDidNotMakeAlone) {
     programs::TempDirectory dir;
     const auto keep = dir.Path() / "keep.txt";
     std::ofstream(keep) << "mine";
-    const auto out = programs::RunCommand(Quoted((programs::SourceDirectory() / "tools" / "demo.sh").string()) + " " +
-                                   Quoted(programs::BuildDirectory().string()) + " " + Quoted(dir.Path().string()));
+    const auto out =
+        programs::RunCommand(Quoted((programs::SourceDirectory() / "tools" / "demo.sh").string()) + " " +
+                             Quoted(programs::BuildDirectory().string()) + " " + Quoted(dir.Path().string()));
     EXPECT_EQ(out.status, 1);
     EXPECT_NE(out.text.find("was not made by the demo"), std::string::npos) << out.text;
     EXPECT_TRUE(std::filesystem::exists(keep));

@@ -68,7 +68,7 @@ inline Output RunCommand(const std::string& commandLine) {
 
 // A fresh temporary directory, removed with everything in it.
 class TempDirectory {
-public:
+  public:
     TempDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "fstoolsXXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -82,7 +82,7 @@ public:
     TempDirectory& operator=(const TempDirectory&) = delete;
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -13,7 +13,9 @@ using programs::RunCommand;
 
 namespace {
 
-std::string Program(const std::string& name) { return Quoted((BuildDirectory() / name).string()); }
+std::string Program(const std::string& name) {
+    return Quoted((BuildDirectory() / name).string());
+}
 
 }  // namespace
 
@@ -54,9 +56,9 @@ TEST(Programs, AnyOtherFirstWordIsStillTheGameDirectory) {
     const std::string cd = "cd " + Quoted(dir.Path().string()) + " && ";
     const auto upper = RunCommand(cd + Program("farspan") + " --Help");
     EXPECT_EQ(upper.status, 0);
-    EXPECT_EQ(upper.Lines(), (std::vector<std::string>{"Farspan Error:",
-                                                       "    Could not open the LOG file.  Aborting program.",
-                                                       "    Path being processed: --HELP\\FARSPAN.LOG", ""}));
+    EXPECT_EQ(upper.Lines(), (std::vector<std::string>{
+                                 "Farspan Error:", "    Could not open the LOG file.  Aborting program.",
+                                 "    Path being processed: --HELP\\FARSPAN.LOG", ""}));
     const auto second = RunCommand(cd + Program("farspan") + " NOGAME --help");
     EXPECT_EQ(second.Lines().at(2), "    Path being processed: NOGAME\\FARSPAN.LOG");
 }
@@ -71,9 +73,9 @@ TEST(Programs, FsmessagesListsAGameDirectoryAndOnePlayer) {
     AppendMessage(g.InGame("messpnt.tmp"), g.InGame("mess.tmp"), 5, "a0", 104, "<<< FARSPAN >>>\r\rtwo");
     const std::string game = Quoted(g.GamePath());
     EXPECT_EQ(RunCommand(Program("fsmessages") + " " + game).Lines(),
-              (std::vector<std::string>{"Message 1 to player 2  (-a0101)", "    <<< FARSPAN >>>", "    ", "    one", "",
-                                        "Message 2 to player 5  (-a0104)", "    <<< FARSPAN >>>", "    ", "    two",
-                                        ""}));
+              (std::vector<std::string>{"Message 1 to player 2  (-a0101)", "    <<< FARSPAN >>>", "    ",
+                                        "    one", "", "Message 2 to player 5  (-a0104)",
+                                        "    <<< FARSPAN >>>", "    ", "    two", ""}));
     const auto one = RunCommand(Program("fsmessages") + " --player 5 " + game);
     EXPECT_EQ(one.status, 0);
     EXPECT_EQ(one.Lines().at(0), "Message 2 to player 5  (-a0104)");
@@ -100,7 +102,7 @@ TEST(Programs, InstallPutsThreeProgramsAndThreeManualPagesInPlace) {
     // all warnings on without printing anything.
     programs::TempDirectory prefix;
     const auto install = RunCommand("cmake --install " + Quoted(BuildDirectory().string()) + " --prefix " +
-                             Quoted(prefix.Path().string()));
+                                    Quoted(prefix.Path().string()));
     ASSERT_EQ(install.status, 0) << install.text;
     for (const std::string name : {"farspan", "fsconfig", "fsmessages"}) {
         SCOPED_TRACE(name);

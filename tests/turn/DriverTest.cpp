@@ -18,11 +18,12 @@ std::vector<std::string> StartLines(const GameDir& g) {
             " ",
             "Free Memory: 123456",
             "FSConfig resides in: " + g.Root(),
-            "Path to be processed: " + [&] {
-                std::string p = g.GamePath() + "\\";
-                for (char& c : p) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                return p;
-            }(),
+            "Path to be processed: " +
+                [&] {
+                    std::string p = g.GamePath() + "\\";
+                    for (char& c : p) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                    return p;
+                }(),
             ""};
 }
 
@@ -63,8 +64,8 @@ TEST(Driver, EmptyGameWritesTheWholeLogInOrder) {
                                                 });
     EXPECT_EQ(r.log, expected);
     EXPECT_EQ(r.console, expected);
-    for (const char* name : {"SHIP.HST", "UFO.HST", "XYPLAN.DAT", "SHIPXY.HST", "ALIENSHP.HST", "FARSPAN.HST",
-                             "PDATA.HST"})
+    for (const char* name :
+         {"SHIP.HST", "UFO.HST", "XYPLAN.DAT", "SHIPXY.HST", "ALIENSHP.HST", "FARSPAN.HST", "PDATA.HST"})
         EXPECT_TRUE(GameDir::Exists(g.InGame(name))) << name;
     // RACE.NM was missing in both places: created in the current directory.
     EXPECT_TRUE(GameDir::Exists(g.InRoot("RACE.NM")));
@@ -78,9 +79,9 @@ TEST(Driver, MissingGameDirectoryPrintsFourConsoleLinesAndCreatesNothing) {
     EXPECT_EQ(r.exitStatus, 0);
     std::string upper = arg;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(r.console, (std::vector<std::string>{"Farspan Error:",
-                                                   "    Could not open the LOG file.  Aborting program.",
-                                                   "    Path being processed: " + upper + "\\FARSPAN.LOG", ""}));
+    EXPECT_EQ(r.console, (std::vector<std::string>{
+                             "Farspan Error:", "    Could not open the LOG file.  Aborting program.",
+                             "    Path being processed: " + upper + "\\FARSPAN.LOG", ""}));
     EXPECT_FALSE(std::filesystem::exists(g.Root() + "/NOWHERE"));
 }
 
@@ -92,10 +93,10 @@ TEST(Driver, MissingConfigurationEndsTheRunBeforeAnyHostFile) {
     const std::vector<std::string> tail(r.log.end() - 6, r.log.end());
     std::string path = g.GamePath() + "\\FSCONFIG.HST";
     for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(tail, (std::vector<std::string>{"Farspan Error:", "----------------------------",
-                                              "Could not open FSCONFIG.HST file.  Ensure the Path is correct.",
-                                              "    Path used: " + path, "----------------------------",
-                                              "Aborting program."}));
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "Farspan Error:", "----------------------------",
+                        "Could not open FSCONFIG.HST file.  Ensure the Path is correct.",
+                        "    Path used: " + path, "----------------------------", "Aborting program."}));
     EXPECT_FALSE(GameDir::Exists(g.InGame("SHIP.HST")));
 }
 
@@ -115,8 +116,18 @@ TEST(Driver, BadItemsNameTheHighest) {
         {[](FarspanConfig& c) { c.ChanceOfAlien = -1; }, 6},
         {[](FarspanConfig& c) { c.NeutroniumCost = 1501; }, 7},
         {[](FarspanConfig& c) { c.TritaniumCost = 49; }, 8},
-        {[](FarspanConfig& c) { c.SuppliesCost = 0; c.NumberOfFarspans = 0; }, 11},
-        {[](FarspanConfig& c) { c.TritaniumCost = 651; c.DuraniumCost = 650; c.MolybdenumCost = 650; c.SuppliesCost = 650; }, 12},
+        {[](FarspanConfig& c) {
+             c.SuppliesCost = 0;
+             c.NumberOfFarspans = 0;
+         },
+         11},
+        {[](FarspanConfig& c) {
+             c.TritaniumCost = 651;
+             c.DuraniumCost = 650;
+             c.MolybdenumCost = 650;
+             c.SuppliesCost = 650;
+         },
+         12},
     };
     for (const auto& c : cases) {
         GameDir g;
