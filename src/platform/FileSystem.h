@@ -1,0 +1,109 @@
+// The one door to the operating system's files: every open, transfer, sync,
+// rename, unlink, listing and lock of the programs goes through a FileSystem.
+// Paths here are native paths, already resolved from DOS-style names (see
+// GameFiles). Failures come back as the DOS error number the logs print plus
+// the system's own words for message boxes, never as exceptions.
+//
+// Implementations: POSIX (the real programs on Linux), Win32 (the Windows
+// programs), and the test file system that can fail or kill at any call and
+// simulate a power loss. A transaction over a run's writes is a FileSystem
+// too, wrapping another one.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DosError.h"
+
+// A DOS error number with the system's own text ("Permission denied").
+struct FsError {
+    int dos = DosError::None;
+    std::string system;
+
+    bool ok() const { return dos == DosError::None; }
+    explicit operator bool() const { return !ok(); }  // true when it failed
+};
+
+inline FsError FsOk() {
+    return {};
+}
+
+enum class OpenFor {
+    Read,       // read-only; the file must exist
+    ReadWrite,  // read and write; the file must exist (no read-only retry)
+    Create,     // read and write, created when missing; never through a symbolic link
+    Truncate,   // read and write, created or cut to nothing; never through a symbolic link
+};
+
+// Every open is non-blocking and then checked: only a regular file is
+// accepted. A FIFO, device or directory in a file's place is refused at once
+// with PathFileAccess (75), never waited on.
+
+enum class EntryKind { Missing, Regular, Directory, SymbolicLink, Other };
+
+struct EntryInfo {
+    EntryKind kind = EntryKind::Missing;
+    EntryKind target = EntryKind::Missing;  // what a symbolic link leads to (kind itself otherwise)
+    int64_t size = 0;                       // of the target for a link
+    uint32_t mode = 0;                      // permission bits (POSIX) of the target
+    uint64_t device = 0, inode = 0;         // identity of the target, where the system has one
+};
+
+enum class LockState { Free, Held };
+
+class FileHandle {
+  public:
+    virtual ~FileHandle() = default;
+
+    // Reads exactly n bytes at offset. Bytes past the end of the file read as
+    // zero and the read succeeds.
+    virtual FsError ReadAt(int64_t offset, void* buffer, size_t n) = 0;
+    // Writes exactly n bytes at offset, extending the file when needed. A write
+    // the system completes only in part is "disk full" (61).
+    virtual FsError WriteAt(int64_t offset, const void* buffer, size_t n) = 0;
+    virtual FsError Size(int64_t& size) = 0;
+    // Cuts or extends the file to length bytes.
+    virtual FsError Resize(int64_t length) = 0;
+    // Reserves room for bytes [offset, offset + length) without changing the
+    // file's length, so that later writes there cannot meet a full disk. A
+    // system that cannot reserve answers ok and the write may still fail.
+    virtual FsError Reserve(int64_t offset, int64_t length) = 0;
+    // Makes the file's data and length durable.
+    virtual FsError Sync() = 0;
+    // Takes the lock on the whole file without waiting; a lock held by another
+    // process (or open file) answers FileAlreadyOpen (55). The lock dies with
+    // the handle and with the process.
+    virtual FsError TryLock() = 0;
+    // Whether another process holds the lock, without taking it.
+    virtual FsError QueryLock(LockState& state) = 0;
+};
+
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    virtual FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) = 0;
+    // What stands at path, without following a final symbolic link (the
+    // target's facts are filled in for a link).
+    virtual FsError Inspect(const std::string& path, EntryInfo& info) = 0;
+    // The names in a directory, without "." and "..", in no particular order.
+    virtual FsError List(const std::string& directory, std::vector<std::string>& names) = 0;
+    // Replaces to by from in one step.
+    virtual FsError Rename(const std::string& from, const std::string& to) = 0;
+    // Removes a file (a missing one is FileNotFound, 53).
+    virtual FsError Unlink(const std::string& path) = 0;
+    // Makes the directory's entries (files created, renamed, removed) durable.
+    virtual FsError SyncDirectory(const std::string& directory) = 0;
+    // The path of the target of a symbolic link, as absolute or relative to the
+    // link's directory as it is stored.
+    virtual FsError ReadLink(const std::string& path, std::string& target) = 0;
+    // The process's current directory as the system reports it.
+    virtual std::string CurrentDirectory() = 0;
+    // The separator of native paths ('/' on POSIX, '\\' on Windows).
+    virtual char Separator() const { return '/'; }
+};
+
+// The real file system of the machine the program runs on.
+FileSystem& SystemFileSystem();
