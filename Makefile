@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 CMAKE_GEN   = -G Ninja
 
-.PHONY: all deps configure test test-plain test-asan test-fuzz fuzz demo bench install clean
+.PHONY: all deps configure test test-format test-plain test-asan test-fuzz fuzz demo bench install clean
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -20,7 +20,11 @@ all: deps
 deps:
 	@./scripts/deps.sh
 
-test: deps test-plain test-asan test-fuzz
+test: deps test-format test-plain test-asan test-fuzz
+
+# Every C++ file stays as the project's .clang-format writes it.
+test-format:
+	git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
 
 test-plain:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON

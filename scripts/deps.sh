@@ -5,7 +5,8 @@ set -euo pipefail
 # libclang-rt-dev: libFuzzer and the sanitizer runtimes for the fuzz build;
 # valgrind: the memcheck run of the reliability tests; strace: make bench counts
 # the turn run's system calls with it.
-packages=(g++ clang libclang-rt-dev cmake ninja-build libgtest-dev libgmock-dev libncurses-dev tmux valgrind groff-base strace)
+# clang-format-14: make test checks the formatting with it.
+packages=(g++ clang clang-format-14 libclang-rt-dev cmake ninja-build libgtest-dev libgmock-dev libncurses-dev tmux valgrind groff-base strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
