@@ -6,7 +6,10 @@ set -euo pipefail
 # valgrind: the memcheck run of the reliability tests; strace: make bench counts
 # the turn run's system calls with it.
 # clang-format-14: make test checks the formatting with it.
-packages=(g++ clang clang-format-14 libclang-rt-dev cmake ninja-build libgtest-dev libgmock-dev libncurses-dev tmux valgrind groff-base strace)
+# g++-mingw-w64-x86-64, wine, wine64, googletest: the Windows build and its
+# tests under Wine (GoogleTest is built for Windows from Debian's sources).
+packages=(g++ clang clang-format-14 libclang-rt-dev cmake ninja-build libgtest-dev libgmock-dev libncurses-dev tmux valgrind groff-base strace
+  g++-mingw-w64-x86-64 wine wine64 googletest)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

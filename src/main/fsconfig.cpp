@@ -6,14 +6,20 @@
 #include "main/Usage.h"
 #include "platform/Path.h"
 #include "platform/System.h"
+#ifdef _WIN32
+#include "tui/ConsoleScreen.h"
+using TerminalScreen = ConsoleScreen;
+#else
 #include "tui/CursesScreen.h"
+using TerminalScreen = CursesScreen;
+#endif
 
 int main(int argc, char** argv) {
     if (const auto status = AnswerUsageRequest(Program::Fsconfig, argc, argv)) return *status;
     // A file size limit reached while saving is a full disk, reported in a box.
     TreatFileSizeLimitAsDiskFull();
     std::string error;
-    const auto screen = CursesScreen::Open(error);
+    const auto screen = TerminalScreen::Open(error);
     if (!screen) {
         std::fprintf(stderr, "fsconfig: %s\n", error.c_str());
         return 1;

@@ -1,27 +1,31 @@
 #include "support/GameDir.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 #include "main/Phases.h"
 #include "messages/MessageWriter.h"
+#include "platform/File.h"
 #include "turn/Random.h"
 
 namespace fsys = std::filesystem;
 
 GameDir::GameDir() {
-    std::string tmpl = (fsys::temp_directory_path() / "fsgameXXXXXX").string();
-    std::vector<char> buffer(tmpl.begin(), tmpl.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = buffer.data();
+    // A fresh directory under the system's temporary directory, on every system.
+    std::random_device entropy;
+    std::mt19937_64 names(entropy());
+    for (;;) {
+        const fsys::path candidate =
+            fsys::temp_directory_path() / ("fsgame" + std::to_string(names() % 1000000000));
+        if (fsys::create_directory(candidate)) {
+            root_ = candidate.string();
+            break;
+        }
+    }
     fsys::create_directory(GamePath());
     // The host always has these two in the current directory.
     WriteBytes(InRoot("PLANET.NM"), {});
@@ -76,22 +80,26 @@ bool GameDir::Exists(const std::string& path) {
     return fsys::exists(path);
 }
 
+bool GameDir::Listed(const std::string& directory, const std::string& name) {
+    std::error_code ec;
+    for (const auto& entry : fsys::directory_iterator(directory, ec))
+        if (entry.path().filename().string() == name) return true;
+    return false;
+}
+
 void GameDir::PutBytes(const std::string& path, int64_t offset, const void* data, size_t n) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    if (::pwrite(fd, data, n, offset) != static_cast<ssize_t>(n)) {
-        ::close(fd);
-        throw std::runtime_error("cannot write " + path);
-    }
-    ::close(fd);
+    BinaryFile file;
+    if (file.Open(path, OpenMode::ReadWriteCreate) != DosError::None)
+        throw std::runtime_error("cannot open " + path);
+    if (file.WriteAt(offset, data, n) != DosError::None) throw std::runtime_error("cannot write " + path);
 }
 
 void GameDir::GetBytes(const std::string& path, int64_t offset, void* data, size_t n) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    ssize_t got = ::pread(fd, data, n, offset);
-    ::close(fd);
-    if (got != static_cast<ssize_t>(n)) throw std::runtime_error("short read of " + path);
+    BinaryFile file;
+    if (file.Open(path, OpenMode::ReadOnly) != DosError::None)
+        throw std::runtime_error("cannot open " + path);
+    if (file.Length() < offset + static_cast<int64_t>(n) || file.ReadAt(offset, data, n) != DosError::None)
+        throw std::runtime_error("short read of " + path);
 }
 
 void GameDir::PutPlanetName(int n, const std::string& name) const {
