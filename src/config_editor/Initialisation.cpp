@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -21,8 +22,9 @@ namespace {
 constexpr int kUfoRecordSize = static_cast<int>(sizeof(UfoObjectRecord));
 constexpr int kIdOrderSize = 99;  // ids 1 to 99 fit the two digits of a travel code
 
+// Called right after the failing call, so errno still holds the system's reason.
 void Check(int error, const char* fileName) {
-    if (error != DosError::None) throw EditorFileError{fileName, error};
+    if (error != DosError::None) throw EditorFileError{fileName, error, std::strerror(errno)};
 }
 
 std::string PathOf(const EditorFiles& files, const char* fileName) {
@@ -62,7 +64,7 @@ std::string ReadWholeFile(const std::string& path, const char* fileName) {
     BinaryFile file;
     Check(file.Open(path, OpenMode::ReadOnly), fileName);
     const int64_t length = file.Length();
-    if (length < 0) throw EditorFileError{fileName, DosError::DeviceIo};
+    if (length < 0) throw EditorFileError{fileName, DosError::DeviceIo, std::strerror(errno)};
     std::string text(static_cast<size_t>(length), '\0');
     if (length > 0) Check(file.ReadAt(0, text.data(), text.size()), fileName);
     return text;
@@ -142,7 +144,7 @@ AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient
     BinaryFile file;
     Check(file.Open(path, OpenMode::ReadWriteCreate), kName);
     const int64_t length = file.Length();
-    if (length < 0) throw EditorFileError{kName, DosError::DeviceIo};
+    if (length < 0) throw EditorFileError{kName, DosError::DeviceIo, std::strerror(errno)};
     if (length == 0) return result;
 
     const double count = RoundHalfEven(static_cast<double>(length) / kUfoRecordSize);

@@ -19,6 +19,7 @@ struct EditorFiles {
 struct EditorFileError {
     std::string fileName;  // the plain name, e.g. "FSCONFIG.HST"
     int errorNumber;       // DOS error number
+    std::string system;    // the system's own words for it ("Permission denied")
 };
 
 // Writes the 32 bytes at offset 0; a longer existing file keeps its tail.

@@ -156,7 +156,8 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
     const char* ships = "Illegal value for Maximum Number of Alien Ships.";
     const char* alien = "Illegal value for Chance Of Alien Ship.";
     const TestCase<In, Out> cases[] = {
-        {{kGatesRow, "123"}, {12, nullptr}},  // only two characters are read
+        {{kGatesRow, "100"}, {-1, gates}},  // the whole text counts
+        {{kGatesRow, "12"}, {12, nullptr}},
         {{kGatesRow, "1"}, {1, nullptr}},
         {{kGatesRow, "40"}, {40, nullptr}},
         {{kGatesRow, "41"}, {-1, gates}},
@@ -166,17 +167,21 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
         {{kGatesRow, "2.5"}, {2, nullptr}},
         {{kDamageRow, "250"}, {250, nullptr}},
         {{kDamageRow, "1500"}, {1500, nullptr}},
-        {{kDamageRow, "15009"}, {1500, nullptr}},
+        {{kDamageRow, "15000"}, {-1, damage}},
+        {{kDamageRow, "1500.49"}, {1500, nullptr}},
         {{kDamageRow, "249"}, {-1, damage}},
         {{kDamageRow, "1501"}, {-1, damage}},
-        {{kChanceLostRow, "0.25"}, {0.2f, nullptr}},  // three characters: 0.2
+        {{kChanceLostRow, "0.25"}, {0.25f, nullptr}},
         {{kChanceLostRow, ".25"}, {0.25f, nullptr}},
         {{kChanceLostRow, "0.1"}, {0.1f, nullptr}},
         {{kChanceLostRow, "1.0"}, {1.0f, nullptr}},
         {{kChanceLostRow, "0.05"}, {-1, lost}},
+        {{kChanceLostRow, "0.09999"}, {-1, lost}},
+        {{kChanceLostRow, "1.00001"}, {-1, lost}},
         {{kChanceLostRow, "1.1"}, {-1, lost}},
         {{kVisibilityRow, "20"}, {20, nullptr}},
-        {{kVisibilityRow, "50000"}, {5000, nullptr}},
+        {{kVisibilityRow, "50000"}, {-1, range}},
+        {{kVisibilityRow, "5000"}, {5000, nullptr}},
         {{kVisibilityRow, "19"}, {-1, range}},
         {{kMaxAliensRow, "0.6"}, {1, nullptr}},
         {{kMaxAliensRow, "20"}, {20, nullptr}},
@@ -234,16 +239,16 @@ TEST(MainForm, LeavingARefusedFieldKeepsTheFocusThere) {
 }
 
 TEST(MainForm, EscPutsTheAcceptedValueBack) {
-    // Chance of loss: after 0.25 was accepted as 0.2 and 0.9 typed, Esc shows
-    // ".2"; untouched, Esc shows the stored 0.5 as ".5".
+    // Chance of loss: after 0.25 was accepted and 0.9 typed, Esc shows
+    // ".25"; untouched, Esc shows the stored 0.5 as ".5".
     {
         EditorRun r;
         r.Enter(kChanceLostRow, "0.25")
             .screen.Keys({Key::End, Key::Backspace, Key::Backspace, Key::Backspace, Key::Backspace});
         r.screen.Type("0.9").Keys({Key::Escape});
         r.Run();
-        EXPECT_EQ(r.Main()["txtChanceLost"].Text, ".2");
-        EXPECT_EQ(r.Working().ChanceLost, 0.2f);
+        EXPECT_EQ(r.Main()["txtChanceLost"].Text, ".25");
+        EXPECT_EQ(r.Working().ChanceLost, 0.25f);
     }
     {
         EditorRun r;
@@ -253,9 +258,9 @@ TEST(MainForm, EscPutsTheAcceptedValueBack) {
     }
     {
         EditorRun r;
-        r.Enter(kGatesRow, "123").screen.Keys({Key::Escape});
+        r.Enter(kGatesRow, "123").screen.Keys({Key::Enter, Key::Escape});
         r.Run();
-        EXPECT_EQ(r.Main()["txtNumberOfGates"].Text, "12");
+        EXPECT_EQ(r.Main()["txtNumberOfGates"].Text, "40");
     }
 }
 
@@ -423,33 +428,99 @@ TEST(MainForm, ABadGamePathKeepsTheOldOneAndEscRestoresIt) {
     EXPECT_EQ(r.Main()["txtGamePath"].Text, "GAME\\");
 }
 
-TEST(MainForm, CancelCtrlWAndCtrlCSaveNothing) {
-    // A changed value, then Cancel (click or Enter), Ctrl+W or Ctrl+C: the
-    // editor ends, no file is written.
+TEST(MainForm, CancelAndCtrlWLeaveAndAskOnlyWhenSomethingChanged) {
+    // Cancel (click or Enter) and Ctrl+W on the main form, with nothing
+    // changed: the editor ends at once with status 0. After a change (a value
+    // taken, a text typed but not taken, a toggle, the path) they ask
+    // "Discard your changes?" starting on No: Enter keeps the editor open, Y
+    // ends it. Nothing is written either way.
     struct Ending {
         const char* name;
         std::function<void(MemoryScreen&)> script;
-        int status;
     };
     const Ending endings[] = {
-        {"click Cancel", [](MemoryScreen& s) { s.Click(kCancelRow + 1, kCancelColumn + 2); }, 0},
+        {"click Cancel", [](MemoryScreen& s) { s.Click(kCancelRow + 1, kCancelColumn + 2); }},
         {"Enter on Cancel",
          [](MemoryScreen& s) {
-             s.Keys({Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab,
-                     Key::Enter});
-         },
-         0},
-        {"Ctrl+W", [](MemoryScreen& s) { s.Keys({Key::CtrlW}); }, 0},
-        {"Ctrl+C", [](MemoryScreen& s) { s.Keys({Key::CtrlC}); }, Application::kInterruptStatus},
+             s.Click(kGatesRow, kBoxColumn).Keys({Key::BackTab, Key::BackTab, Key::BackTab, Key::Enter});
+         }},
+        {"Ctrl+W", [](MemoryScreen& s) { s.Keys({Key::CtrlW}); }},
+    };
+    struct Change {
+        const char* name;
+        std::function<void(EditorRun&)> script;
+    };
+    const Change changes[] = {
+        {"none", [](EditorRun&) {}},
+        {"value taken", [](EditorRun& r) { r.screen.Type("12").Keys({Key::Enter}); }},
+        {"text typed", [](EditorRun& r) { r.screen.Type("12"); }},
+        {"toggle",
+         [](EditorRun& r) {
+             r.screen.Click(kEditTogglesRow + 1, kEditTogglesColumn + 3)
+                 .Click(ToggleCells::kCloakedRow, ToggleCells::kColumn)
+                 .Keys({Key::CtrlW});
+         }},
+        {"path",
+         [](EditorRun& r) {
+             std::filesystem::create_directory(r.g.InRoot("OTHER"));
+             r.Enter(kGamePathRow, "OTHER", kGamePathColumn);
+         }},
     };
     for (const Ending& e : endings) {
+        for (const Change& change : changes) {
+            const std::string what = std::string(e.name) + ", change: " + change.name;
+            const bool asks = std::string(change.name) != "none";
+            EditorRun r;
+            change.script(r);
+            e.script(r.screen);
+            r.screen.Then([&] { EXPECT_EQ(r.screen.Shows("Discard your changes?"), asks) << what; });
+            if (asks) {
+                r.screen.Keys({Key::Enter}).Then([&] {
+                    EXPECT_FALSE(r.screen.Shows("Discard your changes?")) << what;
+                    EXPECT_TRUE(r.Main().Visible()) << what;
+                });
+                e.script(r.screen);
+                r.screen.Keys({'y'});
+            }
+            EXPECT_EQ(r.Run(), 0) << what;
+            EXPECT_TRUE(NothingSaved(r.g)) << what;
+            EXPECT_FALSE(r.screen.Shows("Would you like")) << what;
+        }
+    }
+}
+
+TEST(MainForm, CancelLeavesPastARefusedValueOrPath) {
+    // A refused value in a field, or a game directory that does not exist:
+    // Tab and OK keep the host in the field and show the box again, but a
+    // click on Cancel (or Enter on it after Shift+Tab is refused) leaves;
+    // with the refused text pending it asks first. Ctrl+C quits at once.
+    {
         EditorRun r;
-        r.screen.Type("12").Keys({Key::Enter});
-        e.script(r.screen);
-        r.screen.Keys({Key::Enter, 'y'});
-        EXPECT_EQ(r.Run(), e.status) << e.name;
-        EXPECT_TRUE(NothingSaved(r.g)) << e.name;
-        EXPECT_FALSE(r.screen.Shows("Would you like")) << e.name;
+        r.screen.Type("50").Keys({Key::Tab, Key::Enter}).Click(kOkRow + 1, kOkColumn + 3).Then([&] {
+            EXPECT_TRUE(r.screen.Shows("Illegal value for Number of Farspans."));
+        });
+        r.screen.Keys({Key::Enter}).Click(kCancelRow + 1, kCancelColumn + 2).Then([&] {
+            EXPECT_TRUE(r.screen.Shows("Discard your changes?"));
+        });
+        r.screen.Keys({'y'});
+        EXPECT_EQ(r.Run(), 0);
+        EXPECT_TRUE(NothingSaved(r.g));
+    }
+    {
+        EditorRun r;
+        r.commandLine = "nosuch";
+        r.screen.Keys({Key::Enter, Key::Tab}).Then([&] {
+            EXPECT_TRUE(r.screen.Shows("Not a valid DOS path for Game Path."));
+        });
+        r.screen.Keys({Key::Enter}).Click(kCancelRow + 1, kCancelColumn + 2);
+        EXPECT_EQ(r.Run(), 0);
+        EXPECT_FALSE(r.screen.Shows("Discard your changes?"));
+    }
+    {
+        EditorRun r;
+        r.screen.Type("12").Keys({Key::Enter, Key::CtrlC});
+        EXPECT_EQ(r.Run(), Application::kInterruptStatus);
+        EXPECT_TRUE(NothingSaved(r.g));
     }
 }
 

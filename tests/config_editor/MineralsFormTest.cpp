@@ -93,7 +93,8 @@ TEST(MineralsForm, AcceptsOrRefusesEachCost) {
     };
     const TestCase<In, int> cases[] = {
         {{kNeutroniumRow, "txtNeutronium", "50"}, 50},
-        {{kNeutroniumRow, "txtNeutronium", "10000"}, 1000},  // four characters are read
+        {{kNeutroniumRow, "txtNeutronium", "10000"}, -1},  // the whole text counts
+        {{kNeutroniumRow, "txtNeutronium", "1000.4"}, 1000},
         {{kNeutroniumRow, "txtNeutronium", "49.5"}, 50},
         {{kNeutroniumRow, "txtNeutronium", "49"}, -1},
         {{kTritaniumRow, "txtTritanium", "1501"}, -1},
@@ -170,32 +171,40 @@ TEST(MineralsForm, OkKeepsTheFormOpenWhileTheCargoIsTooLarge) {
 }
 
 TEST(MineralsForm, OkRefusesAWholeTextOutOfRange) {
-    // "10000" neutronium is accepted as 1000 (four characters), but OK reads
-    // the whole text: the neutronium message, the focus on that box, the form
-    // stays and WorkingConfig keeps 1000. The same for "1500.7" supplies.
-    const TestCase<std::pair<int, const char*>, const char*> cases[] = {
-        {{kNeutroniumRow, "10000"}, "txtNeutronium"},
-        {{kSuppliesRow, "1500.7"}, "txtSupplies"},
+    // A cost loaded from the file out of range and never accepted: OK (by a
+    // click or by Ctrl+W) reads every whole text, shows that box's message,
+    // puts the focus there and keeps the form; WorkingConfig keeps the value
+    // loaded.
+    struct In {
+        Le16 FarspanConfig::*field;
+        const char* box;
+        bool ctrlW;
+    };
+    const TestCase<In, const char*> cases[] = {
+        {{&FarspanConfig::NeutroniumCost, "txtNeutronium", false}, "Illegal value for Neutronium."},
+        {{&FarspanConfig::SuppliesCost, "txtSupplies", true}, "Illegal value for Supplies."},
     };
     for (const auto& c : cases) {
         EditorRun r;
+        FarspanConfig stored = GameDir::DefaultConfig();
+        stored.*c.input.field = 3000;
+        r.g.WriteConfig(stored);
         ShowMinerals(r.screen);
-        r.Enter(c.input.first, c.input.second, kBoxColumn);
-        PressOk(r.screen);
+        if (c.input.ctrlW) {
+            r.screen.Keys({Key::CtrlW});
+        } else {
+            PressOk(r.screen);
+        }
         r.screen.Then([&] {
             EXPECT_TRUE(r.screen.Shows("─ Value Out Of Range ─")) << c.expected;
+            EXPECT_TRUE(r.screen.Shows(c.expected)) << c.expected;
             EXPECT_FALSE(r.screen.Shows("Too Many Minerals")) << c.expected;
         });
         r.screen.Keys({Key::Enter});
         r.Run();
         EXPECT_TRUE(r.Minerals().Visible()) << c.expected;
-        EXPECT_EQ(r.FocusName(), std::string("frmEditMinerals.") + c.expected);
-        EXPECT_EQ(r.Minerals()[c.expected].SelLength, static_cast<int>(strlen(c.input.second)));
-        EXPECT_EQ(ConfigBytes(r.Working()), [&] {
-            FarspanConfig e = EditorDefaults();
-            if (c.input.first == kSuppliesRow) e.SuppliesCost = 1500;
-            return ConfigBytes(e);
-        }()) << c.expected;
+        EXPECT_EQ(r.FocusName(), std::string("frmEditMinerals.") + c.input.box);
+        EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(stored)) << c.expected;
     }
 }
 

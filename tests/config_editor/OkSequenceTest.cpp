@@ -99,7 +99,7 @@ TEST(OkSequence, WithoutTheAncientFarspanSlotOneStartsFree) {
     r.screen.Click(kEditTogglesRow + 1, kEditTogglesColumn + 3);
     r.screen.Click(ToggleCells::kAncientRow, ToggleCells::kColumn).Keys({Key::CtrlW});
     PressOk(r.screen);
-    r.screen.Keys({Key::Enter});  // Yes has the focus
+    r.screen.Keys({'y'});
     EXPECT_EQ(r.Run(), 0);
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("UFO.HST")), std::vector<uint8_t>(7800, 0));
     EXPECT_EQ(RecordBytes(r.g.Farspan(1)), RecordBytes(MakeFarspan(1, 0, -1, -1)));
