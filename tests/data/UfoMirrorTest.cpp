@@ -40,7 +40,7 @@ TEST(UfoMirror, TakenOverRecordEndsTheRun) {
         g.PutFarspan(1, MakeFarspan(1, 3, 10, 10, 0, 1));
         g.PutFarspan(2, MakeFarspan(5, 4, 20, 20, 0, ufoRecord));
         RunResult r = g.RunFarspan();
-        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.exitStatus, 1);
         EXPECT_EQ(
             Between(r.log, "Verifying Farspans with UFO database", "Aborting program."),
             (std::vector<std::string>{
