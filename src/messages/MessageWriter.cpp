@@ -4,6 +4,7 @@
 
 #include "core/Abort.h"
 #include "core/Fields.h"
+#include "hostio/GameFacts.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 
@@ -60,7 +61,7 @@ void Check(int error, const char* fileName) {
 
 void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient,
                      const std::string& code, int number, const std::string& body) {
-    if (recipient < 1 || recipient > 11) return;
+    if (!IsPlayer(recipient)) return;
     const std::string text = MessageHeader(code, number) + body;
 
     Le16 storedCount{};
@@ -112,7 +113,7 @@ void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int re
 
 void AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
                    const std::string& code, int number, const std::string& body) {
-    if (recipient < 1 || recipient > 11) return;
+    if (!IsPlayer(recipient)) return;
     BinaryFile pointers;
     Check(pointers.Open(messPntPath, OpenMode::ReadWriteCreate), "MESSPNT.TMP");
     BinaryFile texts;
@@ -122,7 +123,7 @@ void AppendMessage(const std::string& messPntPath, const std::string& messPath, 
 
 void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number,
                        const std::string& body) {
-    if (recipient < 1 || recipient > 11) return;
+    if (!IsPlayer(recipient)) return;
     // Both files are opened at the first message and stay open for the rest of
     // the run. Nothing is buffered: every message reaches both files before
     // the call returns, exactly as if each call opened and closed them.
