@@ -6,6 +6,7 @@
 #include "core/Abort.h"
 #include "core/Fields.h"
 #include "core/NumberText.h"
+#include "hostio/GameFacts.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 
@@ -62,7 +63,7 @@ void Check(int error, const char* fileName) {
 
 MessageOutcome AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient,
                                const std::string& code, int number, const std::string& body) {
-    if (recipient < 1 || recipient > 11) return MessageOutcome::NotForAPlayer;
+    if (!IsPlayer(recipient)) return MessageOutcome::NotForAPlayer;
     const std::string text = MessageHeader(code, number) + body;
 
     Le16 storedCount{};
@@ -124,7 +125,7 @@ MessageOutcome AppendMessageTo(const BinaryFile& pointers, const BinaryFile& tex
 
 MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
                              const std::string& code, int number, const std::string& body) {
-    if (recipient < 1 || recipient > 11) return MessageOutcome::NotForAPlayer;
+    if (!IsPlayer(recipient)) return MessageOutcome::NotForAPlayer;
     BinaryFile pointers;
     Check(pointers.Open(messPntPath, OpenMode::ReadWriteCreate), "MESSPNT.TMP");
     BinaryFile texts;
@@ -134,7 +135,7 @@ MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& 
 
 void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number,
                        const std::string& body) {
-    if (recipient < 1 || recipient > 11) return;
+    if (!IsPlayer(recipient)) return;
     // Both files are opened at the first message and stay open for the rest of
     // the run. Nothing is buffered: every message reaches both files before
     // the call returns, exactly as if each call opened and closed them.

@@ -194,6 +194,6 @@ TEST(Databases, MissingOrShortFilesLoadAsFree) {
     EXPECT_EQ(table[3].Owner, 0);
     AlienShipTable aliens{};
     LoadAlienShips(f.io, aliens);
-    for (int k = 1; k <= 20; ++k) EXPECT_EQ(aliens[static_cast<size_t>(k)].ShipId, 0);
+    for (int k = 1; k <= 20; ++k) EXPECT_EQ(aliens[k].ShipId, 0);
     EXPECT_TRUE(f.log.lines.empty());
 }
