@@ -1,6 +1,7 @@
 // The three programs from the outside: --help and --version, any other first
 // word still the game directory, and what `cmake --install` puts in place
-// (three programs, three manual pages that groff formats without a warning).
+// (three programs, three manual pages that groff formats without a warning,
+// each with the table of exit statuses).
 #include <gtest/gtest.h>
 
 #include "Programs.h"
@@ -116,6 +117,11 @@ TEST(Programs, InstallPutsThreeProgramsAndThreeManualPagesInPlace) {
         EXPECT_EQ(groff.text, "");
         const auto shown = RunCommand("groff -man -Tutf8 -P-cbou " + Quoted(page.string()));
         EXPECT_NE(shown.text.find("SYNOPSIS"), std::string::npos);
+        // The exit statuses of all the programs, in every page.
+        const size_t statuses = shown.text.find("EXIT STATUS");
+        ASSERT_NE(statuses, std::string::npos);
+        for (const std::string status : {"0", "1", "2", "3", "4", "5", "130"})
+            EXPECT_NE(shown.text.find("\n       " + status + " ", statuses), std::string::npos) << status;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prefix.Path() / "bin"),
                             std::filesystem::directory_iterator()),
