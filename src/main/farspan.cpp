@@ -12,6 +12,7 @@
 #include "main/Phases.h"
 #include "main/Usage.h"
 #include "platform/Path.h"
+#include "platform/Process.h"
 #include "platform/System.h"
 
 namespace {
@@ -28,6 +29,7 @@ std::vector<Phase> PhasesReportingTransfers() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
     Environment env{CurrentDirectory(), ConsoleWriteLine, nullptr, FreeMemoryBytes()};
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
