@@ -4,8 +4,6 @@
 
 #include "core/Abort.h"
 #include "core/Fields.h"
-#include "platform/File.h"
-#include "platform/Path.h"
 
 std::string MessageHeader(const std::string& code, int number) {
     std::string digits = std::to_string(number < 0 ? -static_cast<int64_t>(number) : number);
@@ -56,10 +54,20 @@ void Check(int error, const char* fileName) {
     if (error != DosError::None) throw UnhandledFileError{fileName, error};
 }
 
+void Check(const FsError& error, const char* fileName) {
+    Check(error.dos, fileName);
+}
+
+int64_t LengthOf(FileHandle& file) {
+    int64_t size = -1;
+    if (file.Size(size)) return -1;
+    return size;
+}
+
 }  // namespace
 
-void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient,
-                     const std::string& code, int number, const std::string& body) {
+void AppendMessageTo(FileHandle& pointers, FileHandle& texts, int recipient, const std::string& code,
+                     int number, const std::string& body) {
     if (recipient < 1 || recipient > 11) return;
     const std::string text = MessageHeader(code, number) + body;
 
@@ -73,7 +81,7 @@ void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int re
     // A pointer file cut short (inside or before its last listed record) has
     // no sound last record to follow.
     const int64_t listed = 2 + 8 * static_cast<int64_t>(count);
-    const bool cutShort = count > 0 && pointers.Length() < listed;
+    const bool cutShort = count > 0 && LengthOf(pointers) < listed;
     int64_t start = 1;
     if (storedCount < 0 || cutShort) {
         start = 0;  // nothing usable is listed: placed at the end below
@@ -90,7 +98,7 @@ void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int re
     // no usable start: put the text at the end of MESS.TMP so no message
     // already there is lost.
     if (start < 1) {
-        const int64_t length = texts.Length();
+        const int64_t length = LengthOf(texts);
         Check(length < 0 ? DosError::DeviceIo : DosError::None, "MESS.TMP");
         start = length + 1;
         // MESS.TMP has grown past what a pointer can name: it is full.
@@ -113,11 +121,12 @@ void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int re
 void AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
                    const std::string& code, int number, const std::string& body) {
     if (recipient < 1 || recipient > 11) return;
-    BinaryFile pointers;
-    Check(pointers.Open(messPntPath, OpenMode::ReadWriteCreate), "MESSPNT.TMP");
-    BinaryFile texts;
-    Check(texts.Open(messPath, OpenMode::ReadWriteCreate), "MESS.TMP");
-    AppendMessageTo(pointers, texts, recipient, code, number, body);
+    FileSystem& fs = SystemFileSystem();
+    std::unique_ptr<FileHandle> pointers;
+    Check(fs.Open(messPntPath, OpenFor::CreateWithRetry, pointers), "MESSPNT.TMP");
+    std::unique_ptr<FileHandle> texts;
+    Check(fs.Open(messPath, OpenFor::CreateWithRetry, texts), "MESS.TMP");
+    AppendMessageTo(*pointers, *texts, recipient, code, number, body);
 }
 
 void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number,
@@ -126,14 +135,9 @@ void SendPlayerMessage(Run& run, int recipient, const std::string& code, int num
     // Both files are opened at the first message and stay open for the rest of
     // the run. Nothing is buffered: every message reaches both files before
     // the call returns, exactly as if each call opened and closed them.
-    if (!run.MessagePointerFile.IsOpen()) {
-        const std::string& base = run.env.currentDirectory;
-        Check(run.MessagePointerFile.Open(ResolveDosPath(base, run.GamePath + "MESSPNT.TMP"),
-                                          OpenMode::ReadWriteCreate),
-              "MESSPNT.TMP");
-        Check(run.MessageTextFile.Open(ResolveDosPath(base, run.GamePath + "MESS.TMP"),
-                                       OpenMode::ReadWriteCreate),
-              "MESS.TMP");
+    if (!run.MessagePointerFile) {
+        Check(run.files.Open("MESSPNT.TMP", OpenFor::CreateWithRetry, run.MessagePointerFile), "MESSPNT.TMP");
+        Check(run.files.Open("MESS.TMP", OpenFor::CreateWithRetry, run.MessageTextFile), "MESS.TMP");
     }
-    AppendMessageTo(run.MessagePointerFile, run.MessageTextFile, recipient, code, number, body);
+    AppendMessageTo(*run.MessagePointerFile, *run.MessageTextFile, recipient, code, number, body);
 }
