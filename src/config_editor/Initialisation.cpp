@@ -12,6 +12,7 @@
 #include "core/Numeric.h"
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
+#include "hostio/GameFacts.h"
 #include "hostio/Records.h"
 #include "platform/GameFiles.h"
 
@@ -198,7 +199,7 @@ void InitFarspanDatabase(const EditorFiles& files, int numberOfFarspans, bool al
     if (slots >= 1 && ancient.placed && allowAncient) {
         FarspanRecord& first = records[0];
         first.Id = 1;
-        first.Owner = 12;
+        first.Owner = kAlienRace;
         first.X = 2000;
         first.Y = 2000;
         first.Damage = 0;

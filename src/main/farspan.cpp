@@ -12,6 +12,7 @@
 #include "main/Phases.h"
 #include "main/Usage.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "platform/System.h"
 
 namespace {
@@ -28,6 +29,7 @@ std::vector<Phase> PhasesReportingTransfers() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
     FileSystem& fs = SystemFileSystem();
     Environment env{fs.CurrentDirectory(), ConsoleWriteLine, nullptr, FreeMemoryBytes(), fs};

@@ -124,6 +124,7 @@ MessageFiles ReadMessageFiles(FileSystem& fs, const std::string& messPntPath, co
         result.problems.push_back("MESS.TMP cannot be read (error " + std::to_string(texts.error) + ").");
     }
 
+    int64_t previousEnd = 0;  // one past the last byte of the message before, 0: none to compare
     for (int k = 1; k <= listed; ++k) {
         const size_t at = static_cast<size_t>(kPointerSize) * static_cast<size_t>(k - 1);
         StoredMessage m;
@@ -132,6 +133,14 @@ MessageFiles ReadMessageFiles(FileSystem& fs, const std::string& messPntPath, co
         m.start = Int32At(records, at + 2);
         m.length = Int16At(records, at + 6);
         const std::string name = "Message " + std::to_string(k);
+        // Messages lie back to back in the order they are listed; one that
+        // starts before the message before it ends was not placed by a sound
+        // writer, and a writer that followed it would overwrite text.
+        if (previousEnd > 0 && m.start < previousEnd)
+            result.problems.push_back(name + " starts at position " + std::to_string(m.start) +
+                                      ", before the end of message " + std::to_string(k - 1) + " (position " +
+                                      std::to_string(previousEnd - 1) + "): the pointers run backwards.");
+        previousEnd = m.length >= 0 && m.start >= 1 ? static_cast<int64_t>(m.start) + m.length : 0;
         if (m.length < 0) {
             m.complete = false;
             result.problems.push_back(name + " gives the length " + std::to_string(m.length) +

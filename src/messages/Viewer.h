@@ -2,7 +2,9 @@
 // file lists, decoded, the host's own as well as ours. Policy: the pointer
 // file is never trusted. A count beyond the pointer records present, a text
 // outside MESS.TMP or a length below zero is reported as a problem and not
-// followed; whatever can be read is still shown. Reads only, never writes.
+// followed; a message that starts before the one listed before it ends is
+// reported too (the pointers run backwards); whatever can be read is still
+// shown. Reads only, never writes.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -76,7 +76,7 @@ int RunTurn(Environment& env, const std::string& commandLine, const std::vector<
             env.console("    Path being processed: " + logName);
             env.console("");
         }
-        return 0;
+        return kStatusStoppedBeforeAnyChange;
     }
 
     try {
@@ -98,11 +98,12 @@ int RunTurn(Environment& env, const std::string& commandLine, const std::vector<
         run.LogLine(" ");
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
+        return kStatusStoppedBeforeAnyChange;
     } catch (const UnhandledFileError& error) {
         run.LogLine(UnhandledFileErrorLine(error));
-        return 1;
+        return kStatusUndone;
     }
     run.log.Close();
     run.io.CloseAll();
-    return 0;
+    return kStatusCompleted;
 }

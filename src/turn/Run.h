@@ -2,7 +2,6 @@
 // globals of a DOS program. The Run owns every open file, so a run that ends
 // early (RunAborted) still closes them all.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "core/LineSink.h"
 #include "data/Databases.h"
 #include "data/FarspanConfig.h"
+#include "hostio/GameFacts.h"
 #include "hostio/VGAP32IO.h"
 #include "platform/FileSystem.h"
 #include "platform/GameFiles.h"
@@ -46,9 +46,6 @@ class RunLog : public LineSink {
     int64_t offset_ = 0;
 };
 
-constexpr int kMaxShips = 500;
-constexpr int kMaxPlanets = 500;
-
 // ShipFlags bits.
 constexpr int16_t BuildRequest = 1;
 constexpr int16_t RepairRequest = 2;
@@ -71,8 +68,8 @@ struct Run {
 
     FarspanTable farspans{};
     AlienShipTable aliens{};
-    std::array<int16_t, kMaxShips + 1> ShipFlags{};
-    std::array<int16_t, kMaxShips + 1> TravelTarget{};
+    OneBased<int16_t, kMaxShips> ShipFlags{};
+    OneBased<int16_t, kMaxShips> TravelTarget{};
 
     float BuildCount = 0;
     float RepairCount = 0;
@@ -86,8 +83,8 @@ struct Run {
     std::unique_ptr<FileHandle> MessageTextFile;
 
     void LogLine(const std::string& text) { log.Line(text); }
-    int NumberOfFarspans() const;  // clamped to the table's 1 to 40
-    FarspanRecord& Slot(int n) { return farspans[static_cast<size_t>(n)]; }
+    int NumberOfFarspans() const;  // clamped to 0 to 40, the table's size
+    FarspanRecord& Slot(int n) { return farspans[n]; }
     // Writes slot n through to FARSPAN.HST; the in-memory change stands either way.
-    void WriteSlot(int n) { io.WriteFarspanRecord(farspans[static_cast<size_t>(n)], n); }
+    void WriteSlot(int n) { io.WriteFarspanRecord(farspans[n], n); }
 };

@@ -40,7 +40,7 @@ TEST(UfoMirror, TakenOverRecordEndsTheRun) {
         g.PutFarspan(1, MakeFarspan(1, 3, 10, 10, 0, 1));
         g.PutFarspan(2, MakeFarspan(5, 4, 20, 20, 0, ufoRecord));
         RunResult r = g.RunFarspan();
-        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.exitStatus, 1);
         EXPECT_EQ(
             Between(r.log, "Verifying Farspans with UFO database", "Aborting program."),
             (std::vector<std::string>{
@@ -195,6 +195,6 @@ TEST(Databases, MissingOrShortFilesLoadAsFree) {
     EXPECT_EQ(table[3].Owner, 0);
     AlienShipTable aliens{};
     LoadAlienShips(f.io, aliens);
-    for (int k = 1; k <= 20; ++k) EXPECT_EQ(aliens[static_cast<size_t>(k)].ShipId, 0);
+    for (int k = 1; k <= 20; ++k) EXPECT_EQ(aliens[k].ShipId, 0);
     EXPECT_TRUE(f.log.lines.empty());
 }
