@@ -298,7 +298,7 @@ float NextUniform(std::mt19937& engine) {
 }
 
 void InitialiseLikeFsconfig(const std::string& host) {
-    const EditorFiles files{host, "GAME\\"};
+    const GameFiles files(SystemFileSystem(), host, "GAME\\", "GAME\\");
     const FarspanConfig config = DemoConfig();
     SaveConfig(files, config);
     UpdateAuxHost(files);

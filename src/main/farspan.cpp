@@ -11,7 +11,7 @@
 #include "core/CommandLine.h"
 #include "main/Phases.h"
 #include "main/Usage.h"
-#include "platform/Path.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 
@@ -31,7 +31,8 @@ std::vector<Phase> PhasesReportingTransfers() {
 int main(int argc, char** argv) {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
-    Environment env{CurrentDirectory(), ConsoleWriteLine, nullptr, FreeMemoryBytes()};
+    FileSystem& fs = SystemFileSystem();
+    Environment env{fs.CurrentDirectory(), ConsoleWriteLine, nullptr, FreeMemoryBytes(), fs};
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0')
         return RunTurn(env, JoinArguments(argc, argv), PhasesReportingTransfers());

@@ -7,7 +7,7 @@
 
 #include "main/Usage.h"
 #include "messages/Viewer.h"
-#include "platform/Path.h"
+#include "platform/GameFiles.h"
 #include "platform/Process.h"
 
 namespace {
@@ -58,15 +58,15 @@ int main(int argc, char** argv) {
         std::cerr << "fsmessages: " << error << "\nTry 'fsmessages --help'.\n";
         return kStatusBadArgument;
     }
-    const std::string base = CurrentDirectory();
+    FileSystem& fs = SystemFileSystem();
     const std::string directory = args.gameDirectory.empty() ? "." : args.gameDirectory;
-    if (!DirectoryExists(base, directory)) {
+    const GameFiles game(fs, fs.CurrentDirectory(), directory, directory);
+    if (!game.DirectoryExists()) {
         std::cerr << "fsmessages: no game directory '" << directory << "'\n";
         return kStatusBadArgument;
     }
-    const std::string dir = ResolveDosPath(base, directory);
-    const MessageFiles files =
-        ReadMessageFiles(ResolveDosPath(dir, "MESSPNT.TMP"), ResolveDosPath(dir, "MESS.TMP"));
+    const std::string& dir = game.Directory();
+    const MessageFiles files = ReadMessageFiles(game);
 
     if (!files.pointersFound) {
         std::cout << "No messages: there is no MESSPNT.TMP in " << dir << "\n";

@@ -7,8 +7,6 @@
 #include "core/Fields.h"
 #include "core/NumberText.h"
 #include "hostio/GameFacts.h"
-#include "platform/File.h"
-#include "platform/Path.h"
 
 std::string MessageHeader(const std::string& code, int number) {
     std::string digits = std::to_string(number < 0 ? -static_cast<int64_t>(number) : number);
@@ -59,9 +57,19 @@ void Check(int error, const char* fileName) {
     if (error != DosError::None) throw UnhandledFileError{fileName, error};
 }
 
+void Check(const FsError& error, const char* fileName) {
+    Check(error.dos, fileName);
+}
+
+int64_t LengthOf(FileHandle& file) {
+    int64_t size = -1;
+    if (file.Size(size)) return -1;
+    return size;
+}
+
 }  // namespace
 
-MessageOutcome AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient,
+MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int recipient,
                                const std::string& code, int number, const std::string& body) {
     if (!IsPlayer(recipient)) return MessageOutcome::NotForAPlayer;
     const std::string text = MessageHeader(code, number) + body;
@@ -78,7 +86,7 @@ MessageOutcome AppendMessageTo(const BinaryFile& pointers, const BinaryFile& tex
     // length below zero, or a last start before the end of the message before
     // it give none.
     const int64_t listed = 2 + 8 * static_cast<int64_t>(count);
-    const bool cutShort = count > 0 && pointers.Length() < listed;
+    const bool cutShort = count > 0 && LengthOf(pointers) < listed;
     int64_t listedEnd = 1;
     if (storedCount < 0 || cutShort) {
         listedEnd = 0;
@@ -99,7 +107,7 @@ MessageOutcome AppendMessageTo(const BinaryFile& pointers, const BinaryFile& tex
     // New text never covers a byte already in MESS.TMP: it goes after the end
     // of the last listed message or after the end of the file, whichever is
     // later.
-    const int64_t length = texts.Length();
+    const int64_t length = LengthOf(texts);
     Check(length < 0 ? DosError::DeviceIo : DosError::None, "MESS.TMP");
     int64_t start = std::max(listedEnd, length + 1);
     // The new pointer must be able to name the text: a listed end its 32 bits
@@ -126,11 +134,12 @@ MessageOutcome AppendMessageTo(const BinaryFile& pointers, const BinaryFile& tex
 MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
                              const std::string& code, int number, const std::string& body) {
     if (!IsPlayer(recipient)) return MessageOutcome::NotForAPlayer;
-    BinaryFile pointers;
-    Check(pointers.Open(messPntPath, OpenMode::ReadWriteCreate), "MESSPNT.TMP");
-    BinaryFile texts;
-    Check(texts.Open(messPath, OpenMode::ReadWriteCreate), "MESS.TMP");
-    return AppendMessageTo(pointers, texts, recipient, code, number, body);
+    FileSystem& fs = SystemFileSystem();
+    std::unique_ptr<FileHandle> pointers;
+    Check(fs.Open(messPntPath, OpenFor::CreateWithRetry, pointers), "MESSPNT.TMP");
+    std::unique_ptr<FileHandle> texts;
+    Check(fs.Open(messPath, OpenFor::CreateWithRetry, texts), "MESS.TMP");
+    return AppendMessageTo(*pointers, *texts, recipient, code, number, body);
 }
 
 void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number,
@@ -139,16 +148,11 @@ void SendPlayerMessage(Run& run, int recipient, const std::string& code, int num
     // Both files are opened at the first message and stay open for the rest of
     // the run. Nothing is buffered: every message reaches both files before
     // the call returns, exactly as if each call opened and closed them.
-    if (!run.MessagePointerFile.IsOpen()) {
-        const std::string& base = run.env.currentDirectory;
-        Check(run.MessagePointerFile.Open(ResolveDosPath(base, run.GamePath + "MESSPNT.TMP"),
-                                          OpenMode::ReadWriteCreate),
-              "MESSPNT.TMP");
-        Check(run.MessageTextFile.Open(ResolveDosPath(base, run.GamePath + "MESS.TMP"),
-                                       OpenMode::ReadWriteCreate),
-              "MESS.TMP");
+    if (!run.MessagePointerFile) {
+        Check(run.files.Open("MESSPNT.TMP", OpenFor::CreateWithRetry, run.MessagePointerFile), "MESSPNT.TMP");
+        Check(run.files.Open("MESS.TMP", OpenFor::CreateWithRetry, run.MessageTextFile), "MESS.TMP");
     }
-    if (AppendMessageTo(run.MessagePointerFile, run.MessageTextFile, recipient, code, number, body) ==
+    if (AppendMessageTo(*run.MessagePointerFile, *run.MessageTextFile, recipient, code, number, body) ==
         MessageOutcome::PointerFileFull)
         run.LogLine(PointerFileFullLine(recipient));
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "turn/Run.h"
 
 // The stored header: "(-" + code + the number as exactly three digits + ")".
@@ -44,10 +44,10 @@ void SendPlayerMessage(Run& run, int recipient, const std::string& code, int num
 std::string PointerFileFullLine(int recipient);
 
 // The same on two files already open for reading and writing, without a log.
-MessageOutcome AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient,
+MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int recipient,
                                const std::string& code, int number, const std::string& body);
 
-// The same on the two files named by resolved POSIX paths, each opened and
-// closed by the call (tools and tests that have no Run).
+// The same on the two files named by native paths on the machine's own file
+// system, each opened and closed by the call (tools and tests that have no Run).
 MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
                              const std::string& code, int number, const std::string& body);

@@ -6,6 +6,7 @@
 #include "core/Fields.h"
 #include "messages/MessageWriter.h"
 #include "platform/File.h"
+#include "platform/GameFiles.h"
 
 namespace {
 
@@ -17,16 +18,15 @@ struct SourceFile {
     bool found = false;
     int error = DosError::None;
     int64_t length = 0;
-    BinaryFile file;
+    std::unique_ptr<FileHandle> file;
 
-    explicit SourceFile(const std::string& path) {
-        const int opened = file.Open(path, OpenMode::ReadOnly);
+    SourceFile(FileSystem& fs, const std::string& path) {
+        const int opened = fs.Open(path, OpenFor::Read, file).dos;
         if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return;
         found = true;
         error = opened;
         if (error != DosError::None) return;
-        length = file.Length();
-        if (length < 0) {
+        if (file->Size(length)) {
             length = 0;
             error = DosError::DeviceIo;
         }
@@ -36,7 +36,7 @@ struct SourceFile {
         const int64_t end = std::min(length, offset + n);
         if (error != DosError::None || offset < 0 || end <= offset) return "";
         std::string bytes(static_cast<size_t>(end - offset), '\0');
-        const int read = file.ReadAt(offset, bytes.data(), bytes.size());
+        const int read = file->ReadAt(offset, bytes.data(), bytes.size()).dos;
         if (read != DosError::None) {
             error = read;
             return "";
@@ -75,9 +75,17 @@ std::string Printable(const std::string& line) {
 
 }  // namespace
 
+MessageFiles ReadMessageFiles(const GameFiles& game) {
+    return ReadMessageFiles(game.System(), game.PathOf("MESSPNT.TMP"), game.PathOf("MESS.TMP"));
+}
+
 MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string& messPath) {
+    return ReadMessageFiles(SystemFileSystem(), messPntPath, messPath);
+}
+
+MessageFiles ReadMessageFiles(FileSystem& fs, const std::string& messPntPath, const std::string& messPath) {
     MessageFiles result;
-    SourceFile pointers(messPntPath);
+    SourceFile pointers(fs, messPntPath);
     result.pointersFound = pointers.found;
     if (!pointers.found) return result;
     const std::string countBytes = pointers.Piece(0, 2);
@@ -108,7 +116,7 @@ MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string&
         return result;
     }
 
-    SourceFile texts(messPath);
+    SourceFile texts(fs, messPath);
     const bool unreadableAtOpen = texts.error != DosError::None;
     if (listed > 0 && !texts.found) {
         result.problems.push_back("MESS.TMP is missing: no message text can be shown.");

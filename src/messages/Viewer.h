@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
+
+class GameFiles;
+
 struct StoredMessage {
     int number = 0;     // position in MESSPNT.TMP, from 1
     int recipient = 0;  // player number as stored
@@ -25,7 +29,11 @@ struct MessageFiles {
     std::vector<std::string> problems;  // one sentence each, in file order
 };
 
-// Both files given as POSIX paths; a missing MESSPNT.TMP means no messages.
+// Both files of the game directory; a missing MESSPNT.TMP means no messages.
+MessageFiles ReadMessageFiles(const GameFiles& game);
+// Both files given as native paths (on the machine's own file system when no
+// file system is given).
+MessageFiles ReadMessageFiles(FileSystem& fs, const std::string& messPntPath, const std::string& messPath);
 MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string& messPath);
 
 // The header at the front of a message text: "(-" up to the first ")" within

@@ -12,7 +12,8 @@
 #include "data/FarspanConfig.h"
 #include "hostio/GameFacts.h"
 #include "hostio/VGAP32IO.h"
-#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/GameFiles.h"
 #include "turn/Random.h"
 
 // What the program gets from the machine; tests hand in their own.
@@ -21,21 +22,27 @@ struct Environment {
     std::function<void(const std::string&)> console;  // one line on the console
     RandomSource* random = nullptr;                   // null: seeded from the time of day
     int64_t freeMemory = 0;
+    FileSystem& fileSystem = SystemFileSystem();  // every file of the run goes through it
 };
+
+// The game directory of a run: the first word of the command line (GamePath
+// is that word and a backslash), looked for from the current directory.
+GameFiles TurnGameFiles(const Environment& env, const std::string& commandLine);
 
 // The console and FARSPAN.LOG (lines ended by CR LF). Write errors on either
 // are ignored and the run goes on.
 class RunLog : public LineSink {
   public:
     explicit RunLog(std::function<void(const std::string&)> console) : console_(std::move(console)) {}
-    // Creates or truncates the log; returns 0 or a DOS error number.
-    int Open(const std::string& posixPath);
-    void Close() { file_.Close(); }
+    // Creates or truncates FARSPAN.LOG in the game directory; returns 0 or a
+    // DOS error number.
+    int Open(const GameFiles& files);
+    void Close() { file_.reset(); }
     void Line(const std::string& text) override;
 
   private:
     std::function<void(const std::string&)> console_;
-    BinaryFile file_;
+    std::unique_ptr<FileHandle> file_;
     int64_t offset_ = 0;
 };
 
@@ -46,14 +53,14 @@ constexpr int16_t AttackRequest = 4;
 constexpr int16_t TravelRequest = 8;
 
 struct Run {
-    explicit Run(Environment& environment);
+    Run(Environment& environment, GameFiles gameFiles);
 
   private:
     std::unique_ptr<RandomSource> ownRandom_;  // first: random may refer to it
 
   public:
     Environment& env;
-    std::string GamePath;
+    const GameFiles files;  // the game directory; GamePath for log lines
     RunLog log;
     FarspanConfig config{};
     VGAP32IO io;
@@ -72,8 +79,8 @@ struct Run {
     int FreeShipSlot = 0;
 
     // MESSPNT.TMP and MESS.TMP, opened at the first message sent.
-    BinaryFile MessagePointerFile;
-    BinaryFile MessageTextFile;
+    std::unique_ptr<FileHandle> MessagePointerFile;
+    std::unique_ptr<FileHandle> MessageTextFile;
 
     void LogLine(const std::string& text) { log.Line(text); }
     int NumberOfFarspans() const;  // clamped to 0 to 40, the table's size

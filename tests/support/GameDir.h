@@ -17,6 +17,7 @@
 #include "gamewriter/GameLayout.h"
 #include "gamewriter/TemporaryDirectory.h"
 #include "hostio/Records.h"
+#include "platform/GameFiles.h"
 
 struct RunResult {
     int exitStatus = 0;
@@ -36,6 +37,10 @@ class GameDir {
     std::string GamePath() const { return root_ + "/GAME"; }
     std::string InGame(const std::string& name) const { return GamePath() + "/" + name; }
     std::string InRoot(const std::string& name) const { return root_ + "/" + name; }
+    // The game directory as the programs name it (from the working directory).
+    GameFiles Files(const std::string& gamePath = "GAME\\") const {
+        return GameFiles(SystemFileSystem(), root_, gamePath, gamePath);
+    }
 
     // A configuration every check accepts (the editor's defaults, 10 farspans).
     static FarspanConfig DefaultConfig() { return ::DefaultConfig(); }
