@@ -6,15 +6,8 @@
 #include <random>
 
 #include "core/NumberText.h"
-#include "platform/Path.h"
 #include "platform/System.h"
 #include "tui/TextEditing.h"
-
-std::string EditorState::DirectoryUsed() const {
-    std::string path = ResolveDosPath(environment.baseDirectory, gamePath);
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
 
 namespace {
 

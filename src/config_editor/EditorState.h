@@ -12,9 +12,10 @@
 #include "tui/Form.h"
 
 struct EditorEnvironment {
-    std::string baseDirectory;       // the current directory: relative game paths start here
-    std::string commandLine;         // its first word is the game directory
-    std::function<float()> uniform;  // values in [0, 1) for the farspan id shuffle
+    std::string baseDirectory;                    // the current directory: relative game paths start here
+    std::string commandLine;                      // its first word is the game directory
+    std::function<float()> uniform;               // values in [0, 1) for the farspan id shuffle
+    FileSystem& fileSystem = SystemFileSystem();  // every file the editor reads or writes
 };
 
 struct EditorState {
@@ -24,9 +25,11 @@ struct EditorState {
     std::string gamePath;     // GamePath: empty or ending in a backslash
     std::string outcome = "Nothing saved";
 
-    EditorFiles Files() const { return {environment.baseDirectory, gamePath}; }
-    // The game directory as the system names it, for the host to read.
-    std::string DirectoryUsed() const;
+    // The game directory of gamePath, looked for afresh by each step.
+    GameFiles Files() const { return FilesOf(gamePath); }
+    GameFiles FilesOf(const std::string& path) const {
+        return GameFiles(environment.fileSystem, environment.baseDirectory, path, path);
+    }
 };
 
 // A numeric text box: Enter accepts it, Esc puts the accepted value back, and

@@ -11,7 +11,7 @@ constexpr int64_t kIgnoredLength = 20;
 
 std::optional<FarspanConfig> LoadConfig(EditorState& state) {
     FarspanConfig stored{};
-    const ConfigFileRead read = ReadConfigFile(state.environment.baseDirectory, state.gamePath, stored);
+    const ConfigFileRead read = ReadConfigFile(state.Files(), stored);
     if (!read.exists) return std::nullopt;
     if (read.error) {
         // The editor goes on with the designed values; OK would write them.

@@ -11,7 +11,6 @@
 #include "core/CommandLine.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
-#include "platform/Path.h"
 #include "tui/TextEditing.h"
 
 const char* const kKeysLine = "Tab next  Enter take value  Esc restore  Space press  Ctrl+W close  F1 help";
@@ -146,7 +145,7 @@ bool MainForm::AcceptGamePath() {
     Control& box = form_["txtGamePath"];
     const std::string p = UpperCase(box.Text);
     // p itself must be a directory; an empty p is the current directory.
-    if (!DirectoryExists(state_.environment.baseDirectory, p)) {
+    if (!state_.FilesOf(p).DirectoryExists()) {
         state_.app.MessageBox("Not a valid DOS path for Game Path.", "Directory Not Found",
                               MessageButtons::Ok);
         SelectAll(box);
@@ -218,7 +217,7 @@ bool MainForm::CheckWholeConfig() {
 
 void MainForm::Ok() {
     if (!CheckWholeConfig()) return;
-    const std::string directory = state_.DirectoryUsed();
+    const std::string directory = state_.Files().Directory();
     std::string saved;
     try {
         SaveConfig(state_.Files(), state_.working);

@@ -1,45 +1,30 @@
 #include "data/FarspanConfig.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "core/Abort.h"
 #include "core/NumberText.h"
 #include "data/ConfigBounds.h"
 #include "platform/File.h"
-#include "platform/Path.h"
 
-ConfigFileRead ReadConfigFile(const std::string& baseDirectory, const std::string& gamePath,
-                              FarspanConfig& config) {
-    const std::string fileName = gamePath + "FSCONFIG.HST";
+ConfigFileRead ReadConfigFile(const GameFiles& files, FarspanConfig& config) {
+    const char* const kName = "FSCONFIG.HST";
     ConfigFileRead read;
-    read.exists = FileExists(baseDirectory, fileName);
+    read.exists = files.Exists(kName);
     if (!read.exists) return read;
-    // The system's words are taken right after the call that failed.
-    auto failed = [](int dos) { return FsError{dos, std::strerror(errno)}; };
-    BinaryFile file;
-    const int opened = file.Open(ResolveDosPath(baseDirectory, fileName), OpenMode::ReadOnly);
-    if (opened != DosError::None) {
-        read.error = failed(opened);
-        return read;
-    }
-    read.length = file.Length();
-    if (read.length < 0) {
-        read.error = failed(DosError::DeviceIo);
-        return read;
-    }
-    const int error = file.ReadAt(0, &config, sizeof config);
-    if (error != DosError::None) read.error = failed(error);
+    std::unique_ptr<FileHandle> file;
+    read.error = files.Open(kName, OpenFor::Read, file);
+    if (!read.error) read.error = file->Size(read.length);
+    if (!read.error) read.error = file->ReadAt(0, &config, sizeof config);
     return read;
 }
 
-void ReadFarspanConfig(LineSink& log, const std::string& baseDirectory, const std::string& gamePath,
-                       FarspanConfig& config) {
-    const ConfigFileRead read = ReadConfigFile(baseDirectory, gamePath, config);
+void ReadFarspanConfig(LineSink& log, const GameFiles& files, FarspanConfig& config) {
+    const ConfigFileRead read = ReadConfigFile(files, config);
     if (!read.exists) {
         ErrorHeader(log);
         log.Line("Could not open FSCONFIG.HST file.  Ensure the Path is correct.");
-        log.Line("    Path used: " + gamePath + "FSCONFIG.HST");
+        log.Line("    Path used: " + files.DosName("FSCONFIG.HST"));
         FatalAbort(log);
     }
     if (read.error) {

@@ -6,7 +6,7 @@
 
 #include "core/Fields.h"
 #include "core/LineSink.h"
-#include "platform/FileSystem.h"
+#include "platform/GameFiles.h"
 
 struct FarspanConfig {
     Le16 NumberOfFarspans;  // 0: 1-40
@@ -38,17 +38,15 @@ struct ConfigFileRead {
     FsError error;
 };
 
-// The one reader of GamePath + "FSCONFIG.HST" (resolved from baseDirectory):
-// a file shorter than 32 bytes reads the missing bytes as zero; only the
-// first 32 bytes of a longer one count. Nothing is read when the file is
-// missing. The turn adds its abort lines, the editor its message box.
-ConfigFileRead ReadConfigFile(const std::string& baseDirectory, const std::string& gamePath,
-                              FarspanConfig& config);
+// The one reader of FSCONFIG.HST of the game directory: a file shorter than
+// 32 bytes reads the missing bytes as zero; only the first 32 bytes of a
+// longer one count. Nothing is read when the file is missing. The turn adds
+// its abort lines, the editor its message box.
+ConfigFileRead ReadConfigFile(const GameFiles& files, FarspanConfig& config);
 
 // The turn's reading: ends the run (RunAborted) with the error lines when the
 // file is missing or cannot be read.
-void ReadFarspanConfig(LineSink& log, const std::string& baseDirectory, const std::string& gamePath,
-                       FarspanConfig& config);
+void ReadFarspanConfig(LineSink& log, const GameFiles& files, FarspanConfig& config);
 
 // Checks items 1 to 12 and turns stored toggles of 1 into -1. Ends the run
 // naming the highest-numbered bad item.

@@ -46,7 +46,7 @@ struct EditorRun {
     explicit EditorRun(int width = 80, int height = 25) : screen(width, height) {}
 
     // Builds the editor (so tests can prepare files first) and runs the script.
-    int Run() {
+    int Execute() {
         editor = std::make_unique<Editor>(app, EditorEnvironment{g.Root(), commandLine, [] { return 0.5f; }});
         return editor->Execute();
     }

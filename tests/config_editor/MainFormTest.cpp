@@ -30,7 +30,7 @@ TEST(MainForm, StandsAtItsCells) {
     // No configuration file, 80 columns: the form at row 1, column 3, every
     // caption, initial text and button where the form's table puts it.
     EditorRun r;
-    r.Run();
+    r.Execute();
     const Cell cells[] = {
         {1, 3, "┌"},
         {1, 76, "┐"},
@@ -71,7 +71,7 @@ TEST(MainForm, IsCentredOnTheScreenWidth) {
     const TestCase<int, int> cases[] = {{80, 3}, {81, 4}, {83, 4}, {85, 6}, {100, 13}};
     for (const auto& c : cases) {
         EditorRun r(c.input, 25);
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.Main().Left, c.expected) << "width " << c.input;
         EXPECT_EQ(r.Main().Top, 1) << "width " << c.input;
         EXPECT_EQ(r.screen.At(1, c.expected), U'┌') << "width " << c.input;
@@ -89,7 +89,7 @@ TEST(MainForm, TabWalksTheFocusOrder) {
         EXPECT_EQ(r.screen.StyleAt(kGatesRow, kBoxColumn), Style::Selected);
     });
     for (int i = 0; i < 11; ++i) r.screen.Keys({Key::Tab}).Then([&] { seen.push_back(r.FocusName()); });
-    r.Run();
+    r.Execute();
     const std::vector<std::string> expected = {"Farspan.txtNumberOfGates", "Farspan.txtDamageToDestroy",
                                                "Farspan.txtChanceLost",    "Farspan.txtVisibilityRange",
                                                "Farspan.txtMaxAlienShips", "Farspan.txtChanceOfAlien",
@@ -102,7 +102,7 @@ TEST(MainForm, TabWalksTheFocusOrder) {
 TEST(MainForm, StartsFromTheDesignedValuesWithoutAFile) {
     // No FSCONFIG.HST: WorkingConfig holds the initial contents of every control.
     EditorRun r;
-    r.Run();
+    r.Execute();
     EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults()));
 }
 
@@ -198,7 +198,7 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
     for (const auto& c : cases) {
         EditorRun r;
         r.Enter(c.input.row, c.input.text);
-        r.Run();
+        r.Execute();
         const std::string what = std::string("row ") + std::to_string(c.input.row) + " text " + c.input.text;
         const double before = field(EditorDefaults(), c.input.row);
         if (c.expected.message == nullptr) {
@@ -231,7 +231,7 @@ TEST(MainForm, LeavingARefusedFieldKeepsTheFocusThere) {
         EXPECT_TRUE(r.screen.Shows("Illegal value for Number"));
     });
     r.screen.Keys({Key::Enter});
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.FocusName(), "Farspan.txtNumberOfGates");
     EXPECT_EQ(r.Working().NumberOfFarspans, 40);
     EXPECT_FALSE(r.screen.Shows("Would you like"));
@@ -246,20 +246,20 @@ TEST(MainForm, EscPutsTheAcceptedValueBack) {
         r.Enter(kChanceLostRow, "0.25")
             .screen.Keys({Key::End, Key::Backspace, Key::Backspace, Key::Backspace, Key::Backspace});
         r.screen.Type("0.9").Keys({Key::Escape});
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.Main()["txtChanceLost"].Text, ".25");
         EXPECT_EQ(r.Working().ChanceLost, 0.25f);
     }
     {
         EditorRun r;
         r.screen.Click(kChanceLostRow, kBoxColumn).Keys({Key::Escape});
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.Main()["txtChanceLost"].Text, ".5");
     }
     {
         EditorRun r;
         r.Enter(kGatesRow, "123").screen.Keys({Key::Enter, Key::Escape});
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.Main()["txtNumberOfGates"].Text, "40");
     }
 }
@@ -286,7 +286,7 @@ TEST(MainForm, LoadConfigFillsAllThreeForms) {
     c.MolybdenumCost = 650;
     c.SuppliesCost = 650;
     r.g.WriteConfig(c);
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.screen.TextAt(kGatesRow, kBoxColumn, 7), "12     ");
     EXPECT_EQ(r.screen.TextAt(kDamageRow, kBoxColumn, 7), "750    ");
     EXPECT_EQ(r.screen.TextAt(kChanceLostRow, kBoxColumn, 7), ".25    ");
@@ -316,7 +316,7 @@ TEST(MainForm, LoadConfigIgnoresTwentyBytesAndReadsTheFirst32) {
     {
         EditorRun r;
         WriteFile(r.g.InGame("FSCONFIG.HST"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20));
-        r.Run();
+        r.Execute();
         EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults()));
     }
     {
@@ -324,13 +324,13 @@ TEST(MainForm, LoadConfigIgnoresTwentyBytesAndReadsTheFirst32) {
         auto longer = bytes;
         longer.resize(40, 0x7F);
         WriteFile(r.g.InGame("FSCONFIG.HST"), longer);
-        r.Run();
+        r.Execute();
         EXPECT_EQ(ConfigBytes(r.Working()), bytes);
     }
     {
         EditorRun r;
         WriteFile(r.g.InGame("FSCONFIG.HST"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10));
-        r.Run();
+        r.Execute();
         FarspanConfig expected{};
         std::memcpy(&expected, bytes.data(), 10);
         EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(expected));
@@ -347,7 +347,7 @@ TEST(MainForm, AnUnreadableConfigurationIsReportedAndTheDefaultsShown) {
     std::filesystem::create_directory(r.g.InGame("FSCONFIG.HST"));
     r.screen.Then([&] { EXPECT_TRUE(r.screen.Shows("FSCONFIG.HST could not be read.")); });
     r.screen.Keys({Key::Enter});
-    r.Run();
+    r.Execute();
     EXPECT_FALSE(r.screen.Shows("could not be read"));
     EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults()));
 }
@@ -364,7 +364,7 @@ TEST(MainForm, TheCommandLineDirectoryIsCheckedAfterTheFormShows) {
         FarspanConfig c = GameDir::DefaultConfig();
         WriteFile(r.g.InRoot("lowgame/FSCONFIG.HST"), ConfigBytes(c));
         r.commandLine = "lowgame";
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.editor->GamePath(), "LOWGAME\\");
         EXPECT_EQ(r.screen.TextAt(kGamePathRow, kGamePathColumn, 9), "LOWGAME\\ ");
         EXPECT_EQ(r.Working().NumberOfFarspans, 10);
@@ -379,7 +379,7 @@ TEST(MainForm, TheCommandLineDirectoryIsCheckedAfterTheFormShows) {
             EXPECT_TRUE(r.screen.Shows("─ Directory Not Found ─"));
         });
         r.screen.Keys({Key::Enter});
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.FocusName(), "Farspan.txtGamePath");
         EXPECT_EQ(r.Main()["txtGamePath"].SelLength, 5);
         EXPECT_EQ(r.editor->GamePath(), "NOPE\\");
@@ -404,7 +404,7 @@ TEST(MainForm, AcceptsAGamePathTypedIntoTheField) {
         EditorRun r;
         r.commandLine = "";
         r.Enter(kGamePathRow, c.input, kGamePathColumn);
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.editor->GamePath(), c.expected.gamePath) << c.input;
         EXPECT_EQ(r.Main()["txtGamePath"].Text, c.expected.shown) << c.input;
         EXPECT_FALSE(r.screen.Shows("Directory Not Found")) << c.input;
@@ -424,7 +424,7 @@ TEST(MainForm, ABadGamePathKeepsTheOldOneAndEscRestoresIt) {
         EXPECT_EQ(r.editor->GamePath(), "GAME\\");
     });
     r.screen.Keys({Key::Escape});
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.Main()["txtGamePath"].Text, "GAME\\");
 }
 
@@ -482,7 +482,7 @@ TEST(MainForm, CancelAndCtrlWLeaveAndAskOnlyWhenSomethingChanged) {
                 e.script(r.screen);
                 r.screen.Keys({'y'});
             }
-            EXPECT_EQ(r.Run(), 0) << what;
+            EXPECT_EQ(r.Execute(), 0) << what;
             EXPECT_TRUE(NothingSaved(r.g)) << what;
             EXPECT_FALSE(r.screen.Shows("Would you like")) << what;
         }
@@ -503,7 +503,7 @@ TEST(MainForm, CancelLeavesPastARefusedValueOrPath) {
             EXPECT_TRUE(r.screen.Shows("Discard your changes?"));
         });
         r.screen.Keys({'y'});
-        EXPECT_EQ(r.Run(), 0);
+        EXPECT_EQ(r.Execute(), 0);
         EXPECT_TRUE(NothingSaved(r.g));
     }
     {
@@ -513,13 +513,13 @@ TEST(MainForm, CancelLeavesPastARefusedValueOrPath) {
             EXPECT_TRUE(r.screen.Shows("Not a valid DOS path for Game Path."));
         });
         r.screen.Keys({Key::Enter}).Click(kCancelRow + 1, kCancelColumn + 2);
-        EXPECT_EQ(r.Run(), 0);
+        EXPECT_EQ(r.Execute(), 0);
         EXPECT_FALSE(r.screen.Shows("Discard your changes?"));
     }
     {
         EditorRun r;
         r.screen.Type("12").Keys({Key::Enter, Key::CtrlC});
-        EXPECT_EQ(r.Run(), Application::kInterruptStatus);
+        EXPECT_EQ(r.Execute(), Application::kInterruptStatus);
         EXPECT_TRUE(NothingSaved(r.g));
     }
 }
@@ -534,6 +534,6 @@ TEST(MainForm, ChangingThePathDoesNotReloadTheConfiguration) {
     std::filesystem::create_directory(r.g.InRoot("OTHER"));
     r.Enter(kGamePathRow, "OTHER", kGamePathColumn);
     r.screen.Click(kOkRow + 1, kOkColumn + 2).Keys({'n'});
-    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.Execute(), 0);
     EXPECT_EQ(GameDir::ReadBytes(r.g.InRoot("OTHER/FSCONFIG.HST")), ConfigBytes(c));
 }

@@ -33,7 +33,7 @@ TEST(MineralsForm, StandsAtItsCells) {
     // with right-aligned labels, the total 2600 and no warning.
     EditorRun r;
     ShowMinerals(r.screen);
-    r.Run();
+    r.Execute();
     const MemoryScreen& s = r.screen;
     EXPECT_EQ(s.At(3, 15), U'┌');
     EXPECT_EQ(s.At(19, 70), U'┘');
@@ -59,7 +59,7 @@ TEST(MineralsForm, TabWalksTheFocusOrder) {
     ShowMinerals(r.screen);
     std::vector<std::string> seen;
     for (int i = 0; i < 6; ++i) r.screen.Keys({Key::Tab}).Then([&] { seen.push_back(r.FocusName()); });
-    r.Run();
+    r.Execute();
     EXPECT_EQ(seen, (std::vector<std::string>{"frmEditMinerals.txtTritanium", "frmEditMinerals.txtDuranium",
                                               "frmEditMinerals.txtMolybdenum", "frmEditMinerals.txtSupplies",
                                               "frmEditMinerals.btnOK", "frmEditMinerals.txtNeutronium"}));
@@ -79,7 +79,7 @@ TEST(MineralsForm, TheTotalAndWarningFollowEachAcceptedCargoMineral) {
         EXPECT_FALSE(WarningShown(r.screen));
     });
     r.Enter(kNeutroniumRow, "1500", kBoxColumn);
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.Working().NeutroniumCost, 1500);
     EXPECT_EQ(r.screen.TextAt(kTotalRow, kTotalColumn, 5), "2600 ");
 }
@@ -107,7 +107,7 @@ TEST(MineralsForm, AcceptsOrRefusesEachCost) {
         EditorRun r;
         ShowMinerals(r.screen);
         r.Enter(c.input.row, c.input.text, kBoxColumn);
-        r.Run();
+        r.Execute();
         const std::string what = std::string(c.input.box) + " " + c.input.text;
         const FarspanConfig& w = r.Working();
         const int values[] = {w.NeutroniumCost, w.TritaniumCost, w.DuraniumCost, w.MolybdenumCost,
@@ -137,7 +137,7 @@ TEST(MineralsForm, OkClosesWhenTheMineralsFit) {
         } else {
             PressOk(r.screen);
         }
-        r.Run();
+        r.Execute();
         EXPECT_FALSE(r.Minerals().Visible()) << ctrlW;
         EXPECT_EQ(r.FocusName(), "Farspan.btnEditMinerals") << ctrlW;
         EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults())) << ctrlW;
@@ -164,7 +164,7 @@ TEST(MineralsForm, OkKeepsTheFormOpenWhileTheCargoIsTooLarge) {
     r.screen.Keys({Key::CtrlW, Key::Enter}).Then([&] { EXPECT_TRUE(r.Minerals().Visible()); });
     r.Enter(kTritaniumRow, "100", kBoxColumn).Enter(kDuraniumRow, "100", kBoxColumn);
     PressOk(r.screen);
-    r.Run();
+    r.Execute();
     EXPECT_FALSE(r.Minerals().Visible());
     EXPECT_EQ(r.Working().TritaniumCost, 100);
     EXPECT_EQ(CargoTotal(r.Working()), 2200);
@@ -201,7 +201,7 @@ TEST(MineralsForm, OkRefusesAWholeTextOutOfRange) {
             EXPECT_FALSE(r.screen.Shows("Too Many Minerals")) << c.expected;
         });
         r.screen.Keys({Key::Enter});
-        r.Run();
+        r.Execute();
         EXPECT_TRUE(r.Minerals().Visible()) << c.expected;
         EXPECT_EQ(r.FocusName(), std::string("frmEditMinerals.") + c.input.box);
         EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(stored)) << c.expected;
@@ -217,7 +217,7 @@ TEST(MineralsForm, ARefusedBoxCancelsTheClickOnOk) {
     PressOk(r.screen);
     r.screen.Then([&] { EXPECT_TRUE(r.screen.Shows("Illegal value for Supplies.")); });
     r.screen.Keys({Key::Enter});
-    r.Run();
+    r.Execute();
     EXPECT_TRUE(r.Minerals().Visible());
     EXPECT_EQ(r.FocusName(), "frmEditMinerals.txtSupplies");
     EXPECT_EQ(r.Working().SuppliesCost, 500);
@@ -234,7 +234,7 @@ TEST(MineralsForm, ShowsTheStoredCostsAndTheirTotal) {
     c.SuppliesCost = 650;
     r.g.WriteConfig(c);
     ShowMinerals(r.screen);
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.screen.TextAt(kTritaniumRow, kBoxColumn, 4), "650 ");
     EXPECT_EQ(r.screen.TextAt(kTotalRow, kTotalColumn, 5), "2600 ");
     EXPECT_FALSE(WarningShown(r.screen));
@@ -251,7 +251,7 @@ TEST(MineralsForm, AStoredTotalTooLargeShowsTheWarningWhenShown) {
     c.SuppliesCost = 700;
     r.g.WriteConfig(c);
     ShowMinerals(r.screen);
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.screen.TextAt(kTotalRow, kTotalColumn, 5), "2800 ");
     EXPECT_TRUE(WarningShown(r.screen));
 }

@@ -51,7 +51,7 @@ struct Harness {
         form["txtA"].KeyPress = [this](int key) { keys.push_back(key); };
     }
     Control& operator[](const char* name) { return form[name]; }
-    int Run() { return app.Execute(form); }
+    int Execute() { return app.Execute(form); }
 };
 
 }  // namespace
@@ -60,7 +60,7 @@ TEST(Toolkit, DrawsEveryControlAtItsCells) {
     // The test form at row 2, column 4: border, caption, frame, aligned
     // labels, a hidden label, text boxes, a check box and a button.
     Harness h;
-    EXPECT_EQ(h.Run(), Application::kHangupStatus);
+    EXPECT_EQ(h.Execute(), Application::kHangupStatus);
     const MemoryScreen& s = h.screen;
     EXPECT_EQ(s.At(2, 4), U'┌');
     EXPECT_EQ(s.At(2, 43), U'┐');
@@ -99,7 +99,7 @@ TEST(Toolkit, FocusStartsSelectedAndTypingReplaces) {
         EXPECT_EQ(h["txtA"].Text, "qz");
     });
     h.screen.Keys({Key::Right, Key::Backspace, Key::Backspace, Key::Backspace});
-    h.Run();
+    h.Execute();
     EXPECT_EQ(h["txtA"].Text, "");
     EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn);
 }
@@ -108,7 +108,7 @@ TEST(Toolkit, KeyPressSeesAsciiKeysBeforeEditing) {
     // KeyPress gets every ASCII key with its code; Enter and Esc change no text.
     Harness h;
     h.screen.Type("a").Keys({Key::Enter, Key::Escape, Key::Backspace, Key::Left});
-    h.Run();
+    h.Execute();
     EXPECT_EQ(h.keys, (std::vector<int>{'a', 13, 27, 8}));
     EXPECT_EQ(h["txtA"].Text, "");
 }
@@ -122,7 +122,7 @@ TEST(Toolkit, ALongTextScrollsToKeepTheCaretInView) {
         EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn + 5);
     });
     h.screen.Keys({Key::Home});
-    h.Run();
+    h.Execute();
     EXPECT_EQ(h.screen.TextAt(kTxtARow, kTxtAColumn, 6), "abcdef");
     EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn);
 }
@@ -140,7 +140,7 @@ TEST(Toolkit, TabAndShiftTabFollowTheTabOrder) {
     });
     h.screen.Keys({Key::Tab}).Then(note).Keys({Key::Tab}).Then(note).Keys({Key::Tab}).Then(note);
     h.screen.Keys({Key::BackTab}).Then(note).Keys({Key::BackTab}).Then(note);
-    h.Run();
+    h.Execute();
     EXPECT_EQ(seen, (std::vector<std::string>{"txtB", "chkC", "btnGo", "txtA", "btnGo", "chkC"}));
 }
 
@@ -172,7 +172,7 @@ TEST(Toolkit, AValidateThatRefusesKeepsTheFocusAndCancelsTheClick) {
         EXPECT_EQ(h.form.Focus()->Name, "txtA");
     });
     h.screen.Keys({Key::End}).Type("good").Click(kButtonRow + 1, kButtonColumn + 4);
-    h.Run();
+    h.Execute();
     EXPECT_EQ(refusals, 2);
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(h.clicks, 1);
@@ -197,7 +197,7 @@ TEST(Toolkit, AProgramsOwnFocusMoveAsksNothing) {
         checked = h.app.SetFocus(h["txtB"]);
         unchecked = h.app.SetFocus(h["txtB"], false);
     });
-    h.Run();
+    h.Execute();
     EXPECT_FALSE(checked);
     EXPECT_TRUE(unchecked);
     EXPECT_EQ(asked, 1);
@@ -216,13 +216,13 @@ TEST(Toolkit, ATextBoxTakesNoMoreThanItsMaxLength) {
         Harness h;
         h["txtA"].MaxLength = c.input.first;
         h.screen.Type(c.input.second);
-        h.Run();
+        h.Execute();
         EXPECT_EQ(h["txtA"].Text, c.expected) << c.input.second;
     }
     Harness h;
     h["txtA"].MaxLength = 3;  // "abc" is full, and selected at start
     h.screen.Type("xyzw");
-    h.Run();
+    h.Execute();
     EXPECT_EQ(h["txtA"].Text, "xyz");
 }
 
@@ -237,7 +237,7 @@ TEST(Toolkit, ButtonsAndCheckBoxesAnswerKeysAndClicks) {
     h.screen.Keys({Key::Tab, Key::Enter, Key::Space});
     h.screen.Click(kChkRow, kChkColumn + 6).Then([&] { EXPECT_EQ(h.form.Focus()->Name, "chkC"); });
     h.screen.Click(kButtonRow, kButtonColumn);
-    h.Run();
+    h.Execute();
     EXPECT_EQ(values, (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(h.clicks, 3);
 }
@@ -251,7 +251,7 @@ TEST(Toolkit, ClickingATextBoxFocusesItThenPlacesTheCaret) {
         EXPECT_EQ(h["txtB"].SelLength, 5);
     });
     h.screen.Click(kTxtBRow, kTxtAColumn + 2).Type("X");
-    h.Run();
+    h.Execute();
     EXPECT_EQ(h["txtB"].Text, "heXllo");
 }
 
@@ -268,7 +268,7 @@ TEST(Toolkit, AnOkMessageBoxClosesOnEnterSpaceOrEscape) {
             EXPECT_TRUE(h.screen.Shows("Line one")) << key;
         });
         h.screen.Keys({key});
-        h.Run();
+        h.Execute();
         EXPECT_EQ(result, MessageResult::Ok) << key;
         EXPECT_FALSE(h.screen.Shows("Line one")) << key;
         EXPECT_EQ(h.form.Focus()->Name, "btnGo") << key;
@@ -292,7 +292,7 @@ TEST(Toolkit, AMessageBoxShowsItsTitleAndLines) {
         EXPECT_NE(h.screen.Row(titleRow + 5).find(std::string(20, 'b')), std::string::npos);
         EXPECT_NE(h.screen.Row(titleRow + 7).find("[ OK ]"), std::string::npos);
     });
-    h.Run();
+    h.Execute();
 }
 
 TEST(Toolkit, AYesNoBoxAnswersToItsKeys) {
@@ -316,7 +316,7 @@ TEST(Toolkit, AYesNoBoxAnswersToItsKeys) {
         h["btnGo"].Click = [&] { result = h.app.MessageBox("Sure?", "Question", MessageButtons::YesNo); };
         h.screen.Click(kButtonRow, kButtonColumn);
         for (int key : c.input) h.screen.Keys({key});
-        h.Run();
+        h.Execute();
         std::string keys;
         for (int key : c.input) keys += std::to_string(key) + " ";
         EXPECT_EQ(result, c.expected) << "keys " << keys;
@@ -333,7 +333,7 @@ TEST(Toolkit, ClickingAMessageBoxButtonAnswers) {
         ASSERT_GE(row, 0);
         h.screen.Click(row, column + 2);
     });
-    h.Run();
+    h.Execute();
     EXPECT_EQ(result, MessageResult::No);
 }
 
@@ -362,7 +362,7 @@ TEST(Toolkit, AModalFormTakesTheInputUntilHidden) {
     });
     h.screen.Click(kTxtARow, kTxtAColumn).Then([&] { EXPECT_EQ(h.form.Focus()->Name, "btnGo"); });
     h.screen.Keys({Key::Tab, Key::Enter});
-    h.Run();
+    h.Execute();
     EXPECT_TRUE(returned);
     EXPECT_FALSE(second.Visible());
     EXPECT_FALSE(h.screen.Shows("─ Second ─"));
@@ -379,7 +379,7 @@ TEST(Toolkit, CtrlWPressesTheCloseButtonOrUnloads) {
         h.form.CloseButton = &h["btnGo"];
         h["txtA"].Validate = [](const FocusMove&) { return false; };
         h.screen.Keys({Key::CtrlW});
-        h.Run();
+        h.Execute();
         EXPECT_EQ(h.clicks, 1);
         EXPECT_EQ(h.form.Focus()->Name, "txtA");
     }
@@ -392,7 +392,7 @@ TEST(Toolkit, CtrlWPressesTheCloseButtonOrUnloads) {
         };
         h.form.Unload = [&] { h.app.End(7); };
         h.screen.Keys({Key::CtrlW});
-        EXPECT_EQ(h.Run(), agree ? 7 : Application::kHangupStatus) << agree;
+        EXPECT_EQ(h.Execute(), agree ? 7 : Application::kHangupStatus) << agree;
         EXPECT_EQ(asked, 1) << agree;
         EXPECT_EQ(h.clicks, 0) << agree;
         EXPECT_TRUE(h.form.Visible()) << agree;
@@ -409,7 +409,7 @@ TEST(Toolkit, CtrlCEndsTheProgramFromAnyDepth) {
         after = true;
     };
     h.screen.Click(kButtonRow, kButtonColumn).Keys({Key::CtrlC, Key::Enter});
-    EXPECT_EQ(h.Run(), Application::kInterruptStatus);
+    EXPECT_EQ(h.Execute(), Application::kInterruptStatus);
     EXPECT_FALSE(after);
 }
 
@@ -431,7 +431,7 @@ TEST(Toolkit, ASmallScreenShowsANoticeUntilResized) {
     });
     h.screen.ResizeTo(79, 25).Type("q").Then([&] { EXPECT_FALSE(h.screen.Shows("Test Form")); });
     h.screen.ResizeTo(80, 24);
-    h.Run();
+    h.Execute();
     EXPECT_TRUE(h.screen.Shows("Test Form"));
     EXPECT_EQ(h["txtA"].Text, "abc");
 }
@@ -446,7 +446,7 @@ TEST(Toolkit, PaintRunsWhenTheFormIsShownAndUncovered) {
     h.screen.Then([&] { EXPECT_EQ(paints, 1); });
     h.screen.Keys({Key::Tab, Key::Tab}).Then([&] { EXPECT_EQ(paints, 1); });
     h.screen.Click(kButtonRow, kButtonColumn).Keys({Key::Enter});
-    h.Run();
+    h.Execute();
     EXPECT_EQ(paints, 2);
 }
 
@@ -474,14 +474,14 @@ TEST(Toolkit, AResizeLetsFormsPlaceThemselvesAndRedrawsEverything) {
         EXPECT_EQ(h.screen.At(row, 40 + (40 - 12) / 2), U'┌');
         EXPECT_GE(column, 0);
     });
-    h.Run();
+    h.Execute();
 }
 
 TEST(Toolkit, AFooterShowsBelowTheForm) {
     // The footer stands in the row below the form's bottom border, from its left column.
     Harness h;
     h.form.Footer = "Tab next  F1 help";
-    h.Run();
+    h.Execute();
     EXPECT_EQ(h.screen.TextAt(14, 4, 17), "Tab next  F1 help");
 }
 
@@ -501,7 +501,7 @@ TEST(Toolkit, F1AnywhereAndAQuestionMarkOutsideATextBoxAskForHelp) {
         h.app.Help = [&] { ++helps; };
         if (!c.input.inTextBox) h.screen.Keys({Key::Tab, Key::Tab});
         h.screen.Keys({c.input.key});
-        h.Run();
+        h.Execute();
         EXPECT_EQ(helps, c.expected ? 1 : 0) << c.input.key << " " << c.input.inTextBox;
         if (c.input.inTextBox && !c.expected) {
             EXPECT_EQ(h["txtA"].Text, "?");
