@@ -35,7 +35,17 @@ enum class OpenFor {
     ReadWrite,  // read and write; the file must exist (no read-only retry)
     Create,     // read and write, created when missing; never through a symbolic link
     Truncate,   // read and write, created or cut to nothing; never through a symbolic link
+    // As Create, but a file the system will not open for reading and writing
+    // is opened write-only, then read-only: a write-protected host file then
+    // still reads, and only its writes fail.
+    CreateWithRetry,
 };
+
+// A file that must exist and does not is FileNotFound (53) when its directory
+// exists, PathNotFound (76) when that is missing too. An existing file is
+// opened where it stands, through a symbolic link too; a file is created only
+// as a new entry, never at the end of a symbolic link, and Truncate refuses a
+// symbolic link in the file's place (75).
 
 // Every open is non-blocking and then checked: only a regular file is
 // accepted. A FIFO, device or directory in a file's place is refused at once
@@ -103,6 +113,15 @@ class FileSystem {
     virtual std::string CurrentDirectory() = 0;
     // The separator of native paths ('/' on POSIX, '\\' on Windows).
     virtual char Separator() const { return '/'; }
+    // Where a name starts when it does not start from the current directory:
+    // the native root it names and how many of its characters that takes ("/"
+    // for a leading slash or backslash on POSIX; on Windows a drive's root
+    // C:\, a share \\server\share\, the current drive's root \, or the
+    // drive-relative C:). Empty and 0 for a relative name.
+    virtual std::string RootOf(const std::string& name, size_t& length) const {
+        length = !name.empty() && (name[0] == '/' || name[0] == '\\') ? 1 : 0;
+        return length > 0 ? "/" : "";
+    }
 };
 
 // The real file system of the machine the program runs on.

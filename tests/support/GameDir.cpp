@@ -1,31 +1,16 @@
 #include "support/GameDir.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 #include "main/Phases.h"
 #include "messages/MessageWriter.h"
-#include "platform/File.h"
 #include "turn/Random.h"
 
 namespace fsys = std::filesystem;
 
-GameDir::GameDir() {
-    // A fresh directory under the system's temporary directory, on every system.
-    std::random_device entropy;
-    std::mt19937_64 names(entropy());
-    for (;;) {
-        const fsys::path candidate =
-            fsys::temp_directory_path() / ("fsgame" + std::to_string(names() % 1000000000));
-        if (fsys::create_directory(candidate)) {
-            root_ = candidate.string();
-            break;
-        }
-    }
+GameDir::GameDir() : root_(dir_.String()) {
     fsys::create_directory(GamePath());
     // The host always has these two in the current directory.
     WriteBytes(InRoot("PLANET.NM"), {});
@@ -33,35 +18,19 @@ GameDir::GameDir() {
 }
 
 GameDir::~GameDir() {
-    std::error_code ec;
-    // Restore write bits a test may have taken away, then remove everything.
-    for (auto it = fsys::recursive_directory_iterator(root_, ec); it != fsys::recursive_directory_iterator();
-         it.increment(ec))
-        fsys::permissions(it->path(), fsys::perms::owner_all, fsys::perm_options::add, ec);
-    fsys::remove_all(root_, ec);
+    CloseFiles();
 }
 
-FarspanConfig GameDir::DefaultConfig() {
-    FarspanConfig c{};
-    c.NumberOfFarspans = 10;
-    c.DamageToDestroy = 500;
-    c.ChanceLost = 0.5f;
-    c.VisibilityRange = 50;
-    c.MaxAlienShips = 20;
-    c.CloakedCanUse = 1;
-    c.GravitonicCanUse = 1;
-    c.AllowAncient = 1;
-    c.ChanceOfAlien = 2;
-    c.AllowAlienShips = 1;
-    c.NeutroniumCost = 1000;
-    c.TritaniumCost = 150;
-    c.DuraniumCost = 450;
-    c.MolybdenumCost = 1500;
-    c.SuppliesCost = 500;
-    return c;
+DiskRecordFile& GameDir::FileToPut(const std::string& path) const {
+    if (!open_ || open_->Path() != path || !open_->StillAtPath()) {
+        open_.reset();
+        open_ = std::make_unique<DiskRecordFile>(path);
+    }
+    return *open_;
 }
 
 void GameDir::WriteConfig(const FarspanConfig& config) {
+    CloseFiles();
     const auto* p = reinterpret_cast<const uint8_t*>(&config);
     WriteBytes(InGame("FSCONFIG.HST"), std::vector<uint8_t>(p, p + sizeof config));
 }
@@ -85,21 +54,6 @@ bool GameDir::Listed(const std::string& directory, const std::string& name) {
     for (const auto& entry : fsys::directory_iterator(directory, ec))
         if (entry.path().filename().string() == name) return true;
     return false;
-}
-
-void GameDir::PutBytes(const std::string& path, int64_t offset, const void* data, size_t n) {
-    BinaryFile file;
-    if (file.Open(path, OpenMode::ReadWriteCreate) != DosError::None)
-        throw std::runtime_error("cannot open " + path);
-    if (file.WriteAt(offset, data, n) != DosError::None) throw std::runtime_error("cannot write " + path);
-}
-
-void GameDir::GetBytes(const std::string& path, int64_t offset, void* data, size_t n) {
-    BinaryFile file;
-    if (file.Open(path, OpenMode::ReadOnly) != DosError::None)
-        throw std::runtime_error("cannot open " + path);
-    if (file.Length() < offset + static_cast<int64_t>(n) || file.ReadAt(offset, data, n) != DosError::None)
-        throw std::runtime_error("short read of " + path);
 }
 
 void GameDir::PutPlanetName(int n, const std::string& name) const {
@@ -141,6 +95,7 @@ std::vector<std::string> GameDir::SplitLines(const std::vector<uint8_t>& bytes) 
 }
 
 RunResult GameDir::RunFarspan(const std::vector<float>& randoms, const std::string* commandLine) const {
+    CloseFiles();
     RunResult result;
     ScriptedRandom random(randoms);
     Environment env{root_, [&](const std::string& line) { result.console.push_back(line); }, &random, 123456};
@@ -152,6 +107,7 @@ RunResult GameDir::RunFarspan(const std::vector<float>& randoms, const std::stri
 }
 
 std::vector<GameDir::Message> GameDir::Messages() const {
+    CloseFiles();
     std::vector<Message> out;
     if (!Exists(InGame("MESSPNT.TMP"))) return out;
     const auto pnt = ReadBytes(InGame("MESSPNT.TMP"));
