@@ -8,9 +8,10 @@ void RecordFile::Report(LineSink& log, const char* verb, int error) const {
     log.Line(std::string("    ==> ERROR ") + verb + " " + fileName_ + "     ERR:" + NumberText(error));
 }
 
-bool RecordFile::Open(LineSink& log, const std::string& posixPath) {
+bool RecordFile::Open(LineSink& log, const std::string& posixPath, bool readOnly) {
     BinaryFile opened;
-    const int error = opened.Open(posixPath, readOnly_ ? OpenMode::ReadOnly : OpenMode::ReadWriteCreate);
+    const int error =
+        opened.Open(posixPath, readOnly_ || readOnly ? OpenMode::ReadOnly : OpenMode::ReadWriteCreate);
     if (error != DosError::None) {
         Report(log, "opening", error);
         return false;

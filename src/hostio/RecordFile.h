@@ -16,7 +16,8 @@ class RecordFile {
         : fileName_(fileName), recordSize_(recordSize), headerSize_(headerSize), readOnly_(readOnly) {}
 
     // posixPath is the resolved name. Prints the open line on failure.
-    bool Open(LineSink& log, const std::string& posixPath);
+    // readOnly opens the file for reading only, never creating it.
+    bool Open(LineSink& log, const std::string& posixPath, bool readOnly = false);
     bool Read(LineSink& log, void* record, int n) const;
     bool Write(LineSink& log, const void* record, int n) const;
     // Reads or writes the whole block at offset 0 (RACE.NM, HCONFIG.HST).

@@ -13,7 +13,7 @@ std::string VGAP32IO::Resolve(const std::string& fileName) const {
 }
 
 bool VGAP32IO::Open(RecordFile& file, const std::string& fileName) {
-    return file.Open(log_, Resolve(fileName));
+    return file.Open(log_, Resolve(fileName), everyFileReadOnly_);
 }
 
 bool VGAP32IO::OpenUfos(const std::string& fileName) {

@@ -18,6 +18,10 @@ class VGAP32IO {
     // directory in a real run).
     VGAP32IO(LineSink& log, std::string baseDirectory);
 
+    // From here on every open is read-only and a missing file stays missing
+    // (its open fails with 53): for programs that only look at a game.
+    void OpenEveryFileReadOnly() { everyFileReadOnly_ = true; }
+
     // Each open takes the full DOS-style name, as the driver builds it.
     bool OpenShips(const std::string& fileName) { return Open(ships_, fileName); }
     bool OpenShipXy(const std::string& fileName) { return Open(shipXy_, fileName); }
@@ -84,6 +88,7 @@ class VGAP32IO {
 
     LineSink& log_;
     std::string baseDirectory_;
+    bool everyFileReadOnly_ = false;
     RecordFile ships_{"SHIP.HST", sizeof(ShipRecord), 2, false};
     RecordFile shipXy_{"SHIPXY.HST", sizeof(ShipXyRecord), 0, false};
     RecordFile planets_{"PDATA.HST", sizeof(PlanetRecord), 2, false};
