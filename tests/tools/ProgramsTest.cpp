@@ -96,15 +96,15 @@ TEST(Programs, FsmessagesListsAGameDirectoryAndOnePlayer) {
     EXPECT_EQ(RunCommand(Program("fsmessages") + " " + game + "/nowhere").status, 1);
 }
 
-TEST(Programs, InstallPutsThreeProgramsAndThreeManualPagesInPlace) {
-    // cmake --install into a fresh prefix: bin/ holds the three programs,
+TEST(Programs, InstallPutsEveryProgramAndItsManualPageInPlace) {
+    // cmake --install into a fresh prefix: bin/ holds the four programs,
     // share/man/man1/ their manual pages, and groff formats each page with
     // all warnings on without printing anything.
     programs::TempDirectory prefix;
     const auto install = RunCommand("cmake --install " + Quoted(BuildDirectory().string()) + " --prefix " +
                                     Quoted(prefix.Path().string()));
     ASSERT_EQ(install.status, 0) << install.text;
-    for (const std::string name : {"farspan", "fsconfig", "fsmessages"}) {
+    for (const std::string name : {"farspan", "fsconfig", "fsmessages", "fsstatus"}) {
         SCOPED_TRACE(name);
         const auto program = prefix.Path() / "bin" / name;
         EXPECT_TRUE(std::filesystem::exists(program));
@@ -119,5 +119,5 @@ TEST(Programs, InstallPutsThreeProgramsAndThreeManualPagesInPlace) {
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prefix.Path() / "bin"),
                             std::filesystem::directory_iterator()),
-              3);
+              4);
 }
