@@ -2,14 +2,13 @@
 // glance, and a check before the host runs. It only reads the game: no file
 // of the game is created, changed or locked; the map goes where the host says.
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "main/Phases.h"
 #include "main/Usage.h"
-#include "platform/Entries.h"
-#include "platform/File.h"
-#include "platform/Path.h"
+#include "platform/FileSystem.h"
 #include "status/Gather.h"
 #include "status/Reports.h"
 
@@ -55,28 +54,30 @@ std::string ParseArguments(int argc, char** argv, Arguments& args) {
 }
 
 // The map never replaces a file of the game.
-bool IsGameFile(const GameStatus& status, const std::string& path) {
-    const EntryInfo map = InspectPath(path);
+bool IsGameFile(FileSystem& fs, const GameStatus& status, const std::string& path) {
+    EntryInfo map;
+    fs.Inspect(path, map);
     if (map.kind == EntryKind::Missing) return false;
     for (const FileFinding& f : status.files) {
         if (f.kind == EntryKind::Missing) continue;
-        const EntryInfo game = InspectPath(f.path);
+        EntryInfo game;
+        fs.Inspect(f.path, game);
         if (game.device == map.device && game.inode == map.inode) return true;
     }
     return false;
 }
 
-int WriteMap(const GameStatus& status, const std::string& path) {
-    if (IsGameFile(status, path)) {
+int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& path) {
+    if (IsGameFile(fs, status, path)) {
         std::cerr << "fsstatus: the map would replace a file of the game: " << path << "\n";
         return kBadArgument;
     }
     const std::string svg = SvgMap(status);
-    BinaryFile file;
-    int error = file.Open(path, OpenMode::CreateTruncate);
-    if (error == DosError::None) error = file.WriteAt(0, svg.data(), svg.size());
-    if (error != DosError::None) {
-        std::cerr << "fsstatus: cannot write the map " << path << ": " << DosErrorText(error) << "\n";
+    std::unique_ptr<FileHandle> file;
+    FsError error = fs.Open(path, OpenFor::Truncate, file);
+    if (!error) error = file->WriteAt(0, svg.data(), svg.size());
+    if (error) {
+        std::cerr << "fsstatus: cannot write the map " << path << ": " << error.system << "\n";
         return kBadArgument;
     }
     return 0;
@@ -93,10 +94,13 @@ int main(int argc, char** argv) {
         std::cerr << "fsstatus: " << error << "\nTry 'fsstatus --help'.\n";
         return kBadArgument;
     }
-    const std::string cwd = CurrentDirectory();
-    const GameStatus status = GatherStatus({cwd, args.gameDirectory, args.player}, FarspanPhases());
+    FileSystem& fs = SystemFileSystem();
+    const std::string cwd = fs.CurrentDirectory();
+    const GameStatus status = GatherStatus({fs, cwd, args.gameDirectory, args.player}, FarspanPhases());
     if (args.svg) {
-        if (const int failed = WriteMap(status, ResolveDosPath(cwd, *args.svg))) return failed;
+        // The map's name is the host's own, taken as typed from the current directory.
+        const std::string path = args.svg->front() == '/' ? *args.svg : cwd + "/" + *args.svg;
+        if (const int failed = WriteMap(fs, status, path)) return failed;
     }
     if (args.json) {
         std::cout << JsonReport(status);

@@ -17,8 +17,9 @@
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
 #include "platform/Entries.h"
-#include "platform/Path.h"
+#include "platform/GameFiles.h"
 #include "status/Preview.h"
+#include "status/ReadOnlyOverlay.h"
 #include "status/Reports.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct Wanted {
     bool inGame;     // looked for in the game directory (else the current one)
     bool runWrites;  // the run changes or creates it
     bool needed;     // a run without it stops
-    bool (VGAP32IO::*open)(const std::string&);
+    bool (VGAP32IO::*open)(Where);
 };
 
 // In the order the run opens them.
@@ -63,20 +64,22 @@ std::string KindText(EntryKind kind) {
     }
 }
 
-FileFinding Find(const std::string& cwd, const std::string& gamePath, const Wanted& w) {
+FileFinding Find(const GameFiles& files, const Wanted& w) {
     FileFinding f;
     f.name = w.name;
     f.runWrites = w.runWrites;
     f.inGameDirectory = w.inGame;
     // RACE.NM: the game's own, else the one in the current directory.
-    if (f.name == "RACE.NM" && !FileExists(cwd, gamePath + f.name)) f.inGameDirectory = false;
-    f.lookedFor = (f.inGameDirectory ? gamePath : "") + f.name;
-    f.path = ResolveDosPath(cwd, f.lookedFor);
-    const EntryInfo info = InspectPath(f.path);
+    if (f.name == "RACE.NM" && !files.Exists(f.name, Where::GameDirectory)) f.inGameDirectory = false;
+    const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
+    f.lookedFor = files.DosName(f.name, where);
+    f.path = files.PathOf(f.name, where);
+    EntryInfo info;
+    files.System().Inspect(f.path, info);
     f.link = info.kind == EntryKind::SymbolicLink;
     f.kind = f.link ? info.target : info.kind;
+    // A link that leads nowhere is no file the run can use.
     if (f.link && info.target == EntryKind::Missing) f.kind = EntryKind::Other;
-    if (info.kind == EntryKind::Missing) f.kind = EntryKind::Missing;
     f.size = info.size;
     f.writable = f.kind == EntryKind::Regular && WritableByThisProcess(f.path);
     return f;
@@ -202,7 +205,7 @@ void CheckFiles(GameStatus& s, const std::string& gamePath) {
 
 void CheckFarspans(GameStatus& s, const FarspanTable& table, int numberOfFarspans) {
     std::map<int, std::vector<int>> slotsOfId;
-    for (int n = 1; n <= numberOfFarspans; ++n) slotsOfId[table[static_cast<size_t>(n)].Id].push_back(n);
+    for (int n = 1; n <= numberOfFarspans; ++n) slotsOfId[table[n].Id].push_back(n);
     for (const auto& [id, slots] : slotsOfId) {
         if (id != 0 && slots.size() < 2) continue;
         std::string list;
@@ -243,31 +246,33 @@ std::string FarspanName(int id) {
 
 GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& phases) {
     GameStatus s;
-    const std::string& cwd = request.currentDirectory;
+    // The game's files are looked at through an overlay: the access layer's
+    // opens may create a file, here only in memory.
+    ReadOnlyOverlay overlay(request.fileSystem);
     const std::string gamePath = GamePathFromCommandLine(request.gameArgument);
-    s.directory = gamePath.empty() ? cwd : ResolveDosPath(cwd, gamePath);
-    if (!gamePath.empty() && !DirectoryExists(cwd, gamePath)) {
+    const GameFiles files(overlay, request.currentDirectory, gamePath, gamePath);
+    s.directory = files.Directory();
+    if (!files.DirectoryExists()) {
         s.stopReason = "There is no game directory " + request.gameArgument + " (" + s.directory +
                        "): give the game's directory";
         s.checks.push_back({true, *s.stopReason});
         return s;
     }
-    for (const Wanted& w : kFiles) s.files.push_back(Find(cwd, gamePath, w));
+    for (const Wanted& w : kFiles) s.files.push_back(Find(files, w));
     CheckFiles(s, gamePath);
 
     // Errors of the access layer are the checks' business, not the screen's.
     CapturedLines ignored;
-    VGAP32IO io(ignored, cwd);
-    io.OpenEveryFileReadOnly();
+    VGAP32IO io(ignored, files);
     for (size_t i = 0; i < s.files.size(); ++i) {
         if (kFiles[i].open != nullptr && s.files[i].kind == EntryKind::Regular)
-            (io.*kFiles[i].open)(s.files[i].lookedFor);
+            (io.*kFiles[i].open)(s.files[i].inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory);
     }
 
     if (Usable(s, "FSCONFIG.HST")) {
         CapturedLines configLines;
         try {
-            ReadFarspanConfig(configLines, cwd, gamePath, s.config);
+            ReadFarspanConfig(configLines, files, s.config);
             s.configRead = true;
         } catch (const RunAborted&) {
             s.checks.push_back({true, "FSCONFIG.HST cannot be read: run fsconfig to write the rules again"});
@@ -308,7 +313,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     FarspanTable table{};
     if (Usable(s, "FARSPAN.HST")) LoadFarspans(io, table, kMaxFarspans);
     for (int n = 1; n <= kMaxFarspans; ++n) {
-        const FarspanRecord& f = table[static_cast<size_t>(n)];
+        const FarspanRecord& f = table[n];
         if (f.Owner <= 0) continue;
         FarspanRow row;
         row.slot = n;
@@ -337,7 +342,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     if (Usable(s, "ALIENSHP.HST")) LoadAlienShips(io, aliens);
     const int inPlay = s.configRead ? AlienEntriesInPlay(s.config.MaxAlienShips) : 0;
     for (int k = 1; k <= kAlienEntries; ++k) {
-        const AlienShipRecord& a = aliens[static_cast<size_t>(k)];
+        const AlienShipRecord& a = aliens[k];
         if (a.ShipId == 0) continue;
         AlienRow row;
         row.entry = k;
@@ -378,13 +383,13 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
 
     const bool blocked =
         std::any_of(s.checks.begin(), s.checks.end(), [](const Check& c) { return c.stops; });
-    // A FIFO or directory in a file's place would hang or fail the copy:
-    // the dry run is made only on a game whose files can be read.
+    // A game that a check already stops is not run.
     if (!blocked) {
-        const TurnPreview preview = PreviewTurn(s.files, phases, s.raceNames);
-        s.ordersPreviewed = preview.made;
+        const TurnPreview preview = PreviewTurn(request.fileSystem, request.currentDirectory,
+                                                request.gameArgument, phases, s.raceNames);
+        s.ordersPreviewed = true;
         s.orders = preview.orders;
-        if (preview.made && !preview.completes) {
+        if (!preview.completes) {
             s.stopReason = preview.stopReason;
         }
     }

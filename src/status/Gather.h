@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "status/GameStatus.h"
 #include "turn/Driver.h"
 
 struct StatusRequest {
+    FileSystem& fileSystem;        // only ever read
     std::string currentDirectory;  // where PLANET.NM and HULLSPEC.DAT live
     std::string gameArgument;      // the game directory as given; empty: the current one
     std::optional<int> player;     // only this player's farspans and orders

@@ -9,13 +9,10 @@
 #include "core/NumberText.h"
 #include "farspan/HostText.h"
 #include "farspan/Operations.h"
-#include "platform/Entries.h"
-#include "platform/Path.h"
 #include "status/Gather.h"
+#include "status/ReadOnlyOverlay.h"
 
 namespace {
-
-constexpr const char* kCopyGame = "GAME";
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -68,7 +65,7 @@ class OrderRecorder {
             row.ownerName = raceNames_[static_cast<size_t>(row.owner)];
         row.shipName = TrimRight(ZerosAsBlanks(ship.Name.Str()));
         row.order = order;
-        row.target = run.TravelTarget[static_cast<size_t>(s)];
+        row.target = run.TravelTarget[s];
         row.x = ship.X;
         row.y = ship.Y;
         ship_ = ship;
@@ -97,9 +94,8 @@ class OrderRecorder {
   private:
     // The slot whose record the order changed, 0 when none.
     int ChangedSlot(const Run& run) const {
-        for (size_t n = 1; n < before_.size(); ++n) {
-            if (std::memcmp(&before_[n], &run.farspans[n], sizeof(FarspanRecord)) != 0)
-                return static_cast<int>(n);
+        for (int n = 1; n <= kMaxFarspans; ++n) {
+            if (std::memcmp(&before_[n], &run.farspans[n], sizeof(FarspanRecord)) != 0) return n;
         }
         return 0;
     }
@@ -108,8 +104,8 @@ class OrderRecorder {
         const std::vector<std::string>& l = row.log;
         const int destroy = run.config.DamageToDestroy;
         const int changed = ChangedSlot(run);
-        const FarspanRecord* after = changed != 0 ? &run.farspans[static_cast<size_t>(changed)] : nullptr;
-        const FarspanRecord* was = changed != 0 ? &before_[static_cast<size_t>(changed)] : nullptr;
+        const FarspanRecord* after = changed != 0 ? &run.farspans[changed] : nullptr;
+        const FarspanRecord* was = changed != 0 ? &before_[changed] : nullptr;
         std::vector<std::string> why;
         if (row.order == std::string("build")) {
             if (Has(l, "    A Farspan has been built") && after != nullptr) {
@@ -256,10 +252,10 @@ void OneOrderAtATime(Run& run) {
                         : Request == AttackRequest ? "attack"
                                                    : "jump";
     for (int s = 1; s <= kMaxShips; ++s) {
-        const int16_t own = flags[static_cast<size_t>(s)];
+        const int16_t own = flags[s];
         if ((own & Request) == 0) continue;
-        run.ShipFlags.fill(0);
-        run.ShipFlags[static_cast<size_t>(s)] = own;
+        for (int other = 1; other <= kMaxShips; ++other) run.ShipFlags[other] = 0;
+        run.ShipFlags[s] = own;
         recorder.Begin(run, s, order);
         Action(run);
         recorder.End(run);
@@ -287,7 +283,9 @@ std::string StopReason(const std::vector<std::string>& lines) {
     // The access layer's error line stands just before the block.
     if (header != lines.begin() && StartsWith(*(header - 1), "    ==> ERROR"))
         reason = TrimRight((header - 1)->substr((header - 1)->find_first_not_of(' '))) + "; ";
-    for (auto it = header + 2; it != lines.end() && *it != kErrorRule; ++it) {
+    auto it = header + 1;
+    if (it != lines.end() && *it == kErrorRule) ++it;
+    for (; it != lines.end() && *it != kErrorRule; ++it) {
         const std::string trimmed = TrimRight(*it);
         const size_t start = trimmed.find_first_not_of(' ');
         if (start == std::string::npos) continue;
@@ -299,26 +297,15 @@ std::string StopReason(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-TurnPreview PreviewTurn(const std::vector<FileFinding>& files, const std::vector<Phase>& phases,
-                        const std::vector<std::string>& raceNames) {
+TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirectory, const std::string& typed,
+                        const std::vector<Phase>& phases, const std::vector<std::string>& raceNames) {
     TurnPreview preview;
-    ScratchDirectory scratch;
-    if (scratch.Path().empty()) return preview;
-    const std::string copyGame = scratch.Path() + "/" + kCopyGame;
-    if (MakeDirectory(copyGame) != DosError::None) return preview;
-    // Each file goes where the run looks for it: beside the game directory
-    // when it is looked for there, else in the copy's current directory.
-    for (const FileFinding& f : files) {
-        if (f.kind != EntryKind::Regular) continue;
-        const std::string to = (f.inGameDirectory ? copyGame : scratch.Path()) + "/" + f.name;
-        if (CopyFileBytes(f.path, to) != DosError::None) return preview;
-    }
-    preview.made = true;
-
+    ReadOnlyOverlay overlay(fileSystem);
     OrderRecorder recorder(raceNames);
     NoLossNoAlien random(recorder);
-    Environment env{scratch.Path(), [&](const std::string& line) { recorder.Line(line); }, &random, 0};
-    RunTurn(env, kCopyGame, PreviewPhases(phases));
+    Environment env{currentDirectory, [&](const std::string& line) { recorder.Line(line); }, &random, 0,
+                    overlay};
+    RunTurn(env, typed, PreviewPhases(phases));
     preview.log = recorder.all;
     preview.orders = recorder.orders;
     preview.completes =

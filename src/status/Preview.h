@@ -1,8 +1,8 @@
-// This turn's orders as the next run will treat them: the real phases run on a
-// private copy of the game's files, which is thrown away afterwards, with a
-// random source that loses no ship and brings no alien. Each order is run on
-// its own, in the run's order, so every line the run logs is the ship's own.
-// The game's files are only read.
+// This turn's orders as the next run will treat them: the real driver and
+// phases run over a file system that keeps every change in memory and throws
+// it away, with a random source that loses no ship and brings no alien. Each
+// order is run on its own, in the run's order, so every line the run logs for
+// it is the ship's own. The game's files are only read.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ struct TurnPreview {
     std::vector<std::string> log;  // everything the dry run logged
 };
 
-// files: the game's files as found (the regular ones are copied); phases: the
-// turn processor's phase table.
-TurnPreview PreviewTurn(const std::vector<FileFinding>& files, const std::vector<Phase>& phases,
-                        const std::vector<std::string>& raceNames);
+// The run farspan would make from currentDirectory with the game directory
+// as typed; phases: the turn processor's phase table.
+TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirectory, const std::string& typed,
+                        const std::vector<Phase>& phases, const std::vector<std::string>& raceNames);

@@ -51,7 +51,8 @@ TEST(Orders, TheFollowingRunDoesWhatThePreviewSaidForEveryOrderWithoutChance) {
     // that run, fsstatus shows the farspans as the preview said they would be.
     StatusGame game(BusyConfig());
     MakeBusyGame(game);
-    const GameStatus preview = GatherStatus({game.g.Root(), "GAME", std::nullopt}, FarspanPhases());
+    const GameStatus preview =
+        GatherStatus({SystemFileSystem(), game.g.Root(), "GAME", std::nullopt}, FarspanPhases());
     ASSERT_EQ(preview.orders.size(), kBusyOrders.size());
     const RunResult run = game.g.RunFarspan(kNoLossNoAlien);
     ASSERT_EQ(run.exitStatus, 0);
