@@ -43,6 +43,8 @@ void PlaceCaret(Control& box, int position) {
 bool EditText(Control& box, int key) {
     KeepSelectionInText(box);
     if (key >= 32 && key < 127) {
+        // A full box takes a character only in place of a selection.
+        if (box.MaxLength > 0 && Length(box) - box.SelLength >= box.MaxLength) return true;
         DeleteSelection(box);
         box.Text.insert(static_cast<size_t>(box.SelStart), 1, static_cast<char>(key));
         box.SelStart += 1;
@@ -79,6 +81,11 @@ bool EditText(Control& box, int key) {
 void KeepCaretInView(Control& box) {
     const int caret = Caret(box);
     const int width = std::max(box.Width, 1);
+    // A box that holds no more than it shows never scrolls.
+    if (box.MaxLength > 0 && box.MaxLength <= width) {
+        box.scroll = 0;
+        return;
+    }
     if (caret < box.scroll) box.scroll = caret;
     if (caret > box.scroll + width - 1) box.scroll = caret - width + 1;
     box.scroll = std::clamp(box.scroll, 0, std::max(0, Length(box)));
