@@ -1,11 +1,9 @@
 // Alien ships: checked against SHIP.HST each run, drawn through farspans by
 // successful jumps, sent roaming between planets and kept supplied.
 #pragma once
+#include "hostio/GameFacts.h"
 #include "hostio/Records.h"
 #include "turn/Run.h"
-
-// The race that owns the alien ships; it never receives messages.
-constexpr int kAlienRace = 12;
 
 void VerifyAlienShips(Run& run);
 // After a successful jump onto destinationSlot by ship shipId; work is the

@@ -20,7 +20,7 @@ namespace {
 int FreeAlienEntry(const Run& run) {
     const int inPlay = AlienEntriesInPlay(run.config.MaxAlienShips);
     for (int k = 1; k <= inPlay; ++k) {
-        if (run.aliens[static_cast<size_t>(k)].ShipId == 0) return k;
+        if (run.aliens[k].ShipId == 0) return k;
     }
     return 0;
 }
@@ -53,7 +53,7 @@ void BuildAlienShip(Run& run, ShipRecord& work, int slot, int entry, const Farsp
     work.X = farspan.X + PositionOffset(run.random);
     work.Y = farspan.Y + PositionOffset(run.random);
 
-    AlienShipRecord& alien = run.aliens[static_cast<size_t>(entry)];
+    AlienShipRecord& alien = run.aliens[entry];
     alien.ShipId = slot;
     alien.TargetX = work.X;
     alien.TargetY = work.Y;
@@ -131,8 +131,8 @@ void TryAlienArrival(Run& run, int destinationSlot, int shipId, ShipRecord& work
     position.Mass = static_cast<int64_t>(work.Neutronium) + work.Ammunition + hull.Mass;
     run.io.WriteShipXy(position, slot);
     // The scan's marks belonged to the empty record this ship replaced.
-    run.ShipFlags[static_cast<size_t>(slot)] = 0;
-    run.TravelTarget[static_cast<size_t>(slot)] = 0;
+    run.ShipFlags[slot] = 0;
+    run.TravelTarget[slot] = 0;
 
     run.FreeShipSlot = 0;
     // A hull beyond the end of a short HULLSPEC.DAT reads as zero bytes, which

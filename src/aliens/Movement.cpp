@@ -6,7 +6,6 @@
 // is; a record no longer owned by the aliens (lost in hyperspace earlier in
 // this run) is not touched, its entry is freed by the next run's check.
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
 #include "aliens/AlienTable.h"
@@ -14,26 +13,28 @@
 #include "core/Distance.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
+#include "core/OneBased.h"
 
 namespace {
 
 constexpr int kMaxCandidates = 50;
 constexpr double kRange = 200;
 
-using PlanetPositions = std::array<PlanetXyRecord, kMaxPlanets + 1>;
+using PlanetPositions = OneBased<PlanetXyRecord, kMaxPlanets>;
+// Picks 1 to the number found, as a draw numbers them.
+using Candidates = OneBased<int, kMaxCandidates>;
 
 // Planets within range of (x, y), by planet number, at most 50.
-int FindCandidates(const PlanetPositions& planets, int x, int y,
-                   std::array<int, kMaxCandidates>& candidates) {
+int FindCandidates(const PlanetPositions& planets, int x, int y, Candidates& candidates) {
     int count = 0;
     for (int j = 1; j <= kMaxPlanets; ++j) {
-        const PlanetXyRecord& planet = planets[static_cast<size_t>(j)];
+        const PlanetXyRecord& planet = planets[j];
         const int dx = std::abs(planet.X - x);
         const int dy = std::abs(planet.Y - y);
         const double distance = RoundHalfEven(Distance(static_cast<float>(dx), static_cast<float>(dy)));
         if (distance > kRange) continue;
         if (count == kMaxCandidates) break;
-        candidates[static_cast<size_t>(count++)] = j;
+        candidates[++count] = j;
     }
     return count;
 }
@@ -42,12 +43,12 @@ int FindCandidates(const PlanetPositions& planets, int x, int y,
 
 void MoveAlienShips(Run& run) {
     PlanetPositions planets{};
-    for (int j = 1; j <= kMaxPlanets; ++j) run.io.ReadPlanetXy(planets[static_cast<size_t>(j)], j);
+    for (int j = 1; j <= kMaxPlanets; ++j) run.io.ReadPlanetXy(planets[j], j);
 
-    std::array<int, kMaxCandidates> candidates{};
+    Candidates candidates{};
     const int inPlay = AlienEntriesInPlay(run.config.MaxAlienShips);
     for (int k = 1; k <= inPlay; ++k) {
-        AlienShipRecord& entry = run.aliens[static_cast<size_t>(k)];
+        AlienShipRecord& entry = run.aliens[k];
         if (entry.ShipId <= 0) continue;
         ShipRecord ship{};
         run.io.ReadShip(ship, entry.ShipId);
@@ -57,8 +58,8 @@ void MoveAlienShips(Run& run) {
         const int pick = run.random.Draw(count);
         const bool onTarget = entry.TargetX == ship.X && entry.TargetY == ship.Y;
         if (onTarget && count > 0) {
-            const int p = candidates[static_cast<size_t>(std::clamp(pick, 1, count) - 1)];
-            const PlanetXyRecord& planet = planets[static_cast<size_t>(p)];
+            const int p = candidates[std::clamp(pick, 1, count)];
+            const PlanetXyRecord& planet = planets[p];
             ship.WaypointDx = planet.X - ship.X;
             ship.WaypointDy = planet.Y - ship.Y;
             entry.TargetX = planet.X;

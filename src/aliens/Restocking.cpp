@@ -11,7 +11,7 @@
 void RestockAlienShips(Run& run) {
     const int inPlay = AlienEntriesInPlay(run.config.MaxAlienShips);
     for (int k = 1; k <= inPlay; ++k) {
-        const AlienShipRecord& entry = run.aliens[static_cast<size_t>(k)];
+        const AlienShipRecord& entry = run.aliens[k];
         if (entry.ShipId <= 0) continue;
         ShipRecord ship{};
         run.io.ReadShip(ship, entry.ShipId);

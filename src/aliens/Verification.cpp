@@ -9,7 +9,7 @@ namespace {
 
 // Frees entry k, keeping its last target, and logs why.
 void FreeEntry(Run& run, int k, int owner) {
-    AlienShipRecord& entry = run.aliens[static_cast<size_t>(k)];
+    AlienShipRecord& entry = run.aliens[k];
     run.LogLine("    Expected to find Alien Ship in record #" + NumberText(static_cast<int>(entry.ShipId)));
     if (owner == 0) {
         run.LogLine("    It appears the ship was destroyed in combat.");
@@ -27,7 +27,7 @@ void FreeEntry(Run& run, int k, int owner) {
 
 void VerifyAlienShips(Run& run) {
     for (int k = 1; k <= kAlienEntries; ++k) {
-        const AlienShipRecord& entry = run.aliens[static_cast<size_t>(k)];
+        const AlienShipRecord& entry = run.aliens[k];
         if (entry.ShipId <= 0) continue;
         // The game's ships are records 1 to 500: an entry naming one beyond
         // (a damaged database) names no ship and is freed as for an empty

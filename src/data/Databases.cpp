@@ -3,14 +3,14 @@
 void LoadFarspans(const VGAP32IO& io, FarspanTable& table, int numberOfFarspans) {
     for (int n = 1; n <= numberOfFarspans && n <= kMaxFarspans; ++n) {
         FarspanRecord record{};
-        if (io.ReadFarspanRecord(record, n)) table[static_cast<size_t>(n)] = record;
+        if (io.ReadFarspanRecord(record, n)) table[n] = record;
     }
 }
 
 void LoadAlienShips(const VGAP32IO& io, AlienShipTable& table) {
     for (int k = 1; k <= kAlienEntries; ++k) {
         AlienShipRecord record{};
-        if (io.ReadAlienRecord(record, k)) table[static_cast<size_t>(k)] = record;
+        if (io.ReadAlienRecord(record, k)) table[k] = record;
     }
 }
 

@@ -4,17 +4,15 @@
 // free slots and free entries. Every change is written through at once, one
 // record at a time.
 #pragma once
-#include <array>
-
+#include "core/OneBased.h"
 #include "hostio/Records.h"
 #include "hostio/VGAP32IO.h"
 
 constexpr int kMaxFarspans = 40;
 constexpr int kAlienEntries = 20;
 
-// Index 0 is unused so slot numbers index directly.
-using FarspanTable = std::array<FarspanRecord, kMaxFarspans + 1>;
-using AlienShipTable = std::array<AlienShipRecord, kAlienEntries + 1>;
+using FarspanTable = OneBased<FarspanRecord, kMaxFarspans>;
+using AlienShipTable = OneBased<AlienShipRecord, kAlienEntries>;
 
 // Fills slots 1 to numberOfFarspans; a slot whose read failed stays zero (free).
 void LoadFarspans(const VGAP32IO& io, FarspanTable& table, int numberOfFarspans);

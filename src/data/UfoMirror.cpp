@@ -78,7 +78,7 @@ void VerifyUfoMirror(LineSink& log, const VGAP32IO& io, const FarspanTable& tabl
     log.Line("    UFO database contains " + NumberText(static_cast<int>(io.UfoRecordCount)) + " records");
     const int slots = std::min<int>(config.NumberOfFarspans, kMaxFarspans);
     for (int n = 1; n <= slots; ++n) {
-        const FarspanRecord& slot = table[static_cast<size_t>(n)];
+        const FarspanRecord& slot = table[n];
         if (slot.UfoRecord <= 0) continue;
         UfoObjectRecord record{};
         io.ReadUfo(record, slot.UfoRecord);

@@ -27,7 +27,7 @@ int BeamDamageFactor(int beamType) {
 // RACE.NM holds adjectives for the player races only, so an alien attacker
 // is named by 12 blanks; so is any race when RACE.NM cannot be read.
 std::string AttackerAdjective(const RaceNames& names, bool namesRead, int race) {
-    if (!namesRead || race < 1 || race > 11) return std::string(12, ' ');
+    if (!namesRead || !IsPlayer(race)) return std::string(12, ' ');
     return ZerosAsBlanks(names.Adjective[race - 1].Str());
 }
 
@@ -87,7 +87,7 @@ void ProcessAttacks(Run& run) {
     bool namesTried = false;
     bool namesRead = false;
     for (int s = 1; s <= kMaxShips; ++s) {
-        if ((run.ShipFlags[static_cast<size_t>(s)] & AttackRequest) == 0) continue;
+        if ((run.ShipFlags[s] & AttackRequest) == 0) continue;
         ShipRecord ship{};
         if (!run.io.ReadShip(ship, s)) continue;
         // An emptied record (a destroyed ship, or one lost in hyperspace that

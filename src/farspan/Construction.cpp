@@ -127,7 +127,7 @@ void ProcessConstruction(Run& run) {
             }
             looked = true;
         }
-        if ((run.ShipFlags[static_cast<size_t>(s)] & BuildRequest) == 0) continue;
+        if ((run.ShipFlags[s] & BuildRequest) == 0) continue;
         ShipRecord ship{};
         if (!run.io.ReadShip(ship, s)) continue;
         // An emptied record is no ship; a farspan it built would have no owner.

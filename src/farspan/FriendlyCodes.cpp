@@ -13,7 +13,7 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-void MarkShip(Run& run, const ShipRecord& ship, size_t s) {
+void MarkShip(Run& run, const ShipRecord& ship, int s) {
     int16_t& flags = run.ShipFlags[s];
     const std::string code = ship.FriendlyCode.Str();
     if (code == "BFS") {
@@ -73,14 +73,13 @@ void ScanFriendlyCodes(Run& run) {
     run.TravelCount = 0;
     run.AlienShipCount = 0;
     for (int s = 1; s <= kMaxShips; ++s) {
-        const auto index = static_cast<size_t>(s);
         // A record that cannot be read asks for nothing.
         ShipRecord ship{};
         if (!run.io.ReadShip(ship, s)) ship = ShipRecord{};
-        run.ShipFlags[index] = 0;
-        run.TravelTarget[index] = 0;
-        if (ship.Owner == 12) ++run.AlienShipCount;
-        MarkShip(run, ship, index);
+        run.ShipFlags[s] = 0;
+        run.TravelTarget[s] = 0;
+        if (ship.Owner == kAlienRace) ++run.AlienShipCount;
+        MarkShip(run, ship, s);
     }
     run.LogLine("    Ships building Farspans......." + NumberText(run.BuildCount));
     run.LogLine("    Ships repairing Farspans......" + NumberText(run.RepairCount));

@@ -46,7 +46,7 @@ void Repair(Run& run, ShipRecord& ship, int s) {
 
 void ProcessRepairs(Run& run) {
     for (int s = 1; s <= kMaxShips; ++s) {
-        if ((run.ShipFlags[static_cast<size_t>(s)] & RepairRequest) == 0) continue;
+        if ((run.ShipFlags[s] & RepairRequest) == 0) continue;
         ShipRecord ship{};
         if (!run.io.ReadShip(ship, s)) continue;
         // An emptied record is no ship: it neither pays nor repairs.

@@ -7,6 +7,6 @@
 void SendStatusReports(Run& run) {
     for (int n = 1; n <= run.NumberOfFarspans(); ++n) {
         const FarspanRecord& farspan = run.Slot(n);
-        if (farspan.Owner >= 1 && farspan.Owner <= 11) FarspanStatusReport(run, farspan);
+        if (IsPlayer(farspan.Owner)) FarspanStatusReport(run, farspan);
     }
 }

@@ -22,7 +22,7 @@ constexpr int kMostUses = 32000;
 
 // The three bars to travel, each reported on its own; all three may apply.
 bool AllowedToTravel(Run& run, const ShipRecord& ship, int s) {
-    const int target = run.TravelTarget[static_cast<size_t>(s)];
+    const int target = run.TravelTarget[s];
     bool allowed = true;
     if (IsCloaked(ship) && run.config.CloakedCanUse == 0) {
         allowed = false;
@@ -98,7 +98,7 @@ void Arrive(Run& run, ShipRecord& ship, int s, int destination, const HullRecord
 
 void Jump(Run& run, ShipRecord& ship, int s, const HullRecord& hull) {
     run.LogLine("    Ship #" + NumberTextBare(s) + " attempting to travel via Farspan");
-    const int target = run.TravelTarget[static_cast<size_t>(s)];
+    const int target = run.TravelTarget[s];
     const bool atFarspan = FarspanAt(run, ship.X, ship.Y) != 0;
     const int destination = FarspanWithId(run, target);
     if (destination == 0) {
@@ -131,7 +131,7 @@ void ProcessTravel(Run& run) {
             run.FreeShipSlot = s;
             continue;
         }
-        if ((run.ShipFlags[static_cast<size_t>(s)] & TravelRequest) == 0) continue;
+        if ((run.ShipFlags[s] & TravelRequest) == 0) continue;
         // A hull number outside the file's numbering names no hull: no name.
         HullRecord hull{};
         hull.Name = "";

@@ -11,7 +11,8 @@
 #include "core/CommandLine.h"
 #include "main/Phases.h"
 #include "main/Usage.h"
-#include "platform/Path.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "platform/System.h"
 
 namespace {
@@ -28,8 +29,10 @@ std::vector<Phase> PhasesReportingTransfers() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
-    Environment env{CurrentDirectory(), ConsoleWriteLine, nullptr, FreeMemoryBytes()};
+    FileSystem& fs = SystemFileSystem();
+    Environment env{fs.CurrentDirectory(), ConsoleWriteLine, nullptr, FreeMemoryBytes(), fs};
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0')
         return RunTurn(env, JoinArguments(argc, argv), PhasesReportingTransfers());

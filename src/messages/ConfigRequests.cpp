@@ -1,13 +1,11 @@
 #include "messages/ConfigRequests.h"
 
-#include <array>
-
 #include "core/NumberText.h"
+#include "core/OneBased.h"
+#include "hostio/GameFacts.h"
 #include "messages/MessageWriter.h"
 
 namespace {
-
-constexpr int kPlayers = 11;
 
 std::string Toggle(const char* label, int16_t value) {
     return std::string(label) + (value != 0 ? " TRUE" : " FALSE");
@@ -16,17 +14,16 @@ std::string Toggle(const char* label, int16_t value) {
 }  // namespace
 
 void AnswerConfigRequests(Run& run) {
-    std::array<bool, kPlayers + 1> asked{};
+    OneBased<bool, kPlayers> asked{};
     for (int p = 1; p <= kMaxPlanets; ++p) {
         PlanetRecord planet{};
         if (!run.io.ReadPlanet(planet, p)) continue;
         const int owner = planet.Owner;
         // Compared as stored: "CON" or "Con" asks for nothing.
-        if (owner >= 1 && owner <= kPlayers && planet.FriendlyCode.Str() == "con")
-            asked[static_cast<size_t>(owner)] = true;
+        if (IsPlayer(owner) && planet.FriendlyCode.Str() == "con") asked[owner] = true;
     }
     for (int player = 1; player <= kPlayers; ++player) {
-        if (asked[static_cast<size_t>(player)]) SendConfigurationMessage(run, player);
+        if (asked[player]) SendConfigurationMessage(run, player);
     }
 }
 

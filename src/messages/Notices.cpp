@@ -2,12 +2,13 @@
 
 #include "core/Fields.h"
 #include "core/NumberText.h"
+#include "hostio/GameFacts.h"
 #include "messages/MessageWriter.h"
 
 void FarspanUsedNotice(Run& run, int recipient, int shipId, int shipOwner, const std::string& hullName) {
-    if (shipOwner < 1 || shipOwner > 12) return;
+    const bool alien = shipOwner == kAlienRace;
+    if (!IsPlayer(shipOwner) && !alien) return;
     const std::string hull = TrimRight(hullName);
-    const bool alien = shipOwner == 12;
     const std::string last =
         alien ? hull + " owned by Aliens!" : hull + " owned by race" + NumberText(shipOwner);
     const std::string body = JoinLines({kMessageBanner, "", "Ship ID#" + NumberText(shipId) + " has used",

@@ -2,7 +2,6 @@
 // globals of a DOS program. The Run owns every open file, so a run that ends
 // early (RunAborted) still closes them all.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,8 +10,10 @@
 #include "core/LineSink.h"
 #include "data/Databases.h"
 #include "data/FarspanConfig.h"
+#include "hostio/GameFacts.h"
 #include "hostio/VGAP32IO.h"
-#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/GameFiles.h"
 #include "turn/Random.h"
 
 // What the program gets from the machine; tests hand in their own.
@@ -21,26 +22,29 @@ struct Environment {
     std::function<void(const std::string&)> console;  // one line on the console
     RandomSource* random = nullptr;                   // null: seeded from the time of day
     int64_t freeMemory = 0;
+    FileSystem& fileSystem = SystemFileSystem();  // every file of the run goes through it
 };
+
+// The game directory of a run: the first word of the command line (GamePath
+// is that word and a backslash), looked for from the current directory.
+GameFiles TurnGameFiles(const Environment& env, const std::string& commandLine);
 
 // The console and FARSPAN.LOG (lines ended by CR LF). Write errors on either
 // are ignored and the run goes on.
 class RunLog : public LineSink {
   public:
     explicit RunLog(std::function<void(const std::string&)> console) : console_(std::move(console)) {}
-    // Creates or truncates the log; returns 0 or a DOS error number.
-    int Open(const std::string& posixPath);
-    void Close() { file_.Close(); }
+    // Creates or truncates FARSPAN.LOG in the game directory; returns 0 or a
+    // DOS error number.
+    int Open(const GameFiles& files);
+    void Close() { file_.reset(); }
     void Line(const std::string& text) override;
 
   private:
     std::function<void(const std::string&)> console_;
-    BinaryFile file_;
+    std::unique_ptr<FileHandle> file_;
     int64_t offset_ = 0;
 };
-
-constexpr int kMaxShips = 500;
-constexpr int kMaxPlanets = 500;
 
 // ShipFlags bits.
 constexpr int16_t BuildRequest = 1;
@@ -49,14 +53,14 @@ constexpr int16_t AttackRequest = 4;
 constexpr int16_t TravelRequest = 8;
 
 struct Run {
-    explicit Run(Environment& environment);
+    Run(Environment& environment, GameFiles gameFiles);
 
   private:
     std::unique_ptr<RandomSource> ownRandom_;  // first: random may refer to it
 
   public:
     Environment& env;
-    std::string GamePath;
+    const GameFiles files;  // the game directory; GamePath for log lines
     RunLog log;
     FarspanConfig config{};
     VGAP32IO io;
@@ -64,8 +68,8 @@ struct Run {
 
     FarspanTable farspans{};
     AlienShipTable aliens{};
-    std::array<int16_t, kMaxShips + 1> ShipFlags{};
-    std::array<int16_t, kMaxShips + 1> TravelTarget{};
+    OneBased<int16_t, kMaxShips> ShipFlags{};
+    OneBased<int16_t, kMaxShips> TravelTarget{};
 
     float BuildCount = 0;
     float RepairCount = 0;
@@ -75,12 +79,12 @@ struct Run {
     int FreeShipSlot = 0;
 
     // MESSPNT.TMP and MESS.TMP, opened at the first message sent.
-    BinaryFile MessagePointerFile;
-    BinaryFile MessageTextFile;
+    std::unique_ptr<FileHandle> MessagePointerFile;
+    std::unique_ptr<FileHandle> MessageTextFile;
 
     void LogLine(const std::string& text) { log.Line(text); }
-    int NumberOfFarspans() const;  // clamped to the table's 1 to 40
-    FarspanRecord& Slot(int n) { return farspans[static_cast<size_t>(n)]; }
+    int NumberOfFarspans() const;  // clamped to 0 to 40, the table's size
+    FarspanRecord& Slot(int n) { return farspans[n]; }
     // Writes slot n through to FARSPAN.HST; the in-memory change stands either way.
-    void WriteSlot(int n) { io.WriteFarspanRecord(farspans[static_cast<size_t>(n)], n); }
+    void WriteSlot(int n) { io.WriteFarspanRecord(farspans[n], n); }
 };
