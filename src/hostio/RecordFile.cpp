@@ -2,43 +2,58 @@
 
 #include <cstring>
 
-int RecordFileBase::Open(const GameFiles& files, Where where) {
+#include "platform/File.h"
+
+namespace {
+
+FsError Refused(int dos) {
+    return {dos, DosErrorText(dos)};
+}
+
+}  // namespace
+
+FsError RecordFileBase::Open(const GameFiles& files, Where where) {
     std::unique_ptr<FileHandle> opened;
     const FsError error = files.Open(fileName_, mode_, opened, where);
-    if (error) return error.dos;
+    if (error) return error;
     file_ = std::move(opened);
-    return DosError::None;
+    return FsOk();
 }
 
 int64_t RecordFileBase::Length() const {
     int64_t size = -1;
-    if (!file_ || file_->Size(size)) return -1;
+    if (Size(size)) return -1;
     return size;
 }
 
-int RecordFileBase::ReadRecord(void* record, int n) const {
+FsError RecordFileBase::Size(int64_t& length) const {
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->Size(length);
+}
+
+FsError RecordFileBase::ReadRecord(void* record, int n) const {
     if (n < 1) {
         std::memset(record, 0, recordSize_);
-        return DosError::PathFileAccess;
+        return Refused(DosError::PathFileAccess);
     }
     Count();
-    if (!file_) return DosError::BadFileNumber;
-    return file_->ReadAt(OffsetOf(n), record, recordSize_).dos;
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->ReadAt(OffsetOf(n), record, recordSize_);
 }
 
-int RecordFileBase::WriteRecord(const void* record, int n) {
-    if (n < 1) return DosError::PathFileAccess;
+FsError RecordFileBase::WriteRecord(const void* record, int n) {
+    if (n < 1) return Refused(DosError::PathFileAccess);
     Count();
-    if (!file_) return DosError::BadFileNumber;
-    return file_->WriteAt(OffsetOf(n), record, recordSize_).dos;
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->WriteAt(OffsetOf(n), record, recordSize_);
 }
 
-int RecordFileBase::ReadHeaderBytes(void* header) const {
-    if (!file_) return DosError::BadFileNumber;
-    return file_->ReadAt(0, header, static_cast<size_t>(headerSize_)).dos;
+FsError RecordFileBase::ReadHeaderBytes(void* header) const {
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->ReadAt(0, header, static_cast<size_t>(headerSize_));
 }
 
-int RecordFileBase::WriteHeaderBytes(const void* header) {
-    if (!file_) return DosError::BadFileNumber;
-    return file_->WriteAt(0, header, static_cast<size_t>(headerSize_)).dos;
+FsError RecordFileBase::WriteHeaderBytes(const void* header) {
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->WriteAt(0, header, static_cast<size_t>(headerSize_));
 }

@@ -1,8 +1,8 @@
 // One host (or add-on) file of fixed-size records, typed by its record and its
 // header: open, read record n, write record n, close. Nothing is cached: every
 // read is one positioned transfer of exactly one record, every write reaches
-// the file at once. Failures come back as the DOS error number; the callers
-// print their own lines.
+// the file at once. Failures come back as the DOS error number with the
+// system's words; the callers print their own lines or boxes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +24,13 @@ class RecordFileBase {
     RecordFileBase& operator=(const RecordFileBase&) = delete;
 
     // Opens the file of this name in the game directory or the current
-    // directory; returns 0 or the DOS error number. A failed open leaves the
-    // file as it was.
-    int Open(const GameFiles& files, Where where);
+    // directory. A failed open leaves the file as it was.
+    FsError Open(const GameFiles& files, Where where);
     void Close() { file_.reset(); }
     bool IsOpen() const { return file_ != nullptr; }
     // Length in bytes, or -1 on error.
     int64_t Length() const;
+    FsError Size(int64_t& length) const;
     const char* FileName() const { return fileName_; }
 
 #ifdef FARSPAN_COUNT_TRANSFERS
@@ -43,10 +43,10 @@ class RecordFileBase {
   protected:
     // Record numbers start at 1; anything below lies outside the records and
     // is refused with PathFileAccess (75), a read giving zeros.
-    int ReadRecord(void* record, int n) const;
-    int WriteRecord(const void* record, int n);
-    int ReadHeaderBytes(void* header) const;
-    int WriteHeaderBytes(const void* header);
+    FsError ReadRecord(void* record, int n) const;
+    FsError WriteRecord(const void* record, int n);
+    FsError ReadHeaderBytes(void* header) const;
+    FsError WriteHeaderBytes(const void* header);
 
   private:
     int64_t OffsetOf(int n) const {
@@ -79,16 +79,16 @@ class RecordFile : public RecordFileBase {
         : RecordFileBase(fileName, sizeof(Record), kHeaderSize, mode) {}
 
     // Reads record n. Bytes past the end of the file read as zero and the
-    // read succeeds. Returns 0 or the DOS error number.
-    int Read(Record& record, int n) const { return ReadRecord(&record, n); }
-    // Writes record n, extending the file when needed. Returns 0 or the DOS
-    // error number (61 for a write the system completed only in part).
-    int Write(const Record& record, int n) { return WriteRecord(&record, n); }
+    // read succeeds.
+    FsError Read(Record& record, int n) const { return ReadRecord(&record, n); }
+    // Writes record n, extending the file when needed (61 for a write the
+    // system completed only in part).
+    FsError Write(const Record& record, int n) { return WriteRecord(&record, n); }
 
-    int ReadHeader(Header& header) const requires(!std::is_same_v<Header, NoHeader>) {
+    FsError ReadHeader(Header& header) const requires(!std::is_same_v<Header, NoHeader>) {
         return ReadHeaderBytes(&header);
     }
-    int WriteHeader(const Header& header) requires(!std::is_same_v<Header, NoHeader>) {
+    FsError WriteHeader(const Header& header) requires(!std::is_same_v<Header, NoHeader>) {
         return WriteHeaderBytes(&header);
     }
     // Whole records the file holds.

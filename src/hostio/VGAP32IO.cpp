@@ -5,9 +5,10 @@
 
 VGAP32IO::VGAP32IO(LineSink& log, const GameFiles& files) : log_(log), files_(files) {}
 
-bool VGAP32IO::Report(const RecordFileBase& file, const char* verb, int error) const {
-    if (error == DosError::None) return true;
-    log_.Line(std::string("    ==> ERROR ") + verb + " " + file.FileName() + "     ERR:" + NumberText(error));
+bool VGAP32IO::Report(const RecordFileBase& file, const char* verb, const FsError& error) const {
+    if (!error) return true;
+    log_.Line(std::string("    ==> ERROR ") + verb + " " + file.FileName() +
+              "     ERR:" + NumberText(error.dos));
     return false;
 }
 

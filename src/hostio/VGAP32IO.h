@@ -75,14 +75,14 @@ class VGAP32IO {
 
   private:
     bool Open(RecordFileBase& file, Where where);
-    // The uniform error lines; true when error is 0.
-    bool Reading(const RecordFileBase& file, int error) const {
+    // The uniform error lines; true when nothing failed.
+    bool Reading(const RecordFileBase& file, const FsError& error) const {
         return Report(file, "reading", error);
     }
-    bool Writing(const RecordFileBase& file, int error) const {
+    bool Writing(const RecordFileBase& file, const FsError& error) const {
         return Report(file, "writing", error);
     }
-    bool Report(const RecordFileBase& file, const char* verb, int error) const;
+    bool Report(const RecordFileBase& file, const char* verb, const FsError& error) const;
 
     LineSink& log_;
     const GameFiles& files_;

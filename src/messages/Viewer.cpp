@@ -64,7 +64,7 @@ std::string Printable(const std::string& line) {
 MessageFiles ReadMessageFiles(const GameFiles& game) {
     MessageFiles result;
     RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP", OpenFor::Read);
-    const int opened = pointers.Open(game, Where::GameDirectory);
+    const int opened = pointers.Open(game, Where::GameDirectory).dos;
     if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return result;
     result.pointersFound = true;
     const auto unreadable = [&result](int error) {
@@ -77,7 +77,7 @@ MessageFiles ReadMessageFiles(const GameFiles& game) {
     if (length < pointers.kHeaderSize) return result;
 
     Le16 storedCount{};
-    if (const int error = pointers.ReadHeader(storedCount)) return unreadable(error);
+    if (const FsError error = pointers.ReadHeader(storedCount)) return unreadable(error.dos);
     const int count = storedCount;
     if (count < 0) {
         result.problems.push_back("MESSPNT.TMP gives the message count " + std::to_string(count) +
@@ -93,7 +93,8 @@ MessageFiles ReadMessageFiles(const GameFiles& game) {
     const int listed = static_cast<int>(std::min<int64_t>(count, held));
     std::vector<PointerRecord> records(static_cast<size_t>(listed));
     for (int k = 1; k <= listed; ++k) {
-        if (const int error = pointers.Read(records[static_cast<size_t>(k - 1)], k)) return unreadable(error);
+        if (const FsError error = pointers.Read(records[static_cast<size_t>(k - 1)], k))
+            return unreadable(error.dos);
     }
 
     SourceFile texts(game, "MESS.TMP");

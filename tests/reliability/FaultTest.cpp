@@ -8,9 +8,9 @@
 
 #include "BusyGame.h"
 #include "ChildProcess.h"
-#include "GameImage.h"
-#include "ImageRun.h"
-#include "Ownership.h"
+#include "fuzz/ImageRun.h"
+#include "fuzz/Ownership.h"
+#include "gamewriter/GameImage.h"
 #include "support/GameDir.h"
 
 namespace {
@@ -90,7 +90,7 @@ TEST(Faults, EveryFileCutToEveryInterestingLength) {
     const Ending ufoTaken{Ending::Aborted, "    The offending program uses Parent ID number  0"};
     const Ending badCosts{Ending::Aborted, "  Config Item 11 is bad."};
     std::vector<TestCase<Cut, Ending>> cases;
-    for (const ImageFile& f : kImageFiles) {
+    for (const GameFileSpec& f : kGameFiles) {
         const auto it = base.files.find(f.path);
         if (it == base.files.end()) continue;
         const auto size = static_cast<int64_t>(it->second.bytes.size());

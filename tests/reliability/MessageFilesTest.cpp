@@ -7,9 +7,9 @@
 #include <csignal>
 
 #include "ChildProcess.h"
-#include "GameImage.h"
-#include "ImageRun.h"
 #include "core/Abort.h"
+#include "fuzz/ImageRun.h"
+#include "gamewriter/GameImage.h"
 #include "messages/MessageWriter.h"
 #include "platform/System.h"
 #include "support/GameDir.h"

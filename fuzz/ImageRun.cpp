@@ -1,34 +1,7 @@
-#include "ImageRun.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <stdexcept>
+#include "fuzz/ImageRun.h"
 
 #include "main/Phases.h"
 #include "turn/Random.h"
-
-namespace fsys = std::filesystem;
-
-ScratchDir::ScratchDir() {
-    struct stat st {};
-    const std::string base =
-        ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0
-            ? std::string("/dev/shm")
-            : fsys::temp_directory_path().string();
-    std::string tmpl = base + "/fsrelXXXXXX";
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + base);
-    path_ = tmpl;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    for (auto it = fsys::recursive_directory_iterator(path_, ec); it != fsys::recursive_directory_iterator();
-         it.increment(ec))
-        fsys::permissions(it->path(), fsys::perms::owner_all, fsys::perm_options::add, ec);
-    fsys::remove_all(path_, ec);
-}
 
 namespace {
 
