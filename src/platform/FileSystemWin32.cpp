@@ -147,6 +147,9 @@ class Win32File : public FileHandle {
     HANDLE handle_;
 };
 
+// Windows has no words of its own for a directory where a file should be.
+constexpr const char* kIsADirectory = "Is a directory";
+
 bool IsDirectory(const std::wstring& widePath) {
     const DWORD attributes = GetFileAttributesW(widePath.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -168,8 +171,10 @@ FsError OpenFile(const std::string& path, Access access, DWORD disposition, bool
                            nullptr, disposition, flags, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        // Windows refuses to open a directory as a file with "access denied".
-        if (code == ERROR_ACCESS_DENIED && IsDirectory(wide)) return ErrorOf(DosError::PathFileAccess, code);
+        // Windows refuses to open a directory as a file with "access denied";
+        // the reason is said as it is.
+        if (code == ERROR_ACCESS_DENIED && IsDirectory(wide))
+            return {DosError::PathFileAccess, kIsADirectory};
         return ErrorOf(code, path);
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -177,7 +182,11 @@ FsError OpenFile(const std::string& path, Access access, DWORD disposition, bool
     const bool known = disk && GetFileInformationByHandle(h, &info) != 0;
     const bool link = known && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     const bool directory = known && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (!known || directory || (refuseLinks && link)) {
+    if (directory) {
+        CloseHandle(h);
+        return {DosError::PathFileAccess, kIsADirectory};
+    }
+    if (!known || (refuseLinks && link)) {
         CloseHandle(h);
         return ErrorOf(DosError::PathFileAccess, ERROR_ACCESS_DENIED);
     }
