@@ -13,13 +13,14 @@
 #include "main/Usage.h"
 #include "platform/Path.h"
 #include "platform/System.h"
+#include "turn/Random.h"
 
 namespace {
 
 std::vector<Phase> PhasesReportingTransfers() {
     std::vector<Phase> phases = FarspanPhases();
-    phases.back().run = [](Run& run) {
-        FarspanPhases().back().run(run);
+    phases.back().apply = [](Run& run) {
+        FarspanPhases().back().apply(run);
         std::fprintf(stderr, "farspan: record transfers %lld\n", static_cast<long long>(run.io.Transfers()));
     };
     return phases;
@@ -29,9 +30,11 @@ std::vector<Phase> PhasesReportingTransfers() {
 
 int main(int argc, char** argv) {
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
-    Environment env{CurrentDirectory(), ConsoleWriteLine, nullptr, FreeMemoryBytes()};
+    // One generator per run, seeded from the time of day: each run draws anew.
+    SeededRandom random(static_cast<uint64_t>(SecondsSinceMidnight()));
+    Environment env{CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes()};
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0')
-        return RunTurn(env, JoinArguments(argc, argv), PhasesReportingTransfers());
-    return RunTurn(env, JoinArguments(argc, argv), FarspanPhases());
+        return ProcessTurn(env, JoinArguments(argc, argv), PhasesReportingTransfers());
+    return ProcessTurn(env, JoinArguments(argc, argv), FarspanPhases());
 }

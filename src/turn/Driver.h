@@ -10,15 +10,13 @@
 
 struct Phase {
     const char* progress;
-    void (*run)(Run&);
+    void (*apply)(Run&);
     // Null: the phase always runs. Otherwise tested once, just before the phase.
     bool (*condition)(const Run&) = nullptr;
-    // Runs exactly when the phase before it ran (one shared test).
-    bool sameTestAsPrevious = false;
 };
 
-// Runs one turn; returns the exit status (0 on every orderly end, 1 after a
+// Processes one turn; returns the exit status (0 on every orderly end, 1 after a
 // file error that no handler covers).
-int RunTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases);
+int ProcessTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases);
 
 constexpr const char* kVersion = "2.00";

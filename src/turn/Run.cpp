@@ -1,16 +1,15 @@
+// The turn's context and its log on the console and in FARSPAN.LOG.
 #include "turn/Run.h"
 
 #include <algorithm>
 
-#include "platform/System.h"
-
-int RunLog::Open(const std::string& posixPath) {
+int TurnLog::Open(const std::string& posixPath) {
     const int error = file_.Open(posixPath, OpenMode::CreateTruncate);
     offset_ = 0;
     return error;
 }
 
-void RunLog::Line(const std::string& text) {
+void TurnLog::Line(const std::string& text) {
     if (console_) console_(text);
     if (file_.IsOpen()) {
         const std::string line = text + "\r\n";
@@ -19,20 +18,11 @@ void RunLog::Line(const std::string& text) {
     }
 }
 
-namespace {
-RandomSource& ChooseRandom(Environment& env, std::unique_ptr<RandomSource>& own) {
-    if (env.random != nullptr) return *env.random;
-    own = std::make_unique<SeededRandom>(static_cast<uint64_t>(SecondsSinceMidnight()));
-    return *own;
-}
-}  // namespace
-
 Run::Run(Environment& environment)
-    : ownRandom_(),
-      env(environment),
+    : env(environment),
       log(environment.console),
       io(log, environment.currentDirectory),
-      random(ChooseRandom(environment, ownRandom_)) {}
+      random(*environment.random) {}
 
 int Run::NumberOfFarspans() const {
     return std::clamp<int>(config.NumberOfFarspans, 0, kMaxFarspans);

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "core/LineSink.h"
@@ -19,15 +18,15 @@
 struct Environment {
     std::string currentDirectory;                     // where PLANET.NM and HULLSPEC.DAT live
     std::function<void(const std::string&)> console;  // one line on the console
-    RandomSource* random = nullptr;                   // null: seeded from the time of day
+    RandomSource* random = nullptr;                   // the run's one generator; never null
     int64_t freeMemory = 0;
 };
 
 // The console and FARSPAN.LOG (lines ended by CR LF). Write errors on either
 // are ignored and the run goes on.
-class RunLog : public LineSink {
+class TurnLog : public LineSink {
   public:
-    explicit RunLog(std::function<void(const std::string&)> console) : console_(std::move(console)) {}
+    explicit TurnLog(std::function<void(const std::string&)> console) : console_(std::move(console)) {}
     // Creates or truncates the log; returns 0 or a DOS error number.
     int Open(const std::string& posixPath);
     void Close() { file_.Close(); }
@@ -48,13 +47,9 @@ constexpr int16_t TravelRequest = 8;
 struct Run {
     explicit Run(Environment& environment);
 
-  private:
-    std::unique_ptr<RandomSource> ownRandom_;  // first: random may refer to it
-
-  public:
     Environment& env;
     std::string GamePath;
-    RunLog log;
+    TurnLog log;
     FarspanConfig config{};
     VGAP32IO io;
     RandomSource& random;
@@ -69,7 +64,6 @@ struct Run {
     float AttackCount = 0;
     float TravelCount = 0;
     int16_t AlienShipCount = 0;
-    int FreeShipSlot = 0;
 
     // MESSPNT.TMP and MESS.TMP, opened at the first message sent.
     BinaryFile MessagePointerFile;

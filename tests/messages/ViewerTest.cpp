@@ -124,6 +124,7 @@ TEST(Viewer, ReportsWhatThePointerFileListsBeyondTheFiles) {
          {{}, {}, "MESSPNT.TMP gives the message count -2, which is no count; no message can be listed."}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c);
         SCOPED_TRACE(c.expected.problem);
         GameDir g;
         GameDir::WriteBytes(g.InGame("MESSPNT.TMP"), Bytes(c.input.pointers));

@@ -87,6 +87,7 @@ TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
         {PointerFile(3, {p1, p2, Pointer(3, -100, 20)}), {4, 4}},           // a start below 1
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c);
         Files f;
         f.Write(c.input, kHostText);
         f.Send(5, "ok");
@@ -121,6 +122,7 @@ TEST(MessageFiles, SoundPointerFilesFollowTheLastListedMessage) {
         {{{}, 60}, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c);
         Files f;
         f.Write(c.input.pnt, std::vector<uint8_t>(kHostText.begin(),
                                                   kHostText.begin() + static_cast<long>(c.input.messSize)));

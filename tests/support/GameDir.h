@@ -8,8 +8,9 @@
 
 #include "data/FarspanConfig.h"
 #include "hostio/Records.h"
+#include "support/TestCase.h"
 
-struct RunResult {
+struct TurnResult {
     int exitStatus = 0;
     std::vector<std::string> console;
     std::vector<std::string> log;  // FARSPAN.LOG split at CR LF
@@ -72,8 +73,8 @@ class GameDir {
 
     // Runs the whole turn processor in this process with the scripted random
     // values; the command line is the game directory unless given.
-    RunResult RunFarspan(const std::vector<float>& randoms = {},
-                         const std::string* commandLine = nullptr) const;
+    TurnResult RunFarspan(const std::vector<float>& randoms = {},
+                          const std::string* commandLine = nullptr) const;
 
     // Messages decoded from MESSPNT.TMP / MESS.TMP: recipient and decoded text.
     struct Message {
@@ -102,10 +103,3 @@ AlienShipRecord MakeAlienEntry(int shipId, int x, int y);
 
 // A farspan's UFO record as construction writes it (parent id 101).
 UfoObjectRecord MakeFarspanUfo(int x, int y, int range);
-
-// Prints a table case's input when its check fails.
-template <typename In, typename Out>
-struct TestCase {
-    In input;
-    Out expected;
-};
