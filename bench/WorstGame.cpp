@@ -2,15 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
 #include "data/Databases.h"
 #include "data/FarspanConfig.h"
 #include "data/UfoMirror.h"
+#include "gamewriter/GameImage.h"
 #include "hostio/Records.h"
 #include "messages/MessageWriter.h"
 
@@ -90,20 +88,6 @@ Kind KindOf(int id) {
 // A friendly code: a letter and two digits.
 std::string Code(char first, int n) {
     return {first, static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
-}
-
-template <typename Record>
-void Append(std::vector<uint8_t>& bytes, const Record& r) {
-    const size_t at = bytes.size();
-    bytes.resize(at + sizeof(Record));
-    std::memcpy(bytes.data() + at, BytesOf(r), sizeof(Record));
-}
-
-void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 std::vector<uint8_t> HeaderWord(int value) {
@@ -266,7 +250,7 @@ ShipPlan PlanShip(int id) {
     return plan;
 }
 
-void WriteShips(const std::filesystem::path& game, int ships, WorstGameSummary& summary) {
+void WriteShips(GameImage& game, int ships, WorstGameSummary& summary) {
     std::vector<uint8_t> shipFile = HeaderWord(ships);
     std::vector<uint8_t> shipXyFile;
     std::vector<uint8_t> alienFile;
@@ -291,20 +275,20 @@ void WriteShips(const std::filesystem::path& game, int ships, WorstGameSummary& 
                 entry.ShipId = id;
                 entry.TargetX = ship.X;  // arrived: the movement sets a new course
                 entry.TargetY = ship.Y;
-                Append(alienFile, entry);
+                AppendRecord(alienFile, entry);
                 ++alienEntries;
             }
         }
-        Append(shipFile, ship);
-        Append(shipXyFile, xy);
+        AppendRecord(shipFile, ship);
+        AppendRecord(shipXyFile, xy);
     }
-    for (; alienEntries < kAlienEntries; ++alienEntries) Append(alienFile, AlienShipRecord{});
-    WriteFile(game / "SHIP.HST", shipFile);
-    WriteFile(game / "SHIPXY.HST", shipXyFile);
-    WriteFile(game / "ALIENSHP.HST", alienFile);
+    for (; alienEntries < kAlienEntries; ++alienEntries) AppendRecord(alienFile, AlienShipRecord{});
+    game.File("GAME/SHIP.HST") = shipFile;
+    game.File("GAME/SHIPXY.HST") = shipXyFile;
+    game.File("GAME/ALIENSHP.HST") = alienFile;
 }
 
-void WriteFarspansAndUfos(const std::filesystem::path& game, const std::vector<std::string>& planetNames,
+void WriteFarspansAndUfos(GameImage& game, const std::vector<std::string>& planetNames,
                           WorstGameSummary& summary) {
     std::vector<uint8_t> farspanFile;
     std::array<UfoObjectRecord, kUfoRecords + 1> ufos{};
@@ -350,12 +334,12 @@ void WriteFarspansAndUfos(const std::filesystem::path& game, const std::vector<s
                           : PlayerFarspanUfo(f, planetNames[static_cast<size_t>(1 + slot * 11)], 300);
             ++summary.farspans;
         }
-        Append(farspanFile, f);
+        AppendRecord(farspanFile, f);
     }
     std::vector<uint8_t> ufoFile;
-    for (int n = 1; n <= kUfoRecords; ++n) Append(ufoFile, ufos[static_cast<size_t>(n)]);
-    WriteFile(game / "FARSPAN.HST", farspanFile);
-    WriteFile(game / "UFO.HST", ufoFile);
+    for (int n = 1; n <= kUfoRecords; ++n) AppendRecord(ufoFile, ufos[static_cast<size_t>(n)]);
+    game.File("GAME/FARSPAN.HST") = farspanFile;
+    game.File("GAME/UFO.HST") = ufoFile;
 }
 
 std::vector<std::string> PlanetNames() {
@@ -366,8 +350,7 @@ std::vector<std::string> PlanetNames() {
     return names;
 }
 
-void WritePlanets(const std::filesystem::path& root, const std::filesystem::path& game,
-                  const std::vector<std::string>& names) {
+void WritePlanets(GameImage& game, const std::vector<std::string>& names) {
     std::vector<uint8_t> xyFile;
     std::vector<uint8_t> nameFile;
     std::vector<uint8_t> planetFile = HeaderWord(kPlanets);
@@ -377,24 +360,24 @@ void WritePlanets(const std::filesystem::path& root, const std::filesystem::path
         xy.X = at.x;
         xy.Y = at.y;
         xy.Reserved4[0] = static_cast<uint8_t>(p);
-        Append(xyFile, xy);
+        AppendRecord(xyFile, xy);
         PlanetName name{};
         name.Name = names[static_cast<size_t>(p)];
-        Append(nameFile, name);
+        AppendRecord(nameFile, name);
         PlanetRecord planet{};
         planet.Owner = p % 6 == 0 ? 0 : 1 + p % 11;
         // Every race has planets asking for the rules, many of them.
         planet.FriendlyCode = p % 3 == 0 ? "con" : Code('p', p % 100);
         for (size_t i = 0; i < sizeof planet.Reserved7; ++i)
             planet.Reserved7[i] = static_cast<uint8_t>(static_cast<size_t>(p) + i);
-        Append(planetFile, planet);
+        AppendRecord(planetFile, planet);
     }
-    WriteFile(game / "XYPLAN.DAT", xyFile);
-    WriteFile(root / "PLANET.NM", nameFile);
-    WriteFile(game / "PDATA.HST", planetFile);
+    game.File("GAME/XYPLAN.DAT") = xyFile;
+    game.File("PLANET.NM") = nameFile;
+    game.File("GAME/PDATA.HST") = planetFile;
 }
 
-void WriteHulls(const std::filesystem::path& root) {
+void WriteHulls(GameImage& game) {
     std::vector<uint8_t> hullFile;
     for (int n = 1; n <= 105; ++n) {
         HullRecord h{};
@@ -406,34 +389,34 @@ void WriteHulls(const std::filesystem::path& root) {
         h.FighterBays = n % 3 == 0 ? n % 10 : 0;
         h.TorpedoLaunchers = n % 3 == 1 ? 1 + n % 8 : 0;
         h.BeamCount = 1 + n % 10;
-        Append(hullFile, h);
+        AppendRecord(hullFile, h);
     }
-    WriteFile(root / "HULLSPEC.DAT", hullFile);
+    game.File("HULLSPEC.DAT") = hullFile;
 }
 
-void WriteRaceNames(const std::filesystem::path& game) {
+void WriteRaceNames(GameImage& game) {
     std::vector<uint8_t> bytes;
     for (int r = 1; r <= 11; ++r) {
         FixedText<30> full{};
         full = "The Race of World " + std::to_string(r);
-        Append(bytes, full);
+        AppendRecord(bytes, full);
     }
     for (int r = 1; r <= 11; ++r) {
         FixedText<20> shortName{};
         shortName = "World " + std::to_string(r);
-        Append(bytes, shortName);
+        AppendRecord(bytes, shortName);
     }
     for (int r = 1; r <= 11; ++r) {
         FixedText<12> adjective{};
         adjective = "Worlder-" + std::to_string(r);
-        Append(bytes, adjective);
+        AppendRecord(bytes, adjective);
     }
     if (bytes.size() != sizeof(RaceNames)) throw std::runtime_error("RACE.NM layout");
-    WriteFile(game / "RACE.NM", bytes);
+    game.File("GAME/RACE.NM") = bytes;
 }
 
 // The host's own messages of the turn, already in the files when the add-on runs.
-void WriteHostMessages(const std::filesystem::path& game, WorstGameSummary& summary) {
+void WriteHostMessages(GameImage& game, WorstGameSummary& summary) {
     std::vector<uint8_t> pointers = HeaderWord(kHostMessages);
     std::string texts;
     for (int k = 1; k <= kHostMessages; ++k) {
@@ -454,36 +437,32 @@ void WriteHostMessages(const std::filesystem::path& game, WorstGameSummary& summ
         pointer.recipient = 1 + k % 11;
         pointer.start = start;
         pointer.length = static_cast<int64_t>(length);
-        Append(pointers, pointer);
+        AppendRecord(pointers, pointer);
     }
-    WriteFile(game / "MESSPNT.TMP", pointers);
-    WriteFile(game / "MESS.TMP", std::vector<uint8_t>(texts.begin(), texts.end()));
+    game.File("GAME/MESSPNT.TMP") = pointers;
+    game.File("GAME/MESS.TMP") = std::vector<uint8_t>(texts.begin(), texts.end());
     summary.hostMessages = kHostMessages;
 }
 
 }  // namespace
 
-WorstGameSummary WriteWorstGame(const std::string& rootName, int ships) {
+WorstGameSummary WriteWorstGame(const std::string& root, int ships) {
     if (ships < kWorstGameMinShips || ships > kWorstGameMaxShips)
         throw std::runtime_error("ship count must be from 25 to 500");
-    const std::filesystem::path root(rootName);
-    const std::filesystem::path game = root / "GAME";
-    std::filesystem::create_directories(game);
-
+    GameImage game;
     WorstGameSummary summary;
     summary.ships = ships;
     WriteShips(game, ships, summary);
 
     const FarspanConfig config = Config(std::min(summary.alienShips, kAlienEntries));
-    std::vector<uint8_t> configFile;
-    Append(configFile, config);
-    WriteFile(game / "FSCONFIG.HST", configFile);
+    AppendRecord(game.File("GAME/FSCONFIG.HST"), config);
 
     const std::vector<std::string> names = PlanetNames();
-    WritePlanets(root, game, names);
+    WritePlanets(game, names);
     WriteFarspansAndUfos(game, names, summary);
-    WriteHulls(root);
+    WriteHulls(game);
     WriteRaceNames(game);
     WriteHostMessages(game, summary);
+    game.Materialise(root);
     return summary;
 }

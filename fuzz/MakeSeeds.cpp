@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "GameGenerator.h"
+#include "gamewriter/GameGenerator.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

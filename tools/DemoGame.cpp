@@ -14,6 +14,7 @@
 
 #include "DemoFiles.h"
 #include "config_editor/Initialisation.h"
+#include "gamewriter/GameImage.h"
 #include "hostio/Records.h"
 
 namespace {
@@ -206,15 +207,13 @@ FarspanConfig DemoConfig() {
     return c;
 }
 
-void WriteHostDirectory(const std::string& host) {
-    DemoRecordFile hulls(host, "hullspec.dat");
-    for (int n = 1; n <= kHulls; ++n) hulls.Write(n, MakeHull(n));
+void WriteHostDirectory(GameImage& demo) {
+    for (int n = 1; n <= kHulls; ++n) demo.Put("hullspec.dat", 0, n, MakeHull(n));
 
-    DemoRecordFile names(host, "planet.nm");
     for (int n = 1; n <= kPlanets; ++n) {
         PlanetName name{};
         name.Name = n <= kNearCount ? std::string(kNearPlanets[n - 1].name) : FarPlanetName(n);
-        names.Write(n, name);
+        demo.Put("planet.nm", 0, n, name);
     }
 
     // The game directory has no RACE.NM of its own: the turn processor takes
@@ -230,15 +229,13 @@ void WriteHostDirectory(const std::string& host) {
         races.shortName[r] = kRaces[r].shortName;
         races.adjective[r] = kRaces[r].adjective;
     }
-    DemoRecordFile(host, "race.nm").Write(1, races);
+    demo.Put("race.nm", 0, 1, races);
 }
 
-void WriteGameDirectory(const std::string& game) {
-    DemoRecordFile xy(game, "xyplan.dat");
-    DemoRecordFile planets(game, "pdata.hst", 2);
+void WriteGameDirectory(GameImage& demo) {
     Le16 count{};
     count = kPlanets;
-    planets.WriteBytes(0, &count, sizeof count);
+    demo.Put("game/pdata.hst", 0, 1, count);
     for (int n = 1; n <= kPlanets; ++n) {
         PlanetXyRecord position{};
         PlanetRecord planet{};
@@ -255,33 +252,30 @@ void WriteGameDirectory(const std::string& game) {
             position.X = x;
             position.Y = y;
         }
-        xy.Write(n, position);
-        planets.Write(n, planet);
+        demo.Put("game/xyplan.dat", 0, n, position);
+        demo.Put("game/pdata.hst", 2, n, planet);
     }
 
-    DemoRecordFile ships(game, "ship.hst", 2);
-    DemoRecordFile shipXy(game, "shipxy.hst");
     count = kShips;
-    ships.WriteBytes(0, &count, sizeof count);
+    demo.Put("game/ship.hst", 0, 1, count);
     for (int n = 1; n <= kShips; ++n) {
         ShipRecord empty{};
         empty.Id = n;
-        ships.Write(n, empty);
-        shipXy.Write(n, ShipXyRecord{});
+        demo.Put("game/ship.hst", 2, n, empty);
+        demo.Put("game/shipxy.hst", 0, n, ShipXyRecord{});
     }
     for (const Ship& s : AllShips()) {
         const ShipRecord r = MakeShipRecord(s);
-        ships.Write(s.id, r);
+        demo.Put("game/ship.hst", 2, s.id, r);
         ShipXyRecord p{};
         p.X = s.x;
         p.Y = s.y;
         p.Owner = s.owner;
         p.Mass = MakeHull(s.hull).Mass + s.fuel + s.tritanium + s.duranium + s.molybdenum + s.supplies;
-        shipXy.Write(s.id, p);
+        demo.Put("game/shipxy.hst", 0, s.id, p);
     }
 
     // Two objects of another add-on come first: farspans share the file.
-    DemoRecordFile ufos(game, "ufo.hst");
     for (int n = 1; n <= 2; ++n) {
         UfoObjectRecord u{};
         u.Color = 6;
@@ -294,7 +288,7 @@ void WriteGameDirectory(const std::string& game) {
         u.ShipRange = 100;
         u.Radius = 10;
         u.ParentId = 33;
-        ufos.Write(n, u);
+        demo.Put("game/ufo.hst", 0, n, u);
     }
 }
 
@@ -304,7 +298,7 @@ float NextUniform(std::mt19937& engine) {
 }
 
 void InitialiseLikeFsconfig(const std::string& host) {
-    const EditorFiles files{host, "GAME\\"};
+    const GameFiles files(SystemFileSystem(), host, "GAME\\", "GAME\\");
     const FarspanConfig config = DemoConfig();
     SaveConfig(files, config);
     UpdateAuxHost(files);
@@ -335,10 +329,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        fsys::create_directories(host / "game");
-        DemoRecordFile(host.string(), kMarker).WriteBytes(0, "farspan demo\n", 13);
-        WriteHostDirectory(host.string());
-        WriteGameDirectory((host / "game").string());
+        GameImage demo;
+        demo.gameDirectory = "game";
+        const std::string marker = "farspan demo\n";
+        demo.File(kMarker).assign(marker.begin(), marker.end());
+        WriteHostDirectory(demo);
+        WriteGameDirectory(demo);
+        demo.Materialise(host.string());
         InitialiseLikeFsconfig(host.string());
     } catch (const DemoError& e) {
         std::cerr << "fsdemo-game: " << e.what() << '\n';
@@ -347,6 +344,9 @@ int main(int argc, char** argv) {
         std::cerr << "fsdemo-game: " << e.fileName << ": " << DosErrorText(e.errorNumber) << '\n';
         return 1;
     } catch (const fsys::filesystem_error& e) {
+        std::cerr << "fsdemo-game: " << e.what() << '\n';
+        return 1;
+    } catch (const std::runtime_error& e) {
         std::cerr << "fsdemo-game: " << e.what() << '\n';
         return 1;
     }

@@ -13,9 +13,10 @@
 #include "tui/Form.h"
 
 struct EditorEnvironment {
-    std::string baseDirectory;       // the current directory: relative game paths start here
-    std::string commandLine;         // its first word is the game directory
-    std::function<float()> uniform;  // values in [0, 1) for the farspan id shuffle
+    std::string baseDirectory;                    // the current directory: relative game paths start here
+    std::string commandLine;                      // its first word is the game directory
+    std::function<float()> uniform;               // values in [0, 1) for the farspan id shuffle
+    FileSystem& fileSystem = SystemFileSystem();  // every file the editor reads or writes
 };
 
 class Editor {
@@ -46,7 +47,11 @@ class Editor {
     void RestoreGamePath();
     void OkSequence();
     [[noreturn]] void EndAfterFileError(const EditorFileError& error);
-    EditorFiles Files() const { return {environment_.baseDirectory, gamePath_}; }
+    // The game directory of gamePath_, looked for afresh by each step.
+    GameFiles Files() const { return FilesOf(gamePath_); }
+    GameFiles FilesOf(const std::string& gamePath) const {
+        return GameFiles(environment_.fileSystem, environment_.baseDirectory, gamePath, gamePath);
+    }
 
     // Reading FSCONFIG.HST into the controls and the controls into WorkingConfig (LoadConfig.cpp).
     void LoadConfig();

@@ -14,34 +14,44 @@
 #include "data/UfoMirror.h"
 #include "hostio/GameFacts.h"
 #include "hostio/Records.h"
-#include "platform/File.h"
-#include "platform/Path.h"
+#include "platform/GameFiles.h"
 
 namespace {
 
 constexpr int kUfoRecordSize = static_cast<int>(sizeof(UfoObjectRecord));
 constexpr int kIdOrderSize = 99;  // ids 1 to 99 fit the two digits of a travel code
 
+using File = std::unique_ptr<FileHandle>;
+
 void Check(int error, const char* fileName) {
     if (error != DosError::None) throw EditorFileError{fileName, error};
 }
 
-std::string PathOf(const EditorFiles& files, const char* fileName) {
-    return ResolveDosPath(files.baseDirectory, files.gamePath + fileName);
+void Check(const FsError& error, const char* fileName) {
+    Check(error.dos, fileName);
+}
+
+File OpenFile(const EditorFiles& files, const char* fileName, OpenFor mode) {
+    File file;
+    Check(files.Open(fileName, mode, file), fileName);
+    return file;
+}
+
+int64_t LengthOf(FileHandle& file, const char* fileName) {
+    int64_t length = -1;
+    if (file.Size(length)) throw EditorFileError{fileName, DosError::DeviceIo};
+    return length;
 }
 
 bool Exists(const EditorFiles& files, const char* fileName) {
-    return FileExists(files.baseDirectory, files.gamePath + fileName);
+    return files.Exists(fileName);
 }
 
 // The database files are made afresh: an old file goes first, so nothing of
 // an earlier game can survive past the new end.
-BinaryFile CreateAfresh(const EditorFiles& files, const char* fileName) {
-    const std::string path = PathOf(files, fileName);
-    if (Exists(files, fileName)) Check(DeleteFileAt(path), fileName);
-    BinaryFile file;
-    Check(file.Open(path, OpenMode::CreateTruncate), fileName);
-    return file;
+File CreateAfresh(const EditorFiles& files, const char* fileName) {
+    if (Exists(files, fileName)) Check(files.System().Unlink(files.PathOf(fileName)), fileName);
+    return OpenFile(files, fileName, OpenFor::Truncate);
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -59,13 +69,11 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-std::string ReadWholeFile(const std::string& path, const char* fileName) {
-    BinaryFile file;
-    Check(file.Open(path, OpenMode::ReadOnly), fileName);
-    const int64_t length = file.Length();
-    if (length < 0) throw EditorFileError{fileName, DosError::DeviceIo};
+std::string ReadWholeFile(const EditorFiles& files, const char* fileName) {
+    const File file = OpenFile(files, fileName, OpenFor::Read);
+    const int64_t length = LengthOf(*file, fileName);
     std::string text(static_cast<size_t>(length), '\0');
-    if (length > 0) Check(file.ReadAt(0, text.data(), text.size()), fileName);
+    if (length > 0) Check(file->ReadAt(0, text.data(), text.size()), fileName);
     return text;
 }
 
@@ -91,19 +99,17 @@ int64_t UfoOffset(int recordNumber) {
 }  // namespace
 
 void SaveConfig(const EditorFiles& files, const FarspanConfig& config) {
-    BinaryFile file;
     // Opened without truncation: a longer file keeps its bytes after offset 31.
-    Check(file.Open(PathOf(files, "FSCONFIG.HST"), OpenMode::ReadWriteCreate), "FSCONFIG.HST");
-    Check(file.WriteAt(0, &config, sizeof config), "FSCONFIG.HST");
+    const File file = OpenFile(files, "FSCONFIG.HST", OpenFor::CreateWithRetry);
+    Check(file->WriteAt(0, &config, sizeof config), "FSCONFIG.HST");
 }
 
 void UpdateAuxHost(const EditorFiles& files) {
     const char* kName = "AUXHOST2.INI";
-    const std::string path = PathOf(files, kName);
     std::vector<std::string> lines;
-    if (Exists(files, kName)) lines = SplitLines(ReadWholeFile(path, kName));
+    if (Exists(files, kName)) lines = SplitLines(ReadWholeFile(files, kName));
 
-    std::string pathText = files.gamePath;
+    std::string pathText = files.GamePath();
     if (!pathText.empty() && pathText.back() == '\\') pathText.pop_back();
     const std::string ownLine = "FARSPAN.EXE " + pathText;
 
@@ -116,34 +122,31 @@ void UpdateAuxHost(const EditorFiles& files) {
 
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    BinaryFile file;
-    Check(file.Open(path, OpenMode::CreateTruncate), kName);
-    Check(file.WriteAt(0, text.data(), text.size()), kName);
+    // Rewritten where it stands: a link to a shared AUXHOST2.INI stays a link.
+    const File file = OpenFile(files, kName, OpenFor::Create);
+    Check(file->Resize(0), kName);
+    Check(file->WriteAt(0, text.data(), text.size()), kName);
 }
 
 AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient) {
     const char* kName = "UFO.HST";
-    const std::string path = PathOf(files, kName);
     AncientPlacement result;
 
     if (!Exists(files, kName)) {
-        BinaryFile file;
-        Check(file.Open(path, OpenMode::ReadWriteCreate), kName);
+        const File file = OpenFile(files, kName, OpenFor::CreateWithRetry);
         const std::vector<uint8_t> empty(static_cast<size_t>(kFarspanUfoLimit * kUfoRecordSize), 0);
-        Check(file.WriteAt(0, empty.data(), empty.size()), kName);
+        Check(file->WriteAt(0, empty.data(), empty.size()), kName);
         if (allowAncient) {
             const UfoObjectRecord ancient = AncientFarspanUfo();
-            Check(file.WriteAt(UfoOffset(1), &ancient, sizeof ancient), kName);
+            Check(file->WriteAt(UfoOffset(1), &ancient, sizeof ancient), kName);
             result.placed = true;
             result.ufoRecord = 1;
         }
         return result;
     }
 
-    BinaryFile file;
-    Check(file.Open(path, OpenMode::ReadWriteCreate), kName);
-    const int64_t length = file.Length();
-    if (length < 0) throw EditorFileError{kName, DosError::DeviceIo};
+    const File file = OpenFile(files, kName, OpenFor::CreateWithRetry);
+    const int64_t length = LengthOf(*file, kName);
     if (length == 0) return result;
 
     const double count = RoundHalfEven(static_cast<double>(length) / kUfoRecordSize);
@@ -153,11 +156,11 @@ AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient
     std::array<UfoObjectRecord, kFarspanUfoLimit + 1> table{};
     for (int n = 1; n <= examined; ++n) {
         UfoObjectRecord& record = table[static_cast<size_t>(n)];
-        Check(file.ReadAt(UfoOffset(n), &record, sizeof record), kName);
+        Check(file->ReadAt(UfoOffset(n), &record, sizeof record), kName);
         if (record.ParentId == kFarspanParentId) {
             // Over a farspan record left from an earlier game: at 0,0, not -1,-1.
             record = BlankUfoRecord(0);
-            Check(file.WriteAt(UfoOffset(n), &record, sizeof record), kName);
+            Check(file->WriteAt(UfoOffset(n), &record, sizeof record), kName);
         }
     }
     if (!allowAncient) return result;
@@ -165,7 +168,7 @@ AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient
     for (int n = 1; n <= kFarspanUfoLimit; ++n) {
         if (!IsFreeForAncient(table[static_cast<size_t>(n)])) continue;
         const UfoObjectRecord ancient = AncientFarspanUfo();
-        Check(file.WriteAt(UfoOffset(n), &ancient, sizeof ancient), kName);
+        Check(file->WriteAt(UfoOffset(n), &ancient, sizeof ancient), kName);
         result.placed = true;
         result.ufoRecord = static_cast<int16_t>(n);
         return result;
@@ -204,13 +207,13 @@ void InitFarspanDatabase(const EditorFiles& files, int numberOfFarspans, bool al
         first.TimesUsed = 0;
     }
 
-    BinaryFile file = CreateAfresh(files, "FARSPAN.HST");
+    const File file = CreateAfresh(files, "FARSPAN.HST");
     if (!records.empty())
-        Check(file.WriteAt(0, records.data(), records.size() * sizeof(FarspanRecord)), "FARSPAN.HST");
+        Check(file->WriteAt(0, records.data(), records.size() * sizeof(FarspanRecord)), "FARSPAN.HST");
 }
 
 void InitAlienDatabase(const EditorFiles& files) {
     const std::array<AlienShipRecord, kAlienEntries> entries{};
-    BinaryFile file = CreateAfresh(files, "ALIENSHP.HST");
-    Check(file.WriteAt(0, entries.data(), sizeof entries), "ALIENSHP.HST");
+    const File file = CreateAfresh(files, "ALIENSHP.HST");
+    Check(file->WriteAt(0, entries.data(), sizeof entries), "ALIENSHP.HST");
 }

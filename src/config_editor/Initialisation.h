@@ -1,18 +1,16 @@
 // What fsconfig writes when the host presses OK: FSCONFIG.HST, the FARSPAN
 // line of AUXHOST2.INI and, for a new game, the UFO clean-up with the ancient
-// farspan, a fresh FARSPAN.HST and a fresh ALIENSHP.HST. Every file is
-// GamePath + its name, resolved from baseDirectory (case-insensitive).
+// farspan, a fresh FARSPAN.HST and a fresh ALIENSHP.HST. Every file is one
+// of the game directory, found and opened through its GameFiles.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "data/FarspanConfig.h"
+#include "platform/GameFiles.h"
 
-struct EditorFiles {
-    std::string baseDirectory;  // POSIX directory relative names start from
-    std::string gamePath;       // empty or ending in a backslash
-};
+using EditorFiles = GameFiles;
 
 // A file error while saving or initialising; every routine below throws it for
 // the first file that cannot be opened, read, written or deleted.

@@ -5,7 +5,6 @@
 #include "config_editor/Editor.h"
 #include "core/NumberText.h"
 #include "platform/File.h"
-#include "platform/Path.h"
 
 namespace {
 
@@ -14,15 +13,17 @@ constexpr int64_t kIgnoredLength = 20;
 }  // namespace
 
 void Editor::LoadConfig() {
-    const std::string name = gamePath_ + "FSCONFIG.HST";
-    if (!FileExists(environment_.baseDirectory, name)) return;
-    BinaryFile file;
+    const char* const name = "FSCONFIG.HST";
+    const GameFiles files = Files();
+    if (!files.Exists(name)) return;
+    std::unique_ptr<FileHandle> file;
     FarspanConfig stored{};
-    int error = file.Open(ResolveDosPath(environment_.baseDirectory, name), OpenMode::ReadOnly);
+    int error = files.Open(name, OpenFor::Read, file).dos;
     if (error == DosError::None) {
-        const int64_t length = file.Length();
+        int64_t length = -1;
+        if (file->Size(length)) length = -1;
         if (length == kIgnoredLength) return;
-        error = length < 0 ? DosError::DeviceIo : file.ReadAt(0, &stored, sizeof stored);
+        error = length < 0 ? DosError::DeviceIo : file->ReadAt(0, &stored, sizeof stored).dos;
     }
     if (error != DosError::None) {
         // The editor goes on with the designed values; OK would write them.

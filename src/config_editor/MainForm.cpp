@@ -7,7 +7,6 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "platform/File.h"
-#include "platform/Path.h"
 #include "tui/TextEditing.h"
 
 namespace {
@@ -68,7 +67,7 @@ void Editor::AcceptGamePath() {
     Control& box = main_["txtGamePath"];
     const std::string p = UpperCase(box.Text);
     // p itself must be a directory; an empty p is the current directory.
-    if (!DirectoryExists(environment_.baseDirectory, p)) {
+    if (!FilesOf(p).DirectoryExists()) {
         app_.MessageBox("Not a valid DOS path for Game Path.", "Directory Not Found", MessageButtons::Ok);
         SelectAll(box);
         app_.SetFocus(box);

@@ -5,21 +5,19 @@
 #include "core/Abort.h"
 #include "core/NumberText.h"
 #include "platform/File.h"
-#include "platform/Path.h"
 
-void ReadFarspanConfig(LineSink& log, const std::string& baseDirectory, const std::string& gamePath,
-                       FarspanConfig& config) {
-    const std::string fileName = gamePath + "FSCONFIG.HST";
-    const std::string path = ResolveDosPath(baseDirectory, fileName);
-    if (!FileExists(baseDirectory, fileName)) {
+void ReadFarspanConfig(LineSink& log, const GameFiles& files, FarspanConfig& config) {
+    const char* const kName = "FSCONFIG.HST";
+    if (!files.Exists(kName)) {
         ErrorHeader(log);
         log.Line("Could not open FSCONFIG.HST file.  Ensure the Path is correct.");
-        log.Line("    Path used: " + fileName);
+        log.Line("    Path used: " + files.DosName(kName));
         FatalAbort(log);
     }
-    BinaryFile file;
-    int error = file.Open(path, OpenMode::ReadOnly);
-    if (error == DosError::None) error = file.ReadAt(0, &config, sizeof config);
+    std::unique_ptr<FileHandle> file;
+    FsError failure = files.Open(kName, OpenFor::Read, file);
+    if (!failure) failure = file->ReadAt(0, &config, sizeof config);
+    const int error = failure.dos;
     if (error != DosError::None) {
         ErrorHeader(log);
         log.Line("       Err:" + NumberText(error));

@@ -6,6 +6,7 @@
 
 #include "core/Fields.h"
 #include "core/LineSink.h"
+#include "platform/GameFiles.h"
 
 struct FarspanConfig {
     Le16 NumberOfFarspans;  // 0: 1-40
@@ -29,12 +30,11 @@ static_assert(sizeof(FarspanConfig) == 32);
 // The four cargo minerals must fit on the largest freighter.
 constexpr int kCargoLimit = 2600;
 
-// Reads GamePath + "FSCONFIG.HST" (resolved from baseDirectory) into config.
+// Reads FSCONFIG.HST of the game directory into config.
 // A file shorter than 32 bytes reads the missing bytes as zero; only the
 // first 32 bytes of a longer one count. Ends the run (RunAborted) with the
 // error lines when the file is missing or cannot be read.
-void ReadFarspanConfig(LineSink& log, const std::string& baseDirectory, const std::string& gamePath,
-                       FarspanConfig& config);
+void ReadFarspanConfig(LineSink& log, const GameFiles& files, FarspanConfig& config);
 
 // Checks items 1 to 12 and turns stored toggles of 1 into -1. Ends the run
 // naming the highest-numbered bad item.

@@ -8,15 +8,22 @@ void RecordFile::Report(LineSink& log, const char* verb, int error) const {
     log.Line(std::string("    ==> ERROR ") + verb + " " + fileName_ + "     ERR:" + NumberText(error));
 }
 
-bool RecordFile::Open(LineSink& log, const std::string& posixPath) {
-    BinaryFile opened;
-    const int error = opened.Open(posixPath, readOnly_ ? OpenMode::ReadOnly : OpenMode::ReadWriteCreate);
-    if (error != DosError::None) {
-        Report(log, "opening", error);
+bool RecordFile::Open(LineSink& log, const GameFiles& files, Where where) {
+    std::unique_ptr<FileHandle> opened;
+    const FsError error =
+        files.Open(fileName_, readOnly_ ? OpenFor::Read : OpenFor::CreateWithRetry, opened, where);
+    if (error) {
+        Report(log, "opening", error.dos);
         return false;
     }
     file_ = std::move(opened);
     return true;
+}
+
+int64_t RecordFile::Length() const {
+    int64_t size = -1;
+    if (!file_ || file_->Size(size)) return -1;
+    return size;
 }
 
 bool RecordFile::Read(LineSink& log, void* record, int n) const {
@@ -27,7 +34,7 @@ bool RecordFile::Read(LineSink& log, void* record, int n) const {
         return false;
     }
     ++transfers_;
-    const int error = file_.ReadAt(OffsetOf(n), record, recordSize_);
+    const int error = file_ ? file_->ReadAt(OffsetOf(n), record, recordSize_).dos : DosError::BadFileNumber;
     if (error != DosError::None) {
         Report(log, "reading", error);
         return false;
@@ -41,7 +48,7 @@ bool RecordFile::Write(LineSink& log, const void* record, int n) const {
         return false;
     }
     ++transfers_;
-    const int error = file_.WriteAt(OffsetOf(n), record, recordSize_);
+    const int error = file_ ? file_->WriteAt(OffsetOf(n), record, recordSize_).dos : DosError::BadFileNumber;
     if (error != DosError::None) {
         Report(log, "writing", error);
         return false;
@@ -51,7 +58,7 @@ bool RecordFile::Write(LineSink& log, const void* record, int n) const {
 
 bool RecordFile::ReadBlock(LineSink& log, void* block) const {
     ++transfers_;
-    const int error = file_.ReadAt(0, block, recordSize_);
+    const int error = file_ ? file_->ReadAt(0, block, recordSize_).dos : DosError::BadFileNumber;
     if (error != DosError::None) {
         Report(log, "reading", error);
         return false;

@@ -5,26 +5,29 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/LineSink.h"
-#include "platform/File.h"
+#include "platform/GameFiles.h"
 
 class RecordFile {
   public:
     RecordFile(const char* fileName, size_t recordSize, int64_t headerSize, bool readOnly)
         : fileName_(fileName), recordSize_(recordSize), headerSize_(headerSize), readOnly_(readOnly) {}
 
-    // posixPath is the resolved name. Prints the open line on failure.
-    bool Open(LineSink& log, const std::string& posixPath);
+    // Opens the file in the game directory or the current directory; prints
+    // the open line on failure.
+    bool Open(LineSink& log, const GameFiles& files, Where where);
     bool Read(LineSink& log, void* record, int n) const;
     bool Write(LineSink& log, const void* record, int n) const;
     // Reads or writes the whole block at offset 0 (RACE.NM, HCONFIG.HST).
     bool ReadBlock(LineSink& log, void* block) const;
-    void Close() { file_.Close(); }
+    void Close() { file_.reset(); }
 
-    bool IsOpen() const { return file_.IsOpen(); }
-    int64_t Length() const { return file_.Length(); }
+    bool IsOpen() const { return file_ != nullptr; }
+    // Length in bytes, or -1 on error.
+    int64_t Length() const;
     const char* FileName() const { return fileName_; }
     // Record transfers made so far (reads and writes), for the benchmark.
     int64_t Transfers() const { return transfers_; }
@@ -39,6 +42,6 @@ class RecordFile {
     size_t recordSize_;
     int64_t headerSize_;
     bool readOnly_;
-    BinaryFile file_;
+    std::unique_ptr<FileHandle> file_;
     mutable int64_t transfers_ = 0;
 };

@@ -3,21 +3,15 @@
 #include <cmath>
 
 #include "core/Numeric.h"
-#include "platform/Path.h"
 
-VGAP32IO::VGAP32IO(LineSink& log, std::string baseDirectory)
-    : log_(log), baseDirectory_(std::move(baseDirectory)) {}
+VGAP32IO::VGAP32IO(LineSink& log, const GameFiles& files) : log_(log), files_(files) {}
 
-std::string VGAP32IO::Resolve(const std::string& fileName) const {
-    return ResolveDosPath(baseDirectory_, fileName);
+bool VGAP32IO::Open(RecordFile& file, Where where) {
+    return file.Open(log_, files_, where);
 }
 
-bool VGAP32IO::Open(RecordFile& file, const std::string& fileName) {
-    return file.Open(log_, Resolve(fileName));
-}
-
-bool VGAP32IO::OpenUfos(const std::string& fileName) {
-    if (!Open(ufos_, fileName)) return false;
+bool VGAP32IO::OpenUfos(Where where) {
+    if (!Open(ufos_, where)) return false;
     const int64_t length = ufos_.Length();
     UfoRecordCount = RoundToInt16(static_cast<double>(length < 0 ? 0 : length) / 78.0);
     return true;

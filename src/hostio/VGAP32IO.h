@@ -14,24 +14,23 @@
 
 class VGAP32IO {
   public:
-    // Relative names are looked up from baseDirectory (the process's current
-    // directory in a real run).
-    VGAP32IO(LineSink& log, std::string baseDirectory);
+    // Every file is looked for through files: in the game directory, or in
+    // the current directory where the driver says so.
+    VGAP32IO(LineSink& log, const GameFiles& files);
 
-    // Each open takes the full DOS-style name, as the driver builds it.
-    bool OpenShips(const std::string& fileName) { return Open(ships_, fileName); }
-    bool OpenShipXy(const std::string& fileName) { return Open(shipXy_, fileName); }
-    bool OpenPlanets(const std::string& fileName) { return Open(planets_, fileName); }
-    bool OpenBases(const std::string& fileName) { return Open(bases_, fileName); }
-    bool OpenMines(const std::string& fileName) { return Open(mines_, fileName); }
-    bool OpenUfos(const std::string& fileName);
-    bool OpenPlanetXy(const std::string& fileName) { return Open(planetXy_, fileName); }
-    bool OpenPlanetNames(const std::string& fileName) { return Open(planetNames_, fileName); }
-    bool OpenHulls(const std::string& fileName) { return Open(hulls_, fileName); }
-    bool OpenHostConfig(const std::string& fileName) { return Open(hostConfig_, fileName); }
-    bool OpenRaceNames(const std::string& fileName) { return Open(raceNames_, fileName); }
-    bool OpenAlienDatabase(const std::string& fileName) { return Open(aliens_, fileName); }
-    bool OpenFarspanDatabase(const std::string& fileName) { return Open(farspans_, fileName); }
+    bool OpenShips(Where where = Where::GameDirectory) { return Open(ships_, where); }
+    bool OpenShipXy(Where where = Where::GameDirectory) { return Open(shipXy_, where); }
+    bool OpenPlanets(Where where = Where::GameDirectory) { return Open(planets_, where); }
+    bool OpenBases(Where where = Where::GameDirectory) { return Open(bases_, where); }
+    bool OpenMines(Where where = Where::GameDirectory) { return Open(mines_, where); }
+    bool OpenUfos(Where where = Where::GameDirectory);
+    bool OpenPlanetXy(Where where = Where::GameDirectory) { return Open(planetXy_, where); }
+    bool OpenPlanetNames(Where where = Where::CurrentDirectory) { return Open(planetNames_, where); }
+    bool OpenHulls(Where where = Where::CurrentDirectory) { return Open(hulls_, where); }
+    bool OpenHostConfig(Where where = Where::GameDirectory) { return Open(hostConfig_, where); }
+    bool OpenRaceNames(Where where = Where::GameDirectory) { return Open(raceNames_, where); }
+    bool OpenAlienDatabase(Where where = Where::GameDirectory) { return Open(aliens_, where); }
+    bool OpenFarspanDatabase(Where where = Where::GameDirectory) { return Open(farspans_, where); }
 
     bool ReadShip(ShipRecord& r, int n) const { return ships_.Read(log_, &r, n); }
     bool WriteShip(const ShipRecord& r, int n) const { return ships_.Write(log_, &r, n); }
@@ -76,14 +75,13 @@ class VGAP32IO {
     // by OpenUfos, raised by construction when it appends a record.
     int16_t UfoRecordCount = 0;
 
-    const std::string& BaseDirectory() const { return baseDirectory_; }
-    std::string Resolve(const std::string& fileName) const;
+    const GameFiles& Files() const { return files_; }
 
   private:
-    bool Open(RecordFile& file, const std::string& fileName);
+    bool Open(RecordFile& file, Where where);
 
     LineSink& log_;
-    std::string baseDirectory_;
+    const GameFiles& files_;
     RecordFile ships_{"SHIP.HST", sizeof(ShipRecord), 2, false};
     RecordFile shipXy_{"SHIPXY.HST", sizeof(ShipXyRecord), 0, false};
     RecordFile planets_{"PDATA.HST", sizeof(PlanetRecord), 2, false};

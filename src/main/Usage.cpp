@@ -66,8 +66,8 @@ const char* const kFsmessagesUsage =
     "  --player N   only the messages to player N (1 to 11).\n"
     "\n"
     "Reads   GAMEDIR\\MESSPNT.TMP and GAMEDIR\\MESS.TMP. Writes nothing.\n"
-    "Exit    0, or 1 for a wrong argument or directory, or 2 when the pointer\n"
-    "        file lists more than the files hold (what is there is still shown).\n"
+    "Exit    0 when listed; 1 when the message files are damaged (what they\n"
+    "        hold is still shown); 2 for a wrong argument or directory.\n"
     "\n"
     "  --help     print this text\n"
     "  --version  print the version\n";

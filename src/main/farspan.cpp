@@ -11,7 +11,8 @@
 #include "core/CommandLine.h"
 #include "main/Phases.h"
 #include "main/Usage.h"
-#include "platform/Path.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "platform/System.h"
 #include "turn/Random.h"
 
@@ -29,10 +30,12 @@ std::vector<Phase> PhasesReportingTransfers() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
+    FileSystem& fs = SystemFileSystem();
     // One generator per run, seeded from the time of day: each run draws anew.
     SeededRandom random(static_cast<uint64_t>(SecondsSinceMidnight()));
-    Environment env{CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes()};
+    Environment env{fs.CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes(), fs};
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0')
         return ProcessTurn(env, JoinArguments(argc, argv), PhasesReportingTransfers());

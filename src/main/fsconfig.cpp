@@ -5,10 +5,12 @@
 #include "core/CommandLine.h"
 #include "main/Usage.h"
 #include "platform/Path.h"
+#include "platform/Process.h"
 #include "platform/System.h"
 #include "tui/CursesScreen.h"
 
 int main(int argc, char** argv) {
+    PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Fsconfig, argc, argv)) return *status;
     // A file size limit reached while saving is a full disk, reported in a box.
     TreatFileSizeLimitAsDiskFull();

@@ -1,13 +1,20 @@
-// fsmessages: lists the messages of a game's MESSPNT.TMP / MESS.TMP.
+// fsmessages: lists the messages of a game's MESSPNT.TMP / MESS.TMP. Exit
+// status 0 when listed, 1 when damaged message files were found (what they
+// hold is still listed), 2 for a bad argument.
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "main/Usage.h"
 #include "messages/Viewer.h"
-#include "platform/Path.h"
+#include "platform/GameFiles.h"
+#include "platform/Process.h"
 
 namespace {
+
+constexpr int kStatusListed = 0;
+constexpr int kStatusDamaged = 1;
+constexpr int kStatusBadArgument = 2;
 
 struct Arguments {
     std::string gameDirectory;
@@ -42,27 +49,28 @@ std::string ParseArguments(int argc, char** argv, Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Fsmessages, argc, argv)) return *status;
 
     Arguments args;
     const std::string error = ParseArguments(argc, argv, args);
     if (!error.empty()) {
         std::cerr << "fsmessages: " << error << "\nTry 'fsmessages --help'.\n";
-        return 1;
+        return kStatusBadArgument;
     }
-    const std::string base = CurrentDirectory();
+    FileSystem& fs = SystemFileSystem();
     const std::string directory = args.gameDirectory.empty() ? "." : args.gameDirectory;
-    if (!DirectoryExists(base, directory)) {
+    const GameFiles game(fs, fs.CurrentDirectory(), directory, directory);
+    if (!game.DirectoryExists()) {
         std::cerr << "fsmessages: no game directory '" << directory << "'\n";
-        return 1;
+        return kStatusBadArgument;
     }
-    const std::string dir = ResolveDosPath(base, directory);
-    const MessageFiles files =
-        ReadMessageFiles(ResolveDosPath(dir, "MESSPNT.TMP"), ResolveDosPath(dir, "MESS.TMP"));
+    const std::string& dir = game.Directory();
+    const MessageFiles files = ReadMessageFiles(game);
 
     if (!files.pointersFound) {
         std::cout << "No messages: there is no MESSPNT.TMP in " << dir << "\n";
-        return 0;
+        return kStatusListed;
     }
     int shown = 0;
     for (const StoredMessage& m : files.messages) {
@@ -78,5 +86,5 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     for (const std::string& problem : files.problems) std::cerr << "fsmessages: " << problem << '\n';
-    return files.problems.empty() ? 0 : 2;
+    return files.problems.empty() ? kStatusListed : kStatusDamaged;
 }

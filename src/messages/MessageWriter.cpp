@@ -1,12 +1,12 @@
 #include "messages/MessageWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Abort.h"
 #include "core/Fields.h"
+#include "core/NumberText.h"
 #include "hostio/GameFacts.h"
-#include "platform/File.h"
-#include "platform/Path.h"
 
 std::string MessageHeader(const std::string& code, int number) {
     std::string digits = std::to_string(number < 0 ? -static_cast<int64_t>(number) : number);
@@ -57,46 +57,65 @@ void Check(int error, const char* fileName) {
     if (error != DosError::None) throw UnhandledFileError{fileName, error};
 }
 
+void Check(const FsError& error, const char* fileName) {
+    Check(error.dos, fileName);
+}
+
+int64_t LengthOf(FileHandle& file) {
+    int64_t size = -1;
+    if (file.Size(size)) return -1;
+    return size;
+}
+
 }  // namespace
 
-void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient,
-                     const std::string& code, int number, const std::string& body) {
-    if (!IsPlayer(recipient)) return;
+MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int recipient,
+                               const std::string& code, int number, const std::string& body) {
+    if (!IsPlayer(recipient)) return MessageOutcome::NotForAPlayer;
     const std::string text = MessageHeader(code, number) + body;
 
     Le16 storedCount{};
     Check(pointers.ReadAt(0, &storedCount, sizeof storedCount), "MESSPNT.TMP");
     // A damaged count below zero counts as no message.
     const int count = storedCount < 0 ? 0 : storedCount;
-    if (count >= INT16_MAX) return;  // the count cannot grow further
+    if (count >= INT16_MAX) return MessageOutcome::PointerFileFull;  // the count cannot grow further
     const int n = count + 1;
 
-    // A pointer file cut short (inside or before its last listed record) has
-    // no sound last record to follow.
+    // The end of the last listed message, when the pointer file gives a sound
+    // one: a file cut short (inside or before its last listed record), a last
+    // length below zero, or a last start before the end of the message before
+    // it give none.
     const int64_t listed = 2 + 8 * static_cast<int64_t>(count);
-    const bool cutShort = count > 0 && pointers.Length() < listed;
-    int64_t start = 1;
+    const bool cutShort = count > 0 && LengthOf(pointers) < listed;
+    int64_t listedEnd = 1;
     if (storedCount < 0 || cutShort) {
-        start = 0;  // nothing usable is listed: placed at the end below
-    } else if (n > 1) {
+        listedEnd = 0;
+    } else if (count > 0) {
         PointerRecord last{};
-        Check(pointers.ReadAt(2 + 8 * static_cast<int64_t>(n - 2), &last, sizeof last), "MESSPNT.TMP");
-        start = static_cast<int64_t>(last.Start.Get()) + last.Length.Get();
+        Check(pointers.ReadAt(2 + 8 * static_cast<int64_t>(count - 1), &last, sizeof last), "MESSPNT.TMP");
+        listedEnd = static_cast<int64_t>(last.Start.Get()) + last.Length.Get();
+        if (last.Length < 0) listedEnd = 0;
+        if (count > 1) {
+            PointerRecord before{};
+            Check(pointers.ReadAt(2 + 8 * static_cast<int64_t>(count - 2), &before, sizeof before),
+                  "MESSPNT.TMP");
+            if (last.Start.Get() < static_cast<int64_t>(before.Start.Get()) + before.Length.Get())
+                listedEnd = 0;
+        }
     }
-    // The new pointer must be able to name the text: a start its 32 bits
-    // cannot hold is no usable start either.
+
+    // New text never covers a byte already in MESS.TMP: it goes after the end
+    // of the last listed message or after the end of the file, whichever is
+    // later.
+    const int64_t length = LengthOf(texts);
+    Check(length < 0 ? DosError::DeviceIo : DosError::None, "MESS.TMP");
+    int64_t start = std::max(listedEnd, length + 1);
+    // The new pointer must be able to name the text: a listed end its 32 bits
+    // cannot follow gives way to the end of the file.
     const auto textEnd = [&](int64_t from) { return from + static_cast<int64_t>(text.size()) - 1; };
-    if (textEnd(start) > INT32_MAX) start = 0;
-    // A damaged count, or a pointer file that lists more than it holds, gives
-    // no usable start: put the text at the end of MESS.TMP so no message
-    // already there is lost.
-    if (start < 1) {
-        const int64_t length = texts.Length();
-        Check(length < 0 ? DosError::DeviceIo : DosError::None, "MESS.TMP");
-        start = length + 1;
-        // MESS.TMP has grown past what a pointer can name: it is full.
-        Check(textEnd(start) > INT32_MAX ? DosError::DiskFull : DosError::None, "MESS.TMP");
-    }
+    if (textEnd(start) > INT32_MAX) start = length + 1;
+    // MESS.TMP has grown past what a pointer can name: it is full.
+    Check(textEnd(start) > INT32_MAX ? DosError::DiskFull : DosError::None, "MESS.TMP");
 
     const std::string encoded = EncodeMessageText(text);
     Check(texts.WriteAt(start - 1, encoded.data(), encoded.size()), "MESS.TMP");
@@ -109,16 +128,18 @@ void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int re
     Le16 newCount{};
     newCount = n;
     Check(pointers.WriteAt(0, &newCount, sizeof newCount), "MESSPNT.TMP");
+    return MessageOutcome::Sent;
 }
 
-void AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
-                   const std::string& code, int number, const std::string& body) {
-    if (!IsPlayer(recipient)) return;
-    BinaryFile pointers;
-    Check(pointers.Open(messPntPath, OpenMode::ReadWriteCreate), "MESSPNT.TMP");
-    BinaryFile texts;
-    Check(texts.Open(messPath, OpenMode::ReadWriteCreate), "MESS.TMP");
-    AppendMessageTo(pointers, texts, recipient, code, number, body);
+MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
+                             const std::string& code, int number, const std::string& body) {
+    if (!IsPlayer(recipient)) return MessageOutcome::NotForAPlayer;
+    FileSystem& fs = SystemFileSystem();
+    std::unique_ptr<FileHandle> pointers;
+    Check(fs.Open(messPntPath, OpenFor::CreateWithRetry, pointers), "MESSPNT.TMP");
+    std::unique_ptr<FileHandle> texts;
+    Check(fs.Open(messPath, OpenFor::CreateWithRetry, texts), "MESS.TMP");
+    return AppendMessageTo(*pointers, *texts, recipient, code, number, body);
 }
 
 void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number,
@@ -127,14 +148,15 @@ void SendPlayerMessage(Run& run, int recipient, const std::string& code, int num
     // Both files are opened at the first message and stay open for the rest of
     // the run. Nothing is buffered: every message reaches both files before
     // the call returns, exactly as if each call opened and closed them.
-    if (!run.MessagePointerFile.IsOpen()) {
-        const std::string& base = run.env.currentDirectory;
-        Check(run.MessagePointerFile.Open(ResolveDosPath(base, run.GamePath + "MESSPNT.TMP"),
-                                          OpenMode::ReadWriteCreate),
-              "MESSPNT.TMP");
-        Check(run.MessageTextFile.Open(ResolveDosPath(base, run.GamePath + "MESS.TMP"),
-                                       OpenMode::ReadWriteCreate),
-              "MESS.TMP");
+    if (!run.MessagePointerFile) {
+        Check(run.files.Open("MESSPNT.TMP", OpenFor::CreateWithRetry, run.MessagePointerFile), "MESSPNT.TMP");
+        Check(run.files.Open("MESS.TMP", OpenFor::CreateWithRetry, run.MessageTextFile), "MESS.TMP");
     }
-    AppendMessageTo(run.MessagePointerFile, run.MessageTextFile, recipient, code, number, body);
+    if (AppendMessageTo(*run.MessagePointerFile, *run.MessageTextFile, recipient, code, number, body) ==
+        MessageOutcome::PointerFileFull)
+        run.LogLine(PointerFileFullLine(recipient));
+}
+
+std::string PointerFileFullLine(int recipient) {
+    return "    ==> MESSPNT.TMP is full: the message for player" + NumberText(recipient) + " is not sent";
 }

@@ -1,15 +1,16 @@
 // In-game messages to players, appended to the host's MESSPNT.TMP (count and
-// 8-byte pointer records) and MESS.TMP (texts stored as character + 13). The
-// host's own messages are never overwritten: the encoded text is written
-// first, then its pointer, then the new count, so a run stopped at any moment
-// never leaves a pointer to text that was not written.
+// 8-byte pointer records) and MESS.TMP (texts stored as character + 13). No
+// byte already in MESS.TMP is ever overwritten: a new text goes after the
+// later of the last listed message's end and the file's end; the encoded text
+// is written first, then its pointer, then the new count, so a run stopped at
+// any moment never leaves a pointer to text that was not written.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "turn/Run.h"
 
 // The stored header: "(-" + code + the number as exactly three digits + ")".
@@ -28,15 +29,25 @@ std::string JoinLines(const std::vector<std::string>& lines, bool crAfterLast);
 // The first two lines of every message the add-on sends.
 inline const char* const kMessageBanner = "<<< FARSPAN >>>";
 
+enum class MessageOutcome {
+    Sent,
+    NotForAPlayer,    // recipient outside 1 to 11: neither file touched
+    PointerFileFull,  // the count is already 32767: neither file touched
+};
+
 // Appends one message for recipient (1 to 11; anyone else gets nothing and
-// neither file is touched). A file error throws UnhandledFileError.
+// neither file is touched). A pointer file whose count can grow no further
+// is logged with PointerFileFullLine. A file error throws UnhandledFileError.
 void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number, const std::string& body);
 
-// The same on two files already open for reading and writing.
-void AppendMessageTo(const BinaryFile& pointers, const BinaryFile& texts, int recipient,
-                     const std::string& code, int number, const std::string& body);
+// "    ==> MESSPNT.TMP is full: the message for player N is not sent".
+std::string PointerFileFullLine(int recipient);
 
-// The same on the two files named by resolved POSIX paths, each opened and
-// closed by the call (tools and tests that have no Run).
-void AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
-                   const std::string& code, int number, const std::string& body);
+// The same on two files already open for reading and writing, without a log.
+MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int recipient,
+                               const std::string& code, int number, const std::string& body);
+
+// The same on the two files named by native paths on the machine's own file
+// system, each opened and closed by the call (tools and tests that have no Run).
+MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
+                             const std::string& code, int number, const std::string& body);

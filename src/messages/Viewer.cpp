@@ -6,6 +6,7 @@
 #include "core/Fields.h"
 #include "messages/MessageWriter.h"
 #include "platform/File.h"
+#include "platform/GameFiles.h"
 
 namespace {
 
@@ -17,16 +18,15 @@ struct SourceFile {
     bool found = false;
     int error = DosError::None;
     int64_t length = 0;
-    BinaryFile file;
+    std::unique_ptr<FileHandle> file;
 
-    explicit SourceFile(const std::string& path) {
-        const int opened = file.Open(path, OpenMode::ReadOnly);
+    SourceFile(FileSystem& fs, const std::string& path) {
+        const int opened = fs.Open(path, OpenFor::Read, file).dos;
         if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return;
         found = true;
         error = opened;
         if (error != DosError::None) return;
-        length = file.Length();
-        if (length < 0) {
+        if (file->Size(length)) {
             length = 0;
             error = DosError::DeviceIo;
         }
@@ -36,7 +36,7 @@ struct SourceFile {
         const int64_t end = std::min(length, offset + n);
         if (error != DosError::None || offset < 0 || end <= offset) return "";
         std::string bytes(static_cast<size_t>(end - offset), '\0');
-        const int read = file.ReadAt(offset, bytes.data(), bytes.size());
+        const int read = file->ReadAt(offset, bytes.data(), bytes.size()).dos;
         if (read != DosError::None) {
             error = read;
             return "";
@@ -75,9 +75,17 @@ std::string Printable(const std::string& line) {
 
 }  // namespace
 
+MessageFiles ReadMessageFiles(const GameFiles& game) {
+    return ReadMessageFiles(game.System(), game.PathOf("MESSPNT.TMP"), game.PathOf("MESS.TMP"));
+}
+
 MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string& messPath) {
+    return ReadMessageFiles(SystemFileSystem(), messPntPath, messPath);
+}
+
+MessageFiles ReadMessageFiles(FileSystem& fs, const std::string& messPntPath, const std::string& messPath) {
     MessageFiles result;
-    SourceFile pointers(messPntPath);
+    SourceFile pointers(fs, messPntPath);
     result.pointersFound = pointers.found;
     if (!pointers.found) return result;
     const std::string countBytes = pointers.Piece(0, 2);
@@ -108,7 +116,7 @@ MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string&
         return result;
     }
 
-    SourceFile texts(messPath);
+    SourceFile texts(fs, messPath);
     const bool unreadableAtOpen = texts.error != DosError::None;
     if (listed > 0 && !texts.found) {
         result.problems.push_back("MESS.TMP is missing: no message text can be shown.");
@@ -116,6 +124,7 @@ MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string&
         result.problems.push_back("MESS.TMP cannot be read (error " + std::to_string(texts.error) + ").");
     }
 
+    int64_t previousEnd = 0;  // one past the last byte of the message before, 0: none to compare
     for (int k = 1; k <= listed; ++k) {
         const size_t at = static_cast<size_t>(kPointerSize) * static_cast<size_t>(k - 1);
         StoredMessage m;
@@ -124,6 +133,14 @@ MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string&
         m.start = Int32At(records, at + 2);
         m.length = Int16At(records, at + 6);
         const std::string name = "Message " + std::to_string(k);
+        // Messages lie back to back in the order they are listed; one that
+        // starts before the message before it ends was not placed by a sound
+        // writer, and a writer that followed it would overwrite text.
+        if (previousEnd > 0 && m.start < previousEnd)
+            result.problems.push_back(name + " starts at position " + std::to_string(m.start) +
+                                      ", before the end of message " + std::to_string(k - 1) + " (position " +
+                                      std::to_string(previousEnd - 1) + "): the pointers run backwards.");
+        previousEnd = m.length >= 0 && m.start >= 1 ? static_cast<int64_t>(m.start) + m.length : 0;
         if (m.length < 0) {
             m.complete = false;
             result.problems.push_back(name + " gives the length " + std::to_string(m.length) +

@@ -2,11 +2,17 @@
 // file lists, decoded, the host's own as well as ours. Policy: the pointer
 // file is never trusted. A count beyond the pointer records present, a text
 // outside MESS.TMP or a length below zero is reported as a problem and not
-// followed; whatever can be read is still shown. Reads only, never writes.
+// followed; a message that starts before the one listed before it ends is
+// reported too (the pointers run backwards); whatever can be read is still
+// shown. Reads only, never writes.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/FileSystem.h"
+
+class GameFiles;
 
 struct StoredMessage {
     int number = 0;     // position in MESSPNT.TMP, from 1
@@ -23,7 +29,11 @@ struct MessageFiles {
     std::vector<std::string> problems;  // one sentence each, in file order
 };
 
-// Both files given as POSIX paths; a missing MESSPNT.TMP means no messages.
+// Both files of the game directory; a missing MESSPNT.TMP means no messages.
+MessageFiles ReadMessageFiles(const GameFiles& game);
+// Both files given as native paths (on the machine's own file system when no
+// file system is given).
+MessageFiles ReadMessageFiles(FileSystem& fs, const std::string& messPntPath, const std::string& messPath);
 MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string& messPath);
 
 // The header at the front of a message text: "(-" up to the first ")" within

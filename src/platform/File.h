@@ -1,13 +1,16 @@
-// Binary files opened by DOS-style name, read and written at byte offsets with
-// one pread/pwrite per transfer: no stdio buffering, no read-ahead, no cache,
-// so a record written is what the next read sees. Failures come back as the
-// DOS error numbers the logs print, never as exceptions.
+// The DOS error table over the system's own error codes, and a plain binary
+// file by native path for tools and tests. Every transfer is one positioned
+// call of the file system: no buffering, no read-ahead, no cache, so a record
+// written is what the next read sees. Failures come back as the DOS error
+// numbers the logs print, never as exceptions.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/DosError.h"
+#include "platform/FileSystem.h"
 
 // Maps an errno value to the DOS error number of the file error table.
 int DosErrorFromErrno(int err);
@@ -18,23 +21,18 @@ std::string DosErrorText(int dosError);
 enum class OpenMode {
     ReadWriteCreate,  // read-write, created when missing; falls back to write-only, then read-only
     ReadOnly,         // read-only, the file must exist
-    CreateTruncate,   // write-only, created or truncated (text output such as the log)
+    CreateTruncate,   // created or truncated (text output); never through a symbolic link
 };
 
+// A file opened by native path on the machine's own file system, for the
+// tools and tests that have no GameFiles.
 class BinaryFile {
   public:
-    BinaryFile() = default;
-    ~BinaryFile() { Close(); }
-    BinaryFile(const BinaryFile&) = delete;
-    BinaryFile& operator=(const BinaryFile&) = delete;
-    BinaryFile(BinaryFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    BinaryFile& operator=(BinaryFile&& other) noexcept;
-
-    // Opens the file named posixPath; returns 0 or a DOS error number.
+    // Opens the file named path; returns 0 or a DOS error number.
     // An open that fails leaves the object as it was.
-    int Open(const std::string& posixPath, OpenMode mode);
-    void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    int Open(const std::string& path, OpenMode mode);
+    void Close() { file_.reset(); }
+    bool IsOpen() const { return file_ != nullptr; }
 
     // Reads exactly n bytes at offset. Bytes past the end of the file read as
     // zero and the read succeeds. Returns 0 or a DOS error number.
@@ -46,10 +44,11 @@ class BinaryFile {
     int64_t Length() const;
     // Truncates or extends the file to length bytes. Returns 0 or a DOS error number.
     int Resize(int64_t length) const;
+    FileHandle* Handle() const { return file_.get(); }
 
   private:
-    int fd_ = -1;
+    std::unique_ptr<FileHandle> file_;
 };
 
 // Deletes a file; returns 0 or a DOS error number (a missing file is error 53).
-int DeleteFileAt(const std::string& posixPath);
+int DeleteFileAt(const std::string& path);

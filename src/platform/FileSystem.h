@@ -35,7 +35,17 @@ enum class OpenFor {
     ReadWrite,  // read and write; the file must exist (no read-only retry)
     Create,     // read and write, created when missing; never through a symbolic link
     Truncate,   // read and write, created or cut to nothing; never through a symbolic link
+    // As Create, but a file the system will not open for reading and writing
+    // is opened write-only, then read-only: a write-protected host file then
+    // still reads, and only its writes fail.
+    CreateWithRetry,
 };
+
+// A file that must exist and does not is FileNotFound (53) when its directory
+// exists, PathNotFound (76) when that is missing too. An existing file is
+// opened where it stands, through a symbolic link too; a file is created only
+// as a new entry, never at the end of a symbolic link, and Truncate refuses a
+// symbolic link in the file's place (75).
 
 // Every open is non-blocking and then checked: only a regular file is
 // accepted. A FIFO, device or directory in a file's place is refused at once

@@ -1,9 +1,5 @@
 #include "platform/Path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <vector>
 
@@ -33,52 +29,51 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Finds the entry of directory dir matching name: the exact spelling when it
-// exists, otherwise the first case-insensitive match in name order.
-std::string MatchEntry(const std::string& dir, const std::string& name) {
-    if (name == "." || name == "..") return name;
-    const std::string exact = (dir == "/" ? "/" : dir + "/") + name;
-    if (Exists(exact)) return name;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr) return name;
-    std::string best;
-    while (dirent* e = ::readdir(d)) {
-        std::string entry = e->d_name;
-        if (EqualNoCase(entry, name) && (best.empty() || entry < best)) best = entry;
-    }
-    ::closedir(d);
-    return best.empty() ? name : best;
+bool Exists(FileSystem& fs, const std::string& path) {
+    EntryInfo info;
+    return !fs.Inspect(path, info) && info.kind != EntryKind::Missing;
 }
 
 }  // namespace
 
-std::string ResolveDosPath(const std::string& baseDirectory, const std::string& dosName) {
+std::string JoinPath(const std::string& directory, const std::string& name) {
+    return (directory == "/" ? "/" : directory + "/") + name;
+}
+
+std::string MatchEntry(FileSystem& fs, const std::string& directory, const std::string& name) {
+    if (name == "." || name == "..") return name;
+    if (Exists(fs, JoinPath(directory, name))) return name;
+    std::vector<std::string> entries;
+    if (fs.List(directory.empty() ? "." : directory, entries)) return name;
+    std::string best;
+    for (const std::string& entry : entries) {
+        if (EqualNoCase(entry, name) && (best.empty() || entry < best)) best = entry;
+    }
+    return best.empty() ? name : best;
+}
+
+std::string ResolveDosPath(FileSystem& fs, const std::string& baseDirectory, const std::string& dosName) {
     const bool absolute = !dosName.empty() && (dosName[0] == '/' || dosName[0] == '\\');
     std::string path = absolute ? "/" : (baseDirectory.empty() ? "." : baseDirectory);
-    for (const std::string& part : SplitComponents(dosName)) {
-        std::string entry = MatchEntry(path, part);
-        path = (path == "/" ? "/" : path + "/") + entry;
-    }
+    for (const std::string& part : SplitComponents(dosName))
+        path = JoinPath(path, MatchEntry(fs, path, part));
     return path;
 }
 
+std::string ResolveDosPath(const std::string& baseDirectory, const std::string& dosName) {
+    return ResolveDosPath(SystemFileSystem(), baseDirectory, dosName);
+}
+
 bool DirectoryExists(const std::string& baseDirectory, const std::string& dosName) {
-    struct stat st {};
+    EntryInfo info;
     const std::string path = ResolveDosPath(baseDirectory, dosName);
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !SystemFileSystem().Inspect(path, info) && info.target == EntryKind::Directory;
 }
 
 bool FileExists(const std::string& baseDirectory, const std::string& dosName) {
-    return Exists(ResolveDosPath(baseDirectory, dosName));
+    return Exists(SystemFileSystem(), ResolveDosPath(baseDirectory, dosName));
 }
 
 std::string CurrentDirectory() {
-    std::vector<char> buffer(4096);
-    if (::getcwd(buffer.data(), buffer.size()) == nullptr) return ".";
-    return buffer.data();
+    return SystemFileSystem().CurrentDirectory();
 }

@@ -1,9 +1,7 @@
 #include "turn/Driver.h"
 
 #include "core/Abort.h"
-#include "core/CommandLine.h"
 #include "core/NumberText.h"
-#include "platform/Path.h"
 #include "platform/System.h"
 
 namespace {
@@ -21,27 +19,28 @@ void PrintBanner(Run& run) {
 // the run, leaving the files opened before it unchanged.
 void OpenFiles(Run& run) {
     VGAP32IO& io = run.io;
-    const std::string& g = run.GamePath;
     struct Step {
-        std::string name;
-        bool (VGAP32IO::*open)(const std::string&);
+        const char* name;
+        Where where;
+        bool (VGAP32IO::*open)(Where);
     };
-    std::string raceNames = g + "RACE.NM";
-    if (!FileExists(run.env.currentDirectory, raceNames)) raceNames = "RACE.NM";
+    constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
+    const Where raceNames = run.files.Exists("RACE.NM", game) ? game : current;
     const Step steps[] = {
-        {g + "SHIP.HST", &VGAP32IO::OpenShips},
-        {g + "UFO.HST", &VGAP32IO::OpenUfos},
-        {g + "XYPLAN.DAT", &VGAP32IO::OpenPlanetXy},
-        {"PLANET.NM", &VGAP32IO::OpenPlanetNames},
-        {"HULLSPEC.DAT", &VGAP32IO::OpenHulls},
-        {g + "SHIPXY.HST", &VGAP32IO::OpenShipXy},
-        {g + "ALIENSHP.HST", &VGAP32IO::OpenAlienDatabase},
-        {g + "FARSPAN.HST", &VGAP32IO::OpenFarspanDatabase},
-        {g + "PDATA.HST", &VGAP32IO::OpenPlanets},
-        {raceNames, &VGAP32IO::OpenRaceNames},
+        {"SHIP.HST", game, &VGAP32IO::OpenShips},
+        {"UFO.HST", game, &VGAP32IO::OpenUfos},
+        {"XYPLAN.DAT", game, &VGAP32IO::OpenPlanetXy},
+        {"PLANET.NM", current, &VGAP32IO::OpenPlanetNames},
+        {"HULLSPEC.DAT", current, &VGAP32IO::OpenHulls},
+        {"SHIPXY.HST", game, &VGAP32IO::OpenShipXy},
+        {"ALIENSHP.HST", game, &VGAP32IO::OpenAlienDatabase},
+        {"FARSPAN.HST", game, &VGAP32IO::OpenFarspanDatabase},
+        {"PDATA.HST", game, &VGAP32IO::OpenPlanets},
+        {"RACE.NM", raceNames, &VGAP32IO::OpenRaceNames},
     };
     for (const Step& step : steps) {
-        if (!(io.*step.open)(step.name)) AbortOnOpenFailure(run.log, step.name);
+        if (!(io.*step.open)(step.where))
+            AbortOnOpenFailure(run.log, run.files.DosName(step.name, step.where));
     }
 }
 
@@ -59,11 +58,10 @@ int ProcessTurn(Environment& env, const std::string& commandLine, const std::vec
     // A file that may grow no further is a full disk to the run: its write
     // fails with 61 and the run goes on as after any failed write.
     TreatFileSizeLimitAsDiskFull();
-    Run run(env);
-    run.GamePath = GamePathFromCommandLine(commandLine);
+    Run run(env, TurnGameFiles(env, commandLine));
 
-    const std::string logName = run.GamePath + "FARSPAN.LOG";
-    if (run.log.Open(ResolveDosPath(env.currentDirectory, logName)) != 0) {
+    const std::string logName = run.files.DosName("FARSPAN.LOG");
+    if (run.log.Open(run.files) != 0) {
         // No log: these lines reach the console only.
         if (env.console) {
             env.console("Farspan Error:");
@@ -71,18 +69,18 @@ int ProcessTurn(Environment& env, const std::string& commandLine, const std::vec
             env.console("    Path being processed: " + logName);
             env.console("");
         }
-        return 0;
+        return kStatusStoppedBeforeAnyChange;
     }
 
     try {
         PrintBanner(run);
         run.LogLine("Free Memory:" + NumberText(env.freeMemory));
         run.LogLine("FSConfig resides in: " + env.currentDirectory);
-        run.LogLine("Path to be processed: " + run.GamePath);
+        run.LogLine("Path to be processed: " + run.files.GamePath());
         run.LogLine("");
 
         run.LogLine("Reading configuration file");
-        ReadFarspanConfig(run.log, env.currentDirectory, run.GamePath, run.config);
+        ReadFarspanConfig(run.log, run.files, run.config);
         run.LogLine("Verifying configuration file");
         VerifyFarspanConfig(run.log, run.config);
 
@@ -93,11 +91,12 @@ int ProcessTurn(Environment& env, const std::string& commandLine, const std::vec
         run.LogLine(" ");
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
+        return kStatusStoppedBeforeAnyChange;
     } catch (const UnhandledFileError& error) {
         run.LogLine(UnhandledFileErrorLine(error));
-        return 1;
+        return kStatusUndone;
     }
     run.log.Close();
     run.io.CloseAll();
-    return 0;
+    return kStatusCompleted;
 }

@@ -15,8 +15,15 @@ struct Phase {
     bool (*condition)(const Run&) = nullptr;
 };
 
-// Processes one turn; returns the exit status (0 on every orderly end, 1 after a
-// file error that no handler covers).
+// The exit statuses of farspan.
+constexpr int kStatusCompleted = 0;               // the turn completed (or recovery found it completed)
+constexpr int kStatusStoppedBeforeAnyChange = 1;  // an abort block before any change
+constexpr int kStatusBadArgument = 2;
+constexpr int kStatusUndone = 3;       // an error or a stop signal before the commit: undone
+constexpr int kStatusGameLocked = 4;   // another run holds the game
+constexpr int kStatusJournalKept = 5;  // recovery impossible, or a failure after the commit
+
+// Processes one turn; returns the exit status.
 int ProcessTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases);
 
 constexpr const char* kVersion = "2.00";

@@ -3,25 +3,38 @@
 
 #include <algorithm>
 
-int TurnLog::Open(const std::string& posixPath) {
-    const int error = file_.Open(posixPath, OpenMode::CreateTruncate);
+#include "core/CommandLine.h"
+#include "platform/System.h"
+
+GameFiles TurnGameFiles(const Environment& env, const std::string& commandLine) {
+    const std::string gamePath = GamePathFromCommandLine(commandLine);
+    return GameFiles(env.fileSystem, env.currentDirectory, gamePath, gamePath);
+}
+
+int TurnLog::Open(const GameFiles& files) {
     offset_ = 0;
-    return error;
+    std::unique_ptr<FileHandle> opened;
+    // An existing log is cut to nothing where it stands.
+    FsError error = files.Open("FARSPAN.LOG", OpenFor::Create, opened);
+    if (!error) error = opened->Resize(0);
+    if (error) return error.dos;
+    file_ = std::move(opened);
+    return DosError::None;
 }
 
 void TurnLog::Line(const std::string& text) {
     if (console_) console_(text);
-    if (file_.IsOpen()) {
+    if (file_) {
         const std::string line = text + "\r\n";
-        if (file_.WriteAt(offset_, line.data(), line.size()) == DosError::None)
-            offset_ += static_cast<int64_t>(line.size());
+        if (!file_->WriteAt(offset_, line.data(), line.size())) offset_ += static_cast<int64_t>(line.size());
     }
 }
 
-Run::Run(Environment& environment)
+Run::Run(Environment& environment, GameFiles gameFiles)
     : env(environment),
+      files(std::move(gameFiles)),
       log(environment.console),
-      io(log, environment.currentDirectory),
+      io(log, files),
       random(*environment.random) {}
 
 int Run::NumberOfFarspans() const {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/LineSink.h"
@@ -11,7 +12,8 @@
 #include "data/FarspanConfig.h"
 #include "hostio/GameFacts.h"
 #include "hostio/VGAP32IO.h"
-#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/GameFiles.h"
 #include "turn/Random.h"
 
 // What the program gets from the machine; tests hand in their own.
@@ -20,21 +22,27 @@ struct Environment {
     std::function<void(const std::string&)> console;  // one line on the console
     RandomSource* random = nullptr;                   // the run's one generator; never null
     int64_t freeMemory = 0;
+    FileSystem& fileSystem = SystemFileSystem();  // every file of the run goes through it
 };
+
+// The game directory of a run: the first word of the command line (GamePath
+// is that word and a backslash), looked for from the current directory.
+GameFiles TurnGameFiles(const Environment& env, const std::string& commandLine);
 
 // The console and FARSPAN.LOG (lines ended by CR LF). Write errors on either
 // are ignored and the run goes on.
 class TurnLog : public LineSink {
   public:
     explicit TurnLog(std::function<void(const std::string&)> console) : console_(std::move(console)) {}
-    // Creates or truncates the log; returns 0 or a DOS error number.
-    int Open(const std::string& posixPath);
-    void Close() { file_.Close(); }
+    // Creates or truncates FARSPAN.LOG in the game directory; returns 0 or a
+    // DOS error number.
+    int Open(const GameFiles& files);
+    void Close() { file_.reset(); }
     void Line(const std::string& text) override;
 
   private:
     std::function<void(const std::string&)> console_;
-    BinaryFile file_;
+    std::unique_ptr<FileHandle> file_;
     int64_t offset_ = 0;
 };
 
@@ -45,10 +53,10 @@ constexpr int16_t AttackRequest = 4;
 constexpr int16_t TravelRequest = 8;
 
 struct Run {
-    explicit Run(Environment& environment);
+    Run(Environment& environment, GameFiles gameFiles);
 
     Environment& env;
-    std::string GamePath;
+    const GameFiles files;  // the game directory; GamePath for log lines
     TurnLog log;
     FarspanConfig config{};
     VGAP32IO io;
@@ -66,8 +74,8 @@ struct Run {
     int16_t AlienShipCount = 0;
 
     // MESSPNT.TMP and MESS.TMP, opened at the first message sent.
-    BinaryFile MessagePointerFile;
-    BinaryFile MessageTextFile;
+    std::unique_ptr<FileHandle> MessagePointerFile;
+    std::unique_ptr<FileHandle> MessageTextFile;
 
     void LogLine(const std::string& text) { log.Line(text); }
     int NumberOfFarspans() const;  // clamped to 0 to 40, the table's size

@@ -14,7 +14,7 @@
 namespace {
 
 EditorFiles FilesOf(const GameDir& g) {
-    return EditorFiles{g.Root(), "GAME\\"};
+    return g.Files();
 }
 
 std::vector<uint8_t> BytesOfRecord(const auto& record) {
@@ -94,7 +94,7 @@ TEST(SaveConfig, AMissingDirectoryIsAFileError) {
     // DOS "path not found" number.
     GameDir g;
     try {
-        SaveConfig(EditorFiles{g.Root(), "NOWHERE\\"}, GameDir::DefaultConfig());
+        SaveConfig(g.Files("NOWHERE\\"), GameDir::DefaultConfig());
         FAIL() << "no error";
     } catch (const EditorFileError& e) {
         EXPECT_EQ(e.fileName, "FSCONFIG.HST");
@@ -134,7 +134,7 @@ TEST(UpdateAuxHost, KeepsEveryOtherLineAndOwnsOne) {
             GameDir::WriteBytes(
                 posixDir + "AUXHOST2.INI",
                 std::vector<uint8_t>(c.input.before, c.input.before + strlen(c.input.before)));
-        UpdateAuxHost(EditorFiles{g.Root(), dosDir});
+        UpdateAuxHost(g.Files(dosDir));
         EXPECT_EQ(Text(GameDir::ReadBytes(posixDir + "AUXHOST2.INI")), c.expected)
             << "game path " << dosDir << ", before: " << (c.input.before ? c.input.before : "(no file)");
     }

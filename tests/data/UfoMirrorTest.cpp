@@ -40,7 +40,7 @@ TEST(UfoMirror, TakenOverRecordEndsTheRun) {
         g.PutFarspan(1, MakeFarspan(1, 3, 10, 10, 0, 1));
         g.PutFarspan(2, MakeFarspan(5, 4, 20, 20, 0, ufoRecord));
         TurnResult r = g.RunFarspan();
-        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.exitStatus, 1);
         EXPECT_EQ(
             Between(r.log, "Verifying Farspans with UFO database", "Aborting program."),
             (std::vector<std::string>{
@@ -92,7 +92,8 @@ namespace {
 struct IoFixture {
     GameDir g;
     CapturedLines log;
-    VGAP32IO io{log, g.Root()};
+    GameFiles files = g.Files();
+    VGAP32IO io{log, files};
 };
 
 }  // namespace
@@ -113,7 +114,7 @@ TEST(UfoMirror, FreeRecordSearch) {
             if (n == c.input.firstFree) u.Color = 0;
             f.g.PutUfo(n, u);
         }
-        ASSERT_TRUE(f.io.OpenUfos("GAME\\UFO.HST"));
+        ASSERT_TRUE(f.io.OpenUfos());
         EXPECT_EQ(FindFreeUfoRecord(f.io), c.expected) << c.input.records << "/" << c.input.firstFree;
         if (c.expected > c.input.records) {
             EXPECT_EQ(f.io.UfoRecordCount, c.expected);
@@ -128,7 +129,7 @@ TEST(UfoMirror, ReleaseBlanksOnlyOurOwnRecords) {
     UfoObjectRecord foreign = MakeFarspanUfo(5, 6, 50);
     foreign.ParentId = 55;
     f.g.PutUfo(2, foreign);
-    ASSERT_TRUE(f.io.OpenUfos("GAME\\UFO.HST"));
+    ASSERT_TRUE(f.io.OpenUfos());
     ReleaseUfoRecord(f.io, MakeFarspan(3, 2, 5, 6, 0, 1));
     ReleaseUfoRecord(f.io, MakeFarspan(4, 2, 5, 6, 0, 2));
     ReleaseUfoRecord(f.io, MakeFarspan(4, 2, 5, 6, 0, 0));  // no record: nothing read or written
@@ -157,8 +158,8 @@ TEST(Databases, WriteThroughTouchesOnlyItsOwnBytes) {
     IoFixture f;
     GameDir::WriteBytes(f.g.InGame("FARSPAN.HST"), std::vector<uint8_t>(140, 0xAB));
     GameDir::WriteBytes(f.g.InGame("ALIENSHP.HST"), std::vector<uint8_t>(120, 0xCD));
-    ASSERT_TRUE(f.io.OpenFarspanDatabase("GAME\\FARSPAN.HST"));
-    ASSERT_TRUE(f.io.OpenAlienDatabase("GAME\\ALIENSHP.HST"));
+    ASSERT_TRUE(f.io.OpenFarspanDatabase());
+    ASSERT_TRUE(f.io.OpenAlienDatabase());
     const FarspanRecord slot = MakeFarspan(9, 2, 300, 400, 5, 6, 7);
     ASSERT_TRUE(f.io.WriteFarspanRecord(slot, 3));
     AlienShipRecord alien{};
@@ -185,8 +186,8 @@ TEST(Databases, WriteThroughTouchesOnlyItsOwnBytes) {
 TEST(Databases, MissingOrShortFilesLoadAsFree) {
     IoFixture f;
     GameDir::WriteBytes(f.g.InGame("FARSPAN.HST"), std::vector<uint8_t>(20, 1));
-    ASSERT_TRUE(f.io.OpenFarspanDatabase("GAME\\FARSPAN.HST"));
-    ASSERT_TRUE(f.io.OpenAlienDatabase("GAME\\ALIENSHP.HST"));
+    ASSERT_TRUE(f.io.OpenFarspanDatabase());
+    ASSERT_TRUE(f.io.OpenAlienDatabase());
     FarspanTable table{};
     LoadFarspans(f.io, table, 3);
     EXPECT_EQ(table[1].Id, 257);

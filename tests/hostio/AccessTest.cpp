@@ -11,7 +11,8 @@ namespace {
 struct IoFixture {
     GameDir g;
     CapturedLines log;
-    VGAP32IO io{log, g.Root()};
+    GameFiles files = g.Files();
+    VGAP32IO io{log, files};
 };
 std::vector<uint8_t> Pattern(size_t n) {
     std::vector<uint8_t> b(n);
@@ -26,9 +27,9 @@ TEST(Access, RecordPositions) {
     GameDir::WriteBytes(f.g.InGame("SHIP.HST"), ships);
     GameDir::WriteBytes(f.g.InGame("SHIPXY.HST"), Pattern(80));
     GameDir::WriteBytes(f.g.InRoot("PLANET.NM"), Pattern(100));
-    ASSERT_TRUE(f.io.OpenShips("GAME\\SHIP.HST"));
-    ASSERT_TRUE(f.io.OpenShipXy("GAME\\SHIPXY.HST"));
-    ASSERT_TRUE(f.io.OpenPlanetNames("PLANET.NM"));
+    ASSERT_TRUE(f.io.OpenShips());
+    ASSERT_TRUE(f.io.OpenShipXy());
+    ASSERT_TRUE(f.io.OpenPlanetNames());
     ShipRecord s{};
     ASSERT_TRUE(f.io.ReadShip(s, 1));
     EXPECT_EQ(std::memcmp(&s, ships.data() + 2, 107), 0);
@@ -50,7 +51,7 @@ TEST(Access, RecordPositions) {
 TEST(Access, ReadsPastTheEndDeliverZeros) {
     IoFixture f;
     GameDir::WriteBytes(f.g.InGame("SHIP.HST"), std::vector<uint8_t>(2 + 50, 0xEE));
-    ASSERT_TRUE(f.io.OpenShips("GAME\\SHIP.HST"));
+    ASSERT_TRUE(f.io.OpenShips());
     ShipRecord s{};
     ASSERT_TRUE(f.io.ReadShip(s, 1));
     EXPECT_EQ(BytesOf(s)[49], 0xEE);
@@ -66,7 +67,7 @@ TEST(Access, UfoRecordCountRoundsTheLength) {
         SCOPED_TRACE(c);
         IoFixture f;
         GameDir::WriteBytes(f.g.InGame("UFO.HST"), std::vector<uint8_t>(static_cast<size_t>(c.input), 0));
-        ASSERT_TRUE(f.io.OpenUfos("GAME\\UFO.HST"));
+        ASSERT_TRUE(f.io.OpenUfos());
         EXPECT_EQ(f.io.UfoRecordCount, c.expected) << c.input;
     }
 }
@@ -76,13 +77,15 @@ TEST(Access, OpenErrors) {
     // directory is error 76; a directory in place of the file is 75; a missing
     // HULLSPEC.DAT (read-only) is 53.
     IoFixture f;
-    EXPECT_TRUE(f.io.OpenShips("GAME\\SHIP.HST"));
+    EXPECT_TRUE(f.io.OpenShips());
     EXPECT_TRUE(GameDir::Exists(f.g.InGame("SHIP.HST")));
-    EXPECT_FALSE(f.io.OpenShipXy("NOWHERE\\SHIPXY.HST"));
+    const GameFiles nowhere = f.g.Files("NOWHERE\\");
+    VGAP32IO elsewhere{f.log, nowhere};
+    EXPECT_FALSE(elsewhere.OpenShipXy());
     std::filesystem::create_directory(f.g.InGame("PDATA.HST"));
-    EXPECT_FALSE(f.io.OpenPlanets("GAME\\PDATA.HST"));
+    EXPECT_FALSE(f.io.OpenPlanets());
     std::filesystem::remove(f.g.InRoot("HULLSPEC.DAT"));
-    EXPECT_FALSE(f.io.OpenHulls("HULLSPEC.DAT"));
+    EXPECT_FALSE(f.io.OpenHulls());
     EXPECT_FALSE(GameDir::Exists(f.g.InRoot("HULLSPEC.DAT")));
     EXPECT_EQ(f.log.lines, (std::vector<std::string>{"    ==> ERROR opening SHIPXY.HST     ERR: 76",
                                                      "    ==> ERROR opening PDATA.HST     ERR: 75",
@@ -94,7 +97,7 @@ TEST(Access, ReadWriteErrorLinesNameTheFile) {
     ShipRecord s{};
     EXPECT_FALSE(f.io.ReadShip(s, 1));  // never opened
     EXPECT_FALSE(f.io.WriteFarspanRecord(FarspanRecord{}, 1));
-    ASSERT_TRUE(f.io.OpenShips("GAME\\SHIP.HST"));
+    ASSERT_TRUE(f.io.OpenShips());
     EXPECT_FALSE(f.io.ReadShip(s, 0));  // no record 0
     EXPECT_EQ(f.log.lines, (std::vector<std::string>{"    ==> ERROR reading SHIP.HST     ERR: 52",
                                                      "    ==> ERROR writing FARSPAN.HST     ERR: 52",

@@ -133,3 +133,32 @@ TEST(MessageWriter, JoinLines) {
     EXPECT_EQ(JoinLines({"a", "", "b"}, false), "a\r\rb");
     EXPECT_EQ(JoinLines({"a", "b"}, true), "a\rb\r");
 }
+
+TEST(MessageWriter, AFullPointerFileIsLoggedAndNothingIsWritten) {
+    // MESSPNT.TMP already lists 32767 messages (the most its count can say) and
+    // player 6 asks for the rules: the run logs that the message is not sent,
+    // goes on to its end, and neither message file changes.
+    GameDir g;
+    g.WriteConfig(GameDir::DefaultConfig());
+    PlanetRecord planet{};
+    planet.Owner = 6;
+    planet.FriendlyCode = "con";
+    g.PutPlanet(1, planet);
+    std::vector<uint8_t> pnt(2 + 8 * 32767, 0);
+    pnt[0] = 0xFF;
+    pnt[1] = 0x7F;
+    GameDir::WriteBytes(g.InGame("MESSPNT.TMP"), pnt);
+    const std::vector<uint8_t> mess(100, 50);
+    GameDir::WriteBytes(g.InGame("MESS.TMP"), mess);
+
+    const TurnResult r = g.RunFarspan();
+    EXPECT_EQ(r.exitStatus, 0);
+    const std::vector<std::string> tail(r.log.end() - 4, r.log.end());
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"Check for Config Requests",
+                                        "    ==> MESSPNT.TMP is full: the message for player 6 is not sent",
+                                        "Farspan finished.", " "}))
+        << ::testing::PrintToString(r.log);
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("MESSPNT.TMP")), pnt);
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("MESS.TMP")), mess);
+}

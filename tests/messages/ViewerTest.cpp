@@ -122,6 +122,18 @@ TEST(Viewer, ReportsWhatThePointerFileListsBeyondTheFiles) {
         // A count below zero.
         {{Count(-2) + Pointer(1, 1, 2), "hi"},
          {{}, {}, "MESSPNT.TMP gives the message count -2, which is no count; no message can be listed."}},
+        // Pointers that run backwards: the second starts inside the first, or
+        // before it; both texts are still shown.
+        {{Count(2) + Pointer(1, 1, 4) + Pointer(3, 3, 2), "hiya"},
+         {{"hiya", "ya"},
+          {true, true},
+          "Message 2 starts at position 3, before the end of message 1 (position 4): the pointers run "
+          "backwards."}},
+        {{Count(2) + Pointer(1, 3, 2) + Pointer(3, 1, 2), "hiya"},
+         {{"ya", "hi"},
+          {true, true},
+          "Message 2 starts at position 1, before the end of message 1 (position 4): the pointers run "
+          "backwards."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c);
@@ -136,6 +148,25 @@ TEST(Viewer, ReportsWhatThePointerFileListsBeyondTheFiles) {
             EXPECT_EQ(files.messages[i].complete, c.expected.complete[i]);
         }
         EXPECT_EQ(files.problems, std::vector<std::string>{c.expected.problem});
+    }
+}
+
+TEST(Viewer, MessagesBackToBackOrWithGapsAreNoProblem) {
+    // Texts that follow each other directly, with a gap, or a message of no
+    // length between two: the pointers do not run backwards and nothing is
+    // reported.
+    const std::string cases[] = {
+        Count(3) + Pointer(1, 1, 2) + Pointer(2, 3, 2) + Pointer(3, 5, 2),
+        Count(3) + Pointer(1, 1, 2) + Pointer(2, 4, 1) + Pointer(3, 6, 1),
+        Count(3) + Pointer(1, 1, 2) + Pointer(2, 3, 0) + Pointer(3, 3, 4),
+    };
+    for (const std::string& pointers : cases) {
+        GameDir g;
+        GameDir::WriteBytes(g.InGame("MESSPNT.TMP"), Bytes(pointers));
+        GameDir::WriteBytes(g.InGame("MESS.TMP"), Bytes(EncodeMessageText("hiyaho")));
+        const MessageFiles files = Read(g);
+        EXPECT_EQ(files.messages.size(), 3u);
+        EXPECT_EQ(files.problems, std::vector<std::string>{}) << ::testing::PrintToString(Bytes(pointers));
     }
 }
 

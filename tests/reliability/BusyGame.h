@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "GameImage.h"
+#include "gamewriter/GameImage.h"
 #include "support/GameDir.h"
 
 // A game in which every phase has work: ship 3 attacks farspan 12, ship 5

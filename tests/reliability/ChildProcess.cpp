@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "ImageRun.h"
+#include "fuzz/ImageRun.h"
 
 ChildOutcome RunInChild(int64_t fileSizeLimit, const std::function<int(std::vector<std::string>&)>& body) {
     int fds[2];

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GameGenerator.h"
-#include "GameImage.h"
-#include "ImageRun.h"
-#include "Ownership.h"
+#include "fuzz/ImageRun.h"
+#include "fuzz/Ownership.h"
+#include "gamewriter/GameGenerator.h"
+#include "gamewriter/GameImage.h"
 
 namespace fsys = std::filesystem;
 

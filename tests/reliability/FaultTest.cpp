@@ -8,9 +8,9 @@
 
 #include "BusyGame.h"
 #include "ChildProcess.h"
-#include "GameImage.h"
-#include "ImageRun.h"
-#include "Ownership.h"
+#include "fuzz/ImageRun.h"
+#include "fuzz/Ownership.h"
+#include "gamewriter/GameImage.h"
 #include "support/GameDir.h"
 
 namespace {
@@ -41,14 +41,14 @@ void ExpectEnding(const ImageRunResult& r, const Ending& expected, const std::st
             EXPECT_EQ(c.back(), " ") << what << Joined(c);
             break;
         case Ending::Aborted:
-            EXPECT_EQ(r.exitStatus, 0) << what;
+            EXPECT_EQ(r.exitStatus, 1) << what;
             EXPECT_EQ(c.back(), "Aborting program.") << what << Joined(c);
             break;
         case Ending::WriterStopped:
-            EXPECT_EQ(r.exitStatus, 1) << what;
+            EXPECT_EQ(r.exitStatus, 3) << what;
             break;
         case Ending::NoLog:
-            EXPECT_EQ(r.exitStatus, 0) << what;
+            EXPECT_EQ(r.exitStatus, 1) << what;
             EXPECT_EQ(c.size(), 4u) << what;
             break;
     }
@@ -90,7 +90,7 @@ TEST(Faults, EveryFileCutToEveryInterestingLength) {
     const Ending ufoTaken{Ending::Aborted, "    The offending program uses Parent ID number  0"};
     const Ending badCosts{Ending::Aborted, "  Config Item 11 is bad."};
     std::vector<TestCase<Cut, Ending>> cases;
-    for (const ImageFile& f : kImageFiles) {
+    for (const GameFileSpec& f : kGameFiles) {
         const auto it = base.files.find(f.path);
         if (it == base.files.end()) continue;
         const auto size = static_cast<int64_t>(it->second.bytes.size());
@@ -216,7 +216,7 @@ TEST(Faults, AUfoRecordAppendedPastTheSizeLimit) {
 TEST(Faults, MessageTextPastTheSizeLimitStopsTheRun) {
     // The host's MESS.TMP already fills the limit: the first message of the run
     // (the attack notice) cannot be written. The writer's one line ends the run
-    // with exit status 1; the pointer file is as the host left it.
+    // with exit status 3; the pointer file is as the host left it.
     BusyGame game;
     GameDir::WriteBytes(game.g.InGame("MESSPNT.TMP"), {1, 0, 1, 0, 1, 0, 0, 0, 0x70, 0x17});
     GameDir::WriteBytes(game.g.InGame("MESS.TMP"), std::vector<uint8_t>(6000, 77));
@@ -224,7 +224,7 @@ TEST(Faults, MessageTextPastTheSizeLimitStopsTheRun) {
     // Keep the other host files under the limit so only the message fails.
     const ChildOutcome child = RunTurnInChild(game.g.Root(), game.randoms, 6000);
     ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
-    EXPECT_EQ(child.exitStatus, 1);
+    EXPECT_EQ(child.exitStatus, 3);
     ASSERT_FALSE(child.console.empty());
     EXPECT_EQ(child.console.back(), "Farspan stopped: unexpected error 61 on MESS.TMP");
     EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("MESSPNT.TMP")), pointersBefore);

@@ -7,9 +7,9 @@
 #include <csignal>
 
 #include "ChildProcess.h"
-#include "GameImage.h"
-#include "ImageRun.h"
 #include "core/Abort.h"
+#include "fuzz/ImageRun.h"
+#include "gamewriter/GameImage.h"
 #include "messages/MessageWriter.h"
 #include "platform/System.h"
 #include "support/GameDir.h"
@@ -85,6 +85,9 @@ TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
         {cut(PointerFile(3, {p1, p2, p3}), 2 + 16), {4, 4}},      // the last record missing
         {PointerFile(3, {p1, p2, Pointer(3, INT32_MAX - 3, 20)}), {4, 4}},  // a start no pointer can follow
         {PointerFile(3, {p1, p2, Pointer(3, -100, 20)}), {4, 4}},           // a start below 1
+        {PointerFile(3, {p1, p2, Pointer(3, 500, -20)}), {4, 4}},           // a last length below zero
+        {PointerFile(3, {p1, p2, Pointer(3, 30, 400)}), {4, 4}},  // a last start inside the message before
+        {PointerFile(3, {p1, Pointer(2, 200, 20), Pointer(3, 41, 400)}), {4, 4}},  // ... or before it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c);
@@ -107,19 +110,22 @@ TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
     }
 }
 
-TEST(MessageFiles, SoundPointerFilesFollowTheLastListedMessage) {
+TEST(MessageFiles, SoundPointerFilesFollowTheLaterOfTheListedEndAndTheFileEnd) {
     // The cases where the pointer file is sound: after the last listed message
-    // even when MESS.TMP is shorter (the gap stays zero) or longer (the bytes
-    // beyond the last listed message are no message); position 1 with no count.
+    // when MESS.TMP is shorter (the gap stays zero); after the end of MESS.TMP
+    // when it is longer (bytes beyond the last listed message are kept too),
+    // also with no count or no pointer file.
     struct In {
         std::vector<uint8_t> pnt;
         size_t messSize;
     };
     const TestCase<In, int32_t> cases[] = {
         {{PointerFile(3, {Pointer(1, 1, 20), Pointer(2, 21, 20), Pointer(3, 41, 20)}), 30}, 61},
-        {{PointerFile(2, {Pointer(1, 1, 20), Pointer(2, 21, 20)}), 60}, 41},
-        {{PointerFile(0, {}), 60}, 1},
-        {{{}, 60}, 1},
+        {{PointerFile(2, {Pointer(1, 1, 20), Pointer(2, 21, 20)}), 60}, 61},
+        {{PointerFile(2, {Pointer(1, 1, 20), Pointer(2, 21, 20)}), 40}, 41},
+        {{PointerFile(0, {}), 60}, 61},
+        {{PointerFile(0, {}), 0}, 1},
+        {{{}, 60}, 61},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c);

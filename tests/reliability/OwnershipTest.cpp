@@ -5,9 +5,9 @@
 
 #include <map>
 
-#include "GameGenerator.h"
-#include "ImageRun.h"
-#include "Ownership.h"
+#include "fuzz/ImageRun.h"
+#include "fuzz/Ownership.h"
+#include "gamewriter/GameGenerator.h"
 
 namespace {
 

@@ -1,11 +1,5 @@
 #include "support/GameDir.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -16,12 +10,7 @@
 
 namespace fsys = std::filesystem;
 
-GameDir::GameDir() {
-    std::string tmpl = (fsys::temp_directory_path() / "fsgameXXXXXX").string();
-    std::vector<char> buffer(tmpl.begin(), tmpl.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = buffer.data();
+GameDir::GameDir() : root_(dir_.String()) {
     fsys::create_directory(GamePath());
     // The host always has these two in the current directory.
     WriteBytes(InRoot("PLANET.NM"), {});
@@ -29,35 +18,19 @@ GameDir::GameDir() {
 }
 
 GameDir::~GameDir() {
-    std::error_code ec;
-    // Restore write bits a test may have taken away, then remove everything.
-    for (auto it = fsys::recursive_directory_iterator(root_, ec); it != fsys::recursive_directory_iterator();
-         it.increment(ec))
-        fsys::permissions(it->path(), fsys::perms::owner_all, fsys::perm_options::add, ec);
-    fsys::remove_all(root_, ec);
+    CloseFiles();
 }
 
-FarspanConfig GameDir::DefaultConfig() {
-    FarspanConfig c{};
-    c.NumberOfFarspans = 10;
-    c.DamageToDestroy = 500;
-    c.ChanceLost = 0.5f;
-    c.VisibilityRange = 50;
-    c.MaxAlienShips = 20;
-    c.CloakedCanUse = 1;
-    c.GravitonicCanUse = 1;
-    c.AllowAncient = 1;
-    c.ChanceOfAlien = 2;
-    c.AllowAlienShips = 1;
-    c.NeutroniumCost = 1000;
-    c.TritaniumCost = 150;
-    c.DuraniumCost = 450;
-    c.MolybdenumCost = 1500;
-    c.SuppliesCost = 500;
-    return c;
+DiskRecordFile& GameDir::FileToPut(const std::string& path) const {
+    if (!open_ || open_->Path() != path || !open_->StillAtPath()) {
+        open_.reset();
+        open_ = std::make_unique<DiskRecordFile>(path);
+    }
+    return *open_;
 }
 
 void GameDir::WriteConfig(const FarspanConfig& config) {
+    CloseFiles();
     const auto* p = reinterpret_cast<const uint8_t*>(&config);
     WriteBytes(InGame("FSCONFIG.HST"), std::vector<uint8_t>(p, p + sizeof config));
 }
@@ -74,24 +47,6 @@ void GameDir::WriteBytes(const std::string& path, const std::vector<uint8_t>& by
 
 bool GameDir::Exists(const std::string& path) {
     return fsys::exists(path);
-}
-
-void GameDir::PutBytes(const std::string& path, int64_t offset, const void* data, size_t n) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    if (::pwrite(fd, data, n, offset) != static_cast<ssize_t>(n)) {
-        ::close(fd);
-        throw std::runtime_error("cannot write " + path);
-    }
-    ::close(fd);
-}
-
-void GameDir::GetBytes(const std::string& path, int64_t offset, void* data, size_t n) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    ssize_t got = ::pread(fd, data, n, offset);
-    ::close(fd);
-    if (got != static_cast<ssize_t>(n)) throw std::runtime_error("short read of " + path);
 }
 
 void GameDir::PutPlanetName(int n, const std::string& name) const {
@@ -133,6 +88,7 @@ std::vector<std::string> GameDir::SplitLines(const std::vector<uint8_t>& bytes) 
 }
 
 TurnResult GameDir::RunFarspan(const std::vector<float>& randoms, const std::string* commandLine) const {
+    CloseFiles();
     TurnResult result;
     ScriptedRandom random(randoms);
     Environment env{root_, [&](const std::string& line) { result.console.push_back(line); }, &random, 123456};
@@ -144,6 +100,7 @@ TurnResult GameDir::RunFarspan(const std::vector<float>& randoms, const std::str
 }
 
 std::vector<GameDir::Message> GameDir::Messages() const {
+    CloseFiles();
     std::vector<Message> out;
     if (!Exists(InGame("MESSPNT.TMP"))) return out;
     const auto pnt = ReadBytes(InGame("MESSPNT.TMP"));

@@ -1,13 +1,23 @@
 // Temporary game directories for tests: a working directory (where PLANET.NM
 // and HULLSPEC.DAT live) with a game directory "GAME" inside, host files set
 // record by record, and the results read back as bytes or records.
+//
+// Records put one after another into the same file go through one open of it
+// (the file is kept open until another file is put to, anything else of the
+// directory is done, or the file is removed or replaced); nothing is buffered,
+// so what a test or run reads next is what was put.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/FarspanConfig.h"
+#include "gamewriter/DiskRecordFile.h"
+#include "gamewriter/GameLayout.h"
+#include "gamewriter/TemporaryDirectory.h"
 #include "hostio/Records.h"
+#include "platform/GameFiles.h"
 #include "support/TestCase.h"
 
 struct TurnResult {
@@ -23,14 +33,18 @@ class GameDir {
     GameDir(const GameDir&) = delete;
     GameDir& operator=(const GameDir&) = delete;
 
-    // POSIX paths.
+    // Native paths.
     const std::string& Root() const { return root_; }
     std::string GamePath() const { return root_ + "/GAME"; }
     std::string InGame(const std::string& name) const { return GamePath() + "/" + name; }
     std::string InRoot(const std::string& name) const { return root_ + "/" + name; }
+    // The game directory as the programs name it (from the working directory).
+    GameFiles Files(const std::string& gamePath = "GAME\\") const {
+        return GameFiles(SystemFileSystem(), root_, gamePath, gamePath);
+    }
 
     // A configuration every check accepts (the editor's defaults, 10 farspans).
-    static FarspanConfig DefaultConfig();
+    static FarspanConfig DefaultConfig() { return ::DefaultConfig(); }
     void WriteConfig(const FarspanConfig& config);
 
     // Whole files.
@@ -41,14 +55,15 @@ class GameDir {
     // Record n (1-based) of a file with the given header size.
     template <typename R>
     void Put(const std::string& path, int64_t header, int n, const R& record) const {
-        PutBytes(path, header + (n - 1) * static_cast<int64_t>(sizeof(R)), &record, sizeof(R));
+        FileToPut(path).Put(header, n, record);
     }
     template <typename R>
     R Get(const std::string& path, int64_t header, int n) const {
-        R record{};
-        GetBytes(path, header + (n - 1) * static_cast<int64_t>(sizeof(R)), &record, sizeof(R));
-        return record;
+        CloseFiles();
+        return DiskRecordFile(path, DiskRecordFile::WhenMissing::Fail).Get<R>(header, n);
     }
+    // Closes the file kept open for puts (done by every member but Put).
+    void CloseFiles() const { open_.reset(); }
 
     // Typed shortcuts for the game's files.
     void PutShip(int n, const ShipRecord& r) const { Put(InGame("SHIP.HST"), 2, n, r); }
@@ -86,9 +101,10 @@ class GameDir {
     static std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes);
 
   private:
-    static void PutBytes(const std::string& path, int64_t offset, const void* data, size_t n);
-    static void GetBytes(const std::string& path, int64_t offset, void* data, size_t n);
+    DiskRecordFile& FileToPut(const std::string& path) const;
+    TemporaryDirectory dir_{"fsgame"};
     std::string root_;
+    mutable std::unique_ptr<DiskRecordFile> open_;
 };
 
 // A ship record with the given id and owner, at (x, y), everything else zero.

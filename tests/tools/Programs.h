@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "gamewriter/TemporaryDirectory.h"
+
 namespace programs {
 
 inline std::filesystem::path BuildDirectory() {
@@ -67,23 +69,8 @@ inline Output RunCommand(const std::string& commandLine) {
 }
 
 // A fresh temporary directory, removed with everything in it.
-class TempDirectory {
-  public:
-    TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fstoolsXXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDirectory() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
+struct TempDirectory : TemporaryDirectory {
+    TempDirectory() : TemporaryDirectory("fstools") {}
 };
 
 }  // namespace programs

@@ -1,6 +1,7 @@
 // The three programs from the outside: --help and --version, any other first
 // word still the game directory, and what `cmake --install` puts in place
-// (three programs, three manual pages that groff formats without a warning).
+// (three programs, three manual pages that groff formats without a warning,
+// each with the table of exit statuses).
 #include <gtest/gtest.h>
 
 #include "Programs.h"
@@ -55,7 +56,7 @@ TEST(Programs, AnyOtherFirstWordIsStillTheGameDirectory) {
     programs::TempDirectory dir;
     const std::string cd = "cd " + Quoted(dir.Path().string()) + " && ";
     const auto upper = RunCommand(cd + Program("farspan") + " --Help");
-    EXPECT_EQ(upper.status, 0);
+    EXPECT_EQ(upper.status, 1);
     EXPECT_EQ(upper.Lines(), (std::vector<std::string>{
                                  "Farspan Error:", "    Could not open the LOG file.  Aborting program.",
                                  "    Path being processed: --HELP\\FARSPAN.LOG", ""}));
@@ -67,7 +68,7 @@ TEST(Programs, FsmessagesListsAGameDirectoryAndOnePlayer) {
     // A game directory with two messages to players 2 and 5, named in lower
     // case: the viewer finds the files, lists both, and with --player 5 only
     // the second. A pointer file that lists more than it holds is reported
-    // and ends with status 2; a wrong argument with status 1.
+    // and ends with status 1; a wrong argument or directory with status 2.
     GameDir g;
     AppendMessage(g.InGame("messpnt.tmp"), g.InGame("mess.tmp"), 2, "a0", 101, "<<< FARSPAN >>>\r\rone");
     AppendMessage(g.InGame("messpnt.tmp"), g.InGame("mess.tmp"), 5, "a0", 104, "<<< FARSPAN >>>\r\rtwo");
@@ -85,15 +86,15 @@ TEST(Programs, FsmessagesListsAGameDirectoryAndOnePlayer) {
     pointers[0] = 9;
     GameDir::WriteBytes(g.InGame("messpnt.tmp"), pointers);
     const auto damaged = RunCommand(Program("fsmessages") + " " + game);
-    EXPECT_EQ(damaged.status, 2);
+    EXPECT_EQ(damaged.status, 1);
     EXPECT_NE(damaged.text.find("fsmessages: MESSPNT.TMP lists 9 messages but holds pointers for 2 only; the "
                                 "missing 7 cannot be shown.\n"),
               std::string::npos)
         << damaged.text;
     EXPECT_NE(damaged.text.find("    two\n"), std::string::npos);
 
-    EXPECT_EQ(RunCommand(Program("fsmessages") + " --player 0 " + game).status, 1);
-    EXPECT_EQ(RunCommand(Program("fsmessages") + " " + game + "/nowhere").status, 1);
+    EXPECT_EQ(RunCommand(Program("fsmessages") + " --player 0 " + game).status, 2);
+    EXPECT_EQ(RunCommand(Program("fsmessages") + " " + game + "/nowhere").status, 2);
 }
 
 TEST(Programs, InstallPutsThreeProgramsAndThreeManualPagesInPlace) {
@@ -116,6 +117,11 @@ TEST(Programs, InstallPutsThreeProgramsAndThreeManualPagesInPlace) {
         EXPECT_EQ(groff.text, "");
         const auto shown = RunCommand("groff -man -Tutf8 -P-cbou " + Quoted(page.string()));
         EXPECT_NE(shown.text.find("SYNOPSIS"), std::string::npos);
+        // The exit statuses of all the programs, in every page.
+        const size_t statuses = shown.text.find("EXIT STATUS");
+        ASSERT_NE(statuses, std::string::npos);
+        for (const std::string status : {"0", "1", "2", "3", "4", "5", "130"})
+            EXPECT_NE(shown.text.find("\n       " + status + " ", statuses), std::string::npos) << status;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prefix.Path() / "bin"),
                             std::filesystem::directory_iterator()),

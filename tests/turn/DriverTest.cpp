@@ -76,7 +76,7 @@ TEST(Driver, MissingGameDirectoryPrintsFourConsoleLinesAndCreatesNothing) {
     GameDir g;
     const std::string arg = g.Root() + "/NOWHERE";
     TurnResult r = g.RunFarspan({}, &arg);
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     std::string upper = arg;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(r.console, (std::vector<std::string>{
@@ -88,7 +88,7 @@ TEST(Driver, MissingGameDirectoryPrintsFourConsoleLinesAndCreatesNothing) {
 TEST(Driver, MissingConfigurationEndsTheRunBeforeAnyHostFile) {
     GameDir g;
     TurnResult r = g.RunFarspan();
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     ASSERT_GE(r.log.size(), 6u);
     const std::vector<std::string> tail(r.log.end() - 6, r.log.end());
     std::string path = g.GamePath() + "\\FSCONFIG.HST";
@@ -178,7 +178,7 @@ TEST(Driver, UnopenableHostFileAbortsAfterItsOpenLine) {
     std::filesystem::remove(g.InRoot("PLANET.NM"));
     std::filesystem::create_directory(g.InRoot("PLANET.NM"));
     TurnResult r = g.RunFarspan();
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     ASSERT_GE(r.log.size(), 6u);
     const std::vector<std::string> tail(r.log.end() - 6, r.log.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"    ==> ERROR opening PLANET.NM     ERR: 75", "Farspan Error:",

@@ -1,4 +1,4 @@
-#include "GameGenerator.h"
+#include "gamewriter/GameGenerator.h"
 
 #include <algorithm>
 #include <string>
@@ -24,14 +24,6 @@ float SeedSequence::Unit() {
 }
 
 namespace {
-
-template <typename R>
-void PutRecord(std::vector<uint8_t>& file, int64_t header, int n, const R& record) {
-    const auto at = static_cast<size_t>(header + (n - 1) * static_cast<int64_t>(sizeof(R)));
-    if (file.size() < at + sizeof(R)) file.resize(at + sizeof(R), 0);
-    const auto* p = reinterpret_cast<const uint8_t*>(&record);
-    std::copy(p, p + sizeof(R), file.begin() + static_cast<long>(at));
-}
 
 void Noise(SeedSequence& rng, uint8_t* bytes, size_t n) {
     for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(rng.Between(1, 255));

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "GameImage.h"
+#include "gamewriter/GameImage.h"
 
 // A small portable generator (splitmix64), so images do not depend on the
 // standard library's distributions.

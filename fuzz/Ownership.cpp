@@ -1,4 +1,4 @@
-#include "Ownership.h"
+#include "fuzz/Ownership.h"
 
 #include <dirent.h>
 
@@ -334,7 +334,7 @@ std::vector<std::string> CheckOwnership(const GameImage& before, const std::stri
     CheckMessageFiles(report, before, root, options);
 
     std::set<std::string> known = {"GAME", "GAME/FARSPAN.LOG"};
-    for (const ImageFile& f : kImageFiles) known.insert(f.path);
+    for (const GameFileSpec& f : kGameFiles) known.insert(f.path);
     for (const std::string& name : ListDirectory(root))
         if (!known.count(name)) report.Say("unexpected file ", name);
     for (const std::string& name : ListDirectory(root + "/GAME")) {

@@ -1,34 +1,7 @@
-#include "ImageRun.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <stdexcept>
+#include "fuzz/ImageRun.h"
 
 #include "main/Phases.h"
 #include "turn/Random.h"
-
-namespace fsys = std::filesystem;
-
-ScratchDir::ScratchDir() {
-    struct stat st {};
-    const std::string base =
-        ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0
-            ? std::string("/dev/shm")
-            : fsys::temp_directory_path().string();
-    std::string tmpl = base + "/fsrelXXXXXX";
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + base);
-    path_ = tmpl;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    for (auto it = fsys::recursive_directory_iterator(path_, ec); it != fsys::recursive_directory_iterator();
-         it.increment(ec))
-        fsys::permissions(it->path(), fsys::perms::owner_all, fsys::perm_options::add, ec);
-    fsys::remove_all(path_, ec);
-}
 
 namespace {
 
@@ -73,11 +46,17 @@ std::vector<std::string> CheckRunEnding(const ImageRunResult& r) {
     const bool finished = c.size() >= 2 && c[c.size() - 2] == "Farspan finished." && c.back() == " ";
     const bool aborted = !c.empty() && c.back() == "Aborting program.";
     const bool stopped = !c.empty() && c.back().rfind("Farspan stopped: unexpected error", 0) == 0;
-    if (r.exitStatus == 0 && !(noLog || finished || aborted))
-        wrong.push_back("exit status 0 but the console ends with '" + (c.empty() ? "" : c.back()) + "'");
-    if (r.exitStatus == 1 && !stopped)
-        wrong.push_back("exit status 1 but the console ends with '" + (c.empty() ? "" : c.back()) + "'");
-    if (r.exitStatus != 0 && r.exitStatus != 1)
+    // 0: completed; 1: an abort block (or no log) before any change; 3: an
+    // error stopped the run.
+    const auto ending = [&](int status, bool ok) {
+        if (r.exitStatus == status && !ok)
+            wrong.push_back("exit status " + std::to_string(status) + " but the console ends with '" +
+                            (c.empty() ? "" : c.back()) + "'");
+    };
+    ending(0, finished);
+    ending(1, noLog || aborted);
+    ending(3, stopped);
+    if (r.exitStatus != 0 && r.exitStatus != 1 && r.exitStatus != 3)
         wrong.push_back("exit status " + std::to_string(r.exitStatus));
     // The log holds what the console showed, unless the log itself could not
     // grow (a directory, a full disk) or was never opened.

@@ -7,19 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "GameImage.h"
+#include "gamewriter/GameImage.h"
+#include "gamewriter/TemporaryDirectory.h"
 
 // A fresh empty directory, removed with everything in it on destruction. Kept
 // in /dev/shm when there is one, so fuzzing does not wear the disk.
 class ScratchDir {
   public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+    ScratchDir() : dir_("fsrel", FastTemporaryBase()), path_(dir_.String()) {}
     const std::string& Path() const { return path_; }
 
   private:
+    TemporaryDirectory dir_;
     std::string path_;
 };
 

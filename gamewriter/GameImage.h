@@ -6,7 +6,7 @@
 // and files are capped in size so no input can fill the disk.
 //
 // Format: a sequence of chunks, each a header byte h followed by its
-// arguments. h & 0x0F picks the file (kImageFiles below, 14 = the random
+// arguments. h & 0x0F picks the file (kGameFiles, 14 = the random
 // values, 15 = nothing); h >> 4 picks the operation:
 //   0 record  n:u16, then one unit of bytes written as unit n of the file
 //             (n >= 1 at header + (n-1)*unit; n = 0 writes the header bytes)
@@ -16,7 +16,7 @@
 //   4 remove  the file does not exist
 //   5 fill    n:u16 b:u8: unit n (as in record) filled with byte b
 //   6 long    len:u16: the file is cut or zero-filled to header + len*unit
-// Without a chunk for it the configuration is a valid one (so most inputs
+// Without a chunk for it the configuration is DefaultConfig() (so most inputs
 // reach the phases) and every other file is absent. Random values are 32-bit
 // words, each giving a value in [0, 1).
 #pragma once
@@ -25,15 +25,9 @@
 #include <string>
 #include <vector>
 
-struct ImageFile {
-    const char* path;  // relative to the current directory of the run
-    int64_t header;
-    int64_t unit;
-};
+#include "gamewriter/GameLayout.h"
 
-constexpr int kImageFileCount = 14;
-constexpr int kRandomValuesIndex = 14;
-extern const ImageFile kImageFiles[kImageFileCount];
+constexpr int kRandomValuesIndex = kGameFileCount;
 
 // Largest file the decoder builds.
 constexpr int64_t kImageFileCap = int64_t{256} << 10;
@@ -46,23 +40,32 @@ struct ImageEntry {
 struct GameImage {
     std::map<std::string, ImageEntry> files;  // by path; absent = no such file
     std::vector<float> randoms;
+    // Made by Materialise even when no file of the image lies in it.
+    std::string gameDirectory = "GAME";
+
+    // The bytes of a file, created empty when the image has none.
+    std::vector<uint8_t>& File(const std::string& path) { return files[path].bytes; }
+    template <typename R>
+    void Put(const std::string& path, int64_t header, int n, const R& record) {
+        PutRecord(File(path), header, n, record);
+    }
+    template <typename R>
+    void Append(const std::string& path, const R& record) {
+        AppendRecord(File(path), record);
+    }
 
     static GameImage Decode(const uint8_t* data, size_t size);
     // A compact encoding that decodes to exactly this image.
     std::vector<uint8_t> Encode() const;
 
-    // Creates root/GAME and writes every file of the image under root.
+    // Creates root/gameDirectory and writes every file of the image under
+    // root (each in one open, its directories made as needed). Existing files
+    // are overwritten. Throws std::runtime_error when a file cannot be written.
     void Materialise(const std::string& root) const;
 
-    // The files of kImageFiles as they are under root now (no random values).
+    // The files of kGameFiles as they are under root now (no random values).
     static GameImage FromDirectory(const std::string& root);
 };
-
-// The valid configuration an image holds when no chunk names FSCONFIG.HST.
-std::vector<uint8_t> DefaultConfigBytes();
-
-// Index of a path in kImageFiles, -1 when it is none of them.
-int ImageFileIndex(const std::string& path);
 
 // The contents of root/path as it is now: absent, a directory, or the bytes.
 // Files above kReadCap bytes are read up to kReadCap only, and flagged.

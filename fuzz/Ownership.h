@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GameImage.h"
+#include "gamewriter/GameImage.h"
 
 struct OwnershipOptions {
     // A file that grew ends on a record boundary (false when writes were made

@@ -1,23 +1,10 @@
-#include "GameImage.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "gamewriter/GameImage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
-
-#include "data/FarspanConfig.h"
-
-const ImageFile kImageFiles[kImageFileCount] = {
-    {"GAME/FSCONFIG.HST", 0, 32}, {"GAME/SHIP.HST", 2, 107},   {"GAME/SHIPXY.HST", 0, 8},
-    {"GAME/PDATA.HST", 2, 85},    {"GAME/UFO.HST", 0, 78},     {"GAME/XYPLAN.DAT", 0, 6},
-    {"PLANET.NM", 0, 20},         {"HULLSPEC.DAT", 0, 60},     {"GAME/RACE.NM", 0, 682},
-    {"GAME/FARSPAN.HST", 0, 14},  {"GAME/ALIENSHP.HST", 0, 6}, {"GAME/MESSPNT.TMP", 2, 8},
-    {"GAME/MESS.TMP", 0, 64},     {"RACE.NM", 0, 682},
-};
 
 namespace {
 
@@ -75,45 +62,18 @@ float ValueOf(const std::vector<uint8_t>& word) {
 
 }  // namespace
 
-std::vector<uint8_t> DefaultConfigBytes() {
-    FarspanConfig c{};
-    c.NumberOfFarspans = 10;
-    c.DamageToDestroy = 500;
-    c.ChanceLost = 0.5f;
-    c.VisibilityRange = 50;
-    c.MaxAlienShips = 20;
-    c.CloakedCanUse = 1;
-    c.GravitonicCanUse = 1;
-    c.AllowAncient = 1;
-    c.ChanceOfAlien = 10;
-    c.AllowAlienShips = 1;
-    c.NeutroniumCost = 100;
-    c.TritaniumCost = 100;
-    c.DuraniumCost = 100;
-    c.MolybdenumCost = 100;
-    c.SuppliesCost = 100;
-    const auto* p = reinterpret_cast<const uint8_t*>(&c);
-    return std::vector<uint8_t>(p, p + sizeof c);
-}
-
-int ImageFileIndex(const std::string& path) {
-    for (int i = 0; i < kImageFileCount; ++i)
-        if (path == kImageFiles[i].path) return i;
-    return -1;
-}
-
 GameImage GameImage::Decode(const uint8_t* data, size_t size) {
     GameImage image;
-    image.files[kImageFiles[0].path].bytes = DefaultConfigBytes();
+    image.files[kGameFiles[0].path].bytes = DefaultConfigBytes();
     Reader in(data, size);
     while (!in.AtEnd()) {
         const uint8_t h = in.Byte();
         const int index = h & 0x0F;
         const int op = h >> 4;
-        const bool isFile = index < kImageFileCount;
-        const int64_t header = isFile ? kImageFiles[index].header : 0;
-        const int64_t unit = isFile ? kImageFiles[index].unit : 4;
-        auto entry = [&]() -> ImageEntry& { return image.files[kImageFiles[index].path]; };
+        const bool isFile = index < kGameFileCount;
+        const int64_t header = isFile ? kGameFiles[index].header : 0;
+        const int64_t unit = isFile ? kGameFiles[index].unit : 4;
+        auto entry = [&]() -> ImageEntry& { return image.files[kGameFiles[index].path]; };
         switch (op) {
             case kRecord: {
                 const int n = in.U16();
@@ -154,7 +114,7 @@ GameImage GameImage::Decode(const uint8_t* data, size_t size) {
                 }
                 break;
             case kRemove:
-                if (isFile) image.files.erase(kImageFiles[index].path);
+                if (isFile) image.files.erase(kGameFiles[index].path);
                 break;
             case kFill: {
                 const int n = in.U16();
@@ -175,17 +135,17 @@ GameImage GameImage::Decode(const uint8_t* data, size_t size) {
 std::vector<uint8_t> GameImage::Encode() const {
     std::vector<uint8_t> out;
     auto head = [&](int op, int index) { out.push_back(static_cast<uint8_t>((op << 4) | index)); };
-    if (files.find(kImageFiles[0].path) == files.end()) head(kRemove, 0);
+    if (files.find(kGameFiles[0].path) == files.end()) head(kRemove, 0);
     for (const auto& item : files) {
         const std::string& path = item.first;
         const ImageEntry& entry = item.second;
-        const int index = ImageFileIndex(path);
+        const int index = GameFileIndex(path.c_str());
         if (index < 0) throw std::logic_error("no image slot for " + path);
         if (entry.directory) {
             head(kDirectory, index);
             continue;
         }
-        const ImageFile& f = kImageFiles[index];
+        const GameFileSpec& f = kGameFiles[index];
         const auto size = static_cast<int64_t>(entry.bytes.size());
         auto appendBytes = [&](int64_t from, int64_t to) {
             for (int64_t at = from; at < to; at += 0xFFFF) {
@@ -244,70 +204,61 @@ std::vector<uint8_t> GameImage::Encode() const {
 
 void GameImage::Materialise(const std::string& root) const {
     namespace fsys = std::filesystem;
-    fsys::create_directories(fsys::path(root) / "GAME");
+    fsys::create_directories(fsys::path(root) / gameDirectory);
     for (const auto& [path, entry] : files) {
         const fsys::path full = fsys::path(root) / path;
         if (entry.directory) {
             fsys::create_directories(full);
             continue;
         }
-        const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) throw std::runtime_error("cannot create " + full.string());
-        size_t done = 0;
-        while (done < entry.bytes.size()) {
-            const ssize_t put = ::write(fd, entry.bytes.data() + done, entry.bytes.size() - done);
-            if (put <= 0) {
-                ::close(fd);
-                throw std::runtime_error("cannot write " + full.string());
-            }
-            done += static_cast<size_t>(put);
-        }
-        ::close(fd);
+        fsys::create_directories(full.parent_path());
+        std::ofstream out(full, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(entry.bytes.data()),
+                  static_cast<std::streamsize>(entry.bytes.size()));
+        out.close();
+        if (!out) throw std::runtime_error("cannot write " + full.string());
     }
 }
 
 DiskEntry ReadDiskEntry(const std::string& root, const std::string& path) {
+    namespace fsys = std::filesystem;
     DiskEntry e;
-    const std::string full = root + "/" + path;
-    struct stat st {};
-    if (::lstat(full.c_str(), &st) != 0) return e;
+    const fsys::path full = fsys::path(root) / path;
+    std::error_code ec;
+    const fsys::file_status status = fsys::symlink_status(full, ec);
+    if (ec || !fsys::exists(status)) return e;
     e.exists = true;
-    if (S_ISDIR(st.st_mode)) {
+    if (fsys::is_directory(status)) {
         e.directory = true;
         return e;
     }
-    e.size = static_cast<int64_t>(st.st_size);
+    const auto size = fsys::file_size(full, ec);
+    e.size = ec ? 0 : static_cast<int64_t>(size);
     const int64_t want = std::min(e.size, kReadCap);
     e.truncatedRead = want < e.size;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + full.string());
     e.bytes.resize(static_cast<size_t>(want));
-    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot read " + full);
-    size_t done = 0;
-    while (done < e.bytes.size()) {
-        const ssize_t got =
-            ::pread(fd, e.bytes.data() + done, e.bytes.size() - done, static_cast<off_t>(done));
-        if (got <= 0) break;
-        done += static_cast<size_t>(got);
-    }
-    ::close(fd);
-    e.bytes.resize(done);
+    in.read(reinterpret_cast<char*>(e.bytes.data()), static_cast<std::streamsize>(want));
+    e.bytes.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
     return e;
 }
 
 std::vector<uint8_t> ReadDiskRange(const std::string& root, const std::string& path, int64_t offset,
                                    size_t n) {
+    std::ifstream in(std::filesystem::path(root) / path, std::ios::binary);
+    if (!in) return {};
     std::vector<uint8_t> out(n);
-    const int fd = ::open((root + "/" + path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    const ssize_t got = ::pread(fd, out.data(), n, static_cast<off_t>(offset));
-    ::close(fd);
-    out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    in.seekg(offset);
+    if (!in) return {};
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(n));
+    out.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
     return out;
 }
 
 GameImage GameImage::FromDirectory(const std::string& root) {
     GameImage image;
-    for (const ImageFile& f : kImageFiles) {
+    for (const GameFileSpec& f : kGameFiles) {
         const DiskEntry e = ReadDiskEntry(root, f.path);
         if (!e.exists) continue;
         ImageEntry& entry = image.files[f.path];

@@ -1,0 +1,53 @@
+// One file of a game directory on disk, opened once and kept open while
+// records are put and got in place, so that writing hundreds of records costs
+// one open (opens are slow on some systems). Nothing is buffered: every put
+// reaches the system before it returns, so whatever reads the file next (the
+// turn run, another handle, a child process) sees it. Failures are thrown as
+// std::runtime_error naming the file and the system's reason.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/Fields.h"
+
+class DiskRecordFile {
+  public:
+    enum class WhenMissing { Create, Fail };
+    // Opens path for reading and writing, creating it when missing (or
+    // failing, as asked); a file the system will not open for writing is
+    // opened for reading only (a put then fails).
+    explicit DiskRecordFile(const std::string& path, WhenMissing missing = WhenMissing::Create);
+    ~DiskRecordFile();
+    DiskRecordFile(const DiskRecordFile&) = delete;
+    DiskRecordFile& operator=(const DiskRecordFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Whether path still names the file this object holds open (false once
+    // it was removed or replaced by another file).
+    bool StillAtPath() const;
+
+    // Record n (from 1) of a file whose records of type R start after header bytes.
+    template <typename R>
+    void Put(int64_t header, int n, const R& record) {
+        PutAt(header + (n - 1) * static_cast<int64_t>(sizeof(R)), BytesOf(record), sizeof(R));
+    }
+    // Throws when the file ends before the record does.
+    template <typename R>
+    R Get(int64_t header, int n) {
+        R record{};
+        GetAt(header + (n - 1) * static_cast<int64_t>(sizeof(R)), BytesOf(record), sizeof(R));
+        return record;
+    }
+
+    void PutAt(int64_t offset, const void* data, size_t n);
+    // Reads exactly n bytes at offset; throws on a short read.
+    void GetAt(int64_t offset, void* data, size_t n);
+
+  private:
+    [[noreturn]] void Fail(const std::string& what) const;
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool writable_ = true;
+};

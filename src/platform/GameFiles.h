@@ -1,0 +1,54 @@
+// One game directory: as the host typed it, in the DOS form the log lines
+// show (GamePath, e.g. "GAME1\"), and resolved once to a native directory;
+// plus the current directory, where PLANET.NM and HULLSPEC.DAT live. Every
+// file of a game is named, looked for and opened through it, and through its
+// FileSystem, never by rejoining strings.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/FileSystem.h"
+
+// Where a file of the game is looked for.
+enum class Where {
+    GameDirectory,     // GamePath + name
+    CurrentDirectory,  // the name alone, from the current directory
+};
+
+class GameFiles {
+  public:
+    // typed: the game directory as given (empty: the current directory);
+    // gamePath: its DOS form for log lines; currentDirectory: a native path,
+    // where relative names start.
+    GameFiles(FileSystem& fs, std::string currentDirectory, std::string typed, std::string gamePath);
+
+    FileSystem& System() const { return *fs_; }
+    const std::string& Typed() const { return typed_; }
+    const std::string& GamePath() const { return gamePath_; }
+    const std::string& CurrentDirectory() const { return currentDirectory_; }
+    // The native path of the game directory.
+    const std::string& Directory() const { return directory_; }
+    bool DirectoryExists() const;
+
+    // The name for log lines: GamePath + name in the game directory, the name
+    // alone in the current directory.
+    std::string DosName(const std::string& name, Where where = Where::GameDirectory) const;
+    // The native path of the file (a missing file keeps its name as written).
+    std::string PathOf(const std::string& name, Where where = Where::GameDirectory) const;
+    // True when a directory search finds an entry of that name (any kind).
+    bool Exists(const std::string& name, Where where = Where::GameDirectory) const;
+    FsError Open(const std::string& name, OpenFor mode, std::unique_ptr<FileHandle>& file,
+                 Where where = Where::GameDirectory) const;
+
+  private:
+    const std::string& DirectoryFor(Where where) const {
+        return where == Where::GameDirectory ? directory_ : currentBase_;
+    }
+
+    FileSystem* fs_;
+    std::string currentDirectory_;
+    std::string currentBase_;  // the current directory as names are joined to it
+    std::string typed_;
+    std::string gamePath_;
+    std::string directory_;
+};

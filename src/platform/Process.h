@@ -1,0 +1,22 @@
+// The process the programs run in: standard descriptors that are sure to be
+// there, a console that may go away, and the stop signals a host can send.
+// Policy: nothing here ends the program by itself; a stop signal is only
+// noted, and the run decides at its next safe point what it means.
+#pragma once
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that no
+// game file opened later can take one of their numbers (and receive console
+// lines), and ignores SIGPIPE: a console that is a closed pipe loses its lines
+// and the program goes on. Called first thing in main, before any open.
+void PrepareProcess();
+
+// From here on SIGINT, SIGTERM and SIGHUP are only noted (a signal the
+// program was started with ignored stays ignored, as under nohup), and are
+// no longer blocked.
+void CatchStopSignals();
+
+// The first stop signal noted since CatchStopSignals, or 0.
+int StopSignalReceived();
+
+// "SIGINT", "SIGTERM", "SIGHUP", or "a signal".
+const char* StopSignalName(int signal);

@@ -1,0 +1,22 @@
+// A game for runs of the real farspan: its outcome depends on no random draw
+// (the owner of farspan 1 gets a status report, player 6 asks for the rules),
+// so two runs on two copies must leave the same bytes.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/GameDir.h"
+
+struct ProcessGame {
+    GameDir g;
+    ProcessGame();
+    // farspan run in the game's root on "GAME" as the child is set up.
+    std::vector<std::string> Argv() const;
+    // Every file of the game directory and of the root, by path below the
+    // root, except FARSPAN.LOG.
+    std::map<std::string, std::vector<uint8_t>> Files() const;
+    // FARSPAN.LOG's lines without the free-memory line and the current
+    // directory, which differ from run to run.
+    std::vector<std::string> Log() const;
+};
