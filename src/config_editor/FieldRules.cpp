@@ -1,3 +1,4 @@
+// The fields of the main and mineral costs forms, and their rules.
 #include "config_editor/FieldRules.h"
 
 #include <cfloat>
@@ -9,35 +10,27 @@
 namespace {
 
 using C = FarspanConfig;
-constexpr LeSingle C::*kNoSingle = nullptr;
-constexpr Le16 C::*kNoInteger = nullptr;
 
-constexpr NumericField kMainFields[] = {
-    {"txtNumberOfGates", FieldType::Integer, &C::NumberOfFarspans, kNoSingle, 2, 1, 40,
+const NumericField kMainFields[] = {
+    {"txtNumberOfGates", FieldType::Integer, BoundOf(&C::NumberOfFarspans),
      "Illegal value for Number of Farspans."},
-    {"txtDamageToDestroy", FieldType::Integer, &C::DamageToDestroy, kNoSingle, 4, 250, 1500,
+    {"txtDamageToDestroy", FieldType::Integer, BoundOf(&C::DamageToDestroy),
      "Illegal value for Damage To Destroy Farspans."},
-    {"txtChanceLost", FieldType::Single, kNoInteger, &C::ChanceLost, 3, 0.1, 1.0,
-     "Illegal value for Chance To Be Lost."},
-    {"txtVisibilityRange", FieldType::Integer, &C::VisibilityRange, kNoSingle, 4, 20, 5000,
+    {"txtChanceLost", FieldType::Single, BoundOf(&C::ChanceLost), "Illegal value for Chance To Be Lost."},
+    {"txtVisibilityRange", FieldType::Integer, BoundOf(&C::VisibilityRange),
      "Illegal value for Visibility Range."},
-    {"txtMaxAlienShips", FieldType::Integer, &C::MaxAlienShips, kNoSingle, 3, 1, 20,
+    {"txtMaxAlienShips", FieldType::Integer, BoundOf(&C::MaxAlienShips),
      "Illegal value for Maximum Number of Alien Ships."},
-    {"txtChanceOfAlien", FieldType::SingleRounded, &C::ChanceOfAlien, kNoSingle, 4, 0, 10,
+    {"txtChanceOfAlien", FieldType::SingleRounded, BoundOf(&C::ChanceOfAlien),
      "Illegal value for Chance Of Alien Ship."},
 };
 
-constexpr NumericField kMineralFields[] = {
-    {"txtNeutronium", FieldType::Integer, &C::NeutroniumCost, kNoSingle, 4, 50, 1500,
-     "Illegal value for Neutronium.", false},
-    {"txtTritanium", FieldType::Integer, &C::TritaniumCost, kNoSingle, 4, 50, 1500,
-     "Illegal value for Tritanium.", true},
-    {"txtDuranium", FieldType::Integer, &C::DuraniumCost, kNoSingle, 4, 50, 1500,
-     "Illegal value for Duranium.", true},
-    {"txtMolybdenum", FieldType::Integer, &C::MolybdenumCost, kNoSingle, 4, 50, 1500,
-     "Illegal value for Molybdenum.", true},
-    {"txtSupplies", FieldType::Integer, &C::SuppliesCost, kNoSingle, 4, 50, 1500,
-     "Illegal value for Supplies.", true},
+const NumericField kMineralFields[] = {
+    {"txtNeutronium", FieldType::Integer, BoundOf(&C::NeutroniumCost), "Illegal value for Neutronium."},
+    {"txtTritanium", FieldType::Integer, BoundOf(&C::TritaniumCost), "Illegal value for Tritanium."},
+    {"txtDuranium", FieldType::Integer, BoundOf(&C::DuraniumCost), "Illegal value for Duranium."},
+    {"txtMolybdenum", FieldType::Integer, BoundOf(&C::MolybdenumCost), "Illegal value for Molybdenum."},
+    {"txtSupplies", FieldType::Integer, BoundOf(&C::SuppliesCost), "Illegal value for Supplies."},
 };
 
 constexpr ToggleField kToggleFields[] = {
@@ -73,14 +66,14 @@ std::optional<double> ValueInRange(const NumericField& field, const std::string&
         case FieldType::Integer: {
             if (!FitsInt16(value)) return std::nullopt;
             const double rounded = RoundHalfEven(value);
-            if (rounded < field.low || rounded > field.high) return std::nullopt;
+            if (!WithinBounds(field.bound, rounded, true)) return std::nullopt;
             return rounded;
         }
         case FieldType::Single:
         case FieldType::SingleRounded: {
-            // The bounds are singles too, so an entry of 0.1 meets 0.1.
+            // Checked as the single the field keeps: an entry of 0.1 meets the bound 0.1.
             const float single = Single(value);
-            if (!(single >= Single(field.low)) || single > Single(field.high)) return std::nullopt;
+            if (!std::isfinite(single) || !WithinBounds(field.bound, single, true)) return std::nullopt;
             return single;
         }
     }
@@ -88,13 +81,12 @@ std::optional<double> ValueInRange(const NumericField& field, const std::string&
 }
 
 bool AcceptField(const NumericField& field, const std::string& text, FarspanConfig& config) {
-    const std::string read = text.substr(0, static_cast<size_t>(field.characters));
-    const std::optional<double> value = ValueInRange(field, read);
+    const std::optional<double> value = ValueInRange(field, text);
     if (!value) return false;
     if (field.type == FieldType::Single) {
-        config.*field.single = Single(*value);
+        config.*field.bound.single = Single(*value);
     } else {
-        config.*field.integer = RoundToInt16(*value);
+        config.*field.bound.integer = RoundToInt16(*value);
     }
     return true;
 }
@@ -102,17 +94,14 @@ bool AcceptField(const NumericField& field, const std::string& text, FarspanConf
 void StoreUnchecked(const NumericField& field, const std::string& text, FarspanConfig& config) {
     const double value = NumericValue(text);
     if (field.type == FieldType::Single) {
-        config.*field.single = Single(value);
+        config.*field.bound.single = Single(value);
     } else {
-        config.*field.integer = RoundToInt16(value);
+        config.*field.bound.integer = RoundToInt16(value);
     }
 }
 
 std::string FieldText(const NumericField& field, const FarspanConfig& config) {
-    if (field.type == FieldType::Single) return NumberTextBare(static_cast<float>(config.*field.single));
-    return NumberTextBare(static_cast<int>(config.*field.integer));
-}
-
-int CargoTotal(const FarspanConfig& c) {
-    return static_cast<int>(c.TritaniumCost) + c.DuraniumCost + c.MolybdenumCost + c.SuppliesCost;
+    if (field.type == FieldType::Single)
+        return NumberTextBare(static_cast<float>(config.*field.bound.single));
+    return NumberTextBare(static_cast<int>(config.*field.bound.integer));
 }

@@ -1,11 +1,13 @@
-// The acceptance rules of the editor's numeric fields: which characters count,
-// how the value is rounded, its bounds and its message. A value is checked
-// before it reaches WorkingConfig; out of range it changes nothing.
+// The acceptance rules of the editor's numeric fields: the whole text of the
+// box counts, how its value is rounded, its message; the bounds come from the
+// one table of data/ConfigBounds.h. A value is checked before it reaches
+// WorkingConfig; out of range it changes nothing.
 #pragma once
 #include <optional>
 #include <span>
 #include <string>
 
+#include "data/ConfigBounds.h"
 #include "data/FarspanConfig.h"
 
 enum class FieldType {
@@ -17,29 +19,25 @@ enum class FieldType {
 struct NumericField {
     const char* box;  // the text box
     FieldType type;
-    Le16 FarspanConfig::*integer;     // the field, for Integer and SingleRounded
-    LeSingle FarspanConfig::*single;  // the field, for Single
-    int characters;                   // only this many leading characters are read on accepting
-    double low, high;                 // inclusive bounds
-    const char* message;              // shown with the title "Value Out Of Range"
-    bool cargo = false;               // a mineral that counts in the cargo total
+    const ConfigBound& bound;  // the field of the record, its bounds and item number
+    const char* message;       // shown with the title "Value Out Of Range"
 };
+
+std::span<const NumericField> MainFormFields();
+std::span<const NumericField> MineralFields();
 
 // A check box of the Toggles form and the toggle it holds (1 checked, 0 not).
 struct ToggleField {
     const char* box;
     Le16 FarspanConfig::*field;
 };
-
-std::span<const NumericField> MainFormFields();
-std::span<const NumericField> MineralFields();
 std::span<const ToggleField> ToggleFields();
 
-// The value text gives, when it lies in the field's range (a value that does
-// not fit 16 bits is out of range). The caller decides how much text counts.
+// The value the whole text gives, when it lies in the field's entry range (a
+// value that does not fit 16 bits is out of range).
 std::optional<double> ValueInRange(const NumericField& field, const std::string& text);
 
-// Accepting a field: its first characters, checked, stored. False when out of range.
+// Accepting a field: its whole text, checked, stored. False when out of range.
 bool AcceptField(const NumericField& field, const std::string& text, FarspanConfig& config);
 
 // Stores the numeric value of text as the field keeps it, without a check
@@ -48,6 +46,3 @@ void StoreUnchecked(const NumericField& field, const std::string& text, FarspanC
 
 // The field's value as its box shows it: NumberText without the leading blank.
 std::string FieldText(const NumericField& field, const FarspanConfig& config);
-
-// Tritanium, duranium, molybdenum and supplies, summed in 32 bits.
-int CargoTotal(const FarspanConfig& config);

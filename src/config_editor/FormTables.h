@@ -11,6 +11,11 @@ struct FormTable {
     std::span<const char* const> tabOrder;
 };
 
+// Where the main form stands on an 80-column screen; the two other forms keep
+// their designed offsets from that corner wherever the main form goes.
+constexpr int kMainTopAt80 = 1;
+constexpr int kMainLeftAt80 = 3;
+
 const FormTable& MainFormTable();      // Farspan
 const FormTable& TogglesFormTable();   // Toggles
 const FormTable& MineralsFormTable();  // frmEditMinerals

@@ -23,12 +23,8 @@ constexpr int kIdOrderSize = 99;  // ids 1 to 99 fit the two digits of a travel 
 
 using File = std::unique_ptr<FileHandle>;
 
-void Check(int error, const char* fileName) {
-    if (error != DosError::None) throw EditorFileError{fileName, error};
-}
-
 void Check(const FsError& error, const char* fileName) {
-    Check(error.dos, fileName);
+    if (error) throw EditorFileError{fileName, error.dos, error.system};
 }
 
 File OpenFile(const EditorFiles& files, const char* fileName, OpenFor mode) {
@@ -39,7 +35,7 @@ File OpenFile(const EditorFiles& files, const char* fileName, OpenFor mode) {
 
 int64_t LengthOf(FileHandle& file, const char* fileName) {
     int64_t length = -1;
-    if (file.Size(length)) throw EditorFileError{fileName, DosError::DeviceIo};
+    Check(file.Size(length), fileName);
     return length;
 }
 

@@ -17,6 +17,7 @@ using EditorFiles = GameFiles;
 struct EditorFileError {
     std::string fileName;  // the plain name, e.g. "FSCONFIG.HST"
     int errorNumber;       // DOS error number
+    std::string system;    // the system's own words for it ("Permission denied")
 };
 
 // Writes the 32 bytes at offset 0; a longer existing file keeps its tail.

@@ -1,13 +1,33 @@
-// The main form Farspan: its start-up, the game directory field, and OK,
-// which saves, registers the turn processor and, on Yes, prepares a new game.
-#include <cctype>
+// The main form's handlers and the OK sequence.
+#include "config_editor/MainForm.h"
 
-#include "config_editor/Editor.h"
+#include <cctype>
+#include <cstring>
+#include <sstream>
+
+#include "config_editor/FormTables.h"
+#include "config_editor/LoadConfig.h"
+#include "config_editor/NewGame.h"
 #include "core/CommandLine.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
-#include "platform/File.h"
 #include "tui/TextEditing.h"
+
+const char* const kKeysLine = "Tab next  Enter take value  Esc restore  Space press  Ctrl+W close  F1 help";
+
+const char* const kHelpText =
+    "Tab, Shift+Tab  next or previous field or button\r\n"
+    "Enter           take the value typed; press the button\r\n"
+    "Esc             put the field's value back; No in a question\r\n"
+    "Space           press the button; tick or clear the check box\r\n"
+    "Y, N            answer a question\r\n"
+    "Ctrl+W          close the form (the main form: leave, nothing saved)\r\n"
+    "Ctrl+C          quit at once\r\n"
+    "F1, ?           this help (? outside a text box)\r\n"
+    "Mouse           a click on a field, button or check box\r\n"
+    "\r\n"
+    "The Path field chooses the game directory that OK saves to. It does not "
+    "load that game's rules: the values on the forms stay as they are.";
 
 namespace {
 
@@ -18,6 +38,8 @@ const std::string kQuestion = std::string("Would you like to initialize the Fars
 
 const std::string kNoRoom = std::string("The first 100 records in the UFO database is full!") +
                             "  The Ancient Farspan cannot be used" + " until room is made in the database.";
+
+constexpr const char* kTitle = "Farspan Configuration";
 
 std::string UpperCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -30,87 +52,223 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The GamePath a path text gives when it is accepted.
+std::string GamePathOf(const std::string& text) {
+    const std::string p = UpperCase(text);
+    // An empty field keeps the current directory rather than the root of the drive.
+    return p.empty() || p.back() == '\\' ? p : p + "\\";
+}
+
+std::string BoundText(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string ValueText(const ConfigBound& bound, const FarspanConfig& config) {
+    if (bound.single != nullptr) return NumberTextBare(static_cast<float>(config.*bound.single));
+    return NumberTextBare(static_cast<int>(config.*bound.integer));
+}
+
+bool OnMainForm(int item) {
+    for (const NumericField& field : MainFormFields()) {
+        if (field.bound.item == item) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-void Editor::WireMainForm() {
-    main_.Load = [this] { LoadMainForm(); };
-    main_.Unload = [this] { app_.End(0); };
-    main_["btnCancel"].Click = [this] { app_.End(0); };
-    main_["btnOK"].Click = [this] { OkSequence(); };
-    main_["btnEditToggles"].Click = [this] { app_.ShowModal(toggles_); };
-    main_["btnEditMinerals"].Click = [this] { app_.ShowModal(minerals_); };
-    for (const NumericField& field : MainFormFields()) WireNumericField(main_, field);
+MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& minerals)
+    : state_(state),
+      toggles_(toggles),
+      minerals_(minerals),
+      form_(MainFormTable().form, MainFormTable().controls, MainFormTable().tabOrder) {
+    Control& cancel = form_["btnCancel"];
+    form_.Load = [this] { Load(); };
+    form_.Resize = [this] { Place(); };
+    form_.Footer = kKeysLine;
+    form_.QueryUnload = [this] { return MayDiscard(); };
+    form_.Unload = [this] { state_.app.End(0); };
+    cancel.Click = [this] {
+        if (MayDiscard()) state_.app.End(0);
+    };
+    form_["btnOK"].Click = [this] { Ok(); };
+    form_["btnEditToggles"].Click = [this] { toggles_.Show(); };
+    form_["btnEditMinerals"].Click = [this] { minerals_.Show(); };
+    for (const NumericField& field : MainFormFields())
+        WireNumericBox(state_, form_[field.box], field, {}, &cancel);
 
-    Control& path = main_["txtGamePath"];
+    Control& path = form_["txtGamePath"];
     path.KeyPress = [this](int key) {
         if (key == Key::Enter) AcceptGamePath();
         if (key == Key::Escape) RestoreGamePath();
     };
-    path.LostFocus = [this] { AcceptGamePath(); };
+    path.Validate = [this, &cancel](const FocusMove& move) {
+        if (move.pressing && move.to == &cancel) return true;
+        return AcceptGamePath();
+    };
+    state_.app.Help = [this] { ShowHelp(); };
 }
 
-void Editor::LoadMainForm() {
-    gamePath_ = GamePathFromCommandLine(environment_.commandLine);
-    const bool pathGiven = !gamePath_.empty();
-    main_["txtGamePath"].Text = gamePath_;
-    main_.Left = static_cast<int>(RoundHalfEven((app_.ScreenWidth() - main_.Width) / 2.0));
-    main_.Top = 1;
-    app_.Load(toggles_);
-    app_.Load(minerals_);
-    LoadConfig();
-    TakeWorkingConfigFromControls();
-    app_.Show(main_);
+void MainForm::Load() {
+    state_.gamePath = GamePathFromCommandLine(state_.environment.commandLine);
+    const bool pathGiven = !state_.gamePath.empty();
+    form_["txtGamePath"].Text = state_.gamePath;
+    Place();
+    state_.app.Load(toggles_.form());
+    state_.app.Load(minerals_.form());
+    if (const auto stored = LoadConfig(state_)) {
+        for (const NumericField& field : MainFormFields()) form_[field.box].Text = FieldText(field, *stored);
+        toggles_.ShowConfig(*stored);
+        minerals_.ShowConfig(*stored);
+    }
+    for (const NumericField& field : MainFormFields())
+        StoreUnchecked(field, form_[field.box].Text, state_.working);
+    toggles_.TakeConfig(state_.working);
+    minerals_.TakeConfig(state_.working);
+    loaded_ = state_.working;
+    loadedPath_ = state_.gamePath;
+    state_.app.Show(form_);
     if (pathGiven) AcceptGamePath();
 }
 
-void Editor::AcceptGamePath() {
-    Control& box = main_["txtGamePath"];
-    const std::string p = UpperCase(box.Text);
-    // p itself must be a directory; an empty p is the current directory.
-    if (!FilesOf(p).DirectoryExists()) {
-        app_.MessageBox("Not a valid DOS path for Game Path.", "Directory Not Found", MessageButtons::Ok);
-        SelectAll(box);
-        app_.SetFocus(box);
-        return;
-    }
-    // An empty field keeps the current directory rather than the root of the drive.
-    gamePath_ = p.empty() || p.back() == '\\' ? p : p + "\\";
-    box.Text = gamePath_;
-    KeepSelectionInText(box);
+void MainForm::Place() {
+    // Centred as at start, whatever the size: nothing is left cut off.
+    form_.Left = std::max(0, static_cast<int>(RoundHalfEven((state_.app.ScreenWidth() - form_.Width) / 2.0)));
+    form_.Top = kMainTopAt80;
+    toggles_.PlaceBeside(form_);
+    minerals_.PlaceBeside(form_);
 }
 
-void Editor::RestoreGamePath() {
-    Control& box = main_["txtGamePath"];
-    box.Text = Trimmed(gamePath_);
+bool MainForm::AcceptGamePath() {
+    Control& box = form_["txtGamePath"];
+    const std::string p = UpperCase(box.Text);
+    // p itself must be a directory; an empty p is the current directory.
+    if (!state_.FilesOf(p).DirectoryExists()) {
+        state_.app.MessageBox("Not a valid DOS path for Game Path.", "Directory Not Found",
+                              MessageButtons::Ok);
+        SelectAll(box);
+        state_.app.SetFocus(box, false);
+        return false;
+    }
+    state_.gamePath = GamePathOf(box.Text);
+    box.Text = state_.gamePath;
+    KeepSelectionInText(box);
+    return true;
+}
+
+void MainForm::RestoreGamePath() {
+    Control& box = form_["txtGamePath"];
+    box.Text = Trimmed(state_.gamePath);
     SelectAll(box);
 }
 
-void Editor::OkSequence() {
-    try {
-        SaveConfig(Files(), working_);
-        UpdateAuxHost(Files());
-        if (app_.MessageBox(kQuestion, "Farspan Configuration", MessageButtons::YesNo) ==
-            MessageResult::Yes) {
-            const bool allowAncient = working_.AllowAncient != 0;
-            const AncientPlacement ancient = PlaceAncientFarspan(Files(), allowAncient);
-            if (ancient.noRoom) {
-                app_.MessageBox(kNoRoom, "No Room For Farspan", MessageButtons::Ok);
-                app_.End(1);
-            }
-            InitFarspanDatabase(Files(), working_.NumberOfFarspans, allowAncient, ancient,
-                                environment_.uniform);
-            InitAlienDatabase(Files());
-        }
-    } catch (const EditorFileError& error) {
-        EndAfterFileError(error);
+bool MainForm::Changed() const {
+    if (std::memcmp(&state_.working, &loaded_, sizeof loaded_) != 0) return true;
+    if (state_.gamePath != loadedPath_ || GamePathOf(form_["txtGamePath"].Text) != state_.gamePath)
+        return true;
+    // A value typed but not yet taken.
+    auto pending = [this](const Form& form, const NumericField& field) {
+        FarspanConfig typed = state_.working;
+        StoreUnchecked(field, form[field.box].Text, typed);
+        return std::memcmp(&typed, &state_.working, sizeof typed) != 0;
+    };
+    for (const NumericField& field : MainFormFields()) {
+        if (pending(form_, field)) return true;
     }
-    app_.End(0);
+    for (const NumericField& field : MineralFields()) {
+        if (pending(minerals_.form(), field)) return true;
+    }
+    return false;
 }
 
-void Editor::EndAfterFileError(const EditorFileError& error) {
-    app_.MessageBox(
-        "Error on file " + error.fileName + ".\r\nError text: " + DosErrorText(error.errorNumber) +
-            "  ERR:" + NumberText(error.errorNumber) + "\r\n\r\nThe remaining steps have not been run.",
-        "File Error", MessageButtons::Ok);
-    app_.End(1);
+bool MainForm::MayDiscard() {
+    if (!Changed()) return true;
+    return state_.app.MessageBox("Discard your changes?", kTitle, MessageButtons::YesNo) ==
+           MessageResult::Yes;
+}
+
+void MainForm::ShowHelp() {
+    state_.app.MessageBox(kHelpText, "Keys", MessageButtons::Ok);
+}
+
+bool MainForm::CheckWholeConfig() {
+    const std::vector<int> bad = BadConfigItems(state_.working);
+    if (bad.empty()) return true;
+    std::string text = "The turn processor would refuse these values, so nothing was saved:\r\n";
+    for (int item : bad) {
+        if (item == kCargoItem) {
+            text += "\r\nCargo Total: " + NumberTextBare(CargoTotal(state_.working)) + ", allowed at most " +
+                    NumberTextBare(kCargoLimit) + " (Edit Mineral Costs)";
+            continue;
+        }
+        const ConfigBound& b = ConfigBounds()[static_cast<size_t>(item - 1)];
+        text += "\r\n" + std::string(b.label) + ": " + ValueText(b, state_.working) + ", allowed " +
+                BoundText(b.low) + " to " + BoundText(b.high) +
+                (OnMainForm(item) ? " (main form)" : " (Edit Mineral Costs)");
+    }
+    state_.app.MessageBox(text, "Bad Configuration", MessageButtons::Ok);
+    for (const NumericField& field : MainFormFields()) {
+        if (field.bound.item == bad.front()) state_.app.SetFocus(form_[field.box], false);
+    }
+    return false;
+}
+
+void MainForm::Ok() {
+    if (!CheckWholeConfig()) return;
+    const std::string directory = state_.Files().Directory();
+    std::string saved;
+    try {
+        SaveConfig(state_.Files(), state_.working);
+        if (state_.gamePath.find(' ') != std::string::npos) {
+            // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
+            saved = "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
+            state_.outcome = saved;
+            state_.app.MessageBox(
+                "The game directory " + Trimmed(state_.gamePath) +
+                    " contains a blank, which the host's AUXHOST2.INI line cannot carry.\r\n"
+                    "The configuration was saved; the FARSPAN.EXE line of AUXHOST2.INI was left as it "
+                    "was.\r\n\r\n"
+                    "Give the game a directory without blanks (a symbolic link will do) and press OK with "
+                    "that path, or put the line FARSPAN.EXE and that path into AUXHOST2.INI yourself.",
+                "AUXHOST2.INI Not Changed", MessageButtons::Ok);
+        } else {
+            UpdateAuxHost(state_.Files());
+            saved = "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory;
+        }
+        state_.outcome = saved + "; the game's databases kept";
+        bool newGame = state_.app.MessageBox(kQuestion, kTitle, MessageButtons::YesNo) == MessageResult::Yes;
+        if (newGame) {
+            const int inPlay = PlayerFarspansInPlay(state_.Files(), state_.working.NumberOfFarspans);
+            if (inPlay > 0) {
+                const std::string what = inPlay == 1 ? "1 farspan" : std::to_string(inPlay) + " farspans";
+                newGame = state_.app.MessageBox(what + " in play will be removed. Start a new game?",
+                                                "New Game", MessageButtons::YesNo) == MessageResult::Yes;
+            }
+        }
+        if (newGame) {
+            const bool allowAncient = state_.working.AllowAncient != 0;
+            const AncientPlacement ancient = PlaceAncientFarspan(state_.Files(), allowAncient);
+            if (ancient.noRoom) {
+                state_.outcome = saved + "; no room for the ancient farspan in UFO.HST: the databases kept";
+                state_.app.MessageBox(kNoRoom, "No Room For Farspan", MessageButtons::Ok);
+                state_.app.End(1);
+            }
+            InitFarspanDatabase(state_.Files(), state_.working.NumberOfFarspans, allowAncient, ancient,
+                                state_.environment.uniform);
+            InitAlienDatabase(state_.Files());
+            state_.outcome = saved + "; new game databases created";
+        }
+    } catch (const EditorFileError& error) {
+        state_.outcome = saved.empty() ? FileErrorLine(error) : saved + "; " + FileErrorLine(error);
+        EndAfterFileError(error);
+    }
+    state_.app.End(0);
+}
+
+void MainForm::EndAfterFileError(const EditorFileError& error) {
+    state_.app.MessageBox(FileErrorText(error) + "\r\n\r\nThe remaining steps have not been run.",
+                          "File Error", MessageButtons::Ok);
+    state_.app.End(1);
 }

@@ -1,8 +1,7 @@
-// The mineral costs form: each cost 50 to 1500, the four cargo minerals
-// together at most 2600. The total and its warning follow WorkingConfig each
-// time the form is drawn; OK (or Ctrl+W) closes the form only when every box
-// holds a cost in range and the cargo fits.
-#include "config_editor/Editor.h"
+// The mineral costs form's handlers.
+#include "config_editor/MineralsForm.h"
+
+#include "config_editor/FormTables.h"
 #include "core/NumberText.h"
 
 namespace {
@@ -11,43 +10,65 @@ constexpr const char* kWarnings[] = {"lblErr1", "lblErr2", "lblErr3"};
 
 }  // namespace
 
-void Editor::WireMineralsForm() {
-    for (const NumericField& field : MineralFields()) WireNumericField(minerals_, field);
-    minerals_.Paint = [this] { UpdateCargoTotal(); };
-    Control& ok = minerals_["btnOK"];
-    ok.Click = [this] { MineralsOk(); };
-    minerals_.CloseButton = &ok;
+MineralsForm::MineralsForm(EditorState& state)
+    : state_(state),
+      form_(MineralsFormTable().form, MineralsFormTable().controls, MineralsFormTable().tabOrder) {
+    for (const NumericField& field : MineralFields()) {
+        std::function<void()> accepted;
+        if (field.bound.cargo) accepted = [this] { UpdateCargoTotal(); };
+        WireNumericBox(state_, form_[field.box], field, accepted, nullptr);
+    }
+    form_.Paint = [this] { UpdateCargoTotal(); };
+    Control& ok = form_["btnOK"];
+    ok.Click = [this] { Ok(); };
+    form_.CloseButton = &ok;
 }
 
-void Editor::ShowCargoWarnings(bool visible) {
-    for (const char* name : kWarnings) minerals_[name].Visible = visible;
+void MineralsForm::Show() {
+    state_.app.ShowModal(form_);
 }
 
-void Editor::UpdateCargoTotal() {
-    const int total = CargoTotal(working_);
-    minerals_["lblTotal"].Caption = NumberTextBare(total);
+void MineralsForm::ShowConfig(const FarspanConfig& config) {
+    for (const NumericField& field : MineralFields()) form_[field.box].Text = FieldText(field, config);
+}
+
+void MineralsForm::TakeConfig(FarspanConfig& config) const {
+    for (const NumericField& field : MineralFields()) StoreUnchecked(field, form_[field.box].Text, config);
+}
+
+void MineralsForm::PlaceBeside(const Form& main) {
+    form_.Top = main.Top + MineralsFormTable().form.top - kMainTopAt80;
+    form_.Left = main.Left + MineralsFormTable().form.left - kMainLeftAt80;
+}
+
+void MineralsForm::ShowCargoWarnings(bool visible) {
+    for (const char* name : kWarnings) form_[name].Visible = visible;
+}
+
+void MineralsForm::UpdateCargoTotal() {
+    const int total = CargoTotal(state_.working);
+    form_["lblTotal"].Caption = NumberTextBare(total);
     ShowCargoWarnings(total > kCargoLimit);
 }
 
-void Editor::MineralsOk() {
+void MineralsForm::Ok() {
     // Every whole text is checked before anything is taken: a cost the turn
     // processor would refuse is not saved.
     for (const NumericField& field : MineralFields()) {
-        Control& box = minerals_[field.box];
+        Control& box = form_[field.box];
         if (!ValueInRange(field, box.Text)) {
-            app_.MessageBox(field.message, "Value Out Of Range", MessageButtons::Ok);
-            app_.SetFocus(box);
+            state_.app.MessageBox(field.message, "Value Out Of Range", MessageButtons::Ok);
+            state_.app.SetFocus(box);
             return;
         }
     }
-    for (const NumericField& field : MineralFields())
-        StoreUnchecked(field, minerals_[field.box].Text, working_);
-    const int total = CargoTotal(working_);
-    minerals_["lblTotal"].Caption = NumberTextBare(total);
+    TakeConfig(state_.working);
+    const int total = CargoTotal(state_.working);
+    form_["lblTotal"].Caption = NumberTextBare(total);
     if (total <= kCargoLimit) {
-        app_.Hide(minerals_);
+        state_.app.Hide(form_);
         return;
     }
-    app_.MessageBox("Minerals won't fit on Super Transport", "Too Many Minerals", MessageButtons::Ok);
+    state_.app.MessageBox("Minerals won't fit on Super Transport", "Too Many Minerals", MessageButtons::Ok);
     ShowCargoWarnings(true);
 }

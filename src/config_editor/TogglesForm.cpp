@@ -1,13 +1,33 @@
-// The Toggles form: every click on a check box changes its toggle at once;
-// OK (or Ctrl+W) hides the form.
-#include "config_editor/Editor.h"
+// The Toggles form's handlers.
+#include "config_editor/TogglesForm.h"
 
-void Editor::WireTogglesForm() {
+#include "config_editor/FormTables.h"
+
+TogglesForm::TogglesForm(EditorState& state)
+    : state_(state),
+      form_(TogglesFormTable().form, TogglesFormTable().controls, TogglesFormTable().tabOrder) {
     for (const ToggleField& t : ToggleFields()) {
-        Control& box = toggles_[t.box];
-        box.Click = [this, &box, field = t.field] { working_.*field = box.Value; };
+        Control& box = form_[t.box];
+        box.Click = [this, &box, field = t.field] { state_.working.*field = box.Value; };
     }
-    Control& ok = toggles_["btnOK"];
-    ok.Click = [this] { app_.Hide(toggles_); };
-    toggles_.CloseButton = &ok;
+    Control& ok = form_["btnOK"];
+    ok.Click = [this] { state_.app.Hide(form_); };
+    form_.CloseButton = &ok;
+}
+
+void TogglesForm::Show() {
+    state_.app.ShowModal(form_);
+}
+
+void TogglesForm::ShowConfig(const FarspanConfig& config) {
+    for (const ToggleField& t : ToggleFields()) form_[t.box].Value = config.*t.field != 0 ? 1 : 0;
+}
+
+void TogglesForm::TakeConfig(FarspanConfig& config) const {
+    for (const ToggleField& t : ToggleFields()) config.*t.field = form_[t.box].Value;
+}
+
+void TogglesForm::PlaceBeside(const Form& main) {
+    form_.Top = main.Top + TogglesFormTable().form.top - kMainTopAt80;
+    form_.Left = main.Left + TogglesFormTable().form.left - kMainLeftAt80;
 }

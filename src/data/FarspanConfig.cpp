@@ -4,24 +4,33 @@
 
 #include "core/Abort.h"
 #include "core/NumberText.h"
+#include "data/ConfigBounds.h"
 #include "platform/File.h"
 
-void ReadFarspanConfig(LineSink& log, const GameFiles& files, FarspanConfig& config) {
+ConfigFileRead ReadConfigFile(const GameFiles& files, FarspanConfig& config) {
     const char* const kName = "FSCONFIG.HST";
-    if (!files.Exists(kName)) {
+    ConfigFileRead read;
+    read.exists = files.Exists(kName);
+    if (!read.exists) return read;
+    std::unique_ptr<FileHandle> file;
+    read.error = files.Open(kName, OpenFor::Read, file);
+    if (!read.error) read.error = file->Size(read.length);
+    if (!read.error) read.error = file->ReadAt(0, &config, sizeof config);
+    return read;
+}
+
+void ReadFarspanConfig(LineSink& log, const GameFiles& files, FarspanConfig& config) {
+    const ConfigFileRead read = ReadConfigFile(files, config);
+    if (!read.exists) {
         ErrorHeader(log);
         log.Line("Could not open FSCONFIG.HST file.  Ensure the Path is correct.");
-        log.Line("    Path used: " + files.DosName(kName));
+        log.Line("    Path used: " + files.DosName("FSCONFIG.HST"));
         FatalAbort(log);
     }
-    std::unique_ptr<FileHandle> file;
-    FsError failure = files.Open(kName, OpenFor::Read, file);
-    if (!failure) failure = file->ReadAt(0, &config, sizeof config);
-    const int error = failure.dos;
-    if (error != DosError::None) {
+    if (read.error) {
         ErrorHeader(log);
-        log.Line("       Err:" + NumberText(error));
-        log.Line("Error text: " + DosErrorText(error));
+        log.Line("       Err:" + NumberText(read.error.dos));
+        log.Line("Error text: " + DosErrorText(read.error.dos));
         log.Line("Unexpected error occurred while");
         log.Line("trying to read FSCONFIG.HST.");
         FatalAbort(log);
@@ -29,24 +38,9 @@ void ReadFarspanConfig(LineSink& log, const GameFiles& files, FarspanConfig& con
 }
 
 int BadConfigItem(const FarspanConfig& c) {
-    int bad = 0;
-    auto outside = [](int v, int lo, int hi) { return v < lo || v > hi; };
-    if (outside(c.NumberOfFarspans, 1, 40)) bad = 1;
-    if (outside(c.DamageToDestroy, 250, 1500)) bad = 2;
-    const float chance = c.ChanceLost;
-    if (!(chance >= 0.1f) || chance > 1.0f) bad = 3;
-    if (outside(c.VisibilityRange, 20, 5000)) bad = 4;
-    if (outside(c.MaxAlienShips, 0, 20)) bad = 5;
-    if (outside(c.ChanceOfAlien, 0, 10)) bad = 6;
-    if (outside(c.NeutroniumCost, 50, 1500)) bad = 7;
-    int32_t cargo = 0;
-    const int16_t minerals[4] = {c.TritaniumCost, c.DuraniumCost, c.MolybdenumCost, c.SuppliesCost};
-    for (int i = 0; i < 4; ++i) {
-        cargo += minerals[i];
-        if (outside(minerals[i], 50, 1500)) bad = 8 + i;
-    }
-    if (cargo > kCargoLimit) bad = 12;
-    return bad;
+    // Each failing check overwrote the one before: the highest bad item is named.
+    const std::vector<int> bad = BadConfigItems(c);
+    return bad.empty() ? 0 : bad.back();
 }
 
 void VerifyFarspanConfig(LineSink& log, FarspanConfig& c) {

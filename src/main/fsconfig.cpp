@@ -1,4 +1,5 @@
-// fsconfig: the host's editor for the farspan rules.
+// fsconfig: the host's editor for the farspan rules. It needs a terminal;
+// when it ends, one line on standard output says what was saved.
 #include <cstdio>
 
 #include "config_editor/Editor.h"
@@ -15,10 +16,17 @@ int main(int argc, char** argv) {
     // A file size limit reached while saving is a full disk, reported in a box.
     TreatFileSizeLimitAsDiskFull();
     std::string error;
-    const auto screen = CursesScreen::Open(error);
-    if (!screen) {
-        std::fprintf(stderr, "fsconfig: %s\n", error.c_str());
-        return 1;
+    EditorResult result{};
+    {
+        const auto screen = CursesScreen::Open(error);
+        if (!screen) {
+            std::fprintf(stderr, "fsconfig needs a terminal: %s.\n", error.c_str());
+            return 2;
+        }
+        result =
+            EditConfiguration(*screen, {CurrentDirectory(), JoinArguments(argc, argv), TimeSeededUniform()});
     }
-    return RunEditor(*screen, {CurrentDirectory(), JoinArguments(argc, argv), TimeSeededUniform()});
+    // The terminal is given back first, so the line stays below the shell's prompt.
+    std::printf("%s\n", result.outcome.c_str());
+    return result.status;
 }

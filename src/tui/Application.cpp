@@ -18,12 +18,16 @@ bool IsAsciiKey(int key) {
     return key >= 0 && key < 128;
 }
 
+bool InTextBox(const Form& form) {
+    return form.Focus() != nullptr && form.Focus()->Kind == ControlKind::TextBox;
+}
+
 }  // namespace
 
 Application::Application(Screen& screen, int minimumWidth, int minimumHeight)
     : screen_(screen), minimumWidth_(minimumWidth), minimumHeight_(minimumHeight) {}
 
-int Application::Run(Form& start) {
+int Application::Execute(Form& start) {
     try {
         // The start form places itself from the screen's width when it loads,
         // so it loads only once the screen is large enough.
@@ -53,11 +57,10 @@ void Application::Show(Form& form) {
     shown_.push_back(&form);
     form.visible_ = true;
     form.needsPaint_ = true;
-    if (form.focus_ == nullptr || !form.focus_->TakesFocus()) {
-        const auto first = std::find_if(form.tabOrder_.begin(), form.tabOrder_.end(),
-                                        [](const Control* c) { return c->TakesFocus(); });
-        form.focus_ = first == form.tabOrder_.end() ? nullptr : *first;
-    }
+    // Each showing starts where the form's focus order starts.
+    const auto first = std::find_if(form.tabOrder_.begin(), form.tabOrder_.end(),
+                                    [](const Control* c) { return c->TakesFocus(); });
+    form.focus_ = first == form.tabOrder_.end() ? nullptr : *first;
     if (form.focus_ != nullptr) Give(*form.focus_);
 }
 
@@ -85,32 +88,18 @@ MessageResult Application::MessageBox(const std::string& text, const std::string
     return box.Result();
 }
 
-bool Application::SetFocus(Control& target) {
+bool Application::SetFocus(Control& target, bool check) {
+    return MoveFocusTo(target, false, check);
+}
+
+bool Application::MoveFocusTo(Control& target, bool pressing, bool check) {
     if (!target.TakesFocus() || target.Owner == nullptr) return false;
-    if (inLostFocus_) {
-        redirect_ = &target;
-        return false;
-    }
     Control* leaving = target.Owner->focus_;
     if (leaving == &target) return true;
-    if (leaving != nullptr && leaving->LostFocus) {
-        struct Guard {
-            bool& flag;
-            ~Guard() { flag = false; }
-        } guard{inLostFocus_};
-        inLostFocus_ = true;
-        redirect_ = nullptr;
-        leaving->LostFocus();
-        inLostFocus_ = false;
-        if (redirect_ != nullptr && redirect_ != &target) {
-            Control* to = redirect_;
-            redirect_ = nullptr;
-            Give(*to);
-            return false;
-        }
-        redirect_ = nullptr;
-    }
+    if (check && leaving != nullptr && leaving->Validate && !leaving->Validate(FocusMove{&target, pressing}))
+        return false;
     Give(target);
+    if (leaving != nullptr && leaving->LostFocus) leaving->LostFocus();
     return true;
 }
 
@@ -127,6 +116,21 @@ void Application::EventLoop(const std::function<bool()>& done) {
         Redraw();
         Dispatch(screen_.NextEvent());
     }
+}
+
+void Application::Resized() {
+    // Forms place themselves again for the new size, bottom one first, and
+    // then everything is drawn anew.
+    for (Form* f : std::vector<Form*>(shown_)) {
+        if (f->Resize) f->Resize();
+    }
+    RepaintAll();
+}
+
+Rect Application::BoxArea() const {
+    if (shown_.empty()) return {0, 0, screen_.Height(), screen_.Width()};
+    const Form& top = *shown_.back();
+    return {top.Top, top.Left, top.Height, top.Width};
 }
 
 bool Application::TooSmall() const {
@@ -158,7 +162,12 @@ void Application::Redraw() {
         if (f->focus_ != nullptr && f->focus_->Kind == ControlKind::TextBox) KeepCaretInView(*f->focus_);
     }
     for (const Form* f : shown_) DrawForm(screen_, *f);
-    for (const MessageBoxState* box : boxes_) box->Draw(screen_);
+    for (const Form* f : shown_) {
+        if (!f->Footer.empty())
+            PutText(screen_, f->Top + f->Height, f->Left, f->Footer, Style::Normal,
+                    screen_.Width() - f->Left);
+    }
+    for (const MessageBoxState* box : boxes_) box->Draw(screen_, BoxArea());
     PlaceCursor();
     screen_.Present();
 }
@@ -178,7 +187,7 @@ void Application::Dispatch(const InputEvent& event) {
         case InputEvent::Kind::Hangup:
             End(kHangupStatus);
         case InputEvent::Kind::Resize:
-            RepaintAll();
+            Resized();
             return;
         case InputEvent::Kind::Key:
             if (event.key == Key::CtrlC) End(kInterruptStatus);
@@ -190,11 +199,17 @@ void Application::Dispatch(const InputEvent& event) {
     if (!boxes_.empty()) {
         MessageBoxState& box = *boxes_.back();
         if (event.kind == InputEvent::Kind::Key) box.HandleKey(event.key);
-        if (event.kind == InputEvent::Kind::Click) box.HandleClick(screen_, event.row, event.column);
+        if (event.kind == InputEvent::Kind::Click)
+            box.HandleClick(screen_, BoxArea(), event.row, event.column);
         return;
     }
     if (shown_.empty()) return;
     Form& form = *shown_.back();
+    if (event.kind == InputEvent::Kind::Key && Help &&
+        (event.key == Key::F1 || (event.key == '?' && !InTextBox(form)))) {
+        Help();
+        return;
+    }
     if (event.kind == InputEvent::Kind::Key) HandleFormKey(form, event.key);
     if (event.kind == InputEvent::Kind::Click) HandleFormClick(form, event.row, event.column);
 }
@@ -242,7 +257,8 @@ void Application::HandleFormClick(Form& form, int row, int column) {
     }
     if (hit == nullptr) return;
     const bool hadFocus = form.focus_ == hit;
-    if (!hadFocus && !SetFocus(*hit)) return;
+    // A click on a button or check box moves the focus there to press it.
+    if (!hadFocus && !MoveFocusTo(*hit, hit->Kind != ControlKind::TextBox)) return;
     switch (hit->Kind) {
         case ControlKind::Button:
             Press(*hit);
@@ -276,17 +292,19 @@ void Application::MoveFocus(Form& form, int step) {
 }
 
 void Application::CloseForm(Form& form) {
+    // Closing a form leaves it without asking the focused control.
     if (form.CloseButton != nullptr) {
-        Press(*form.CloseButton);
+        if (form.CloseButton->Click) form.CloseButton->Click();
         return;
     }
+    if (form.QueryUnload && !form.QueryUnload()) return;
     if (form.Unload) form.Unload();
     Hide(form);
     form.loaded_ = false;
 }
 
 void Application::Press(Control& button) {
-    if (button.Owner->focus_ != &button && !SetFocus(button)) return;
+    if (button.Owner->focus_ != &button && !MoveFocusTo(button, true)) return;
     if (button.Click) button.Click();
 }
 

@@ -1,9 +1,10 @@
 // The forms toolkit's running side: loading and showing forms (modeless or
 // modal), message boxes, focus, and the dispatch of key and mouse events to
-// the handlers, one event at a time. Every focus change goes through SetFocus,
-// where a LostFocus handler that sends the focus elsewhere cancels the move
-// (and the click that caused it). The program ends only through End, which
-// unwinds every modal loop.
+// the handlers, one event at a time. Every focus change goes through one
+// function: it asks the control being left whether it may go (Validate, told
+// where the focus is going), and a refusal cancels the move and the click
+// that caused it; LostFocus follows a move that happened. The program ends
+// only through End, which unwinds every modal loop.
 #pragma once
 #include <functional>
 #include <string>
@@ -13,7 +14,7 @@
 #include "tui/MessageBox.h"
 #include "tui/Screen.h"
 
-// Thrown by Application::End; Run catches it and returns the status.
+// Thrown by Application::End; Execute catches it and returns the status.
 struct ProgramEnd {
     int status;
 };
@@ -29,7 +30,7 @@ class Application {
 
     // Waits for a screen of the minimum size, loads the start form, shows it
     // when its Load did not, and dispatches events until End.
-    int Run(Form& start);
+    int Execute(Form& start);
     [[noreturn]] void End(int status);
 
     int ScreenWidth() const { return screen_.Width(); }
@@ -42,14 +43,18 @@ class Application {
     void ShowModal(Form& form);
     void Hide(Form& form);
 
+    // Centred on the form on top (on the screen when none is shown). A Yes/No
+    // box starts on No, and Esc answers No.
     MessageResult MessageBox(const std::string& text, const std::string& title, MessageButtons buttons);
 
-    // Moves the focus of target's form to target. False when target cannot
-    // take the focus, or when the LostFocus handler of the control losing it
-    // sent the focus elsewhere (the focus then is where the handler put it).
-    // Called from within a LostFocus handler, it only records where the focus
-    // is to go.
-    bool SetFocus(Control& target);
+    // The one focus function: moves the focus of target's form to target,
+    // once the control losing it allowed the move (check false: a move of the
+    // program's own that asks nothing, as at start-up). False when target
+    // cannot take the focus or the move was refused (the focus then stays).
+    bool SetFocus(Control& target, bool check = true);
+
+    // Runs on F1 anywhere, and on "?" outside a text box.
+    std::function<void()> Help;
 
   private:
     void EventLoop(const std::function<bool()>& done);
@@ -59,6 +64,9 @@ class Application {
     void HandleFormKey(Form& form, int key);
     void HandleFormClick(Form& form, int row, int column);
     void MoveFocus(Form& form, int step);
+    bool MoveFocusTo(Control& target, bool pressing, bool check = true);
+    void Resized();
+    Rect BoxArea() const;
     void CloseForm(Form& form);
     void Press(Control& button);
     void Toggle(Control& box);
@@ -71,6 +79,4 @@ class Application {
     int minimumHeight_;
     std::vector<Form*> shown_;             // bottom to top; the top one takes input
     std::vector<MessageBoxState*> boxes_;  // above every form
-    bool inLostFocus_ = false;
-    Control* redirect_ = nullptr;
 };

@@ -1,6 +1,8 @@
 // The display side of CursesScreen: taking over the terminal, drawing cells
 // with their styles, the cursor, and giving the terminal back.
 #include <curses.h>
+#include <term.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -48,7 +50,30 @@ chtype CharacterOf(char32_t ch) {
 
 }  // namespace
 
+namespace {
+
+// Why this terminal cannot show the forms, or empty when it can. Asked before
+// anything is drawn, so a refusal leaves the terminal untouched.
+std::string Unusable() {
+    if (isatty(STDIN_FILENO) == 0) return "standard input is not a terminal";
+    if (isatty(STDOUT_FILENO) == 0) return "standard output is not a terminal";
+    const char* env = std::getenv("TERM");
+    const std::string type = env == nullptr ? "" : env;
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK)
+        return "the terminal type is unknown (TERM=" + type + ")";
+    const char* place = tigetstr("cup");
+    const bool placesCursor = place != nullptr && place != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!placesCursor) return "the terminal cannot place the cursor (TERM=" + type + ")";
+    return "";
+}
+
+}  // namespace
+
 std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
+    error = Unusable();
+    if (!error.empty()) return nullptr;
     // ncursesw writes the line-drawing set in the terminal's encoding only
     // when it knows the locale.
     std::setlocale(LC_CTYPE, "");

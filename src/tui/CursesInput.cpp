@@ -23,6 +23,7 @@ constexpr KeyTranslation kKeys[] = {
     {KEY_HOME, Key::Home},
     {KEY_END, Key::End},
     {KEY_DC, Key::Delete},
+    {KEY_F(1), Key::F1},
     {KEY_BACKSPACE, Key::Backspace},
     {127, Key::Backspace},            // what most terminals send for Backspace
     {KEY_ENTER, Key::Enter},          // the keypad's Enter
@@ -40,7 +41,12 @@ InputEvent CursesScreen::NextEvent() {
             if (errno == EINTR) continue;
             return InputEvent::Hangup();  // the terminal is gone
         }
-        if (ch == KEY_RESIZE) return InputEvent::Resized();
+        if (ch == KEY_RESIZE) {
+            // The terminal may have kept cells ncurses no longer knows of: the
+            // next refresh repaints every cell.
+            clearok(curscr, TRUE);
+            return InputEvent::Resized();
+        }
         if (ch == KEY_MOUSE) {
             MEVENT mouse{};
             if (getmouse(&mouse) == OK && (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0)

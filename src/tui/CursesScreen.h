@@ -11,7 +11,9 @@ struct screen;  // ncurses' SCREEN, kept out of this header with its macros
 
 class CursesScreen : public Screen {
   public:
-    // Takes over the terminal; nullptr with a reason when there is none to use.
+    // Takes over the terminal; nullptr with a reason when there is none to use
+    // (standard input or output not a terminal, or one that cannot place the
+    // cursor), and then nothing has been drawn.
     static std::unique_ptr<CursesScreen> Open(std::string& error);
     ~CursesScreen() override;
     CursesScreen(const CursesScreen&) = delete;

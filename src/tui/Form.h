@@ -15,6 +15,14 @@ enum class Align { Left, Right, Centre };
 
 class Form;
 
+struct Control;
+
+// Where the focus is going when a control is asked whether it may be left.
+struct FocusMove {
+    const Control* to;  // the control that is to get the focus
+    bool pressing;      // the move is there to press it (a click on a button or check box)
+};
+
 struct Control {
     std::string Name;
     ControlKind Kind = ControlKind::Label;
@@ -35,7 +43,11 @@ struct Control {
 
     std::function<void()> Click;            // button, check box (after Value changed)
     std::function<void(int key)> KeyPress;  // text box: ASCII keys, before the toolkit's editing
-    std::function<void()> LostFocus;        // text box
+    // Asked by the one focus function before the focus leaves this control;
+    // false keeps the focus here (the handler tells the user why).
+    std::function<bool(const FocusMove& move)> Validate;
+    std::function<void()> LostFocus;  // after the focus has left
+    int MaxLength = 0;                // text box: at most this many characters, 0 for any number
 
     int scroll = 0;  // first character of Text shown (the toolkit keeps it)
 
@@ -78,9 +90,13 @@ class Form {
     int Width = 0;
 
     std::function<void()> Load;
-    std::function<void()> Unload;    // the user closes the form (Ctrl+W) and it has no CloseButton
+    std::function<void()> Unload;  // the user closes the form (Ctrl+W) and it has no CloseButton
+    // Asked before Unload; false keeps the form open.
+    std::function<bool()> QueryUnload;
+    std::function<void()> Resize;    // the screen has a new size (for each form shown)
     std::function<void()> Paint;     // each time the form is drawn anew: shown, uncovered, resized
     Control* CloseButton = nullptr;  // Ctrl+W presses this button instead of unloading
+    std::string Footer;              // a line shown just below the form's bottom border
 
     // The control of that name; throws std::out_of_range when there is none.
     Control& operator[](const std::string& name) const;

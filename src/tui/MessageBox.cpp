@@ -48,7 +48,10 @@ std::vector<std::string> WrapText(const std::string& text, int width) {
 }
 
 MessageBoxState::MessageBoxState(const std::string& text, std::string title, MessageButtons buttons)
-    : text_(text), title_(std::move(title)), buttons_(buttons) {}
+    : text_(text),
+      title_(std::move(title)),
+      buttons_(buttons),
+      focused_(buttons == MessageButtons::YesNo ? 1 : 0) {}
 
 std::vector<std::string> MessageBoxState::Labels() const {
     if (buttons_ == MessageButtons::Ok) return {"[ OK ]"};
@@ -60,7 +63,8 @@ MessageResult MessageBoxState::ResultOf(int button) const {
     return button == 0 ? MessageResult::Yes : MessageResult::No;
 }
 
-MessageBoxState::Layout MessageBoxState::LayoutFor(int screenWidth, int screenHeight) const {
+MessageBoxState::Layout MessageBoxState::LayoutFor(int screenWidth, int screenHeight,
+                                                   const Rect& area) const {
     Layout l{};
     const int textRoom = std::clamp(screenWidth - 2 - 2 * kMargin - 4, 10, 70);
     l.lines = WrapText(text_, textRoom);
@@ -72,8 +76,8 @@ MessageBoxState::Layout MessageBoxState::LayoutFor(int screenWidth, int screenHe
     for (const auto& line : l.lines) inner = std::max(inner, static_cast<int>(line.size()));
     l.width = inner + 2 * kMargin + 2;
     l.height = static_cast<int>(l.lines.size()) + 5;
-    l.top = std::max(0, (screenHeight - l.height) / 2);
-    l.left = std::max(0, (screenWidth - l.width) / 2);
+    l.top = std::max(0, std::min(area.top + (area.height - l.height) / 2, screenHeight - l.height));
+    l.left = std::max(0, std::min(area.left + (area.width - l.width) / 2, screenWidth - l.width));
     l.buttonRow = l.top + l.height - 2;
     int column = l.left + (l.width - buttonsWidth) / 2;
     for (const auto& label : labels) {
@@ -83,8 +87,8 @@ MessageBoxState::Layout MessageBoxState::LayoutFor(int screenWidth, int screenHe
     return l;
 }
 
-void MessageBoxState::Draw(Screen& screen) const {
-    const Layout l = LayoutFor(screen.Width(), screen.Height());
+void MessageBoxState::Draw(Screen& screen, const Rect& area) const {
+    const Layout l = LayoutFor(screen.Width(), screen.Height(), area);
     DrawBox(screen, l.top, l.left, l.height, l.width);
     DrawCentredCaption(screen, l.top, l.left, l.width, title_, Style::Normal);
     for (size_t i = 0; i < l.lines.size(); ++i)
@@ -108,6 +112,7 @@ void MessageBoxState::HandleKey(int key) {
             break;
         case 'n':
         case 'N':
+        case Key::Escape:
             result_ = MessageResult::No;
             break;
         case Key::Tab:
@@ -125,8 +130,8 @@ void MessageBoxState::HandleKey(int key) {
     }
 }
 
-void MessageBoxState::HandleClick(const Screen& screen, int row, int column) {
-    const Layout l = LayoutFor(screen.Width(), screen.Height());
+void MessageBoxState::HandleClick(const Screen& screen, const Rect& area, int row, int column) {
+    const Layout l = LayoutFor(screen.Width(), screen.Height(), area);
     if (row != l.buttonRow) return;
     const auto labels = Labels();
     for (size_t i = 0; i < labels.size(); ++i) {

@@ -1,7 +1,8 @@
 // Modal message boxes: a title in the top edge, the text (line breaks are CR
 // LF; long lines wrap at blanks), and either OK or Yes and No. OK closes on
-// Enter, Space or Esc. Yes/No answers to Y and N, Tab, Left and Right move
-// between the buttons, Enter or Space presses the focused one; Yes comes first.
+// Enter, Space or Esc. Yes/No answers to Y and N, and Esc answers No; Tab,
+// Left and Right move between the buttons, Enter or Space presses the focused
+// one. Yes stands first, but No has the focus: two Enters never say Yes.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,14 +12,19 @@
 enum class MessageButtons { Ok, YesNo };
 enum class MessageResult { None, Ok, Yes, No };
 
+// A rectangle of cells on the screen.
+struct Rect {
+    int top, left, height, width;
+};
+
 class MessageBoxState {
   public:
     MessageBoxState(const std::string& text, std::string title, MessageButtons buttons);
 
-    // Placed in the middle of a screen of that size.
-    void Draw(Screen& screen) const;
+    // Centred on area, kept on the screen.
+    void Draw(Screen& screen, const Rect& area) const;
     void HandleKey(int key);
-    void HandleClick(const Screen& screen, int row, int column);
+    void HandleClick(const Screen& screen, const Rect& area, int row, int column);
 
     bool Done() const { return result_ != MessageResult::None; }
     MessageResult Result() const { return result_; }
@@ -30,14 +36,14 @@ class MessageBoxState {
         int buttonRow;
         std::vector<int> buttonColumns;
     };
-    Layout LayoutFor(int screenWidth, int screenHeight) const;
+    Layout LayoutFor(int screenWidth, int screenHeight, const Rect& area) const;
     std::vector<std::string> Labels() const;
     MessageResult ResultOf(int button) const;
 
     std::string text_;
     std::string title_;
     MessageButtons buttons_;
-    int focused_ = 0;
+    int focused_;
     MessageResult result_ = MessageResult::None;
 };
 

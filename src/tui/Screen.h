@@ -23,6 +23,7 @@ constexpr int Down = 0x105;
 constexpr int Home = 0x106;
 constexpr int End = 0x107;
 constexpr int Delete = 0x108;
+constexpr int F1 = 0x109;
 }  // namespace Key
 
 struct InputEvent {

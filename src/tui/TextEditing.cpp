@@ -43,6 +43,8 @@ void PlaceCaret(Control& box, int position) {
 bool EditText(Control& box, int key) {
     KeepSelectionInText(box);
     if (key >= 32 && key < 127) {
+        // A full box takes a character only in place of a selection.
+        if (box.MaxLength > 0 && Length(box) - box.SelLength >= box.MaxLength) return true;
         DeleteSelection(box);
         box.Text.insert(static_cast<size_t>(box.SelStart), 1, static_cast<char>(key));
         box.SelStart += 1;

@@ -1,6 +1,7 @@
 // The editing a text box does by itself: typing replaces the selection,
 // Backspace and Delete remove it or one character, Left, Right, Home and End
-// move the caret. SelStart and SelLength are kept within the text.
+// move the caret. SelStart and SelLength are kept within the text. A box with
+// a MaxLength takes no character beyond it.
 #pragma once
 #include "tui/Form.h"
 

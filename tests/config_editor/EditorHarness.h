@@ -46,14 +46,14 @@ struct EditorRun {
     explicit EditorRun(int width = 80, int height = 25) : screen(width, height) {}
 
     // Builds the editor (so tests can prepare files first) and runs the script.
-    int Run() {
+    int Execute() {
         editor = std::make_unique<Editor>(app, EditorEnvironment{g.Root(), commandLine, [] { return 0.5f; }});
-        return editor->Run();
+        return editor->Execute();
     }
     const FarspanConfig& Working() const { return editor->WorkingConfig(); }
-    Form& Main() const { return editor->MainForm(); }
-    Form& Minerals() const { return editor->MineralsForm(); }
-    Form& Toggles() const { return editor->TogglesForm(); }
+    Form& Main() const { return editor->Main(); }
+    Form& Minerals() const { return editor->Minerals(); }
+    Form& Toggles() const { return editor->Toggles(); }
     std::string FocusName() const;  // "form.control" of the form on top
 
     // Clicks a text box (of the main form unless told), empties it, types

@@ -30,7 +30,7 @@ TEST(MainForm, StandsAtItsCells) {
     // No configuration file, 80 columns: the form at row 1, column 3, every
     // caption, initial text and button where the form's table puts it.
     EditorRun r;
-    r.Run();
+    r.Execute();
     const Cell cells[] = {
         {1, 3, "┌"},
         {1, 76, "┐"},
@@ -71,7 +71,7 @@ TEST(MainForm, IsCentredOnTheScreenWidth) {
     const TestCase<int, int> cases[] = {{80, 3}, {81, 4}, {83, 4}, {85, 6}, {100, 13}};
     for (const auto& c : cases) {
         EditorRun r(c.input, 25);
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.Main().Left, c.expected) << "width " << c.input;
         EXPECT_EQ(r.Main().Top, 1) << "width " << c.input;
         EXPECT_EQ(r.screen.At(1, c.expected), U'┌') << "width " << c.input;
@@ -89,7 +89,7 @@ TEST(MainForm, TabWalksTheFocusOrder) {
         EXPECT_EQ(r.screen.StyleAt(kGatesRow, kBoxColumn), Style::Selected);
     });
     for (int i = 0; i < 11; ++i) r.screen.Keys({Key::Tab}).Then([&] { seen.push_back(r.FocusName()); });
-    r.Run();
+    r.Execute();
     const std::vector<std::string> expected = {"Farspan.txtNumberOfGates", "Farspan.txtDamageToDestroy",
                                                "Farspan.txtChanceLost",    "Farspan.txtVisibilityRange",
                                                "Farspan.txtMaxAlienShips", "Farspan.txtChanceOfAlien",
@@ -102,7 +102,7 @@ TEST(MainForm, TabWalksTheFocusOrder) {
 TEST(MainForm, StartsFromTheDesignedValuesWithoutAFile) {
     // No FSCONFIG.HST: WorkingConfig holds the initial contents of every control.
     EditorRun r;
-    r.Run();
+    r.Execute();
     EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults()));
 }
 
@@ -156,7 +156,8 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
     const char* ships = "Illegal value for Maximum Number of Alien Ships.";
     const char* alien = "Illegal value for Chance Of Alien Ship.";
     const TestCase<In, Out> cases[] = {
-        {{kGatesRow, "123"}, {12, nullptr}},  // only two characters are read
+        {{kGatesRow, "100"}, {-1, gates}},  // the whole text counts
+        {{kGatesRow, "12"}, {12, nullptr}},
         {{kGatesRow, "1"}, {1, nullptr}},
         {{kGatesRow, "40"}, {40, nullptr}},
         {{kGatesRow, "41"}, {-1, gates}},
@@ -166,17 +167,21 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
         {{kGatesRow, "2.5"}, {2, nullptr}},
         {{kDamageRow, "250"}, {250, nullptr}},
         {{kDamageRow, "1500"}, {1500, nullptr}},
-        {{kDamageRow, "15009"}, {1500, nullptr}},
+        {{kDamageRow, "15000"}, {-1, damage}},
+        {{kDamageRow, "1500.49"}, {1500, nullptr}},
         {{kDamageRow, "249"}, {-1, damage}},
         {{kDamageRow, "1501"}, {-1, damage}},
-        {{kChanceLostRow, "0.25"}, {0.2f, nullptr}},  // three characters: 0.2
+        {{kChanceLostRow, "0.25"}, {0.25f, nullptr}},
         {{kChanceLostRow, ".25"}, {0.25f, nullptr}},
         {{kChanceLostRow, "0.1"}, {0.1f, nullptr}},
         {{kChanceLostRow, "1.0"}, {1.0f, nullptr}},
         {{kChanceLostRow, "0.05"}, {-1, lost}},
+        {{kChanceLostRow, "0.09999"}, {-1, lost}},
+        {{kChanceLostRow, "1.00001"}, {-1, lost}},
         {{kChanceLostRow, "1.1"}, {-1, lost}},
         {{kVisibilityRow, "20"}, {20, nullptr}},
-        {{kVisibilityRow, "50000"}, {5000, nullptr}},
+        {{kVisibilityRow, "50000"}, {-1, range}},
+        {{kVisibilityRow, "5000"}, {5000, nullptr}},
         {{kVisibilityRow, "19"}, {-1, range}},
         {{kMaxAliensRow, "0.6"}, {1, nullptr}},
         {{kMaxAliensRow, "20"}, {20, nullptr}},
@@ -193,7 +198,7 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
     for (const auto& c : cases) {
         EditorRun r;
         r.Enter(c.input.row, c.input.text);
-        r.Run();
+        r.Execute();
         const std::string what = std::string("row ") + std::to_string(c.input.row) + " text " + c.input.text;
         const double before = field(EditorDefaults(), c.input.row);
         if (c.expected.message == nullptr) {
@@ -226,7 +231,7 @@ TEST(MainForm, LeavingARefusedFieldKeepsTheFocusThere) {
         EXPECT_TRUE(r.screen.Shows("Illegal value for Number"));
     });
     r.screen.Keys({Key::Enter});
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.FocusName(), "Farspan.txtNumberOfGates");
     EXPECT_EQ(r.Working().NumberOfFarspans, 40);
     EXPECT_FALSE(r.screen.Shows("Would you like"));
@@ -234,28 +239,28 @@ TEST(MainForm, LeavingARefusedFieldKeepsTheFocusThere) {
 }
 
 TEST(MainForm, EscPutsTheAcceptedValueBack) {
-    // Chance of loss: after 0.25 was accepted as 0.2 and 0.9 typed, Esc shows
-    // ".2"; untouched, Esc shows the stored 0.5 as ".5".
+    // Chance of loss: after 0.25 was accepted and 0.9 typed, Esc shows
+    // ".25"; untouched, Esc shows the stored 0.5 as ".5".
     {
         EditorRun r;
         r.Enter(kChanceLostRow, "0.25")
             .screen.Keys({Key::End, Key::Backspace, Key::Backspace, Key::Backspace, Key::Backspace});
         r.screen.Type("0.9").Keys({Key::Escape});
-        r.Run();
-        EXPECT_EQ(r.Main()["txtChanceLost"].Text, ".2");
-        EXPECT_EQ(r.Working().ChanceLost, 0.2f);
+        r.Execute();
+        EXPECT_EQ(r.Main()["txtChanceLost"].Text, ".25");
+        EXPECT_EQ(r.Working().ChanceLost, 0.25f);
     }
     {
         EditorRun r;
         r.screen.Click(kChanceLostRow, kBoxColumn).Keys({Key::Escape});
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.Main()["txtChanceLost"].Text, ".5");
     }
     {
         EditorRun r;
-        r.Enter(kGatesRow, "123").screen.Keys({Key::Escape});
-        r.Run();
-        EXPECT_EQ(r.Main()["txtNumberOfGates"].Text, "12");
+        r.Enter(kGatesRow, "123").screen.Keys({Key::Enter, Key::Escape});
+        r.Execute();
+        EXPECT_EQ(r.Main()["txtNumberOfGates"].Text, "40");
     }
 }
 
@@ -281,7 +286,7 @@ TEST(MainForm, LoadConfigFillsAllThreeForms) {
     c.MolybdenumCost = 650;
     c.SuppliesCost = 650;
     r.g.WriteConfig(c);
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.screen.TextAt(kGatesRow, kBoxColumn, 7), "12     ");
     EXPECT_EQ(r.screen.TextAt(kDamageRow, kBoxColumn, 7), "750    ");
     EXPECT_EQ(r.screen.TextAt(kChanceLostRow, kBoxColumn, 7), ".25    ");
@@ -311,7 +316,7 @@ TEST(MainForm, LoadConfigIgnoresTwentyBytesAndReadsTheFirst32) {
     {
         EditorRun r;
         WriteFile(r.g.InGame("FSCONFIG.HST"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20));
-        r.Run();
+        r.Execute();
         EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults()));
     }
     {
@@ -319,13 +324,13 @@ TEST(MainForm, LoadConfigIgnoresTwentyBytesAndReadsTheFirst32) {
         auto longer = bytes;
         longer.resize(40, 0x7F);
         WriteFile(r.g.InGame("FSCONFIG.HST"), longer);
-        r.Run();
+        r.Execute();
         EXPECT_EQ(ConfigBytes(r.Working()), bytes);
     }
     {
         EditorRun r;
         WriteFile(r.g.InGame("FSCONFIG.HST"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10));
-        r.Run();
+        r.Execute();
         FarspanConfig expected{};
         std::memcpy(&expected, bytes.data(), 10);
         EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(expected));
@@ -342,7 +347,7 @@ TEST(MainForm, AnUnreadableConfigurationIsReportedAndTheDefaultsShown) {
     std::filesystem::create_directory(r.g.InGame("FSCONFIG.HST"));
     r.screen.Then([&] { EXPECT_TRUE(r.screen.Shows("FSCONFIG.HST could not be read.")); });
     r.screen.Keys({Key::Enter});
-    r.Run();
+    r.Execute();
     EXPECT_FALSE(r.screen.Shows("could not be read"));
     EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults()));
 }
@@ -359,7 +364,7 @@ TEST(MainForm, TheCommandLineDirectoryIsCheckedAfterTheFormShows) {
         FarspanConfig c = GameDir::DefaultConfig();
         WriteFile(r.g.InRoot("lowgame/FSCONFIG.HST"), ConfigBytes(c));
         r.commandLine = "lowgame";
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.editor->GamePath(), "LOWGAME\\");
         EXPECT_EQ(r.screen.TextAt(kGamePathRow, kGamePathColumn, 9), "LOWGAME\\ ");
         EXPECT_EQ(r.Working().NumberOfFarspans, 10);
@@ -374,7 +379,7 @@ TEST(MainForm, TheCommandLineDirectoryIsCheckedAfterTheFormShows) {
             EXPECT_TRUE(r.screen.Shows("─ Directory Not Found ─"));
         });
         r.screen.Keys({Key::Enter});
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.FocusName(), "Farspan.txtGamePath");
         EXPECT_EQ(r.Main()["txtGamePath"].SelLength, 5);
         EXPECT_EQ(r.editor->GamePath(), "NOPE\\");
@@ -399,7 +404,7 @@ TEST(MainForm, AcceptsAGamePathTypedIntoTheField) {
         EditorRun r;
         r.commandLine = "";
         r.Enter(kGamePathRow, c.input, kGamePathColumn);
-        r.Run();
+        r.Execute();
         EXPECT_EQ(r.editor->GamePath(), c.expected.gamePath) << c.input;
         EXPECT_EQ(r.Main()["txtGamePath"].Text, c.expected.shown) << c.input;
         EXPECT_FALSE(r.screen.Shows("Directory Not Found")) << c.input;
@@ -419,37 +424,103 @@ TEST(MainForm, ABadGamePathKeepsTheOldOneAndEscRestoresIt) {
         EXPECT_EQ(r.editor->GamePath(), "GAME\\");
     });
     r.screen.Keys({Key::Escape});
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.Main()["txtGamePath"].Text, "GAME\\");
 }
 
-TEST(MainForm, CancelCtrlWAndCtrlCSaveNothing) {
-    // A changed value, then Cancel (click or Enter), Ctrl+W or Ctrl+C: the
-    // editor ends, no file is written.
+TEST(MainForm, CancelAndCtrlWLeaveAndAskOnlyWhenSomethingChanged) {
+    // Cancel (click or Enter) and Ctrl+W on the main form, with nothing
+    // changed: the editor ends at once with status 0. After a change (a value
+    // taken, a text typed but not taken, a toggle, the path) they ask
+    // "Discard your changes?" starting on No: Enter keeps the editor open, Y
+    // ends it. Nothing is written either way.
     struct Ending {
         const char* name;
         std::function<void(MemoryScreen&)> script;
-        int status;
     };
     const Ending endings[] = {
-        {"click Cancel", [](MemoryScreen& s) { s.Click(kCancelRow + 1, kCancelColumn + 2); }, 0},
+        {"click Cancel", [](MemoryScreen& s) { s.Click(kCancelRow + 1, kCancelColumn + 2); }},
         {"Enter on Cancel",
          [](MemoryScreen& s) {
-             s.Keys({Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab,
-                     Key::Enter});
-         },
-         0},
-        {"Ctrl+W", [](MemoryScreen& s) { s.Keys({Key::CtrlW}); }, 0},
-        {"Ctrl+C", [](MemoryScreen& s) { s.Keys({Key::CtrlC}); }, Application::kInterruptStatus},
+             s.Click(kGatesRow, kBoxColumn).Keys({Key::BackTab, Key::BackTab, Key::BackTab, Key::Enter});
+         }},
+        {"Ctrl+W", [](MemoryScreen& s) { s.Keys({Key::CtrlW}); }},
+    };
+    struct Change {
+        const char* name;
+        std::function<void(EditorRun&)> script;
+    };
+    const Change changes[] = {
+        {"none", [](EditorRun&) {}},
+        {"value taken", [](EditorRun& r) { r.screen.Type("12").Keys({Key::Enter}); }},
+        {"text typed", [](EditorRun& r) { r.screen.Type("12"); }},
+        {"toggle",
+         [](EditorRun& r) {
+             r.screen.Click(kEditTogglesRow + 1, kEditTogglesColumn + 3)
+                 .Click(ToggleCells::kCloakedRow, ToggleCells::kColumn)
+                 .Keys({Key::CtrlW});
+         }},
+        {"path",
+         [](EditorRun& r) {
+             std::filesystem::create_directory(r.g.InRoot("OTHER"));
+             r.Enter(kGamePathRow, "OTHER", kGamePathColumn);
+         }},
     };
     for (const Ending& e : endings) {
+        for (const Change& change : changes) {
+            const std::string what = std::string(e.name) + ", change: " + change.name;
+            const bool asks = std::string(change.name) != "none";
+            EditorRun r;
+            change.script(r);
+            e.script(r.screen);
+            r.screen.Then([&] { EXPECT_EQ(r.screen.Shows("Discard your changes?"), asks) << what; });
+            if (asks) {
+                r.screen.Keys({Key::Enter}).Then([&] {
+                    EXPECT_FALSE(r.screen.Shows("Discard your changes?")) << what;
+                    EXPECT_TRUE(r.Main().Visible()) << what;
+                });
+                e.script(r.screen);
+                r.screen.Keys({'y'});
+            }
+            EXPECT_EQ(r.Execute(), 0) << what;
+            EXPECT_TRUE(NothingSaved(r.g)) << what;
+            EXPECT_FALSE(r.screen.Shows("Would you like")) << what;
+        }
+    }
+}
+
+TEST(MainForm, CancelLeavesPastARefusedValueOrPath) {
+    // A refused value in a field, or a game directory that does not exist:
+    // Tab and OK keep the host in the field and show the box again, but a
+    // click on Cancel (or Enter on it after Shift+Tab is refused) leaves;
+    // with the refused text pending it asks first. Ctrl+C quits at once.
+    {
         EditorRun r;
-        r.screen.Type("12").Keys({Key::Enter});
-        e.script(r.screen);
-        r.screen.Keys({Key::Enter, 'y'});
-        EXPECT_EQ(r.Run(), e.status) << e.name;
-        EXPECT_TRUE(NothingSaved(r.g)) << e.name;
-        EXPECT_FALSE(r.screen.Shows("Would you like")) << e.name;
+        r.screen.Type("50").Keys({Key::Tab, Key::Enter}).Click(kOkRow + 1, kOkColumn + 3).Then([&] {
+            EXPECT_TRUE(r.screen.Shows("Illegal value for Number of Farspans."));
+        });
+        r.screen.Keys({Key::Enter}).Click(kCancelRow + 1, kCancelColumn + 2).Then([&] {
+            EXPECT_TRUE(r.screen.Shows("Discard your changes?"));
+        });
+        r.screen.Keys({'y'});
+        EXPECT_EQ(r.Execute(), 0);
+        EXPECT_TRUE(NothingSaved(r.g));
+    }
+    {
+        EditorRun r;
+        r.commandLine = "nosuch";
+        r.screen.Keys({Key::Enter, Key::Tab}).Then([&] {
+            EXPECT_TRUE(r.screen.Shows("Not a valid DOS path for Game Path."));
+        });
+        r.screen.Keys({Key::Enter}).Click(kCancelRow + 1, kCancelColumn + 2);
+        EXPECT_EQ(r.Execute(), 0);
+        EXPECT_FALSE(r.screen.Shows("Discard your changes?"));
+    }
+    {
+        EditorRun r;
+        r.screen.Type("12").Keys({Key::Enter, Key::CtrlC});
+        EXPECT_EQ(r.Execute(), Application::kInterruptStatus);
+        EXPECT_TRUE(NothingSaved(r.g));
     }
 }
 
@@ -463,6 +534,6 @@ TEST(MainForm, ChangingThePathDoesNotReloadTheConfiguration) {
     std::filesystem::create_directory(r.g.InRoot("OTHER"));
     r.Enter(kGamePathRow, "OTHER", kGamePathColumn);
     r.screen.Click(kOkRow + 1, kOkColumn + 2).Keys({'n'});
-    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.Execute(), 0);
     EXPECT_EQ(GameDir::ReadBytes(r.g.InRoot("OTHER/FSCONFIG.HST")), ConfigBytes(c));
 }

@@ -33,7 +33,7 @@ TEST(MineralsForm, StandsAtItsCells) {
     // with right-aligned labels, the total 2600 and no warning.
     EditorRun r;
     ShowMinerals(r.screen);
-    r.Run();
+    r.Execute();
     const MemoryScreen& s = r.screen;
     EXPECT_EQ(s.At(3, 15), U'┌');
     EXPECT_EQ(s.At(19, 70), U'┘');
@@ -59,7 +59,7 @@ TEST(MineralsForm, TabWalksTheFocusOrder) {
     ShowMinerals(r.screen);
     std::vector<std::string> seen;
     for (int i = 0; i < 6; ++i) r.screen.Keys({Key::Tab}).Then([&] { seen.push_back(r.FocusName()); });
-    r.Run();
+    r.Execute();
     EXPECT_EQ(seen, (std::vector<std::string>{"frmEditMinerals.txtTritanium", "frmEditMinerals.txtDuranium",
                                               "frmEditMinerals.txtMolybdenum", "frmEditMinerals.txtSupplies",
                                               "frmEditMinerals.btnOK", "frmEditMinerals.txtNeutronium"}));
@@ -79,7 +79,7 @@ TEST(MineralsForm, TheTotalAndWarningFollowEachAcceptedCargoMineral) {
         EXPECT_FALSE(WarningShown(r.screen));
     });
     r.Enter(kNeutroniumRow, "1500", kBoxColumn);
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.Working().NeutroniumCost, 1500);
     EXPECT_EQ(r.screen.TextAt(kTotalRow, kTotalColumn, 5), "2600 ");
 }
@@ -93,7 +93,8 @@ TEST(MineralsForm, AcceptsOrRefusesEachCost) {
     };
     const TestCase<In, int> cases[] = {
         {{kNeutroniumRow, "txtNeutronium", "50"}, 50},
-        {{kNeutroniumRow, "txtNeutronium", "10000"}, 1000},  // four characters are read
+        {{kNeutroniumRow, "txtNeutronium", "10000"}, -1},  // the whole text counts
+        {{kNeutroniumRow, "txtNeutronium", "1000.4"}, 1000},
         {{kNeutroniumRow, "txtNeutronium", "49.5"}, 50},
         {{kNeutroniumRow, "txtNeutronium", "49"}, -1},
         {{kTritaniumRow, "txtTritanium", "1501"}, -1},
@@ -106,7 +107,7 @@ TEST(MineralsForm, AcceptsOrRefusesEachCost) {
         EditorRun r;
         ShowMinerals(r.screen);
         r.Enter(c.input.row, c.input.text, kBoxColumn);
-        r.Run();
+        r.Execute();
         const std::string what = std::string(c.input.box) + " " + c.input.text;
         const FarspanConfig& w = r.Working();
         const int values[] = {w.NeutroniumCost, w.TritaniumCost, w.DuraniumCost, w.MolybdenumCost,
@@ -136,7 +137,7 @@ TEST(MineralsForm, OkClosesWhenTheMineralsFit) {
         } else {
             PressOk(r.screen);
         }
-        r.Run();
+        r.Execute();
         EXPECT_FALSE(r.Minerals().Visible()) << ctrlW;
         EXPECT_EQ(r.FocusName(), "Farspan.btnEditMinerals") << ctrlW;
         EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults())) << ctrlW;
@@ -163,39 +164,47 @@ TEST(MineralsForm, OkKeepsTheFormOpenWhileTheCargoIsTooLarge) {
     r.screen.Keys({Key::CtrlW, Key::Enter}).Then([&] { EXPECT_TRUE(r.Minerals().Visible()); });
     r.Enter(kTritaniumRow, "100", kBoxColumn).Enter(kDuraniumRow, "100", kBoxColumn);
     PressOk(r.screen);
-    r.Run();
+    r.Execute();
     EXPECT_FALSE(r.Minerals().Visible());
     EXPECT_EQ(r.Working().TritaniumCost, 100);
     EXPECT_EQ(CargoTotal(r.Working()), 2200);
 }
 
 TEST(MineralsForm, OkRefusesAWholeTextOutOfRange) {
-    // "10000" neutronium is accepted as 1000 (four characters), but OK reads
-    // the whole text: the neutronium message, the focus on that box, the form
-    // stays and WorkingConfig keeps 1000. The same for "1500.7" supplies.
-    const TestCase<std::pair<int, const char*>, const char*> cases[] = {
-        {{kNeutroniumRow, "10000"}, "txtNeutronium"},
-        {{kSuppliesRow, "1500.7"}, "txtSupplies"},
+    // A cost loaded from the file out of range and never accepted: OK (by a
+    // click or by Ctrl+W) reads every whole text, shows that box's message,
+    // puts the focus there and keeps the form; WorkingConfig keeps the value
+    // loaded.
+    struct In {
+        Le16 FarspanConfig::*field;
+        const char* box;
+        bool ctrlW;
+    };
+    const TestCase<In, const char*> cases[] = {
+        {{&FarspanConfig::NeutroniumCost, "txtNeutronium", false}, "Illegal value for Neutronium."},
+        {{&FarspanConfig::SuppliesCost, "txtSupplies", true}, "Illegal value for Supplies."},
     };
     for (const auto& c : cases) {
         EditorRun r;
+        FarspanConfig stored = GameDir::DefaultConfig();
+        stored.*c.input.field = 3000;
+        r.g.WriteConfig(stored);
         ShowMinerals(r.screen);
-        r.Enter(c.input.first, c.input.second, kBoxColumn);
-        PressOk(r.screen);
+        if (c.input.ctrlW) {
+            r.screen.Keys({Key::CtrlW});
+        } else {
+            PressOk(r.screen);
+        }
         r.screen.Then([&] {
             EXPECT_TRUE(r.screen.Shows("─ Value Out Of Range ─")) << c.expected;
+            EXPECT_TRUE(r.screen.Shows(c.expected)) << c.expected;
             EXPECT_FALSE(r.screen.Shows("Too Many Minerals")) << c.expected;
         });
         r.screen.Keys({Key::Enter});
-        r.Run();
+        r.Execute();
         EXPECT_TRUE(r.Minerals().Visible()) << c.expected;
-        EXPECT_EQ(r.FocusName(), std::string("frmEditMinerals.") + c.expected);
-        EXPECT_EQ(r.Minerals()[c.expected].SelLength, static_cast<int>(strlen(c.input.second)));
-        EXPECT_EQ(ConfigBytes(r.Working()), [&] {
-            FarspanConfig e = EditorDefaults();
-            if (c.input.first == kSuppliesRow) e.SuppliesCost = 1500;
-            return ConfigBytes(e);
-        }()) << c.expected;
+        EXPECT_EQ(r.FocusName(), std::string("frmEditMinerals.") + c.input.box);
+        EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(stored)) << c.expected;
     }
 }
 
@@ -208,7 +217,7 @@ TEST(MineralsForm, ARefusedBoxCancelsTheClickOnOk) {
     PressOk(r.screen);
     r.screen.Then([&] { EXPECT_TRUE(r.screen.Shows("Illegal value for Supplies.")); });
     r.screen.Keys({Key::Enter});
-    r.Run();
+    r.Execute();
     EXPECT_TRUE(r.Minerals().Visible());
     EXPECT_EQ(r.FocusName(), "frmEditMinerals.txtSupplies");
     EXPECT_EQ(r.Working().SuppliesCost, 500);
@@ -225,7 +234,7 @@ TEST(MineralsForm, ShowsTheStoredCostsAndTheirTotal) {
     c.SuppliesCost = 650;
     r.g.WriteConfig(c);
     ShowMinerals(r.screen);
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.screen.TextAt(kTritaniumRow, kBoxColumn, 4), "650 ");
     EXPECT_EQ(r.screen.TextAt(kTotalRow, kTotalColumn, 5), "2600 ");
     EXPECT_FALSE(WarningShown(r.screen));
@@ -242,7 +251,7 @@ TEST(MineralsForm, AStoredTotalTooLargeShowsTheWarningWhenShown) {
     c.SuppliesCost = 700;
     r.g.WriteConfig(c);
     ShowMinerals(r.screen);
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.screen.TextAt(kTotalRow, kTotalColumn, 5), "2800 ");
     EXPECT_TRUE(WarningShown(r.screen));
 }

@@ -55,7 +55,7 @@ TEST(OkSequence, AsksTheQuestionAfterSaving) {
         EXPECT_NE(r.screen.Row(row - 2).find("─ Farspan Configuration ─"), std::string::npos);
         EXPECT_NE(r.screen.Row(row + 6).find("[ Yes ]   [ No ]"), std::string::npos);
     });
-    r.Run();
+    r.Execute();
 }
 
 TEST(OkSequence, NoWritesOnlyTheConfigurationAndAuxHost) {
@@ -65,7 +65,7 @@ TEST(OkSequence, NoWritesOnlyTheConfigurationAndAuxHost) {
     r.Enter(kGatesRow, "12");
     PressOk(r.screen);
     r.screen.Keys({'n'});
-    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.Execute(), 0);
     FarspanConfig expected = EditorDefaults();
     expected.NumberOfFarspans = 12;
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FSCONFIG.HST")), ConfigBytes(expected));
@@ -81,7 +81,7 @@ TEST(OkSequence, YesPreparesANewGame) {
     EditorRun r;
     PressOk(r.screen);
     r.screen.Keys({'y'});
-    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.Execute(), 0);
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FSCONFIG.HST")), ConfigBytes(EditorDefaults()));
     const auto ufo = GameDir::ReadBytes(r.g.InGame("UFO.HST"));
     ASSERT_EQ(ufo.size(), 7800u);
@@ -99,8 +99,8 @@ TEST(OkSequence, WithoutTheAncientFarspanSlotOneStartsFree) {
     r.screen.Click(kEditTogglesRow + 1, kEditTogglesColumn + 3);
     r.screen.Click(ToggleCells::kAncientRow, ToggleCells::kColumn).Keys({Key::CtrlW});
     PressOk(r.screen);
-    r.screen.Keys({Key::Enter});  // Yes has the focus
-    EXPECT_EQ(r.Run(), 0);
+    r.screen.Keys({'y'});
+    EXPECT_EQ(r.Execute(), 0);
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("UFO.HST")), std::vector<uint8_t>(7800, 0));
     EXPECT_EQ(RecordBytes(r.g.Farspan(1)), RecordBytes(MakeFarspan(1, 0, -1, -1)));
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FSCONFIG.HST"))[16], 0);
@@ -121,7 +121,7 @@ TEST(OkSequence, AFullUfoFileStopsBeforeTheDatabases) {
         EXPECT_TRUE(r.screen.Shows("─ No Room For Farspan ─"));
     });
     r.screen.Keys({Key::Enter});
-    EXPECT_EQ(r.Run(), 1);
+    EXPECT_EQ(r.Execute(), 1);
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FARSPAN.HST")), std::vector<uint8_t>(28, 0x33));
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("ALIENSHP.HST")), std::vector<uint8_t>(120, 0x44));
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FSCONFIG.HST")), ConfigBytes(EditorDefaults()));
@@ -154,7 +154,7 @@ TEST(OkSequence, AFileErrorNamesTheFileAndRunsNoFurtherStep) {
             EXPECT_TRUE(r.screen.Shows("Error text: ")) << c.blocked;
         });
         r.screen.Keys({Key::Enter});
-        EXPECT_EQ(r.Run(), 1) << c.blocked;
+        EXPECT_EQ(r.Execute(), 1) << c.blocked;
         for (const char* name : c.absent)
             EXPECT_FALSE(GameDir::Exists(r.g.InGame(name))) << c.blocked << " " << name;
     }
@@ -169,7 +169,7 @@ TEST(OkSequence, TheConfiguredCountOfFarspansIsWritten) {
     r.screen.Click(ToggleCells::kAncientRow, ToggleCells::kColumn).Keys({Key::CtrlW});
     PressOk(r.screen);
     r.screen.Keys({'Y'});
-    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.Execute(), 0);
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FARSPAN.HST")).size(), 140u);
     EXPECT_EQ(r.g.Farspan(1).Id, 1);
 }

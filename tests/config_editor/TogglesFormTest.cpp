@@ -20,7 +20,7 @@ TEST(TogglesForm, StandsAtItsCells) {
     // check boxes checked, the OK button; the focus on chkCloaked.
     EditorRun r;
     ShowToggles(r.screen);
-    r.Run();
+    r.Execute();
     const MemoryScreen& s = r.screen;
     EXPECT_EQ(s.At(4, 10), U'┌');
     EXPECT_EQ(s.At(14, 71), U'┘');
@@ -40,7 +40,7 @@ TEST(TogglesForm, TabWalksTheFocusOrder) {
     ShowToggles(r.screen);
     std::vector<std::string> seen;
     for (int i = 0; i < 5; ++i) r.screen.Keys({Key::Tab}).Then([&] { seen.push_back(r.FocusName()); });
-    r.Run();
+    r.Execute();
     EXPECT_EQ(seen,
               (std::vector<std::string>{"Toggles.chkGravitonic", "Toggles.btnOK", "Toggles.chkAllowAncient",
                                         "Toggles.chkAllowAlienShips", "Toggles.chkCloaked"}));
@@ -57,7 +57,7 @@ TEST(TogglesForm, EachClickChangesItsToggle) {
     });
     r.screen.Click(kAncientRow, kColumn + 10);
     r.screen.Click(kGravitonicRow, kColumn).Click(kGravitonicRow, kColumn);
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.Working().CloakedCanUse, 0);
     EXPECT_EQ(r.Working().AllowAncient, 0);
     EXPECT_EQ(r.Working().GravitonicCanUse, 1);
@@ -77,7 +77,7 @@ TEST(TogglesForm, OkAndCtrlWHideItAndTheMainFormTakesInputAgain) {
             EXPECT_EQ(r.FocusName(), "Farspan.btnEditToggles");
         });
         r.screen.Keys({Key::Enter});
-        r.Run();
+        r.Execute();
         EXPECT_TRUE(r.Toggles().Visible());
         EXPECT_EQ(r.screen.TextAt(kCloakedRow, kColumn, 4), "[ ] ");
         EXPECT_EQ(r.Working().CloakedCanUse, 0);
@@ -89,7 +89,7 @@ TEST(TogglesForm, TheMainFormTakesNoInputMeanwhile) {
     EditorRun r;
     ShowToggles(r.screen);
     r.screen.Click(MainCells::kCancelRow + 1, MainCells::kCancelColumn + 2);
-    EXPECT_EQ(r.Run(), Application::kHangupStatus);
+    EXPECT_EQ(r.Execute(), Application::kHangupStatus);
     EXPECT_TRUE(r.Toggles().Visible());
 }
 
@@ -101,7 +101,7 @@ TEST(TogglesForm, ShowsTheStoredToggles) {
     c.CloakedCanUse = 0;
     r.g.WriteConfig(c);
     ShowToggles(r.screen);
-    r.Run();
+    r.Execute();
     EXPECT_EQ(r.screen.TextAt(kCloakedRow, kColumn, 4), "[ ] ");
     EXPECT_EQ(r.screen.TextAt(kGravitonicRow, kColumn, 4), "[X] ");
     EXPECT_EQ(r.screen.TextAt(kAncientRow, kColumn, 4), "[X] ");

@@ -51,7 +51,7 @@ struct Harness {
         form["txtA"].KeyPress = [this](int key) { keys.push_back(key); };
     }
     Control& operator[](const char* name) { return form[name]; }
-    int Run() { return app.Run(form); }
+    int Execute() { return app.Execute(form); }
 };
 
 }  // namespace
@@ -60,7 +60,7 @@ TEST(Toolkit, DrawsEveryControlAtItsCells) {
     // The test form at row 2, column 4: border, caption, frame, aligned
     // labels, a hidden label, text boxes, a check box and a button.
     Harness h;
-    EXPECT_EQ(h.Run(), Application::kHangupStatus);
+    EXPECT_EQ(h.Execute(), Application::kHangupStatus);
     const MemoryScreen& s = h.screen;
     EXPECT_EQ(s.At(2, 4), U'┌');
     EXPECT_EQ(s.At(2, 43), U'┐');
@@ -99,7 +99,7 @@ TEST(Toolkit, FocusStartsSelectedAndTypingReplaces) {
         EXPECT_EQ(h["txtA"].Text, "qz");
     });
     h.screen.Keys({Key::Right, Key::Backspace, Key::Backspace, Key::Backspace});
-    h.Run();
+    h.Execute();
     EXPECT_EQ(h["txtA"].Text, "");
     EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn);
 }
@@ -108,7 +108,7 @@ TEST(Toolkit, KeyPressSeesAsciiKeysBeforeEditing) {
     // KeyPress gets every ASCII key with its code; Enter and Esc change no text.
     Harness h;
     h.screen.Type("a").Keys({Key::Enter, Key::Escape, Key::Backspace, Key::Left});
-    h.Run();
+    h.Execute();
     EXPECT_EQ(h.keys, (std::vector<int>{'a', 13, 27, 8}));
     EXPECT_EQ(h["txtA"].Text, "");
 }
@@ -122,7 +122,7 @@ TEST(Toolkit, ALongTextScrollsToKeepTheCaretInView) {
         EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn + 5);
     });
     h.screen.Keys({Key::Home});
-    h.Run();
+    h.Execute();
     EXPECT_EQ(h.screen.TextAt(kTxtARow, kTxtAColumn, 6), "abcdef");
     EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn);
 }
@@ -140,36 +140,90 @@ TEST(Toolkit, TabAndShiftTabFollowTheTabOrder) {
     });
     h.screen.Keys({Key::Tab}).Then(note).Keys({Key::Tab}).Then(note).Keys({Key::Tab}).Then(note);
     h.screen.Keys({Key::BackTab}).Then(note).Keys({Key::BackTab}).Then(note);
-    h.Run();
+    h.Execute();
     EXPECT_EQ(seen, (std::vector<std::string>{"txtB", "chkC", "btnGo", "txtA", "btnGo", "chkC"}));
 }
 
-TEST(Toolkit, ALostFocusThatSendsTheFocusBackCancelsTheMoveAndTheClick) {
+TEST(Toolkit, AValidateThatRefusesKeepsTheFocusAndCancelsTheClick) {
     // txtA refuses to be left while it holds "bad", with a message box: Tab
     // and a click on the button leave the focus in txtA and click nothing;
-    // once the text is good, the click goes through.
+    // once the text is good, the click goes through. Validate is told where
+    // the focus is going and whether it goes there to press; LostFocus runs
+    // only after a move that happened.
     Harness h;
     int refusals = 0;
-    h["txtA"].LostFocus = [&] {
-        if (h["txtA"].Text != "bad") return;
+    int lost = 0;
+    std::vector<std::pair<std::string, bool>> asked;
+    h["txtA"].Validate = [&](const FocusMove& move) {
+        asked.emplace_back(move.to->Name, move.pressing);
+        if (h["txtA"].Text != "bad") return true;
         ++refusals;
         h.app.MessageBox("No.", "Refused", MessageButtons::Ok);
-        h.app.SetFocus(h["txtA"]);
+        return false;
     };
+    h["txtA"].LostFocus = [&] { ++lost; };
     h.screen.Type("bad").Keys({Key::Tab}).Then([&] { EXPECT_TRUE(h.screen.Shows("Refused")); });
     h.screen.Keys({Key::Enter}).Then([&] {
         EXPECT_EQ(h.form.Focus()->Name, "txtA");
-        EXPECT_EQ(h["txtA"].SelLength, 3);  // given back with its text selected
+        EXPECT_EQ(lost, 0);
     });
     h.screen.Click(kButtonRow + 1, kButtonColumn + 4).Keys({Key::Enter}).Then([&] {
         EXPECT_EQ(h.clicks, 0);
         EXPECT_EQ(h.form.Focus()->Name, "txtA");
     });
-    h.screen.Type("good").Click(kButtonRow + 1, kButtonColumn + 4);
-    h.Run();
+    h.screen.Keys({Key::End}).Type("good").Click(kButtonRow + 1, kButtonColumn + 4);
+    h.Execute();
     EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(lost, 1);
     EXPECT_EQ(h.clicks, 1);
     EXPECT_EQ(h.form.Focus()->Name, "btnGo");
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"txtB", false}, {"btnGo", true}, {"btnGo", true}};
+    EXPECT_EQ(asked, expected);
+}
+
+TEST(Toolkit, AProgramsOwnFocusMoveAsksNothing) {
+    // SetFocus asks the control being left; SetFocus without the check does
+    // not, and the move happens even past a refusal.
+    Harness h;
+    int asked = 0;
+    h["txtA"].Validate = [&](const FocusMove&) {
+        ++asked;
+        return false;
+    };
+    bool checked = true;
+    bool unchecked = false;
+    h.screen.Then([&] {
+        checked = h.app.SetFocus(h["txtB"]);
+        unchecked = h.app.SetFocus(h["txtB"], false);
+    });
+    h.Execute();
+    EXPECT_FALSE(checked);
+    EXPECT_TRUE(unchecked);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(h.form.Focus()->Name, "txtB");
+}
+
+TEST(Toolkit, ATextBoxTakesNoMoreThanItsMaxLength) {
+    // MaxLength 4: a fifth character is refused, a selection can still be
+    // typed over; without a MaxLength the box takes any number.
+    const TestCase<std::pair<int, std::string>, std::string> cases[] = {
+        {{4, "abcdef"}, "abcd"},
+        {{0, "abcdefghij"}, "abcdefghij"},
+        {{6, "123456789"}, "123456"},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        h["txtA"].MaxLength = c.input.first;
+        h.screen.Type(c.input.second);
+        h.Execute();
+        EXPECT_EQ(h["txtA"].Text, c.expected) << c.input.second;
+    }
+    Harness h;
+    h["txtA"].MaxLength = 3;  // "abc" is full, and selected at start
+    h.screen.Type("xyzw");
+    h.Execute();
+    EXPECT_EQ(h["txtA"].Text, "xyz");
 }
 
 TEST(Toolkit, ButtonsAndCheckBoxesAnswerKeysAndClicks) {
@@ -183,7 +237,7 @@ TEST(Toolkit, ButtonsAndCheckBoxesAnswerKeysAndClicks) {
     h.screen.Keys({Key::Tab, Key::Enter, Key::Space});
     h.screen.Click(kChkRow, kChkColumn + 6).Then([&] { EXPECT_EQ(h.form.Focus()->Name, "chkC"); });
     h.screen.Click(kButtonRow, kButtonColumn);
-    h.Run();
+    h.Execute();
     EXPECT_EQ(values, (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(h.clicks, 3);
 }
@@ -197,7 +251,7 @@ TEST(Toolkit, ClickingATextBoxFocusesItThenPlacesTheCaret) {
         EXPECT_EQ(h["txtB"].SelLength, 5);
     });
     h.screen.Click(kTxtBRow, kTxtAColumn + 2).Type("X");
-    h.Run();
+    h.Execute();
     EXPECT_EQ(h["txtB"].Text, "heXllo");
 }
 
@@ -214,7 +268,7 @@ TEST(Toolkit, AnOkMessageBoxClosesOnEnterSpaceOrEscape) {
             EXPECT_TRUE(h.screen.Shows("Line one")) << key;
         });
         h.screen.Keys({key});
-        h.Run();
+        h.Execute();
         EXPECT_EQ(result, MessageResult::Ok) << key;
         EXPECT_FALSE(h.screen.Shows("Line one")) << key;
         EXPECT_EQ(h.form.Focus()->Name, "btnGo") << key;
@@ -238,7 +292,7 @@ TEST(Toolkit, AMessageBoxShowsItsTitleAndLines) {
         EXPECT_NE(h.screen.Row(titleRow + 5).find(std::string(20, 'b')), std::string::npos);
         EXPECT_NE(h.screen.Row(titleRow + 7).find("[ OK ]"), std::string::npos);
     });
-    h.Run();
+    h.Execute();
 }
 
 TEST(Toolkit, AYesNoBoxAnswersToItsKeys) {
@@ -248,11 +302,13 @@ TEST(Toolkit, AYesNoBoxAnswersToItsKeys) {
         {{'Y'}, MessageResult::Yes},
         {{'n'}, MessageResult::No},
         {{'N'}, MessageResult::No},
-        {{Key::Enter}, MessageResult::Yes},  // Yes has the focus first
-        {{Key::Tab, Key::Enter}, MessageResult::No},
-        {{Key::Right, Key::Enter}, MessageResult::No},
-        {{Key::Right, Key::Left, Key::Enter}, MessageResult::Yes},
-        {{Key::Escape, 'x', Key::Tab, Key::Tab, Key::Space}, MessageResult::Yes},
+        {{Key::Enter}, MessageResult::No},  // No has the focus first
+        {{Key::Escape}, MessageResult::No},
+        {{Key::Tab, Key::Enter}, MessageResult::Yes},
+        {{Key::Left, Key::Enter}, MessageResult::Yes},
+        {{Key::Left, Key::Right, Key::Enter}, MessageResult::No},
+        {{'x', Key::Tab, Key::Tab, Key::Space}, MessageResult::No},
+        {{'x', Key::BackTab, Key::Space}, MessageResult::Yes},
     };
     for (const auto& c : cases) {
         Harness h;
@@ -260,7 +316,7 @@ TEST(Toolkit, AYesNoBoxAnswersToItsKeys) {
         h["btnGo"].Click = [&] { result = h.app.MessageBox("Sure?", "Question", MessageButtons::YesNo); };
         h.screen.Click(kButtonRow, kButtonColumn);
         for (int key : c.input) h.screen.Keys({key});
-        h.Run();
+        h.Execute();
         std::string keys;
         for (int key : c.input) keys += std::to_string(key) + " ";
         EXPECT_EQ(result, c.expected) << "keys " << keys;
@@ -277,7 +333,7 @@ TEST(Toolkit, ClickingAMessageBoxButtonAnswers) {
         ASSERT_GE(row, 0);
         h.screen.Click(row, column + 2);
     });
-    h.Run();
+    h.Execute();
     EXPECT_EQ(result, MessageResult::No);
 }
 
@@ -306,7 +362,7 @@ TEST(Toolkit, AModalFormTakesTheInputUntilHidden) {
     });
     h.screen.Click(kTxtARow, kTxtAColumn).Then([&] { EXPECT_EQ(h.form.Focus()->Name, "btnGo"); });
     h.screen.Keys({Key::Tab, Key::Enter});
-    h.Run();
+    h.Execute();
     EXPECT_TRUE(returned);
     EXPECT_FALSE(second.Visible());
     EXPECT_FALSE(h.screen.Shows("─ Second ─"));
@@ -315,22 +371,31 @@ TEST(Toolkit, AModalFormTakesTheInputUntilHidden) {
 }
 
 TEST(Toolkit, CtrlWPressesTheCloseButtonOrUnloads) {
-    // With a CloseButton, Ctrl+W clicks it (after moving the focus there);
-    // without one, the form's Unload runs.
+    // With a CloseButton, Ctrl+W clicks it without asking the focused
+    // control (closing leaves unchecked); without one, QueryUnload is asked
+    // and the form's Unload runs when it agrees.
     {
         Harness h;
         h.form.CloseButton = &h["btnGo"];
+        h["txtA"].Validate = [](const FocusMove&) { return false; };
         h.screen.Keys({Key::CtrlW});
-        h.Run();
+        h.Execute();
         EXPECT_EQ(h.clicks, 1);
-        EXPECT_EQ(h.form.Focus()->Name, "btnGo");
+        EXPECT_EQ(h.form.Focus()->Name, "txtA");
     }
-    {
+    for (const bool agree : {true, false}) {
         Harness h;
+        int asked = 0;
+        h.form.QueryUnload = [&] {
+            ++asked;
+            return agree;
+        };
         h.form.Unload = [&] { h.app.End(7); };
         h.screen.Keys({Key::CtrlW});
-        EXPECT_EQ(h.Run(), 7);
-        EXPECT_EQ(h.clicks, 0);
+        EXPECT_EQ(h.Execute(), agree ? 7 : Application::kHangupStatus) << agree;
+        EXPECT_EQ(asked, 1) << agree;
+        EXPECT_EQ(h.clicks, 0) << agree;
+        EXPECT_TRUE(h.form.Visible()) << agree;
     }
 }
 
@@ -344,7 +409,7 @@ TEST(Toolkit, CtrlCEndsTheProgramFromAnyDepth) {
         after = true;
     };
     h.screen.Click(kButtonRow, kButtonColumn).Keys({Key::CtrlC, Key::Enter});
-    EXPECT_EQ(h.Run(), Application::kInterruptStatus);
+    EXPECT_EQ(h.Execute(), Application::kInterruptStatus);
     EXPECT_FALSE(after);
 }
 
@@ -366,7 +431,7 @@ TEST(Toolkit, ASmallScreenShowsANoticeUntilResized) {
     });
     h.screen.ResizeTo(79, 25).Type("q").Then([&] { EXPECT_FALSE(h.screen.Shows("Test Form")); });
     h.screen.ResizeTo(80, 24);
-    h.Run();
+    h.Execute();
     EXPECT_TRUE(h.screen.Shows("Test Form"));
     EXPECT_EQ(h["txtA"].Text, "abc");
 }
@@ -381,6 +446,65 @@ TEST(Toolkit, PaintRunsWhenTheFormIsShownAndUncovered) {
     h.screen.Then([&] { EXPECT_EQ(paints, 1); });
     h.screen.Keys({Key::Tab, Key::Tab}).Then([&] { EXPECT_EQ(paints, 1); });
     h.screen.Click(kButtonRow, kButtonColumn).Keys({Key::Enter});
-    h.Run();
+    h.Execute();
     EXPECT_EQ(paints, 2);
+}
+
+TEST(Toolkit, AResizeLetsFormsPlaceThemselvesAndRedrawsEverything) {
+    // A Resize handler that centres the form runs on each resize; the form is
+    // drawn at its new place, nothing of the old place stays, and a message
+    // box is centred on the form on top, not on the screen.
+    Harness h(100, 30);
+    int resizes = 0;
+    h.form.Resize = [&] {
+        ++resizes;
+        h.form.Left = (h.screen.Width() - h.form.Width) / 2;
+    };
+    h["btnGo"].Click = [&] { h.app.MessageBox("Hi", "Box", MessageButtons::Ok); };
+    h.screen.ResizeTo(80, 25).Then([&] {
+        EXPECT_EQ(resizes, 1);
+        EXPECT_EQ(h.screen.At(2, 20), U'┌');
+        EXPECT_EQ(h.screen.At(2, 4), U' ');
+    });
+    h.screen.ResizeTo(120, 40).Click(kButtonRow, kButtonColumn + 36).Then([&] {
+        EXPECT_EQ(resizes, 2);
+        const auto [row, column] = h.screen.Find("─ Box ─");
+        // The box (12 wide, 6 high) in the middle of the form at row 2, column 40, 12 x 40.
+        EXPECT_EQ(row, 2 + (12 - 6) / 2);
+        EXPECT_EQ(h.screen.At(row, 40 + (40 - 12) / 2), U'┌');
+        EXPECT_GE(column, 0);
+    });
+    h.Execute();
+}
+
+TEST(Toolkit, AFooterShowsBelowTheForm) {
+    // The footer stands in the row below the form's bottom border, from its left column.
+    Harness h;
+    h.form.Footer = "Tab next  F1 help";
+    h.Execute();
+    EXPECT_EQ(h.screen.TextAt(14, 4, 17), "Tab next  F1 help");
+}
+
+TEST(Toolkit, F1AnywhereAndAQuestionMarkOutsideATextBoxAskForHelp) {
+    // Keys and where the focus is: whether Help runs (a "?" in a text box is typed).
+    struct In {
+        int key;
+        bool inTextBox;
+    };
+    const TestCase<In, bool> cases[] = {
+        {{Key::F1, true}, true}, {{Key::F1, false}, true}, {{'?', false}, true},
+        {{'?', true}, false},    {{'h', false}, false},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        int helps = 0;
+        h.app.Help = [&] { ++helps; };
+        if (!c.input.inTextBox) h.screen.Keys({Key::Tab, Key::Tab});
+        h.screen.Keys({c.input.key});
+        h.Execute();
+        EXPECT_EQ(helps, c.expected ? 1 : 0) << c.input.key << " " << c.input.inTextBox;
+        if (c.input.inTextBox && !c.expected) {
+            EXPECT_EQ(h["txtA"].Text, "?");
+        }
+    }
 }

@@ -1,0 +1,62 @@
+// The shared state's helpers and the handlers every numeric box shares.
+#include "config_editor/EditorState.h"
+
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "core/NumberText.h"
+#include "platform/System.h"
+#include "tui/TextEditing.h"
+
+namespace {
+
+// Accepts the box's value, or tells why not and selects the text for a new try.
+bool Accept(EditorState& state, Control& box, const NumericField& field,
+            const std::function<void()>& accepted) {
+    if (!AcceptField(field, box.Text, state.working)) {
+        state.app.MessageBox(field.message, "Value Out Of Range", MessageButtons::Ok);
+        SelectAll(box);
+        return false;
+    }
+    if (accepted) accepted();
+    return true;
+}
+
+}  // namespace
+
+void WireNumericBox(EditorState& state, Control& box, const NumericField& field,
+                    std::function<void()> accepted, const Control* leaveUnchecked) {
+    // A box holds no more characters than it shows.
+    box.MaxLength = box.Width;
+    box.KeyPress = [&state, &box, &field, accepted](int key) {
+        if (key == Key::Enter) Accept(state, box, field, accepted);
+        if (key == Key::Escape) {
+            box.Text = FieldText(field, state.working);
+            SelectAll(box);
+        }
+    };
+    box.Validate = [&state, &box, &field, accepted, leaveUnchecked](const FocusMove& move) {
+        if (move.pressing && move.to == leaveUnchecked) return true;
+        return Accept(state, box, field, accepted);
+    };
+}
+
+std::string FileErrorText(const EditorFileError& error) {
+    return "Error on file " + error.fileName + ".\r\nError text: " + error.system +
+           "  ERR:" + NumberText(error.errorNumber);
+}
+
+std::string FileErrorLine(const EditorFileError& error) {
+    return "Error on file " + error.fileName + ": " + error.system +
+           " (ERR:" + NumberText(error.errorNumber) + ")";
+}
+
+std::function<float()> TimeSeededUniform() {
+    auto generator = std::make_shared<std::optional<std::mt19937>>();
+    return [generator]() -> float {
+        if (!*generator) generator->emplace(static_cast<std::mt19937::result_type>(SecondsSinceMidnight()));
+        // 24 random bits make a single in [0, 1) that can never round up to 1.
+        return static_cast<float>((**generator)() >> 8) / 16777216.0f;
+    };
+}

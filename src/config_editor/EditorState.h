@@ -1,0 +1,46 @@
+// What the editor's three forms share: the working configuration, the game
+// directory and the files in it, the toolkit, and the line that tells the host
+// at the end what was saved. Nothing is written to any file before OK.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "config_editor/FieldRules.h"
+#include "config_editor/Initialisation.h"
+#include "data/FarspanConfig.h"
+#include "tui/Application.h"
+#include "tui/Form.h"
+
+struct EditorEnvironment {
+    std::string baseDirectory;                    // the current directory: relative game paths start here
+    std::string commandLine;                      // its first word is the game directory
+    std::function<float()> uniform;               // values in [0, 1) for the farspan id shuffle
+    FileSystem& fileSystem = SystemFileSystem();  // every file the editor reads or writes
+};
+
+struct EditorState {
+    Application& app;
+    EditorEnvironment environment;
+    FarspanConfig working{};  // WorkingConfig
+    std::string gamePath;     // GamePath: empty or ending in a backslash
+    std::string outcome = "Nothing saved";
+
+    // The game directory of gamePath, looked for afresh by each step.
+    GameFiles Files() const { return FilesOf(gamePath); }
+    GameFiles FilesOf(const std::string& path) const {
+        return GameFiles(environment.fileSystem, environment.baseDirectory, path, path);
+    }
+};
+
+// A numeric text box: Enter accepts it, Esc puts the accepted value back, and
+// leaving it is allowed only once its value is accepted, except for a press
+// of leaveUnchecked (Cancel). accepted runs after each accepted value.
+void WireNumericBox(EditorState& state, Control& box, const NumericField& field,
+                    std::function<void()> accepted, const Control* leaveUnchecked);
+
+// The text of a file error for its message box, and for the line at the end.
+std::string FileErrorText(const EditorFileError& error);
+std::string FileErrorLine(const EditorFileError& error);
+
+// Uniform values in [0, 1) from a generator seeded from the time of day at its first draw.
+std::function<float()> TimeSeededUniform();

@@ -1,0 +1,43 @@
+// The main form Farspan: its start-up, the numeric fields and the game
+// directory, the ways to leave (Cancel and Ctrl+W ask before changes are
+// discarded), the keys line and the help box, and OK: the whole configuration
+// checked with the turn processor's own rules, then saved, the turn processor
+// registered and, on Yes, a new game prepared.
+#pragma once
+#include <string>
+
+#include "config_editor/EditorState.h"
+#include "config_editor/MineralsForm.h"
+#include "config_editor/TogglesForm.h"
+
+class MainForm {
+  public:
+    MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& minerals);
+    MainForm(const MainForm&) = delete;
+    MainForm& operator=(const MainForm&) = delete;
+
+    Form& form() { return form_; }
+
+  private:
+    void Load();
+    void Place();
+    bool AcceptGamePath();
+    void RestoreGamePath();
+    bool Changed() const;
+    bool MayDiscard();
+    void ShowHelp();
+    bool CheckWholeConfig();
+    void Ok();
+    [[noreturn]] void EndAfterFileError(const EditorFileError& error);
+
+    EditorState& state_;
+    TogglesForm& toggles_;
+    MineralsForm& minerals_;
+    Form form_;
+    FarspanConfig loaded_{};  // WorkingConfig as it stood after start-up
+    std::string loadedPath_;
+};
+
+// The line below the main form and the help box's text.
+extern const char* const kKeysLine;
+extern const char* const kHelpText;

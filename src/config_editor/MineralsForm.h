@@ -1,0 +1,29 @@
+// The mineral costs form: each cost 50 to 1500, the four cargo minerals
+// together at most 2600. The total and its warning follow WorkingConfig each
+// time the form is drawn; OK (or Ctrl+W) closes the form only when every box
+// holds a cost in range and the cargo fits. Each showing starts on the first
+// field.
+#pragma once
+#include "config_editor/EditorState.h"
+
+class MineralsForm {
+  public:
+    explicit MineralsForm(EditorState& state);
+    MineralsForm(const MineralsForm&) = delete;
+    MineralsForm& operator=(const MineralsForm&) = delete;
+
+    Form& form() { return form_; }
+    // Shown modally; returns when its OK hid it.
+    void Show();
+    void ShowConfig(const FarspanConfig& config);
+    void TakeConfig(FarspanConfig& config) const;
+    void PlaceBeside(const Form& main);
+
+  private:
+    void UpdateCargoTotal();
+    void ShowCargoWarnings(bool visible);
+    void Ok();
+
+    EditorState& state_;
+    Form form_;
+};
