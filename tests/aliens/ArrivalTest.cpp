@@ -150,7 +150,7 @@ TEST(Arrival, UseCountChoosesTheGroupAndTheHullRollItsRow) {
         {{32000, 100, 0.0f}, {52, 10, 10, 100}}, {{-5, 1, 0.0f}, {2, 1, 4, 50}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c);
+        const auto trace = c.Trace();
         GameDir g;
         SetUpGame(g, ChanceTen(), c.input.timesUsed);
         AlienRun a(g, Draws(c.input.hullRoll, c.input.beam));
@@ -209,7 +209,7 @@ TEST(Arrival, HullWeaponsDecideTorpedoesAndAmmunition) {
         {{6, 0, 10}, {0, 10}},   {{0, 0, 500}, {0, 0}}, {{0, 4, -5}, {6, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c);
+        const auto trace = c.Trace();
         GameDir g;
         SetUpGame(g, ChanceTen(), 20);
         g.PutHull(37, MakeHull("Test Hull", 310, 77, 120, c.input.cargo, c.input.bays, c.input.launchers, 3));
@@ -246,7 +246,7 @@ TEST(Arrival, OffsetsLieWithinMinusNineToTenAndPositionsStayIn16Bits) {
         {{32765, -32765, 10, 11}, {32767, -32768}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c);
+        const auto trace = c.Trace();
         GameDir g;
         SetUpGame(g, ChanceTen(), 1);
         g.PutFarspan(1, MakeFarspan(7, 4, c.input.farspanX, c.input.farspanY, 0, 0, 1));
@@ -291,7 +291,7 @@ TEST(Arrival, ConditionsThatStopTheArrivalEarly) {
          {{allowed, "    Chance for Alien roll was 1", "    Alien Hull selected: 2"}, 8, true}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c);
+        const auto trace = c.Trace();
         GameDir g;
         FarspanConfig config = GameDir::DefaultConfig();
         config.AllowAlienShips = c.input.allow;

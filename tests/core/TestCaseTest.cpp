@@ -1,9 +1,10 @@
-// The table-case helper of the tests: a check that fails inside a case traced
-// with SCOPED_TRACE(c) names that case's input, field by field, nested records
-// and texts included.
+// The table-case helper of the tests: a check that fails inside a traced case
+// names that case's input, a record field by field with nested records, texts
+// and lists, a type with its own operator<< through it.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,14 @@ struct Order {
     float chance;
 };
 
-// Fails once inside case c and returns the failure's message.
+struct Named {
+    int n;
+};
+std::ostream& operator<<(std::ostream& out, const Named& named) {
+    return out << "ship #" << named.n;
+}
+
+// Fails once inside a case of the given input and returns the failure's text.
 template <typename In>
 std::string FailureTextOf(const In& input) {
     const TestCase<In, int> c{input, 0};
@@ -31,7 +39,7 @@ std::string FailureTextOf(const In& input) {
     {
         ::testing::ScopedFakeTestPartResultReporter reporter(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        SCOPED_TRACE(c);
+        const auto trace = c.Trace();
         ADD_FAILURE() << "the check";
     }
     return failures.size() == 1 ? failures.GetTestPartResult(0).message() : "";
@@ -39,12 +47,16 @@ std::string FailureTextOf(const In& input) {
 
 }  // namespace
 
-TEST(TestCase, AFailedCheckNamesTheCaseInput) {
-    EXPECT_NE(FailureTextOf(42).find("input 42"), std::string::npos) << FailureTextOf(42);
-    EXPECT_NE(FailureTextOf(std::string("F07")).find("input \"F07\""), std::string::npos);
-    EXPECT_NE(FailureTextOf(Position{3, -4}).find("input { 3, -4 }"), std::string::npos);
-    const std::string order = FailureTextOf(Order{"BFS", "Mason", {2100, 1900}, {1, 2}, 0.5f});
-    EXPECT_NE(order.find("input { \"BFS\", \"Mason\", { 2100, 1900 }, { 1, 2 }, 0.5 }"), std::string::npos)
-        << order;
-    EXPECT_NE(order.find("the check"), std::string::npos) << order;
+TEST(TestCase, AFailedCheckNamesTheCaseInputFieldByField) {
+    const TestCase<std::string, std::string> cases[] = {
+        {FailureTextOf(42), "case input: 42"},
+        {FailureTextOf(Position{3, -4}), "case input: { 3, -4 }"},
+        {FailureTextOf(Order{"BFS", "Mason", {2100, 1900}, {1, 2}, 0.5f}),
+         "case input: { \"BFS\", \"Mason\", { 2100, 1900 }, { 1, 2 }, 0.5 }"},
+        {FailureTextOf(Named{17}), "case input: ship #17"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(c.input.find("the check"), std::string::npos) << c.input;
+        EXPECT_NE(c.input.find(c.expected), std::string::npos) << c.input;
+    }
 }

@@ -106,7 +106,7 @@ TEST(UfoMirror, FreeRecordSearch) {
     const TestCase<In, int> cases[] = {{{57, 0}, 58}, {{57, 9}, 9},      {{100, 0}, 0},
                                        {{120, 0}, 0}, {{120, 100}, 100}, {{0, 0}, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c);
+        const auto trace = c.Trace();
         IoFixture f;
         for (int n = 1; n <= c.input.records; ++n) {
             UfoObjectRecord u = MakeFarspanUfo(n, n, 10);

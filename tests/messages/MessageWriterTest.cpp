@@ -84,7 +84,7 @@ TEST(MessageWriter, EncodingOfHighCharacters) {
     const TestCase<unsigned char, uint8_t> cases[] = {{242, 45}, {255, 45}, {241, 254},
                                                       {13, 26},  {32, 45},  {0, 13}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c);
+        const auto trace = c.Trace();
         MessageFiles f;
         f.Send(1, std::string(1, static_cast<char>(c.input)));
         EXPECT_EQ(f.Mess().back(), c.expected) << int(c.input);

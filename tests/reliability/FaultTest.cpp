@@ -106,7 +106,7 @@ TEST(Faults, EveryFileCutToEveryInterestingLength) {
     cases.push_back({{"GAME/FSCONFIG.HST", 31}, finished});
     ASSERT_GE(cases.size(), 37u);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c);
+        const auto trace = c.Trace();
         GameImage image = base;
         std::vector<uint8_t>& bytes = image.files[c.input.path].bytes;
         const int64_t length = c.input.length;
@@ -149,7 +149,7 @@ TEST(Faults, ADirectoryInPlaceOfAFile) {
         {"GAME/MESS.TMP", {Ending::WriterStopped, "Farspan stopped: unexpected error 75 on MESS.TMP"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c);
+        const auto trace = c.Trace();
         GameImage image = base;
         ImageEntry& e = image.files[c.input];
         e.directory = true;

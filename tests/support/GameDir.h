@@ -7,6 +7,8 @@
 // directory is done, or the file is removed or replaced); nothing is buffered,
 // so what a test or run reads next is what was put.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,13 +1,17 @@
-// One case of a test table: the input and what is expected of it. A loop over
-// the table starts each case with SCOPED_TRACE(c), so every check that fails
-// in the case names the case's input, printed field by field.
+// One row of a table of cases: the input and what is expected of it. Inside
+// the loop over the table,
+//     const auto trace = c.Trace();
+// makes every failing check print the row's input and the line of the loop.
+// An input with its own operator<< prints through it; any other record prints
+// field by field, nested records and texts included.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <source_location>
+#include <sstream>
 #include <string>
 #include <type_traits>
-#include <utility>
 
 namespace test_case_detail {
 
@@ -26,7 +30,13 @@ constexpr int FieldCount() {
 }
 
 template <typename T>
-constexpr bool kIsRecord = std::is_class_v<T>&& std::is_aggregate_v<T>;
+concept Streamable = requires(std::ostream& out, const T& value) {
+    out << value;
+};
+
+// A record without an operator<< of its own.
+template <typename T>
+concept Record = std::is_class_v<T> && std::is_aggregate_v<T> && !Streamable<T>;
 
 template <typename T>
 void Print(std::ostream& out, const T& value);
@@ -39,11 +49,11 @@ void PrintFields(std::ostream& out, const Fields&... fields) {
     out << " }";
 }
 
-// An aggregate of up to ten fields prints its fields in order; anything else
+// A record of up to ten fields prints its fields in order; anything else
 // prints as GoogleTest prints it.
 template <typename T>
 void Print(std::ostream& out, const T& value) {
-    if constexpr (kIsRecord<T>) {
+    if constexpr (Record<T>) {
         constexpr int n = FieldCount<T>();
         static_assert(n <= 10, "a table case's input has at most ten fields");
         if constexpr (n == 0) {
@@ -90,12 +100,12 @@ template <typename In, typename Out>
 struct TestCase {
     In input;
     Out expected;
-};
 
-// "input " and the input, for SCOPED_TRACE(c).
-template <typename In, typename Out>
-std::ostream& operator<<(std::ostream& out, const TestCase<In, Out>& c) {
-    out << "input ";
-    test_case_detail::Print(out, c.input);
-    return out;
-}
+    [[nodiscard]] testing::ScopedTrace Trace(
+        std::source_location where = std::source_location::current()) const {
+        std::ostringstream text;
+        text << "case input: ";
+        test_case_detail::Print(text, input);
+        return testing::ScopedTrace(where.file_name(), static_cast<int>(where.line()), text.str());
+    }
+};
