@@ -137,10 +137,7 @@ AlienArrival TryAlienArrival(Run& run, int destinationSlot, int shipId, int free
     run.TravelTarget[arrival.record] = 0;
     arrival.built = true;
 
-    // A hull beyond the end of a short HULLSPEC.DAT reads as zero bytes, which
-    // the message file would show as line breaks: such a name reads as blanks.
-    std::string hullName = hull.Name.Str();
-    std::replace(hullName.begin(), hullName.end(), '\0', ' ');
-    FarspanUsedNotice(run, farspan.Owner, arrival.record, kAlienRace, hullName);
+    // A hull beyond the end of a short HULLSPEC.DAT reads as blanks.
+    FarspanUsedNotice(run, farspan.Owner, arrival.record, kAlienRace, hull.Name.ZerosAsBlanks());
     return arrival;
 }
