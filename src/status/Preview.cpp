@@ -7,7 +7,6 @@
 #include "core/Abort.h"
 #include "core/Fields.h"
 #include "core/NumberText.h"
-#include "farspan/HostText.h"
 #include "farspan/Operations.h"
 #include "status/Gather.h"
 #include "status/ReadOnlyOverlay.h"
@@ -63,14 +62,14 @@ class OrderRecorder {
         row.owner = ship.Owner;
         if (row.owner >= 1 && row.owner < static_cast<int>(raceNames_.size()))
             row.ownerName = raceNames_[static_cast<size_t>(row.owner)];
-        row.shipName = TrimRight(ZerosAsBlanks(ship.Name.Str()));
+        row.shipName = TrimRight(ship.Name.ZerosAsBlanks());
         row.order = order;
         row.target = run.TravelTarget[s];
         row.x = ship.X;
         row.y = ship.Y;
         ship_ = ship;
         before_ = run.farspans;
-        ufoCount_ = run.io.UfoRecordCount;
+        ufoCount_ = run.io.UfoRecordCount();
         orders.push_back(row);
         current_ = &orders.back();
         draws_ = 0;
@@ -83,7 +82,7 @@ class OrderRecorder {
         // Construction looks for a free UFO record (raising the count for one
         // past the end) once until a farspan is built; an order that built
         // nothing leaves the count as the run would find it for the next.
-        if (row.order == std::string("build") && !row.done) run.io.UfoRecordCount = ufoCount_;
+        if (row.order == std::string("build") && !row.done) run.io.GiveBackUfoRecords(ufoCount_);
     }
 
     void Drew() { ++draws_; }
