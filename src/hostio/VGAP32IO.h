@@ -68,11 +68,6 @@ class VGAP32IO {
     // about to be built there: the count grows by one; returns the record's
     // number.
     int TakeUfoRecordPastEnd();
-    // Gives back the records taken past the end since the count was count
-    // (a dry run whose build came to nothing).
-    void GiveBackUfoRecords(int16_t count) {
-        if (count < ufoRecordCount_) ufoRecordCount_ = count;
-    }
 
     const GameFiles& Files() const {
         return files_;
