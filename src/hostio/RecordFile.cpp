@@ -37,6 +37,7 @@ bool RecordFile::Read(LineSink& log, void* record, int n) const {
     const int error = file_ ? file_->ReadAt(OffsetOf(n), record, recordSize_).dos : DosError::BadFileNumber;
     if (error != DosError::None) {
         Report(log, "reading", error);
+        log.AfterFileError();
         return false;
     }
     return true;
@@ -51,6 +52,7 @@ bool RecordFile::Write(LineSink& log, const void* record, int n) const {
     const int error = file_ ? file_->WriteAt(OffsetOf(n), record, recordSize_).dos : DosError::BadFileNumber;
     if (error != DosError::None) {
         Report(log, "writing", error);
+        log.AfterFileError();
         return false;
     }
     return true;
@@ -61,6 +63,7 @@ bool RecordFile::ReadBlock(LineSink& log, void* block) const {
     const int error = file_ ? file_->ReadAt(0, block, recordSize_).dos : DosError::BadFileNumber;
     if (error != DosError::None) {
         Report(log, "reading", error);
+        log.AfterFileError();
         return false;
     }
     return true;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Abort.h"
 #include "core/CommandLine.h"
+#include "platform/Recovery.h"
 #include "platform/System.h"
 
 GameFiles TurnGameFiles(const Environment& env, const std::string& commandLine) {
@@ -19,6 +21,10 @@ int RunLog::Open(const GameFiles& files) {
     if (error) return error.dos;
     file_ = std::move(opened);
     return DosError::None;
+}
+
+void RunLog::AfterFileError() {
+    throw RunFailed{};
 }
 
 void RunLog::Line(const std::string& text) {
@@ -40,7 +46,10 @@ RandomSource& ChooseRandom(Environment& env, std::unique_ptr<RandomSource>& own)
 Run::Run(Environment& environment, GameFiles gameFiles)
     : ownRandom_(),
       env(environment),
-      files(std::move(gameFiles)),
+      direct(std::move(gameFiles)),
+      transaction(direct.System(), direct.PathOf(kJournalFileName)),
+      files(environment.transaction ? static_cast<FileSystem&>(transaction) : direct.System(),
+            direct.CurrentDirectory(), direct.Typed(), direct.GamePath()),
       log(environment.console),
       io(log, files),
       random(ChooseRandom(environment, ownRandom_)) {}
