@@ -98,9 +98,6 @@ int Recover(Run& run) {
 }  // namespace
 
 int RunTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases) {
-    // A file that may grow no further is a full disk to the run: its write
-    // fails with 61 and the run stops as after any failed write.
-    TreatFileSizeLimitAsDiskFull();
     Run run(env, TurnGameFiles(env, commandLine));
 
     const std::string logName = run.direct.DosName("FARSPAN.LOG");

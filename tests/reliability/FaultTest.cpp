@@ -148,6 +148,7 @@ TEST(Faults, ADirectoryInPlaceOfAFile) {
         {"GAME/MESS.TMP", {Ending::WriterStopped, "Farspan stopped: unexpected error 75 on MESS.TMP"}},
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         GameImage image = base;
         ImageEntry& e = image.files[c.input];
         e.directory = true;

@@ -7,8 +7,11 @@
 // directory is done, or the file is removed or replaced); nothing is buffered,
 // so what a test or run reads next is what was put.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -119,9 +122,18 @@ AlienShipRecord MakeAlienEntry(int shipId, int x, int y);
 // A farspan's UFO record as construction writes it (parent id 101).
 UfoObjectRecord MakeFarspanUfo(int x, int y, int range);
 
-// Prints a table case's input when its check fails.
+// One row of a table of cases. Inside the loop over the table,
+//     const auto trace = c.Trace();
+// makes every failing check print the row's input (through its operator<< or
+// PrintTo when it has one, as bytes otherwise) and the line of the loop.
 template <typename In, typename Out>
 struct TestCase {
     In input;
     Out expected;
+
+    [[nodiscard]] testing::ScopedTrace Trace(
+        std::source_location where = std::source_location::current()) const {
+        return testing::ScopedTrace(where.file_name(), static_cast<int>(where.line()),
+                                    "case input: " + testing::PrintToString(input));
+    }
 };
