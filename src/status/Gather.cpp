@@ -13,7 +13,6 @@
 #include "core/Numeric.h"
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
-#include "farspan/HostText.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
 #include "platform/Entries.h"
@@ -292,7 +291,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         RaceNames races{};
         if (io.ReadRaceNames(races)) {
             for (int r = 1; r <= 11; ++r)
-                s.raceNames[static_cast<size_t>(r)] = TrimRight(ZerosAsBlanks(races.Adjective[r - 1].Str()));
+                s.raceNames[static_cast<size_t>(r)] = TrimRight(races.Adjective[r - 1].ZerosAsBlanks());
         }
     }
 
@@ -304,7 +303,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
             if (!io.ReadPlanetXy(r, p)) continue;
             PlanetName name{};
             if (Usable(s, "PLANET.NM")) io.ReadPlanetName(name, p);
-            s.planets.push_back({p, r.X, r.Y, TrimRight(ZerosAsBlanks(name.Name.Str()))});
+            s.planets.push_back({p, r.X, r.Y, TrimRight(name.Name.ZerosAsBlanks())});
         }
     }
 
@@ -358,7 +357,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         row.ammunition = ship.Ammunition;
         HullRecord hull{};
         if (ship.HullType >= 1 && Usable(s, "HULLSPEC.DAT")) io.ReadHull(hull, ship.HullType);
-        row.hull = TrimRight(ZerosAsBlanks(hull.Name.Str()));
+        row.hull = TrimRight(hull.Name.ZerosAsBlanks());
         for (const PlanetDot& p : s.planets) {
             if (p.x == row.targetX && p.y == row.targetY) {
                 row.targetPlanet = p.id;
@@ -370,8 +369,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     }
 
     if (Usable(s, "MESSPNT.TMP")) {
-        const MessageFiles messages =
-            ReadMessageFiles(Finding(s, "MESSPNT.TMP")->path, Finding(s, "MESS.TMP")->path);
+        const MessageFiles messages = ReadMessageFiles(files);
         if (messages.messages.size() > static_cast<size_t>(kMessageCountLimit)) {
             s.checks.push_back(
                 {false, "MESSPNT.TMP lists " + std::to_string(messages.messages.size()) +

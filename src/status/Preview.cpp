@@ -7,7 +7,6 @@
 #include "core/Abort.h"
 #include "core/Fields.h"
 #include "core/NumberText.h"
-#include "farspan/HostText.h"
 #include "farspan/Operations.h"
 #include "status/Gather.h"
 #include "status/ReadOnlyOverlay.h"
@@ -52,10 +51,77 @@ class OrderRecorder {
 
     void Line(const std::string& text) {
         all.push_back(text);
-        if (current_ != nullptr) current_->log.push_back(text);
+        if (collecting_) phaseLines_.push_back(text);
+        if (current_ != kNone) orders[current_].log.push_back(text);
     }
 
+    // One order about to be run on its own.
     void Begin(Run& run, int s, const char* order) {
+        Add(run, s, order);
+        current_ = orders.size() - 1;
+    }
+    void End(Run& run) {
+        Describe(run, orders[current_], pending_[current_]);
+        current_ = kNone;
+    }
+
+    // Construction runs whole: every builder sees the free slot and UFO record
+    // the run would find for it. Its lines are split at each builder's first
+    // line; the lines that end the phase before a builder answer for it too.
+    void BeginBuilders(Run& run) {
+        first_ = orders.size();
+        for (int s = 1; s <= kMaxShips; ++s) {
+            if ((run.ShipFlags[s] & BuildRequest) == 0) continue;
+            ShipRecord ship{};
+            run.io.ReadShip(ship, s);
+            // The phase passes an empty record by, as the run does.
+            if (ship.Owner <= 0) continue;
+            Add(run, s, "build");
+        }
+        phaseLines_.clear();
+        collecting_ = true;
+    }
+    void EndBuilders(Run& run) {
+        collecting_ = false;
+        std::vector<std::string> ending;
+        size_t row = first_;
+        for (const std::string& line : phaseLines_) {
+            const bool opens =
+                row < orders.size() &&
+                line == "    Ship #" + std::to_string(orders[row].ship) + " attempting to build Farspan";
+            if (opens) {
+                ++row;
+            } else if (row == first_ ||
+                       line == "    Maximum allowed Farspans in play.  Build request cancelled" ||
+                       line.rfind("    No open slots", 0) == 0 || line == "    Build request cancelled") {
+                ending.push_back(line);
+                continue;
+            }
+            orders[row - 1].log.push_back(line);
+        }
+        for (size_t r = first_; r < orders.size(); ++r) {
+            if (r >= row) orders[r].log = ending;
+            Describe(run, orders[r], pending_[r]);
+        }
+    }
+
+    void Drew() {
+        if (current_ != kNone) ++pending_[current_].draws;
+    }
+
+    std::vector<OrderRow> orders;
+    std::vector<std::string> all;
+
+  private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    struct Pending {
+        ShipRecord ship{};
+        FarspanTable before{};
+        int draws = 0;
+    };
+
+    void Add(Run& run, int s, const char* order) {
         ShipRecord ship{};
         run.io.ReadShip(ship, s);
         OrderRow row;
@@ -63,49 +129,34 @@ class OrderRecorder {
         row.owner = ship.Owner;
         if (row.owner >= 1 && row.owner < static_cast<int>(raceNames_.size()))
             row.ownerName = raceNames_[static_cast<size_t>(row.owner)];
-        row.shipName = TrimRight(ZerosAsBlanks(ship.Name.Str()));
+        row.shipName = TrimRight(ship.Name.ZerosAsBlanks());
         row.order = order;
         row.target = run.TravelTarget[s];
         row.x = ship.X;
         row.y = ship.Y;
-        ship_ = ship;
-        before_ = run.farspans;
-        ufoCount_ = run.io.UfoRecordCount;
         orders.push_back(row);
-        current_ = &orders.back();
-        draws_ = 0;
+        pending_.push_back({ship, run.farspans, 0});
     }
 
-    void End(Run& run) {
-        OrderRow& row = *current_;
-        current_ = nullptr;
-        Describe(run, row);
-        // Construction looks for a free UFO record (raising the count for one
-        // past the end) once until a farspan is built; an order that built
-        // nothing leaves the count as the run would find it for the next.
-        if (row.order == std::string("build") && !row.done) run.io.UfoRecordCount = ufoCount_;
-    }
-
-    void Drew() { ++draws_; }
-
-    std::vector<OrderRow> orders;
-    std::vector<std::string> all;
-
-  private:
-    // The slot whose record the order changed, 0 when none.
-    int ChangedSlot(const Run& run) const {
+    // The slot the order changed, 0 when none: for a build, the new farspan
+    // of the builder at its position.
+    static int ChangedSlot(const Run& run, const OrderRow& row, const Pending& p) {
         for (int n = 1; n <= kMaxFarspans; ++n) {
-            if (std::memcmp(&before_[n], &run.farspans[n], sizeof(FarspanRecord)) != 0) return n;
+            const FarspanRecord& was = p.before[n];
+            const FarspanRecord& now = run.farspans[n];
+            if (std::memcmp(&was, &now, sizeof(FarspanRecord)) == 0) continue;
+            if (row.order != std::string("build")) return n;
+            if (was.Owner <= 0 && now.Owner == row.owner && now.X == row.x && now.Y == row.y) return n;
         }
         return 0;
     }
 
-    void Describe(Run& run, OrderRow& row) const {
+    void Describe(Run& run, OrderRow& row, const Pending& p) const {
         const std::vector<std::string>& l = row.log;
         const int destroy = run.config.DamageToDestroy;
-        const int changed = ChangedSlot(run);
+        const int changed = ChangedSlot(run, row, p);
         const FarspanRecord* after = changed != 0 ? &run.farspans[changed] : nullptr;
-        const FarspanRecord* was = changed != 0 ? &before_[changed] : nullptr;
+        const FarspanRecord* was = changed != 0 ? &p.before[changed] : nullptr;
         std::vector<std::string> why;
         if (row.order == std::string("build")) {
             if (Has(l, "    A Farspan has been built") && after != nullptr) {
@@ -120,7 +171,8 @@ class OrderRecorder {
                 std::string what = After(l, "    ==> Insufficient building materials");
                 what.erase(std::remove(what.begin(), what.end(), ':'), what.end());
                 row.outcome = "refused: missing " + TrimRight(what.substr(what.find_first_not_of(' ')));
-                row.outcome += MaterialShortfall(run, TrimRight(what.substr(what.find_first_not_of(' '))));
+                row.outcome +=
+                    MaterialShortfall(run, p.ship, TrimRight(what.substr(what.find_first_not_of(' '))));
             } else if (Has(l, "    Maximum allowed Farspans in play.")) {
                 row.outcome = "cancelled: all " + std::to_string(run.NumberOfFarspans()) +
                               " farspan slots are in use (Number of Farspans)";
@@ -189,10 +241,10 @@ class OrderRecorder {
                                       std::to_string(static_cast<int>(run.config.ChanceOfAlien)) + " %)");
             }
         }
-        if (draws_ > 0 && row.chances.empty()) row.chances.push_back("by chance");
+        if (p.draws > 0 && row.chances.empty()) row.chances.push_back("by chance");
     }
 
-    std::string MaterialShortfall(const Run& run, const std::string& what) const {
+    static std::string MaterialShortfall(const Run& run, const ShipRecord& ship, const std::string& what) {
         struct Material {
             const char* name;
             Le16 ShipRecord::*cargo;
@@ -207,7 +259,7 @@ class OrderRecorder {
         };
         for (const Material& m : kMaterials) {
             if (what == m.name) {
-                return " (has " + std::to_string(static_cast<int>(ship_.*m.cargo)) + " of " +
+                return " (has " + std::to_string(static_cast<int>(ship.*m.cargo)) + " of " +
                        std::to_string(static_cast<int>(run.config.*m.price)) + ")";
             }
         }
@@ -221,11 +273,11 @@ class OrderRecorder {
     }
 
     const std::vector<std::string>& raceNames_;
-    OrderRow* current_ = nullptr;
-    ShipRecord ship_{};
-    FarspanTable before_{};
-    int16_t ufoCount_ = 0;
-    int draws_ = 0;
+    std::vector<Pending> pending_;  // beside orders, one for each
+    size_t current_ = kNone;
+    size_t first_ = 0;
+    bool collecting_ = false;
+    std::vector<std::string> phaseLines_;
 };
 
 // Every hyperspace check passes and every alien roll fails: 0.999 gives the
@@ -243,14 +295,14 @@ class NoLossNoAlien : public RandomSource {
 
 // Runs an action phase once per ship that asks for it, in ship order, with
 // only that ship's requests marked, so the run's lines for it are its own.
+// Attacks, repairs and jumps carry nothing from one ship to the next but the
+// files and the farspan table, which the next run of the phase sees as the
+// whole phase would.
 template <void (*Action)(Run&), int16_t Request>
 void OneOrderAtATime(Run& run) {
     OrderRecorder& recorder = dynamic_cast<NoLossNoAlien&>(run.random).recorder;
     const auto flags = run.ShipFlags;
-    const char* order = Request == BuildRequest    ? "build"
-                        : Request == RepairRequest ? "repair"
-                        : Request == AttackRequest ? "attack"
-                                                   : "jump";
+    const char* order = Request == RepairRequest ? "repair" : Request == AttackRequest ? "attack" : "jump";
     for (int s = 1; s <= kMaxShips; ++s) {
         const int16_t own = flags[s];
         if ((own & Request) == 0) continue;
@@ -263,13 +315,20 @@ void OneOrderAtATime(Run& run) {
     run.ShipFlags = flags;
 }
 
+void AllBuildersAtOnce(Run& run) {
+    OrderRecorder& recorder = dynamic_cast<NoLossNoAlien&>(run.random).recorder;
+    recorder.BeginBuilders(run);
+    ProcessConstruction(run);
+    recorder.EndBuilders(run);
+}
+
 std::vector<Phase> PreviewPhases(const std::vector<Phase>& phases) {
     std::vector<Phase> preview = phases;
     for (Phase& p : preview) {
         if (p.run == ProcessAttacks) p.run = OneOrderAtATime<ProcessAttacks, AttackRequest>;
         if (p.run == ProcessRepairs) p.run = OneOrderAtATime<ProcessRepairs, RepairRequest>;
         if (p.run == ProcessTravel) p.run = OneOrderAtATime<ProcessTravel, TravelRequest>;
-        if (p.run == ProcessConstruction) p.run = OneOrderAtATime<ProcessConstruction, BuildRequest>;
+        if (p.run == ProcessConstruction) p.run = AllBuildersAtOnce;
     }
     return preview;
 }
