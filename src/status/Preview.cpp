@@ -359,6 +359,8 @@ std::string StopReason(const std::vector<std::string>& lines) {
 TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirectory, const std::string& typed,
                         const std::vector<Phase>& phases, const std::vector<std::string>& raceNames) {
     TurnPreview preview;
+    // Every change the run makes, its journal and lock file too, stays in
+    // the overlay's memory and goes with it: nothing reaches the game.
     ReadOnlyOverlay overlay(fileSystem);
     OrderRecorder recorder(raceNames);
     NoLossNoAlien random(recorder);
