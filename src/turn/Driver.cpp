@@ -45,18 +45,11 @@ void OpenFiles(Run& run) {
     }
 }
 
-void RunPhases(Run& run, const std::vector<Phase>& phases) {
-    bool previousRan = true;
+void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
     for (const Phase& phase : phases) {
-        bool runs = true;
-        if (phase.sameTestAsPrevious)
-            runs = previousRan;
-        else if (phase.condition != nullptr)
-            runs = phase.condition(run);
-        previousRan = runs;
-        if (!runs) continue;
+        if (phase.condition != nullptr && !phase.condition(run)) continue;
         run.LogLine(phase.progress);
-        phase.run(run);
+        phase.apply(run);
     }
 }
 
@@ -97,7 +90,7 @@ int Recover(Run& run) {
 
 }  // namespace
 
-int RunTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases) {
+int ProcessTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases) {
     Run run(env, TurnGameFiles(env, commandLine));
 
     const std::string logName = run.direct.DosName("FARSPAN.LOG");
@@ -145,7 +138,7 @@ int RunTurn(Environment& env, const std::string& commandLine, const std::vector<
             AbortOnOpenFailure(run.log, run.direct.DosName(kJournalFileName));
         }
         OpenFiles(run);
-        RunPhases(run, phases);
+        ApplyPhases(run, phases);
         run.io.CloseAll();
 
         const CommitResult committed = run.transaction.Commit();

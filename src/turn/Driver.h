@@ -10,11 +10,9 @@
 
 struct Phase {
     const char* progress;
-    void (*run)(Run&);
+    void (*apply)(Run&);
     // Null: the phase always runs. Otherwise tested once, just before the phase.
     bool (*condition)(const Run&) = nullptr;
-    // Runs exactly when the phase before it ran (one shared test).
-    bool sameTestAsPrevious = false;
 };
 
 // The exit statuses of farspan.
@@ -31,7 +29,7 @@ constexpr const char* kNothingChanged = "No file of the game was changed.";
 constexpr const char* kCompletedNextStart =
     "The turn is recorded but not all of it reached the files; the next run completes it.";
 
-// Runs one turn; returns the exit status.
-int RunTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases);
+// Processes one turn; returns the exit status.
+int ProcessTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases);
 
 constexpr const char* kVersion = "2.00";
