@@ -10,8 +10,7 @@ void RecordFile::Report(LineSink& log, const char* verb, int error) const {
 
 bool RecordFile::Open(LineSink& log, const GameFiles& files, Where where) {
     std::unique_ptr<FileHandle> opened;
-    const FsError error =
-        files.Open(fileName_, readOnly_ ? OpenFor::Read : OpenFor::CreateWithRetry, opened, where);
+    const FsError error = files.Open(fileName_, mode_, opened, where);
     if (error) {
         Report(log, "opening", error.dos);
         return false;

@@ -13,8 +13,11 @@
 
 class RecordFile {
   public:
-    RecordFile(const char* fileName, size_t recordSize, int64_t headerSize, bool readOnly)
-        : fileName_(fileName), recordSize_(recordSize), headerSize_(headerSize), readOnly_(readOnly) {}
+    // mode: how the file opens: Read for a file the run only reads,
+    // ReadWrite for a host file it changes (it must exist), Create for the
+    // add-on's own files and UFO.HST, which a run creates when missing.
+    RecordFile(const char* fileName, size_t recordSize, int64_t headerSize, OpenFor mode)
+        : fileName_(fileName), recordSize_(recordSize), headerSize_(headerSize), mode_(mode) {}
 
     // Opens the file in the game directory or the current directory; prints
     // the open line on failure.
@@ -41,7 +44,7 @@ class RecordFile {
     const char* fileName_;
     size_t recordSize_;
     int64_t headerSize_;
-    bool readOnly_;
+    OpenFor mode_;
     std::unique_ptr<FileHandle> file_;
     mutable int64_t transfers_ = 0;
 };

@@ -1,8 +1,9 @@
 // The access layer to the host's files and the add-on's databases: for each
 // file an open, a read and (where the add-on changes the file) a write of one
-// record by number, and a close. A missing file is created empty by its open
-// (HULLSPEC.DAT excepted, which opens read-only). Reads past the end of a file
-// deliver zero bytes and succeed. Each failing operation prints exactly one
+// record by number, and a close. Only UFO.HST and the add-on's databases are
+// created empty by their open when missing; a missing host file fails its open
+// with 53, and the files a run only reads open read-only. Reads past the end
+// of a file deliver zero bytes and succeed. Each failing operation prints exactly one
 // error line and returns false; the caller decides what follows.
 #pragma once
 #include <cstdint>
@@ -48,7 +49,14 @@ class VGAP32IO {
     bool ReadPlanetName(PlanetName& r, int n) const { return planetNames_.Read(log_, &r, n); }
     bool ReadHull(HullRecord& r, int n) const { return hulls_.Read(log_, &r, n); }
     bool ReadHostConfig(HostConfigBlock& r) const { return hostConfig_.ReadBlock(log_, &r); }
-    bool ReadRaceNames(RaceNames& r) const { return raceNames_.ReadBlock(log_, &r); }
+    // RACE.NM not opened (found nowhere): blank adjectives, no error.
+    bool ReadRaceNames(RaceNames& r) const {
+        if (!raceNames_.IsOpen()) {
+            r = RaceNames{};
+            return true;
+        }
+        return raceNames_.ReadBlock(log_, &r);
+    }
     bool ReadAlienRecord(AlienShipRecord& r, int n) const { return aliens_.Read(log_, &r, n); }
     bool WriteAlienRecord(const AlienShipRecord& r, int n) const { return aliens_.Write(log_, &r, n); }
     bool ReadFarspanRecord(FarspanRecord& r, int n) const { return farspans_.Read(log_, &r, n); }
@@ -82,17 +90,23 @@ class VGAP32IO {
 
     LineSink& log_;
     const GameFiles& files_;
-    RecordFile ships_{"SHIP.HST", sizeof(ShipRecord), 2, false};
-    RecordFile shipXy_{"SHIPXY.HST", sizeof(ShipXyRecord), 0, false};
-    RecordFile planets_{"PDATA.HST", sizeof(PlanetRecord), 2, false};
-    RecordFile bases_{"BDATA.HST", sizeof(BaseRecord), 2, false};
-    RecordFile mines_{"MINES.HST", sizeof(MinefieldRecord), 0, false};
-    RecordFile ufos_{"UFO.HST", sizeof(UfoObjectRecord), 0, false};
-    RecordFile planetXy_{"XYPLAN.DAT", sizeof(PlanetXyRecord), 0, false};
-    RecordFile planetNames_{"PLANET.NM", sizeof(PlanetName), 0, false};
-    RecordFile hulls_{"HULLSPEC.DAT", sizeof(HullRecord), 0, true};
-    RecordFile hostConfig_{"HCONFIG.HST", sizeof(HostConfigBlock), 0, false};
-    RecordFile raceNames_{"RACE.NM", sizeof(RaceNames), 0, false};
-    RecordFile aliens_{"ALIENSHP.HST", sizeof(AlienShipRecord), 0, false};
-    RecordFile farspans_{"FARSPAN.HST", sizeof(FarspanRecord), 0, false};
+    // A file the run changes opens for reading and writing and must exist
+    // (no read-only retry: a write-protected file stops the run at its open,
+    // before any change); the files it only reads open read-only and are
+    // never created; UFO.HST and the add-on's databases are created when
+    // missing.
+    static constexpr OpenFor kRead = OpenFor::Read, kChange = OpenFor::ReadWrite, kCreate = OpenFor::Create;
+    RecordFile ships_{"SHIP.HST", sizeof(ShipRecord), 2, kChange};
+    RecordFile shipXy_{"SHIPXY.HST", sizeof(ShipXyRecord), 0, kChange};
+    RecordFile planets_{"PDATA.HST", sizeof(PlanetRecord), 2, kRead};
+    RecordFile bases_{"BDATA.HST", sizeof(BaseRecord), 2, kChange};
+    RecordFile mines_{"MINES.HST", sizeof(MinefieldRecord), 0, kChange};
+    RecordFile ufos_{"UFO.HST", sizeof(UfoObjectRecord), 0, kCreate};
+    RecordFile planetXy_{"XYPLAN.DAT", sizeof(PlanetXyRecord), 0, kRead};
+    RecordFile planetNames_{"PLANET.NM", sizeof(PlanetName), 0, kRead};
+    RecordFile hulls_{"HULLSPEC.DAT", sizeof(HullRecord), 0, kRead};
+    RecordFile hostConfig_{"HCONFIG.HST", sizeof(HostConfigBlock), 0, kRead};
+    RecordFile raceNames_{"RACE.NM", sizeof(RaceNames), 0, kRead};
+    RecordFile aliens_{"ALIENSHP.HST", sizeof(AlienShipRecord), 0, kCreate};
+    RecordFile farspans_{"FARSPAN.HST", sizeof(FarspanRecord), 0, kCreate};
 };
