@@ -11,7 +11,11 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 CMAKE_GEN   = -G Ninja
 
-.PHONY: all deps configure test test-format test-plain test-asan test-fuzz fuzz demo bench install clean
+# The programs and tools tools/demo.sh runs: all that make demo builds.
+DEMO_TARGETS = farspan fsmessages fsdemo-game fsdemo-host
+
+.PHONY: all deps configure test test-format test-plain test-asan test-fuzz fuzz demo demo-targets bench \
+	install install-built clean
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -50,18 +54,29 @@ fuzz: deps
 test-fuzz:
 	$(MAKE) fuzz SECONDS=60
 
-demo: all
+demo: deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
 	./tools/demo.sh $(BUILD)
+
+# What make demo builds, one target a line (the demo's test plays from these alone).
+demo-targets:
+	@printf '%s\n' $(DEMO_TARGETS)
 
 # The benchmark of the worst game, on its own Release build; BENCH_RUNS sets
 # the number of timed runs. Not part of make test: it times things.
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF
+	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF -DFARSPAN_COUNT_TRANSFERS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target farspan fs_worstgame fs_floor fs_benchtrace fs_benchtime
 	./bench/run.sh $(BENCH_BUILD)
 
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	$(MAKE) install-built
+
+# Installs what $(BUILD) holds, the programs stripped of symbols and debugging
+# information (the tests install a build this way).
+install-built:
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -20,6 +20,7 @@ const char* const kHelpText =
     "Enter           take the value typed; press the button\r\n"
     "Esc             put the field's value back; No in a question\r\n"
     "Space           press the button; tick or clear the check box\r\n"
+    "Backspace, Delete, Left, Right, Home, End  edit the text of a field\r\n"
     "Y, N            answer a question\r\n"
     "Ctrl+W          close the form (the main form: leave, nothing saved)\r\n"
     "Ctrl+C          quit at once\r\n"
@@ -199,14 +200,14 @@ bool MainForm::CheckWholeConfig() {
     std::string text = "The turn processor would refuse these values, so nothing was saved:\r\n";
     for (int item : bad) {
         if (item == kCargoItem) {
-            text += "\r\nCargo Total: " + NumberTextBare(CargoTotal(state_.working)) + ", allowed at most " +
-                    NumberTextBare(kCargoLimit) + " (Edit Mineral Costs)";
+            text += "\r\nCargo Total: " + NumberTextBare(CargoTotal(state_.working)) + " (at most " +
+                    NumberTextBare(kCargoLimit) + ", Edit Mineral Costs)";
             continue;
         }
         const ConfigBound& b = ConfigBounds()[static_cast<size_t>(item - 1)];
-        text += "\r\n" + std::string(b.label) + ": " + ValueText(b, state_.working) + ", allowed " +
+        text += "\r\n" + std::string(b.label) + ": " + ValueText(b, state_.working) + " (" +
                 BoundText(b.low) + " to " + BoundText(b.high) +
-                (OnMainForm(item) ? " (main form)" : " (Edit Mineral Costs)");
+                (OnMainForm(item) ? ", main form)" : ", Edit Mineral Costs)");
     }
     state_.app.MessageBox(text, "Bad Configuration", MessageButtons::Ok);
     for (const NumericField& field : MainFormFields()) {

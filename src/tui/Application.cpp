@@ -179,7 +179,9 @@ void Application::PlaceCursor() {
         return;
     }
     const Form& form = *c->Owner;
-    screen_.SetCursor(form.ScreenRow(*c), form.ScreenColumn(*c) + Caret(*c) - c->scroll);
+    // A full box keeps the cursor on its last cell.
+    const int cell = std::min(Caret(*c) - c->scroll, std::max(c->Width - 1, 0));
+    screen_.SetCursor(form.ScreenRow(*c), form.ScreenColumn(*c) + cell);
 }
 
 void Application::Dispatch(const InputEvent& event) {

@@ -81,6 +81,11 @@ bool EditText(Control& box, int key) {
 void KeepCaretInView(Control& box) {
     const int caret = Caret(box);
     const int width = std::max(box.Width, 1);
+    // A box that holds no more than it shows never scrolls.
+    if (box.MaxLength > 0 && box.MaxLength <= width) {
+        box.scroll = 0;
+        return;
+    }
     if (caret < box.scroll) box.scroll = caret;
     if (caret > box.scroll + width - 1) box.scroll = caret - width + 1;
     box.scroll = std::clamp(box.scroll, 0, std::max(0, Length(box)));

@@ -537,3 +537,92 @@ TEST(MainForm, ChangingThePathDoesNotReloadTheConfiguration) {
     EXPECT_EQ(r.Execute(), 0);
     EXPECT_EQ(GameDir::ReadBytes(r.g.InRoot("OTHER/FSCONFIG.HST")), ConfigBytes(c));
 }
+
+TEST(MainForm, ABoxTakesSevenCharactersAndThePathScrolls) {
+    // Typing nine digits into a numeric box leaves the seven it shows; a path
+    // longer than the 67 cells of its box is taken whole and scrolls, the
+    // caret in view at its end.
+    EditorRun r;
+    r.screen.Type("123456789").Then([&] {
+        EXPECT_EQ(r.Main()["txtNumberOfGates"].Text, "1234567");
+        EXPECT_EQ(r.screen.TextAt(kGatesRow, kBoxColumn, 8), "1234567 ");
+        EXPECT_EQ(r.screen.CursorColumn(), kBoxColumn + 6);
+    });
+    r.screen.Keys({Key::Escape});
+    const std::string longPath = std::string(60, 'a') + "/" + std::string(19, 'b');
+    r.screen.Click(kGamePathRow, kGamePathColumn).Keys({Key::End}).Type(longPath).Then([&] {
+        EXPECT_EQ(r.Main()["txtGamePath"].Text, "GAME\\" + longPath);
+        const std::string shown = r.screen.TextAt(kGamePathRow, kGamePathColumn, 67);
+        EXPECT_EQ(shown, ("GAME\\" + longPath).substr(85 - 66) + " ");
+        EXPECT_EQ(r.screen.CursorColumn(), kGamePathColumn + 66);
+    });
+    r.Execute();
+}
+
+TEST(MainForm, EveryResizePlacesTheFormsAgain) {
+    // Started at 100 x 40 and resized: the main form is centred again at row
+    // 1, the other forms keep their offsets from it, a message box stands
+    // in the middle of the form on top, and nothing of the old place stays.
+    EditorRun r(100, 40);
+    r.screen.Then([&] {
+        EXPECT_EQ(r.Main().Left, 13);
+        EXPECT_EQ(r.screen.At(1, 13), U'┌');
+    });
+    r.screen.ResizeTo(80, 25).Then([&] {
+        EXPECT_EQ(r.Main().Left, 3);
+        EXPECT_EQ(r.screen.At(1, 3), U'┌');
+        EXPECT_EQ(r.screen.At(1, 76), U'┐');
+        EXPECT_EQ(r.screen.TextAt(1, 77, 3), "   ");
+    });
+    r.screen.Click(kEditMineralsRow + 1, kEditMineralsColumn + 3).ResizeTo(100, 40).Then([&] {
+        EXPECT_EQ(r.Minerals().Top, 3);
+        EXPECT_EQ(r.Minerals().Left, 25);
+        EXPECT_EQ(r.screen.At(3, 25), U'┌');
+    });
+    r.screen.ResizeTo(80, 25).Then([&] {
+        EXPECT_EQ(r.screen.At(3, 15), U'┌');
+        // Nothing of the forms' places on 100 columns stays beside them.
+        for (int row = 2; row <= 22; ++row) EXPECT_EQ(r.screen.TextAt(row, 77, 3), "   ") << row;
+    });
+    r.screen.Keys({Key::CtrlW}).ResizeTo(120, 40);
+    r.screen.Click(kEditTogglesRow + 1, kEditTogglesColumn + 23).Then([&] {
+        EXPECT_EQ(r.Toggles().Top, 4);
+        EXPECT_EQ(r.Toggles().Left, 30);
+    });
+    r.screen.Keys({Key::CtrlW}).Click(kGatesRow, kBoxColumn + 20).Type("99").Keys({Key::Enter}).Then([&] {
+        // The form rows 1 to 22, the box of 6 rows in their middle, not in the screen's.
+        const auto [row, column] = r.screen.Find("─ Value Out Of Range ─");
+        EXPECT_GE(row, 1 + (22 - 6) / 2 - 1);
+        EXPECT_LE(row, 1 + (22 - 6) / 2 + 1);
+        EXPECT_GT(column, 23);
+    });
+    r.Execute();
+}
+
+TEST(MainForm, TheKeysLineAndTheHelpBox) {
+    // One line below the form lists the keys; F1 in a text box, and "?" on a
+    // button, open the help box (every key, and what the Path field does); a
+    // "?" in a text box is typed.
+    EditorRun r;
+    r.screen.Then([&] {
+        EXPECT_EQ(TrimRight(r.screen.Row(23)).substr(3), kKeysLine);
+        for (const char* key : {"Tab", "Enter", "Esc", "Space", "Ctrl+W", "F1 help"})
+            EXPECT_NE(std::string(kKeysLine).find(key), std::string::npos) << key;
+    });
+    r.screen.Keys({Key::F1}).Then([&] {
+        EXPECT_TRUE(r.screen.Shows("─ Keys ─"));
+        for (const char* key :
+             {"Tab, Shift+Tab", "Enter", "Esc", "Space", "Backspace, Delete, Left, Right, Home, End", "Y, N",
+              "Ctrl+W", "Ctrl+C", "F1, ?", "Mouse"})
+            EXPECT_TRUE(r.screen.Shows(key)) << key;
+        EXPECT_TRUE(r.screen.Shows("The Path field chooses the game directory that OK saves to."));
+        EXPECT_TRUE(r.screen.Shows("load that game's rules"));
+    });
+    r.screen.Keys({Key::Enter}).Type("?").Then([&] {
+        EXPECT_FALSE(r.screen.Shows("─ Keys ─"));
+        EXPECT_EQ(r.Main()["txtNumberOfGates"].Text, "?");
+    });
+    r.screen.Keys({Key::Escape}).Click(kCancelRow - 7, kEditTogglesColumn + 3).Keys({Key::Escape});
+    r.screen.Keys({Key::Tab, '?'}).Then([&] { EXPECT_TRUE(r.screen.Shows("─ Keys ─")); });
+    r.Execute();
+}

@@ -255,3 +255,18 @@ TEST(MineralsForm, AStoredTotalTooLargeShowsTheWarningWhenShown) {
     EXPECT_EQ(r.screen.TextAt(kTotalRow, kTotalColumn, 5), "2800 ");
     EXPECT_TRUE(WarningShown(r.screen));
 }
+
+TEST(MineralsForm, EachShowingStartsOnTheFirstField) {
+    // Shown, closed from its OK button, shown again: the focus is on the
+    // neutronium box each time.
+    EditorRun r;
+    std::vector<std::string> seen;
+    for (int i = 0; i < 2; ++i) {
+        ShowMinerals(r.screen);
+        r.screen.Then([&] { seen.push_back(r.FocusName()); });
+        r.screen.Keys({Key::BackTab, Key::Enter});
+    }
+    r.Execute();
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"frmEditMinerals.txtNeutronium", "frmEditMinerals.txtNeutronium"}));
+}

@@ -151,7 +151,8 @@ TEST(OkSequence, AFileErrorNamesTheFileAndRunsNoFurtherStep) {
         r.screen.Keys({c.yes ? 'y' : 'n'}).Then([&] {
             EXPECT_TRUE(r.screen.Shows(std::string("Error on file ") + c.blocked + ".")) << c.blocked;
             EXPECT_TRUE(r.screen.Shows("─ File Error ─")) << c.blocked;
-            EXPECT_TRUE(r.screen.Shows("Error text: ")) << c.blocked;
+            // The system's own reason beside the DOS number.
+            EXPECT_TRUE(r.screen.Shows("Error text: Is a directory  ERR: 75")) << c.blocked;
         });
         r.screen.Keys({Key::Enter});
         EXPECT_EQ(r.Execute(), 1) << c.blocked;
@@ -172,4 +173,196 @@ TEST(OkSequence, TheConfiguredCountOfFarspansIsWritten) {
     EXPECT_EQ(r.Execute(), 0);
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FARSPAN.HST")).size(), 140u);
     EXPECT_EQ(r.g.Farspan(1).Id, 1);
+}
+
+TEST(OkSequence, TheNewGameQuestionStartsOnNoAndEscAnswersNo) {
+    // Keys at the question and whether the databases are made afresh: two
+    // Enters (OK, then the question) keep a running game.
+    const TestCase<std::vector<int>, bool> cases[] = {
+        {{Key::Enter}, false}, {{Key::Escape}, false}, {{'n'}, false},
+        {{'y'}, true},         {{'Y'}, true},          {{Key::Tab, Key::Enter}, true},
+    };
+    for (const auto& c : cases) {
+        EditorRun r;
+        r.screen.Keys({Key::BackTab, Key::BackTab, Key::Enter});  // OK, from the farspan count
+        for (int key : c.input) r.screen.Keys({key});
+        EXPECT_EQ(r.Execute(), 0);
+        EXPECT_TRUE(GameDir::Exists(r.g.InGame("FSCONFIG.HST")));
+        EXPECT_EQ(GameDir::Exists(r.g.InGame("FARSPAN.HST")), c.expected) << c.input.front();
+        EXPECT_EQ(GameDir::Exists(r.g.InGame("UFO.HST")), c.expected) << c.input.front();
+    }
+}
+
+TEST(OkSequence, FarspansPlayersOwnAreNamedBeforeANewGameRemovesThem) {
+    // FARSPAN.HST's slots (owners), the farspan count saved, and the second
+    // question Yes then asks ("" when none): No is its first answer, so Enter
+    // keeps the databases and Y makes them afresh.
+    struct In {
+        std::vector<int> owners;
+        const char* count;
+    };
+    const TestCase<In, const char*> cases[] = {
+        {{{12, 0, 0}, "3"}, ""},
+        {{{12, 3, 0}, "3"}, "1 farspan in play will be removed. Start a new game?"},
+        {{{12, 3, 11, 1, 13, 0}, "6"}, "3 farspans in play will be removed. Start a new game?"},
+        {{{12, 0, 4}, "2"}, ""},  // slot 3 lies beyond the count saved
+    };
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            EditorRun r;
+            const std::string what = std::string(c.expected) + (yes ? " yes" : " enter");
+            for (size_t i = 0; i < c.input.owners.size(); ++i)
+                r.g.PutFarspan(static_cast<int>(i + 1),
+                               MakeFarspan(static_cast<int>(i + 1), c.input.owners[i], 9, 9));
+            const auto before = GameDir::ReadBytes(r.g.InGame("FARSPAN.HST"));
+            r.Enter(kGatesRow, c.input.count);
+            PressOk(r.screen);
+            r.screen.Keys({'y'}).Then([&] {
+                const bool asks = *c.expected != '\0';
+                EXPECT_EQ(r.screen.Shows("─ New Game ─"), asks) << what;
+                if (asks) {
+                    EXPECT_TRUE(r.screen.Shows(c.expected)) << what;
+                    EXPECT_TRUE(r.screen.Shows("[ Yes ]   [ No ]")) << what;
+                }
+            });
+            if (*c.expected != '\0') r.screen.Keys({yes ? 'y' : Key::Enter});
+            EXPECT_EQ(r.Execute(), 0) << what;
+            const bool created = yes || *c.expected == '\0';
+            EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FARSPAN.HST")) == before, !created) << what;
+            EXPECT_EQ(GameDir::Exists(r.g.InGame("ALIENSHP.HST")), created) << what;
+        }
+    }
+}
+
+TEST(OkSequence, OkRefusesWhatTheTurnProcessorWouldRefuse) {
+    // A configuration loaded with bad values and never edited: OK names every
+    // bad item with its range and the form holding it, saves nothing, and
+    // puts the focus on the first bad item of the main form. An alien ship
+    // maximum of 0 is one the turn processor accepts: it is saved.
+    struct Case {
+        const char* name;
+        std::function<void(FarspanConfig&)> spoil;
+        std::vector<const char*> named;
+        const char* focus;  // nullptr: saved
+    };
+    const Case cases[] = {
+        {"tritanium 3000",
+         [](FarspanConfig& c) { c.TritaniumCost = 3000; },
+         {"Tritanium: 3000 (50 to 1500, Edit Mineral Costs)"},
+         "Farspan.btnOK"},
+        {"range and supplies",
+         [](FarspanConfig& c) {
+             c.VisibilityRange = 10;
+             c.SuppliesCost = 0;
+         },
+         {"Range that Farspans are visible to others: 10 (20 to 5000, main form)",
+          "Supplies: 0 (50 to 1500, Edit Mineral Costs)"},
+         "Farspan.txtVisibilityRange"},
+        {"chance and cargo",
+         [](FarspanConfig& c) {
+             c.ChanceLost = 2.5f;
+             c.TritaniumCost = 651;
+             c.DuraniumCost = 650;
+             c.MolybdenumCost = 650;
+             c.SuppliesCost = 650;
+         },
+         {"Chance ship will be lost in Hyperspace: 2.5 (0.1 to 1, main form)",
+          "Cargo Total: 2601 (at most 2600, Edit Mineral Costs)"},
+         "Farspan.txtChanceLost"},
+        {"no alien ships", [](FarspanConfig& c) { c.MaxAlienShips = 0; }, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        EditorRun r;
+        FarspanConfig stored = GameDir::DefaultConfig();
+        c.spoil(stored);
+        r.g.WriteConfig(stored);
+        const auto before = GameDir::ReadBytes(r.g.InGame("FSCONFIG.HST"));
+        PressOk(r.screen);
+        r.screen.Then([&] {
+            EXPECT_EQ(r.screen.Shows("─ Bad Configuration ─"), c.focus != nullptr) << c.name;
+            for (const char* line : c.named) EXPECT_TRUE(r.screen.Shows(line)) << c.name << ": " << line;
+        });
+        r.screen.Keys({Key::Enter}).Then([&] {
+            if (c.focus != nullptr) {
+                EXPECT_EQ(r.FocusName(), c.focus) << c.name;
+            }
+        });
+        r.Execute();
+        if (c.focus != nullptr) {
+            EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FSCONFIG.HST")), before) << c.name;
+            EXPECT_FALSE(GameDir::Exists(r.g.InGame("AUXHOST2.INI"))) << c.name;
+        } else {
+            EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FSCONFIG.HST"))[10], 0) << c.name;
+        }
+    }
+}
+
+TEST(OkSequence, TheEndSaysWhatWasSavedInOneLine) {
+    // How the editor ends and the line it leaves for standard output.
+    struct Case {
+        const char* name;
+        std::function<void(EditorRun&)> script;
+        int status;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {"Cancel", [](EditorRun& r) { r.screen.Click(kCancelRow + 1, kCancelColumn + 3); }, 0,
+         "Nothing saved"},
+        {"OK, No",
+         [](EditorRun& r) {
+             PressOk(r.screen);
+             r.screen.Keys({'n'});
+         },
+         0, "Saved FSCONFIG.HST and AUXHOST2.INI in <dir>; the game's databases kept"},
+        {"OK, Yes",
+         [](EditorRun& r) {
+             PressOk(r.screen);
+             r.screen.Keys({'y'});
+         },
+         0, "Saved FSCONFIG.HST and AUXHOST2.INI in <dir>; new game databases created"},
+        {"Ctrl+C at the question",
+         [](EditorRun& r) {
+             PressOk(r.screen);
+             r.screen.Keys({Key::CtrlC});
+         },
+         Application::kInterruptStatus,
+         "Saved FSCONFIG.HST and AUXHOST2.INI in <dir>; the game's databases kept"},
+        {"UFO.HST in the way",
+         [](EditorRun& r) {
+             std::filesystem::create_directory(r.g.InGame("UFO.HST"));
+             PressOk(r.screen);
+             r.screen.Keys({'y', Key::Enter});
+         },
+         1, "Saved FSCONFIG.HST and AUXHOST2.INI in <dir>; Error on file UFO.HST: Is a directory (ERR: 75)"},
+    };
+    for (const Case& c : cases) {
+        EditorRun r;
+        c.script(r);
+        EXPECT_EQ(r.Execute(), c.status) << c.name;
+        std::string expected = c.outcome;
+        if (const size_t at = expected.find("<dir>"); at != std::string::npos)
+            expected.replace(at, 5, r.g.GamePath());
+        EXPECT_EQ(r.editor->Outcome(), expected) << c.name;
+    }
+}
+
+TEST(OkSequence, APathWithABlankKeepsTheAuxHostLine) {
+    // The game directory "my game": the configuration is saved there, the
+    // FARSPAN.EXE line of AUXHOST2.INI stays as it was, and a box says why
+    // and what to do.
+    EditorRun r;
+    std::filesystem::create_directory(r.g.InRoot("my game"));
+    GameDir::WriteBytes(r.g.InRoot("my game/AUXHOST2.INI"), {'A', '\r', '\n'});
+    r.Enter(kGamePathRow, "my game", kGamePathColumn);
+    PressOk(r.screen);
+    r.screen.Then([&] {
+        EXPECT_TRUE(r.screen.Shows("─ AUXHOST2.INI Not Changed ─"));
+        EXPECT_TRUE(r.screen.Shows("contains a blank"));
+    });
+    r.screen.Keys({Key::Enter, 'n'});
+    EXPECT_EQ(r.Execute(), 0);
+    EXPECT_EQ(GameDir::ReadBytes(r.g.InRoot("my game/FSCONFIG.HST")), ConfigBytes(EditorDefaults()));
+    EXPECT_EQ(Text(GameDir::ReadBytes(r.g.InRoot("my game/AUXHOST2.INI"))), "A\r\n");
+    EXPECT_EQ(r.editor->Outcome(), "Saved FSCONFIG.HST in " + r.g.InRoot("my game") +
+                                       "; AUXHOST2.INI left as it was; the game's databases kept");
 }

@@ -107,3 +107,18 @@ TEST(TogglesForm, ShowsTheStoredToggles) {
     EXPECT_EQ(r.screen.TextAt(kAncientRow, kColumn, 4), "[X] ");
     EXPECT_EQ(r.screen.TextAt(kAliensRow, kColumn, 4), "[X] ");
 }
+
+TEST(TogglesForm, EachShowingStartsOnCloaked) {
+    // Shown, left through its OK button (the focus there), shown again: the
+    // focus is on chkCloaked each time.
+    EditorRun r;
+    std::vector<std::string> seen;
+    for (int i = 0; i < 2; ++i) {
+        r.screen.Click(MainCells::kEditTogglesRow + 1, MainCells::kEditTogglesColumn + 3).Then([&] {
+            seen.push_back(r.FocusName());
+        });
+        r.screen.Keys({Key::Tab, Key::Tab, Key::Enter});
+    }
+    r.Execute();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Toggles.chkCloaked", "Toggles.chkCloaked"}));
+}

@@ -1,7 +1,8 @@
 // The game writer as the tests use it: records put in place reach the file at
 // once, a file removed or replaced between puts is written afresh, whole games
 // held in memory come back from disk byte for byte, and scratch directories
-// go with everything in them.
+// go with everything in them; a table case names its input when it fails.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -128,7 +129,22 @@ TEST(GameWriter, OneDefaultConfigurationPassesEveryCheckOfARun) {
     GameDir g;
     g.WriteConfig(GameDir::DefaultConfig());
     EXPECT_EQ(DefaultConfigBytes(), GameDir::ReadBytes(g.InGame("FSCONFIG.HST")));
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     ASSERT_GE(r.log.size(), 2u);
     EXPECT_EQ(r.log[r.log.size() - 2], "Farspan finished.");
+}
+
+namespace {
+
+const TestCase<std::string, int> kNamedCase{"FSCONFIG.HST cut to 31", 0};
+
+}  // namespace
+
+TEST(GameWriter, AFailingCheckOfATableCaseNamesTheCaseInput) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const auto trace = kNamedCase.Trace();
+            ADD_FAILURE() << "checked";
+        },
+        "case input: \"FSCONFIG.HST cut to 31\"");
 }

@@ -31,7 +31,7 @@ std::string Count(int n) {
 }
 
 MessageFiles Read(const GameDir& g) {
-    return ReadMessageFiles(g.InGame("MESSPNT.TMP"), g.InGame("MESS.TMP"));
+    return ReadMessageFiles(g.Files());
 }
 
 }  // namespace
@@ -136,6 +136,7 @@ TEST(Viewer, ReportsWhatThePointerFileListsBeyondTheFiles) {
           "backwards."}},
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         SCOPED_TRACE(c.expected.problem);
         GameDir g;
         GameDir::WriteBytes(g.InGame("MESSPNT.TMP"), Bytes(c.input.pointers));

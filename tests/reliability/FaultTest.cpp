@@ -106,6 +106,7 @@ TEST(Faults, EveryFileCutToEveryInterestingLength) {
     cases.push_back({{"GAME/FSCONFIG.HST", 31}, finished});
     ASSERT_GE(cases.size(), 37u);
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         GameImage image = base;
         std::vector<uint8_t>& bytes = image.files[c.input.path].bytes;
         const int64_t length = c.input.length;
@@ -148,6 +149,7 @@ TEST(Faults, ADirectoryInPlaceOfAFile) {
         {"GAME/MESS.TMP", opened("MESS.TMP")},
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         GameImage image = base;
         ImageEntry& e = image.files[c.input];
         e.directory = true;

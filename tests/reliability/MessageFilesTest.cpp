@@ -90,6 +90,7 @@ TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
         {PointerFile(3, {p1, Pointer(2, 200, 20), Pointer(3, 41, 400)}), {4, 4}},  // ... or before it
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         Files f;
         f.Write(c.input, kHostText);
         f.Send(5, "ok");
@@ -127,6 +128,7 @@ TEST(MessageFiles, SoundPointerFilesFollowTheLaterOfTheListedEndAndTheFileEnd) {
         {{{}, 60}, 61},
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         Files f;
         f.Write(c.input.pnt, std::vector<uint8_t>(kHostText.begin(),
                                                   kHostText.begin() + static_cast<long>(c.input.messSize)));

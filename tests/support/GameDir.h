@@ -7,6 +7,8 @@
 // directory is done, or the file is removed or replaced); nothing is buffered,
 // so what a test or run reads next is what was put.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,8 +20,9 @@
 #include "gamewriter/TemporaryDirectory.h"
 #include "hostio/Records.h"
 #include "platform/GameFiles.h"
+#include "support/TestCase.h"
 
-struct RunResult {
+struct TurnResult {
     int exitStatus = 0;
     std::vector<std::string> console;
     std::vector<std::string> log;  // FARSPAN.LOG split at CR LF
@@ -87,8 +90,8 @@ class GameDir {
 
     // Runs the whole turn processor in this process with the scripted random
     // values; the command line is the game directory unless given.
-    RunResult RunFarspan(const std::vector<float>& randoms = {},
-                         const std::string* commandLine = nullptr) const;
+    TurnResult RunFarspan(const std::vector<float>& randoms = {},
+                          const std::string* commandLine = nullptr) const;
 
     // Messages decoded from MESSPNT.TMP / MESS.TMP: recipient and decoded text.
     struct Message {
@@ -118,10 +121,3 @@ AlienShipRecord MakeAlienEntry(int shipId, int x, int y);
 
 // A farspan's UFO record as construction writes it (parent id 101).
 UfoObjectRecord MakeFarspanUfo(int x, int y, int range);
-
-// Prints a table case's input when its check fails.
-template <typename In, typename Out>
-struct TestCase {
-    In input;
-    Out expected;
-};

@@ -1,5 +1,6 @@
-// The demo as `make demo` plays it: tools/demo.sh with this build's programs
-// in a fresh directory. Every kind of event must show in its output, with the
+// The demo as `make demo` builds and plays it: tools/demo.sh with no more of
+// this build than the targets make demo builds, and those targets build no
+// test, benchmark or fuzz code. Every kind of event must show in its output, with the
 // log's and the viewer's exact lines, and the deterministic ones in the turn
 // whose orders ask for them. Alien ships come by chance (ten percent per jump,
 // thirty ferries jumping from turn 2 until one has come), so their events are
@@ -22,10 +23,43 @@ struct Demo {
     std::map<int, std::vector<std::string>> turns;
 };
 
-Demo PlayDemo(const std::filesystem::path& playDirectory) {
-    const auto out = programs::RunCommand(
-        Quoted((programs::SourceDirectory() / "tools" / "demo.sh").string()) + " " +
-        Quoted(programs::BuildDirectory().string()) + " " + Quoted(playDirectory.string()));
+namespace fsys = std::filesystem;
+
+bool BuiltByNinja() {
+    return fsys::exists(programs::BuildDirectory() / "build.ninja");
+}
+
+std::string Ninja(const std::string& arguments) {
+    return "ninja -C " + Quoted(programs::BuildDirectory().string()) + " " + arguments;
+}
+
+std::vector<std::string> DemoTargets() {
+    return programs::RunCommand(programs::Make() + " demo-targets").Lines();
+}
+
+// The file a target builds, relative to the build directory: a phony target
+// names it on the line after "input: phony", any other target is its file.
+std::string FileOf(const std::string& target) {
+    const auto lines = programs::RunCommand(Ninja("-t query " + Quoted(target))).Lines();
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] == "  input: phony") return lines[i + 1].substr(lines[i + 1].find_first_not_of(' '));
+    }
+    return target;
+}
+
+// A directory that holds only what make demo builds, in the build's places.
+void LinkDemoBuild(const fsys::path& into) {
+    for (const std::string& target : DemoTargets()) {
+        const fsys::path file = FileOf(target);
+        fsys::create_directories((into / file).parent_path());
+        fsys::create_symlink(programs::BuildDirectory() / file, into / file);
+    }
+}
+
+Demo PlayDemo(const fsys::path& buildDirectory, const fsys::path& playDirectory) {
+    const auto out =
+        programs::RunCommand(Quoted((programs::SourceDirectory() / "tools" / "demo.sh").string()) + " " +
+                             Quoted(buildDirectory.string()) + " " + Quoted(playDirectory.string()));
     Demo demo;
     demo.status = out.status;
     int turn = 0;
@@ -59,11 +93,44 @@ int FirstTurnWith(const Demo& demo, const std::string& pattern) {
 
 }  // namespace
 
+TEST(Demo, MakeDemoBuildsTheProgramsAndToolsItRunsAndNothingElse) {
+    // The commands that build make demo's targets link exactly one program
+    // per target (the two programs and the two demo tools) and compile no
+    // source of the tests, the benchmark or the fuzz target.
+    if (!BuiltByNinja()) GTEST_SKIP() << "the build is not a Ninja build";
+    const std::vector<std::string> targets = DemoTargets();
+    std::vector<std::string> expected;
+    std::string names;
+    for (const std::string& t : targets) {
+        expected.push_back(FileOf(t));
+        names += " " + Quoted(t);
+    }
+    EXPECT_EQ(targets, (std::vector<std::string>{"farspan", "fsmessages", "fsdemo-game", "fsdemo-host"}));
+    const auto commands = programs::RunCommand(Ninja("-t commands" + names));
+    ASSERT_EQ(commands.status, 0) << commands.text;
+    std::vector<std::string> linked;
+    const std::regex output(" -o ([^ ]+)");
+    const std::string source = programs::SourceDirectory().string();
+    for (const std::string& line : commands.Lines()) {
+        for (const std::string& foreign : {source + "/tests/", source + "/bench/", source + "/fuzz/",
+                                           std::string("gtest"), std::string("gmock")})
+            EXPECT_EQ(line.find(foreign), std::string::npos) << line;
+        std::smatch m;
+        if (std::regex_search(line, m, output) && !m[1].str().ends_with(".o")) linked.push_back(m[1]);
+    }
+    std::sort(linked.begin(), linked.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(linked, expected);
+}
+
 TEST(Demo, ShowsEveryKindOfEvent) {
-    // One play of the demo, checked turn by turn; it ends with status 0
-    // after seven turns, each with the log's closing line.
+    // One play of the demo from a directory holding only what make demo
+    // builds, checked turn by turn; it ends with status 0 after seven turns,
+    // each with the log's closing line.
+    if (!BuiltByNinja()) GTEST_SKIP() << "the build is not a Ninja build";
     programs::TempDirectory directory;
-    Demo demo = PlayDemo(directory.Path() / "demo");
+    LinkDemoBuild(directory.Path() / "build");
+    Demo demo = PlayDemo(directory.Path() / "build", directory.Path() / "demo");
     const auto turn = [&demo](int n) -> const std::vector<std::string>& { return demo.turns[n]; };
     EXPECT_EQ(demo.status, 0);
     for (int n = 1; n <= 7; ++n) {

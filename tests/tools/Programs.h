@@ -68,6 +68,17 @@ inline Output RunCommand(const std::string& commandLine) {
     return out;
 }
 
+// make in the source tree, clear of the make that may be running the tests.
+inline std::string Make() {
+    return "env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -s -C " + Quoted(SourceDirectory().string());
+}
+
+// A whole file as bytes in a string.
+inline std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // A fresh temporary directory, removed with everything in it.
 struct TempDirectory : TemporaryDirectory {
     TempDirectory() : TemporaryDirectory("fstools") {}

@@ -1,7 +1,7 @@
 // The three programs from the outside: --help and --version, any other first
-// word still the game directory, and what `cmake --install` puts in place
-// (three programs, three manual pages that groff formats without a warning,
-// each with the table of exit statuses).
+// word still the game directory, and what `make install` puts in place
+// (three stripped programs, three manual pages that groff formats without a
+// warning, each with the table of exit statuses).
 #include <gtest/gtest.h>
 
 #include "Programs.h"
@@ -97,19 +97,28 @@ TEST(Programs, FsmessagesListsAGameDirectoryAndOnePlayer) {
     EXPECT_EQ(RunCommand(Program("fsmessages") + " " + game + "/nowhere").status, 2);
 }
 
-TEST(Programs, InstallPutsThreeProgramsAndThreeManualPagesInPlace) {
-    // cmake --install into a fresh prefix: bin/ holds the three programs,
-    // share/man/man1/ their manual pages, and groff formats each page with
-    // all warnings on without printing anything.
+TEST(Programs, InstallPutsEveryStrippedProgramAndItsManualPageInPlace) {
+    // make install's step over this build into a fresh prefix: bin/ holds the
+    // four programs without the symbol table and debugging information the
+    // built ones carry, share/man/man1/ their manual pages, and groff formats
+    // each page with all warnings on without printing anything.
     programs::TempDirectory prefix;
-    const auto install = RunCommand("cmake --install " + Quoted(BuildDirectory().string()) + " --prefix " +
-                                    Quoted(prefix.Path().string()));
+    const auto install =
+        RunCommand(programs::Make() + " install-built BUILD=" + Quoted(BuildDirectory().string()) +
+                   " PREFIX=" + Quoted(prefix.Path().string()));
     ASSERT_EQ(install.status, 0) << install.text;
-    for (const std::string name : {"farspan", "fsconfig", "fsmessages"}) {
+    for (const std::string name : {"farspan", "fsconfig", "fsmessages", "fsstatus"}) {
         SCOPED_TRACE(name);
         const auto program = prefix.Path() / "bin" / name;
         EXPECT_TRUE(std::filesystem::exists(program));
         EXPECT_EQ(::access(program.c_str(), X_OK), 0);
+        // Section names of the ELF file: present in the build, gone when stripped.
+        const std::string built = programs::FileText(BuildDirectory() / name);
+        const std::string installed = programs::FileText(program);
+        for (const std::string section : {".symtab", ".debug_info"}) {
+            EXPECT_NE(built.find(section), std::string::npos) << section;
+            EXPECT_EQ(installed.find(section), std::string::npos) << section;
+        }
         const auto page = prefix.Path() / "share" / "man" / "man1" / (name + ".1");
         ASSERT_TRUE(std::filesystem::exists(page));
         const auto groff = RunCommand("groff -man -Tutf8 -ww -z " + Quoted(page.string()));
@@ -125,5 +134,5 @@ TEST(Programs, InstallPutsThreeProgramsAndThreeManualPagesInPlace) {
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prefix.Path() / "bin"),
                             std::filesystem::directory_iterator()),
-              3);
+              4);
 }

@@ -1,0 +1,128 @@
+// A file system held in memory for tests and fuzzing: it can fail the n-th
+// open, read, write or sync with any error, kill the program at the n-th
+// change, and lose power, keeping of each file's and each directory's changes
+// since its last sync a prefix or a seeded random subset. Nothing touches the
+// disk.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+// Thrown by the change at which a kill was asked for: the program ends there,
+// without a destructor or handler of its own getting to write anything more
+// (every later call fails until Revive).
+struct SimulatedKill {};
+
+// What a whole file system holds, for comparing states: each path with what
+// stands there.
+struct MemoryEntry {
+    EntryKind kind = EntryKind::Missing;
+    std::vector<uint8_t> bytes;  // a regular file's contents
+    std::string linkTarget;      // a symbolic link's target
+    uint32_t mode = 0;
+
+    bool operator==(const MemoryEntry&) const = default;
+};
+using MemorySnapshot = std::map<std::string, MemoryEntry>;
+
+// Which of the changes since the last sync survive a power loss.
+struct PowerLoss {
+    enum class Keep { Prefix, RandomSubset };
+    Keep keep = Keep::Prefix;
+    size_t prefix = 0;  // Prefix: this many of each file's and directory's unsynced changes (clamped)
+    uint64_t seed = 0;  // RandomSubset: each change kept or lost by this seed
+};
+
+class MemoryFileSystem : public FileSystem {
+  public:
+    explicit MemoryFileSystem(std::string currentDirectory = "/");
+    ~MemoryFileSystem() override;
+
+    // Setting up, durable at once and not counted. Parents must exist.
+    void AddDirectory(const std::string& path);
+    void AddFile(const std::string& path, const std::vector<uint8_t>& bytes, uint32_t mode = 0644);
+    void AddSymbolicLink(const std::string& path, const std::string& target);
+    void AddFifo(const std::string& path);
+    void SetMode(const std::string& path, uint32_t mode);
+
+    // Reading back (a link is followed for Contents).
+    bool Exists(const std::string& path) const;
+    std::vector<uint8_t> Contents(const std::string& path) const;
+    MemorySnapshot Snapshot() const;
+
+    // Faults. Counts start at 1; 0 switches a fault off.
+    enum class Operation { Open, Read, Write, Sync };
+    void FailAt(Operation operation, int64_t n, FsError error);
+    void KillAtChange(int64_t n);
+    // Room on the disk in bytes (-1: unlimited) and the largest file allowed
+    // (-1: unlimited); a write or reservation beyond either is disk full (61).
+    void SetCapacity(int64_t bytes) { capacity_ = bytes; }
+    void SetFileSizeLimit(int64_t bytes) { fileSizeLimit_ = bytes; }
+    void ClearFaults();
+
+    // Calls so far. A change is a write, a resize, a creation, a removal, a
+    // rename or a sync: the points at which a kill or a power loss can fall.
+    int64_t Count(Operation operation) const { return counts_[static_cast<size_t>(operation)]; }
+    int64_t Changes() const { return changes_; }
+    int64_t Syncs() const { return Count(Operation::Sync); }
+    bool Killed() const { return dead_; }
+
+    // The program is gone (after a SimulatedKill or between two programs):
+    // every handle it had is closed and its locks die with them.
+    void Revive();
+    // The machine loses power: every file and directory goes back to what its
+    // last sync made durable plus the unsynced changes the pattern keeps; then
+    // as Revive.
+    void LosePower(const PowerLoss& pattern);
+    // The largest number of unsynced changes held by one file or directory (the
+    // prefixes worth trying).
+    size_t MostUnsyncedChanges() const;
+
+    // FileSystem.
+    FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override;
+    FsError Inspect(const std::string& path, EntryInfo& info) override;
+    FsError List(const std::string& directory, std::vector<std::string>& names) override;
+    FsError Rename(const std::string& from, const std::string& to) override;
+    FsError Unlink(const std::string& path) override;
+    FsError SyncDirectory(const std::string& directory) override;
+    FsError ReadLink(const std::string& path, std::string& target) override;
+    std::string CurrentDirectory() override { return currentDirectory_; }
+
+    struct Data;
+    struct Node;
+    struct Directory;
+    class Handle;
+
+  private:
+    friend class Handle;
+
+    // Counts the call and answers the fault set for it (ok when none).
+    FsError Tally(Operation operation);
+    // Counts a change; throws SimulatedKill at the chosen one. False when the
+    // program is already dead.
+    bool Change();
+    FsError Dead() const;
+    FsError Room(const Data& data, int64_t newEnd) const;
+    int64_t Used() const;
+
+    Directory* DirectoryOf(const std::string& path, std::string& name) const;
+    // Follows symbolic links from path; null when nothing stands at the end.
+    std::shared_ptr<Node> Follow(const std::string& path, std::string* finalPath = nullptr) const;
+
+    std::string currentDirectory_;
+    std::map<std::string, std::unique_ptr<Directory>> directories_;
+    int64_t counts_[4] = {};
+    int64_t failAt_[4] = {};
+    FsError failWith_[4];
+    int64_t changes_ = 0;
+    int64_t killAt_ = 0;
+    int64_t capacity_ = -1;
+    int64_t fileSizeLimit_ = -1;
+    bool dead_ = false;
+    uint64_t generation_ = 1;  // handles of an earlier program are closed
+    uint64_t nextHandle_ = 1;
+};

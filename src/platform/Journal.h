@@ -1,0 +1,64 @@
+// The redo journal of a transaction: for each file it changes, the native
+// path, the lengths before and after, the changed ranges with their bytes
+// before and after, and digests of the bytes it leaves alone. A checksum closes
+// the list (the journal is prepared); a commit record with a checksum of its
+// own closes the journal, and a journal whose commit record is durable is the
+// run's commit point. Anything less is no commitment: a torn journal reads as
+// torn, never as another journal.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+struct JournalRange {
+    int64_t offset = 0;
+    std::vector<uint8_t> after;   // the bytes the run leaves there
+    std::vector<uint8_t> before;  // the bytes it found; shorter than after where the file was shorter
+};
+
+struct JournalFile {
+    std::string path;      // native path, as the run opened it
+    bool created = false;  // it did not exist before the run
+    bool removed = false;  // the run removes it
+    int64_t beforeLength = 0;
+    int64_t afterLength = 0;
+    uint64_t untouchedDigest = 0;  // bytes before the run outside the ranges, over [0, beforeLength)
+    uint64_t keptDigest = 0;       // the same over [0, min(beforeLength, afterLength))
+    std::vector<JournalRange> ranges;
+};
+
+struct Journal {
+    std::vector<JournalFile> files;
+};
+
+enum class JournalState {
+    Torn,       // empty, cut or damaged before its list was whole: nothing was prepared
+    Prepared,   // the list is whole, the commit record is not: the run had not committed
+    Committed,  // the commit record is whole: the run is to be completed
+};
+
+// A 64-bit digest of bytes (FNV-1a with a final mix), continued from seed.
+uint64_t DigestBytes(const uint8_t* bytes, size_t n, uint64_t seed);
+constexpr uint64_t kDigestSeed = 0xcbf29ce484222325ull;
+
+// The list with its closing checksum, and the commit record that follows it.
+std::vector<uint8_t> EncodeJournalList(const Journal& journal);
+std::vector<uint8_t> EncodeCommitRecord(const std::vector<uint8_t>& list);
+JournalState DecodeJournal(const std::vector<uint8_t>& bytes, Journal& journal);
+
+// Fills a file's digests and ranges from its image before the run (the file's
+// first beforeLength bytes) and after it (afterLength bytes). Runs of equal
+// bytes are left out of the ranges; close runs are joined.
+void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after);
+
+// Whether a file's present bytes are those the journal's run left at some
+// instant: before it, after it, or anywhere on the way from one to the other.
+// exists: whether the file is there at all.
+bool IsOnTheWay(const JournalFile& file, bool exists, const std::vector<uint8_t>& present);
+
+// Brings an open file to the journal's after image (not for a removed file): every range written, the
+// length set, the file synced. syncs is raised for the sync.
+FsError CompleteFile(FileHandle& handle, const JournalFile& file, int& syncs);

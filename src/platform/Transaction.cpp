@@ -1,0 +1,459 @@
+// The transaction's overlay and its commit. Each file the run opens has one
+// overlay: the file as it stood (read through at most once per access) with
+// the extents the run wrote on top, its length, and how much of the old bytes
+// still show through after a cut.
+#include "platform/Transaction.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/Journal.h"
+
+std::string PlainFileName(const std::string& path, char separator) {
+    const size_t at = path.find_last_of(std::string("/") + separator);
+    std::string name = at == std::string::npos ? path : path.substr(at + 1);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::string DirectoryOfPath(const std::string& path, char separator) {
+    const size_t at = path.find_last_of(std::string("/") + separator);
+    if (at == std::string::npos) return ".";
+    if (at == 0) return path.substr(0, 1);
+    return path.substr(0, at);
+}
+
+struct Transaction::Overlay {
+    std::string path;
+    std::string name;
+    std::unique_ptr<FileHandle> base;  // the file as it stands; null for one to be created
+    bool baseWritable = false;
+    bool existedBefore = false;
+    bool exists = false;
+    bool touched = false;
+    bool finished = false;  // the transaction is over: no more writes
+    int64_t beforeLength = 0;
+    int64_t length = 0;
+    int64_t baseVisible = 0;  // old bytes below this still show through
+    std::map<int64_t, std::vector<uint8_t>> extents;
+
+    FsError Read(int64_t offset, uint8_t* out, size_t n) const {
+        std::fill(out, out + n, uint8_t{0});
+        const int64_t end = offset + static_cast<int64_t>(n);
+        // A record the run wrote whole is read from memory alone.
+        auto it = extents.upper_bound(offset);
+        bool covered = false;
+        if (it != extents.begin()) {
+            auto prev = std::prev(it);
+            covered = prev->first + static_cast<int64_t>(prev->second.size()) >= end;
+        }
+        if (!covered && base != nullptr && offset < baseVisible) {
+            const int64_t stop = std::min(end, baseVisible);
+            if (FsError e = base->ReadAt(offset, out, static_cast<size_t>(stop - offset))) return e;
+        }
+        it = extents.upper_bound(offset);
+        if (it != extents.begin()) --it;
+        for (; it != extents.end() && it->first < end; ++it) {
+            const int64_t from = std::max(offset, it->first);
+            const int64_t to = std::min(end, it->first + static_cast<int64_t>(it->second.size()));
+            if (from >= to) continue;
+            std::copy(it->second.begin() + (from - it->first), it->second.begin() + (to - it->first),
+                      out + (from - offset));
+        }
+        return FsOk();
+    }
+
+    void Write(int64_t offset, const uint8_t* in, size_t n) {
+        touched = true;
+        if (n == 0) return;
+        int64_t start = offset;
+        int64_t end = offset + static_cast<int64_t>(n);
+        // Joins every extent that overlaps or touches the new bytes.
+        auto it = extents.upper_bound(offset);
+        if (it != extents.begin()) {
+            auto prev = std::prev(it);
+            if (prev->first + static_cast<int64_t>(prev->second.size()) >= offset) it = prev;
+        }
+        std::vector<std::pair<int64_t, std::vector<uint8_t>>> joined;
+        while (it != extents.end() && it->first <= end) {
+            start = std::min(start, it->first);
+            end = std::max(end, it->first + static_cast<int64_t>(it->second.size()));
+            joined.emplace_back(it->first, std::move(it->second));
+            it = extents.erase(it);
+        }
+        std::vector<uint8_t> bytes(static_cast<size_t>(end - start), 0);
+        for (const auto& [at, old] : joined) std::copy(old.begin(), old.end(), bytes.begin() + (at - start));
+        std::copy(in, in + n, bytes.begin() + (offset - start));
+        extents.emplace(start, std::move(bytes));
+        length = std::max(length, offset + static_cast<int64_t>(n));
+    }
+
+    void Resize(int64_t newLength) {
+        touched = true;
+        if (newLength < length) {
+            baseVisible = std::min(baseVisible, newLength);
+            auto it = extents.lower_bound(newLength);
+            extents.erase(it, extents.end());
+            if (!extents.empty()) {
+                auto& [at, bytes] = *extents.rbegin();
+                if (at + static_cast<int64_t>(bytes.size()) > newLength)
+                    bytes.resize(static_cast<size_t>(newLength - at));
+            }
+        }
+        length = newLength;
+    }
+
+    void Empty() {
+        extents.clear();
+        baseVisible = 0;
+        length = 0;
+        touched = true;
+    }
+};
+
+class Transaction::Handle : public FileHandle {
+  public:
+    Handle(std::shared_ptr<Overlay> overlay, bool writable)
+        : overlay_(std::move(overlay)), writable_(writable) {}
+
+    FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
+        if (offset < 0) return {DosError::BadFileName, "Invalid argument"};
+        return overlay_->Read(offset, static_cast<uint8_t*>(buffer), n);
+    }
+    FsError WriteAt(int64_t offset, const void* buffer, size_t n) override {
+        if (!writable_ || overlay_->finished) return {DosError::BadFileNumber, "Bad file descriptor"};
+        if (offset < 0) return {DosError::BadFileName, "Invalid argument"};
+        overlay_->Write(offset, static_cast<const uint8_t*>(buffer), n);
+        return FsOk();
+    }
+    FsError Size(int64_t& size) override {
+        size = overlay_->length;
+        return FsOk();
+    }
+    FsError Resize(int64_t length) override {
+        if (!writable_ || overlay_->finished) return {DosError::BadFileNumber, "Bad file descriptor"};
+        if (length < 0) return {DosError::BadFileName, "Invalid argument"};
+        overlay_->Resize(length);
+        return FsOk();
+    }
+    // The commit reserves the room and syncs; inside the run both are free.
+    FsError Reserve(int64_t, int64_t) override { return FsOk(); }
+    FsError Sync() override { return FsOk(); }
+    FsError TryLock() override {
+        if (overlay_->base == nullptr) return FsOk();
+        return overlay_->base->TryLock();
+    }
+    FsError QueryLock(LockState& state) override {
+        state = LockState::Free;
+        if (overlay_->base == nullptr) return FsOk();
+        return overlay_->base->QueryLock(state);
+    }
+
+  private:
+    std::shared_ptr<Overlay> overlay_;
+    bool writable_;
+};
+
+Transaction::Transaction(FileSystem& base, std::string journalPath)
+    : base_(base), journalPath_(std::move(journalPath)) {
+    journalDirectory_ = DirectoryOfPath(journalPath_, base_.Separator());
+}
+
+Transaction::~Transaction() {
+    for (auto& [path, overlay] : files_) overlay->finished = true;
+}
+
+FsError Transaction::Begin() {
+    EntryInfo info;
+    if (FsError e = base_.Inspect(journalPath_, info)) return e;
+    // A journal left by an interrupted run is recovery's to read, never ours to cut.
+    if (info.kind != EntryKind::Missing) return {DosError::FileAlreadyExists, "File exists"};
+    if (FsError e = base_.Open(journalPath_, OpenFor::Truncate, journal_)) return e;
+    begun_ = true;
+    return SyncDirectoryCounted(journalDirectory_);
+}
+
+FsError Transaction::SyncDirectoryCounted(const std::string& directory) {
+    ++syncs_;
+    return base_.SyncDirectory(directory);
+}
+
+FsError Transaction::OpenOverlay(const std::string& path, OpenFor mode, Overlay*& overlay) {
+    const bool writing = mode != OpenFor::Read;
+    auto found = files_.find(path);
+    if (found == files_.end()) {
+        auto fresh = std::make_shared<Overlay>();
+        fresh->path = path;
+        fresh->name = PlainFileName(path, base_.Separator());
+        EntryInfo info;
+        if (FsError e = base_.Inspect(path, info)) return e;
+        if (info.kind == EntryKind::Missing && (mode == OpenFor::Create || mode == OpenFor::Truncate)) {
+            // Created at the commit: its directory must be there now.
+            EntryInfo directory;
+            if (FsError e = base_.Inspect(DirectoryOfPath(path, base_.Separator()), directory)) return e;
+            if (directory.target != EntryKind::Directory)
+                return {DosError::PathNotFound, "No such file or directory"};
+        } else {
+            // An existing file (a symbolic link too) is opened where it
+            // stands; through the transaction it is never cut or created
+            // before the commit.
+            if (info.kind == EntryKind::SymbolicLink && info.target == EntryKind::Missing && writing)
+                return {DosError::PathFileAccess, "Too many levels of symbolic links"};
+            if (FsError e = base_.Open(path, writing ? OpenFor::ReadWrite : OpenFor::Read, fresh->base))
+                return e;
+            fresh->baseWritable = writing;
+            fresh->existedBefore = true;
+            fresh->exists = true;
+            if (FsError e = fresh->base->Size(fresh->beforeLength)) return e;
+            fresh->length = fresh->baseVisible = fresh->beforeLength;
+        }
+        found = files_.emplace(path, std::move(fresh)).first;
+    }
+    Overlay& o = *found->second;
+    if (!o.exists) {
+        if (mode == OpenFor::Read || mode == OpenFor::ReadWrite)
+            return {DosError::FileNotFound, "No such file or directory"};
+        o.exists = true;
+        o.touched = true;
+    }
+    if (writing && o.base != nullptr && !o.baseWritable) {
+        std::unique_ptr<FileHandle> writable;
+        if (FsError e = base_.Open(path, OpenFor::ReadWrite, writable)) return e;
+        o.base = std::move(writable);
+        o.baseWritable = true;
+    }
+    if (mode == OpenFor::Truncate && o.length > 0) o.Empty();
+    overlay = &o;
+    return FsOk();
+}
+
+FsError Transaction::Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) {
+    if (finished_) return {DosError::BadFileMode, "The transaction is over"};
+    Overlay* overlay = nullptr;
+    if (FsError e = OpenOverlay(path, mode, overlay)) return e;
+    file = std::make_unique<Handle>(files_.at(path), mode != OpenFor::Read);
+    return FsOk();
+}
+
+FsError Transaction::Inspect(const std::string& path, EntryInfo& info) {
+    const auto found = files_.find(path);
+    if (found == files_.end()) return base_.Inspect(path, info);
+    const Overlay& o = *found->second;
+    info = EntryInfo{};
+    if (!o.exists) return FsOk();
+    if (o.existedBefore) {
+        if (FsError e = base_.Inspect(path, info)) return e;
+    } else {
+        info.kind = info.target = EntryKind::Regular;
+        info.mode = 0644;
+    }
+    info.size = o.length;
+    return FsOk();
+}
+
+FsError Transaction::List(const std::string& directory, std::vector<std::string>& names) {
+    if (FsError e = base_.List(directory, names)) return e;
+    for (const auto& [path, overlay] : files_) {
+        if (DirectoryOfPath(path, base_.Separator()) != directory) continue;
+        const std::string name = path.substr(path.find_last_of(std::string("/") + base_.Separator()) + 1);
+        const auto at = std::find(names.begin(), names.end(), name);
+        if (overlay->exists && at == names.end()) names.push_back(name);
+        if (!overlay->exists && at != names.end()) names.erase(at);
+    }
+    return FsOk();
+}
+
+FsError Transaction::Rename(const std::string&, const std::string&) {
+    return {DosError::BadFileMode, "No renaming inside a transaction"};
+}
+
+FsError Transaction::Unlink(const std::string& path) {
+    if (finished_) return {DosError::BadFileMode, "The transaction is over"};
+    auto found = files_.find(path);
+    if (found == files_.end()) {
+        Overlay* overlay = nullptr;
+        if (FsError e = OpenOverlay(path, OpenFor::Read, overlay)) return e;
+        found = files_.find(path);
+    }
+    Overlay& o = *found->second;
+    if (!o.exists) return {DosError::FileNotFound, "No such file or directory"};
+    o.Empty();
+    o.exists = false;
+    return FsOk();
+}
+
+FsError Transaction::SyncDirectory(const std::string&) {
+    return FsOk();  // the commit syncs
+}
+
+FsError Transaction::ReadLink(const std::string& path, std::string& target) {
+    return base_.ReadLink(path, target);
+}
+
+void Transaction::UndoCommit(const std::vector<Overlay*>& created) {
+    for (Overlay* o : created) {
+        o->base.reset();
+        base_.Unlink(o->path);
+    }
+    journal_.reset();
+    if (begun_) {
+        base_.Unlink(journalPath_);
+        SyncDirectoryCounted(journalDirectory_);
+    }
+    begun_ = false;
+}
+
+FsError Transaction::Abandon() {
+    finished_ = true;
+    for (auto& [path, overlay] : files_) overlay->finished = true;
+    journal_.reset();
+    if (!begun_) return FsOk();
+    begun_ = false;
+    if (FsError e = base_.Unlink(journalPath_)) return e;
+    return SyncDirectoryCounted(journalDirectory_);
+}
+
+CommitResult Transaction::Commit() {
+    CommitResult result;
+    auto stop = [&](CommitResult::Outcome outcome, FsError error, const std::string& name, bool writing) {
+        result.outcome = outcome;
+        result.error = std::move(error);
+        result.fileName = name;
+        result.writing = writing;
+        return result;
+    };
+    const std::string journalName = PlainFileName(journalPath_, base_.Separator());
+    if (finished_)
+        return stop(CommitResult::Outcome::Undone, {DosError::BadFileMode, "The transaction is over"},
+                    journalName, true);
+    finished_ = true;
+    for (auto& [path, overlay] : files_) overlay->finished = true;
+
+    // What changes: each file's image before and after, compared.
+    Journal journal;
+    std::vector<Overlay*> changed;
+    std::vector<Overlay*> none;
+    for (auto& [path, holder] : files_) {
+        Overlay& o = *holder;
+        if (!o.touched || (!o.existedBefore && !o.exists)) continue;
+        std::vector<uint8_t> before(static_cast<size_t>(o.existedBefore ? o.beforeLength : 0));
+        if (!before.empty()) {
+            if (FsError e = o.base->ReadAt(0, before.data(), before.size())) {
+                UndoCommit(none);
+                return stop(CommitResult::Outcome::Undone, e, o.name, false);
+            }
+        }
+        std::vector<uint8_t> after(static_cast<size_t>(o.exists ? o.length : 0));
+        if (!after.empty()) {
+            if (FsError e = o.Read(0, after.data(), after.size())) {
+                UndoCommit(none);
+                return stop(CommitResult::Outcome::Undone, e, o.name, false);
+            }
+        }
+        if (o.existedBefore && o.exists && before == after) continue;
+        JournalFile file;
+        file.path = o.path;
+        file.created = !o.existedBefore;
+        file.removed = !o.exists;
+        DescribeChange(file, before, after);
+        journal.files.push_back(std::move(file));
+        changed.push_back(&o);
+    }
+
+    if (journal.files.empty()) {
+        journal_.reset();
+        begun_ = false;
+        if (FsError e = base_.Unlink(journalPath_))
+            return stop(CommitResult::Outcome::Interrupted, e, journalName, true);
+        if (FsError e = SyncDirectoryCounted(journalDirectory_))
+            return stop(CommitResult::Outcome::Interrupted, e, journalName, true);
+        return result;
+    }
+    if (journal_ == nullptr)
+        return stop(CommitResult::Outcome::Undone, {DosError::BadFileNumber, "No journal"}, journalName,
+                    true);
+
+    const std::vector<uint8_t> list = EncodeJournalList(journal);
+    if (FsError e = journal_->WriteAt(0, list.data(), list.size())) {
+        UndoCommit(none);
+        return stop(CommitResult::Outcome::Undone, e, journalName, true);
+    }
+    journalBytes_ += static_cast<int64_t>(list.size());
+
+    // Files are created before the commit point, once the journal that names
+    // them is durable, so that an interruption can remove them again.
+    std::vector<Overlay*> created;
+    const bool creates = std::any_of(journal.files.begin(), journal.files.end(),
+                                     [](const JournalFile& f) { return f.created; });
+    if (creates) {
+        ++syncs_;
+        if (FsError e = journal_->Sync()) {
+            UndoCommit(none);
+            return stop(CommitResult::Outcome::Undone, e, journalName, true);
+        }
+    }
+    for (size_t i = 0; i < changed.size(); ++i) {
+        Overlay& o = *changed[i];
+        const JournalFile& file = journal.files[i];
+        if (file.created) {
+            if (FsError e = base_.Open(o.path, OpenFor::Create, o.base)) {
+                UndoCommit(created);
+                return stop(CommitResult::Outcome::Undone, e, o.name, true);
+            }
+            created.push_back(&o);
+        }
+        // Room for growth, without changing a length.
+        if (!file.removed && file.afterLength > file.beforeLength) {
+            if (FsError e = o.base->Reserve(file.beforeLength, file.afterLength - file.beforeLength)) {
+                UndoCommit(created);
+                return stop(CommitResult::Outcome::Undone, e, o.name, true);
+            }
+        }
+    }
+
+    if (gate_ && !gate_()) {
+        UndoCommit(created);
+        return stop(CommitResult::Outcome::Undone, FsOk(), "", false);
+    }
+    const std::vector<uint8_t> record = EncodeCommitRecord(list);
+    if (FsError e = journal_->WriteAt(static_cast<int64_t>(list.size()), record.data(), record.size())) {
+        UndoCommit(created);
+        return stop(CommitResult::Outcome::Undone, e, journalName, true);
+    }
+    journalBytes_ += static_cast<int64_t>(record.size());
+    ++syncs_;
+    if (FsError e = journal_->Sync()) {
+        UndoCommit(created);
+        return stop(CommitResult::Outcome::Undone, e, journalName, true);
+    }
+
+    // The commit point is passed: from here on the run is completed, now or
+    // by the next start.
+    std::vector<std::string> directories{journalDirectory_};
+    for (size_t i = 0; i < changed.size(); ++i) {
+        Overlay& o = *changed[i];
+        const JournalFile& file = journal.files[i];
+        if (file.created || file.removed) {
+            const std::string directory = DirectoryOfPath(o.path, base_.Separator());
+            if (std::find(directories.begin(), directories.end(), directory) == directories.end())
+                directories.push_back(directory);
+        }
+        if (file.removed) {
+            o.base.reset();
+            FsError e = base_.Unlink(o.path);
+            if (e && e.dos != DosError::FileNotFound)
+                return stop(CommitResult::Outcome::Interrupted, e, o.name, true);
+            continue;
+        }
+        if (FsError e = CompleteFile(*o.base, file, syncs_))
+            return stop(CommitResult::Outcome::Interrupted, e, o.name, true);
+    }
+    journal_.reset();
+    begun_ = false;
+    if (FsError e = base_.Unlink(journalPath_))
+        return stop(CommitResult::Outcome::Interrupted, e, journalName, true);
+    // Every file is complete; a journal whose removal a power cut loses is
+    // only completed once more, to the same files.
+    for (const std::string& directory : directories) SyncDirectoryCounted(directory);
+    return result;
+}

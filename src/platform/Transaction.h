@@ -1,0 +1,103 @@
+// A run's writes as one transaction over another file system: every change is
+// kept in memory, where later reads through the transaction see it, and
+// reaches the files only at Commit, through a redo journal, so that the files
+// hold all of the run or none of it whatever happens and whenever the program
+// dies. Files to be created exist only in the transaction until then. Every
+// failure the commit can meet (reading the old bytes, the journal, creating
+// files, room for growth) comes before its commit point; after it, the files
+// are brought to the new state in place, so modes and symbolic links stay.
+//
+// Syncs per commit: the journal once (twice when it creates files), each
+// changed file once, the journal's directory once; Begin syncs the directory
+// once more, so that an interruption from the start on is found by the next
+// start.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+// How a commit ended.
+struct CommitResult {
+    enum class Outcome {
+        Committed,    // every change is in the files
+        Undone,       // it stopped before the commit point: no file of the game was changed
+        Interrupted,  // it stopped after the commit point: the journal is kept for the next start
+    };
+    Outcome outcome = Outcome::Committed;
+    FsError error;         // what stopped it (none when the gate held it back)
+    std::string fileName;  // the plain name of the file concerned, upper case ("SHIP.HST")
+    bool writing = false;  // the error came writing (else reading) that file
+
+    bool ok() const { return outcome == Outcome::Committed; }
+};
+
+class Transaction : public FileSystem {
+  public:
+    // journalPath: the journal's native path (FARSPAN.JNL in the game
+    // directory); its directory is synced with it.
+    Transaction(FileSystem& base, std::string journalPath);
+    ~Transaction() override;
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Creates the empty journal, never through a symbolic link, and makes it
+    // durable: from here on the next start finds the run if it is interrupted.
+    FsError Begin();
+
+    // Asked just before the commit point: false holds the commit back and
+    // undoes the run (a signal that arrived before the commit point).
+    void SetCommitGate(std::function<bool()> gate) { gate_ = std::move(gate); }
+
+    // Writes the journal, commits, applies and removes the journal.
+    CommitResult Commit();
+    // Drops every change and removes the journal: the files are as before.
+    FsError Abandon();
+
+    // Syncs made so far (files and directories), for the benchmark.
+    int Syncs() const { return syncs_; }
+    // Bytes written to the journal so far.
+    int64_t JournalBytes() const { return journalBytes_; }
+
+    // FileSystem. Open, Inspect and List answer as if every change so far
+    // were made; Rename is refused inside a transaction (54) and Unlink is
+    // only for files the transaction created.
+    FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override;
+    FsError Inspect(const std::string& path, EntryInfo& info) override;
+    FsError List(const std::string& directory, std::vector<std::string>& names) override;
+    FsError Rename(const std::string& from, const std::string& to) override;
+    FsError Unlink(const std::string& path) override;
+    FsError SyncDirectory(const std::string& directory) override;
+    FsError ReadLink(const std::string& path, std::string& target) override;
+    std::string CurrentDirectory() override { return base_.CurrentDirectory(); }
+    char Separator() const override { return base_.Separator(); }
+
+    struct Overlay;
+
+  private:
+    class Handle;
+    FsError OpenOverlay(const std::string& path, OpenFor mode, Overlay*& overlay);
+    FsError SyncDirectoryCounted(const std::string& directory);
+    // Before the commit point: removes what the commit created and the journal.
+    void UndoCommit(const std::vector<Overlay*>& created);
+
+    FileSystem& base_;
+    std::string journalPath_;
+    std::string journalDirectory_;
+    std::unique_ptr<FileHandle> journal_;
+    std::map<std::string, std::shared_ptr<Overlay>> files_;
+    std::function<bool()> gate_;
+    int syncs_ = 0;
+    int64_t journalBytes_ = 0;
+    bool begun_ = false;
+    bool finished_ = false;
+};
+
+// The plain upper-case name of a native path's last component, as the log
+// lines name files.
+std::string PlainFileName(const std::string& path, char separator);
+// The directory part of a native path.
+std::string DirectoryOfPath(const std::string& path, char separator);

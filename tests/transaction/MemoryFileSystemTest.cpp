@@ -1,0 +1,109 @@
+// The test file system itself, since every sweep trusts it: unsynced changes
+// are what a power loss may take, a sync keeps them, a kill ends the program
+// at the chosen change and nothing after it, and faults fall on the n-th call.
+#include <gtest/gtest.h>
+
+#include "TransactionFixture.h"
+
+namespace {
+
+TEST(MemoryFileSystem, APowerLossKeepsWhatWasSyncedAndThePrefixAsked) {
+    // Two unsynced writes to a synced file, and an unsynced new file.
+    struct Case {
+        PowerLoss loss;
+        std::vector<uint8_t> shipStart;  // the first three bytes of SHIP.HST afterwards
+        bool newFileThere;
+    };
+    const Case cases[] = {
+        {{PowerLoss::Keep::Prefix, 0, 0}, {1, 2, 0}, false},
+        {{PowerLoss::Keep::Prefix, 1, 0}, {9, 2, 0}, true},
+        {{PowerLoss::Keep::Prefix, 2, 0}, {9, 8, 0}, true},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem fs;
+        SetUpGame(fs);
+        Write(fs, "/game/SHIP.HST", 0, {9});
+        Write(fs, "/game/SHIP.HST", 1, {8});
+        Write(fs, "/game/NEW.TMP", 0, {5}, OpenFor::Create);
+        fs.LosePower(c.loss);
+        const std::vector<uint8_t> ships = fs.Contents("/game/SHIP.HST");
+        EXPECT_EQ(std::vector<uint8_t>(ships.begin(), ships.begin() + 3), c.shipStart) << c.loss.prefix;
+        EXPECT_EQ(fs.Exists("/game/NEW.TMP"), c.newFileThere) << c.loss.prefix;
+    }
+    MemoryFileSystem synced;
+    SetUpGame(synced);
+    std::unique_ptr<FileHandle> file;
+    ASSERT_FALSE(synced.Open("/game/SHIP.HST", OpenFor::ReadWrite, file));
+    ASSERT_FALSE(file->WriteAt(0, "\x07", 1));
+    ASSERT_FALSE(file->Sync());
+    synced.LosePower({});
+    EXPECT_EQ(synced.Contents("/game/SHIP.HST")[0], 7);
+}
+
+TEST(MemoryFileSystem, AKillEndsTheProgramAtTheChosenChangeAndNothingAfterIt) {
+    MemoryFileSystem fs;
+    SetUpGame(fs);
+    std::unique_ptr<FileHandle> file;
+    ASSERT_FALSE(fs.Open("/game/SHIP.HST", OpenFor::ReadWrite, file));
+    fs.KillAtChange(2);
+    EXPECT_FALSE(file->WriteAt(0, "\x05", 1));
+    EXPECT_THROW(file->WriteAt(1, "\x05", 1), SimulatedKill);
+    EXPECT_TRUE(fs.Killed());
+    EXPECT_EQ(file->WriteAt(2, "\x05", 1).dos, DosError::DeviceIo);
+    fs.Revive();
+    EXPECT_EQ(file->WriteAt(2, "\x05", 1).dos, DosError::BadFileNumber);  // the dead program's handle
+    const std::vector<uint8_t> ships = fs.Contents("/game/SHIP.HST");
+    EXPECT_EQ(std::vector<uint8_t>(ships.begin(), ships.begin() + 3), (std::vector<uint8_t>{5, 2, 0}));
+}
+
+TEST(MemoryFileSystem, FaultsFallOnTheNthCallAndTheDiskHasItsSize) {
+    MemoryFileSystem fs;
+    SetUpGame(fs);
+    std::unique_ptr<FileHandle> file;
+    ASSERT_FALSE(fs.Open("/game/UFO.HST", OpenFor::ReadWrite, file));
+    fs.FailAt(MemoryFileSystem::Operation::Read, 2, {DosError::DiskMediaError, "media"});
+    char byte = 0;
+    EXPECT_FALSE(file->ReadAt(0, &byte, 1));
+    EXPECT_EQ(file->ReadAt(0, &byte, 1).dos, DosError::DiskMediaError);
+    EXPECT_FALSE(file->ReadAt(0, &byte, 1));
+    fs.ClearFaults();
+
+    int64_t used = 0;
+    for (const auto& [path, entry] : fs.Snapshot()) used += static_cast<int64_t>(entry.bytes.size());
+    fs.SetCapacity(used + 100);
+    EXPECT_FALSE(file->Reserve(78 * 40, 100));
+    EXPECT_EQ(file->WriteAt(0, std::vector<char>(78 * 40 + 101).data(), 78 * 40 + 101).dos,
+              DosError::DiskFull);
+    EXPECT_FALSE(file->WriteAt(0, std::vector<char>(78 * 40 + 100).data(), 78 * 40 + 100));
+    fs.SetFileSizeLimit(10);
+    EXPECT_EQ(file->Reserve(0, 11).dos, DosError::DiskFull);
+}
+
+TEST(MemoryFileSystem, OpensRefuseWhatTheRealOnesRefuse) {
+    MemoryFileSystem fs;
+    SetUpGame(fs);
+    fs.AddFifo("/game/FSCONFIG.HST");
+    fs.AddSymbolicLink("/game/FARSPAN.LOG", "/game/victim");
+    fs.SetMode("/game/SHIP.HST", 0444);
+    struct Case {
+        const char* path;
+        OpenFor mode;
+        int dos;
+    };
+    const Case cases[] = {
+        {"/game/FSCONFIG.HST", OpenFor::Read, DosError::PathFileAccess},
+        {"/game/FARSPAN.LOG", OpenFor::Truncate, DosError::PathFileAccess},
+        {"/game/FARSPAN.LOG", OpenFor::Create, DosError::PathFileAccess},
+        {"/game/SHIP.HST", OpenFor::ReadWrite, DosError::PermissionDenied},
+        {"/game/SHIP.HST", OpenFor::Read, DosError::None},
+        {"/game/PDATA.HST", OpenFor::Read, DosError::FileNotFound},
+        {"/nowhere/PDATA.HST", OpenFor::Create, DosError::PathNotFound},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<FileHandle> file;
+        EXPECT_EQ(fs.Open(c.path, c.mode, file).dos, c.dos) << c.path << " " << static_cast<int>(c.mode);
+    }
+    EXPECT_FALSE(fs.Exists("/game/victim"));
+}
+
+}  // namespace

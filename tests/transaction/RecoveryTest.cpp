@@ -1,0 +1,187 @@
+// Recovery from the journal an interrupted run leaves: a journal cut anywhere
+// before its commit record is undone, a committed one is completed from any
+// state on the way, files changed since are left alone with the journal kept,
+// and a file error during recovery keeps the journal for the next try.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "TransactionFixture.h"
+#include "platform/Journal.h"
+#include "platform/Recovery.h"
+#include "platform/Transaction.h"
+
+namespace {
+
+// Runs a transaction that changes three files and creates one, killed at the
+// given change (0: not killed); returns the states before and after.
+struct Played {
+    MemorySnapshot before, after;
+};
+
+void Script(FileSystem& f) {
+    Write(f, "/game/SHIP.HST", 2 + 107 * 3, Bytes(107, 0xA1));
+    Write(f, "/game/UFO.HST", 78 * 40, Bytes(78 * 2, 0xA2));
+    Write(f, "/game/MESS.TMP", 0, Bytes(25, 0xA3), OpenFor::Create);
+    Write(f, "/game/AUXHOST2.INI", 0, Text("FARSPAN.EXE GAME\r\n"), OpenFor::Truncate);
+}
+
+Played Play(MemoryFileSystem& fs, int64_t killAt) {
+    Played p;
+    SetUpGame(fs);
+    p.before = fs.Snapshot();
+    {
+        MemoryFileSystem reference;
+        SetUpGame(reference);
+        Script(reference);
+        p.after = reference.Snapshot();
+    }
+    fs.KillAtChange(killAt);
+    try {
+        Transaction t(fs, kJournal);
+        if (!t.Begin()) {
+            Script(t);
+            t.Commit();
+        }
+    } catch (const SimulatedKill&) {
+    }
+    fs.ClearFaults();
+    return p;
+}
+
+// The journal as a committed run leaves it: played, killed right after the commit point.
+std::vector<uint8_t> CommittedJournal() {
+    for (int64_t n = 1;; ++n) {
+        MemoryFileSystem fs;
+        Play(fs, n);
+        fs.Revive();
+        if (!fs.Exists(kJournal)) continue;
+        std::vector<uint8_t> bytes = fs.Contents(kJournal);
+        Journal journal;
+        if (DecodeJournal(bytes, journal) == JournalState::Committed) return bytes;
+    }
+}
+
+TEST(Recovery, AJournalCutAnywhereBeforeItsCommitRecordIsUndone) {
+    // The committed journal cut at every length short of whole, over the
+    // files as they stood before the run (with the created file there, empty).
+    const std::vector<uint8_t> whole = CommittedJournal();
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        MemoryFileSystem fs;
+        SetUpGame(fs);
+        const MemorySnapshot before = fs.Snapshot();
+        fs.AddFile("/game/MESS.TMP", {});
+        fs.AddFile(kJournal, std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<int64_t>(cut)));
+        const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
+        EXPECT_EQ(r.outcome, RecoveryResult::Outcome::Undone) << "cut at " << cut;
+        MemorySnapshot now = fs.Snapshot();
+        // Past the list the journal names MESS.TMP and recovery removes it; before, it cannot know.
+        if (now.count("/game/MESS.TMP") != 0) {
+            Journal journal;
+            EXPECT_EQ(
+                DecodeJournal(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<int64_t>(cut)),
+                              journal),
+                JournalState::Torn)
+                << "cut at " << cut;
+            now.erase("/game/MESS.TMP");
+        }
+        EXPECT_EQ(now, before) << "cut at " << cut;
+    }
+}
+
+TEST(Recovery, ACommittedJournalIsCompletedFromAnyStateOnTheWay) {
+    // Killed at every change after the commit point: recovery completes the run.
+    int completed = 0;
+    for (int64_t n = 1; n < 200; ++n) {
+        MemoryFileSystem fs;
+        const Played p = Play(fs, n);
+        fs.Revive();
+        if (!fs.Exists(kJournal)) continue;
+        Journal journal;
+        if (DecodeJournal(fs.Contents(kJournal), journal) != JournalState::Committed) continue;
+        const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
+        EXPECT_EQ(r.outcome, RecoveryResult::Outcome::Completed) << "killed at change " << n;
+        EXPECT_EQ(fs.Snapshot(), p.after) << "killed at change " << n;
+        ++completed;
+    }
+    EXPECT_GE(completed, 5);  // the four files and the journal's removal
+}
+
+TEST(Recovery, FilesChangedSinceAreLeftAloneAndTheJournalIsKept) {
+    // After the commit point, the host changes a file: a byte outside the
+    // run's ranges, a byte inside them, the length, the file removed.
+    struct Case {
+        const char* what;
+        std::function<void(MemoryFileSystem&)> change;
+    };
+    const Case cases[] = {
+        {"a ship the run did not touch",
+         [](MemoryFileSystem& f) { Write(f, "/game/SHIP.HST", 2 + 107 * 9, Bytes(3, 0)); }},
+        {"the ship the run wrote",
+         [](MemoryFileSystem& f) { Write(f, "/game/SHIP.HST", 2 + 107 * 3, Bytes(1, 0x55)); }},
+        {"UFO.HST longer than either",
+         [](MemoryFileSystem& f) { Write(f, "/game/UFO.HST", 78 * 50, Bytes(78, 1)); }},
+        {"SHIP.HST removed", [](MemoryFileSystem& f) { f.Unlink("/game/SHIP.HST"); }},
+        {"AUXHOST2.INI replaced",
+         [](MemoryFileSystem& f) { Write(f, "/game/AUXHOST2.INI", 0, Text("X\r\n"), OpenFor::Truncate); }},
+    };
+    const std::vector<uint8_t> journal = CommittedJournal();
+    for (const Case& c : cases) {
+        MemoryFileSystem fs;
+        SetUpGame(fs);
+        c.change(fs);
+        fs.AddFile(kJournal, journal);
+        const MemorySnapshot changed = fs.Snapshot();
+        const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
+        EXPECT_EQ(r.outcome, RecoveryResult::Outcome::FilesChanged) << c.what;
+        EXPECT_EQ(fs.Snapshot(), changed) << c.what;
+    }
+}
+
+TEST(Recovery, AFileErrorDuringRecoveryKeepsTheJournalAndTheNextTryCompletes) {
+    // The n-th write or sync of the recovery fails; a second recovery finishes the run.
+    const std::vector<uint8_t> journal = CommittedJournal();
+    MemoryFileSystem reference;
+    SetUpGame(reference);
+    Script(reference);
+    for (auto operation : {MemoryFileSystem::Operation::Write, MemoryFileSystem::Operation::Sync,
+                           MemoryFileSystem::Operation::Read}) {
+        for (int64_t n = 1; n <= 6; ++n) {
+            MemoryFileSystem fs;
+            SetUpGame(fs);
+            fs.AddFile(kJournal, journal);
+            fs.FailAt(operation, n, {DosError::DeviceIo, "Input/output error"});
+            const RecoveryResult first = RecoverInterruptedRun(fs, kJournal);
+            fs.ClearFaults();
+            if (first.outcome == RecoveryResult::Outcome::Completed) {
+                EXPECT_FALSE(fs.Exists(kJournal));
+            } else {
+                EXPECT_EQ(first.outcome, RecoveryResult::Outcome::Failed);
+                EXPECT_EQ(first.error.dos, DosError::DeviceIo);
+                EXPECT_TRUE(fs.Exists(kJournal));
+                EXPECT_EQ(RecoverInterruptedRun(fs, kJournal).outcome, RecoveryResult::Outcome::Completed);
+            }
+            EXPECT_EQ(fs.Snapshot(), reference.Snapshot())
+                << "operation " << static_cast<int>(operation) << " " << n;
+        }
+    }
+}
+
+TEST(Recovery, NoJournalNoRecoveryAndTheLinesAreTheProgramsOwn) {
+    MemoryFileSystem fs;
+    SetUpGame(fs);
+    const RecoveryResult none = RecoverInterruptedRun(fs, kJournal);
+    EXPECT_EQ(none.outcome, RecoveryResult::Outcome::Nothing);
+    EXPECT_EQ(none.Line(), nullptr);
+    EXPECT_FALSE(InterruptedRunAwaits(fs, kJournal));
+    fs.AddFile(kJournal, {});
+    EXPECT_TRUE(InterruptedRunAwaits(fs, kJournal));
+    const RecoveryResult undone = RecoverInterruptedRun(fs, kJournal);
+    EXPECT_STREQ(undone.Line(), "Recovered an interrupted run: its changes were undone.");
+    RecoveryResult completed;
+    completed.outcome = RecoveryResult::Outcome::Completed;
+    EXPECT_STREQ(completed.Line(),
+                 "Recovered an interrupted run: it had completed; this turn is not processed again.");
+}
+
+}  // namespace
