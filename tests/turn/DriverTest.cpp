@@ -229,7 +229,7 @@ TEST(Driver, AMissingHostFileStopsTheRunAtItsOpen) {
         g.WriteConfig(GameDir::DefaultConfig());
         const std::string path = c.inGame ? g.InGame(c.name) : g.InRoot(c.name);
         std::filesystem::remove(path);
-        RunResult r = g.RunFarspan();
+        TurnResult r = g.RunFarspan();
         EXPECT_EQ(r.exitStatus, 1);
         std::string shown = c.inGame ? g.GamePath() + "\\" + c.name : c.name;
         for (char& ch : shown) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
