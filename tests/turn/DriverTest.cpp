@@ -172,7 +172,7 @@ TEST(Driver, BoundsAndShortFilesOfTheConfiguration) {
 
 TEST(Driver, UnopenableHostFileAbortsAfterItsOpenLine) {
     // A directory where PLANET.NM should be: the files opened before it stay
-    // unchanged and none after it is opened.
+    // unchanged, none after it is opened, and none is created.
     GameDir g;
     g.WriteConfig(GameDir::DefaultConfig());
     std::filesystem::remove(g.InRoot("PLANET.NM"));
@@ -184,7 +184,8 @@ TEST(Driver, UnopenableHostFileAbortsAfterItsOpenLine) {
     EXPECT_EQ(tail, (std::vector<std::string>{"    ==> ERROR opening PLANET.NM     ERR: 75", "Farspan Error:",
                                               "----------------------------", "Unable to open 'PLANET.NM'",
                                               "----------------------------", "Aborting program."}));
-    EXPECT_FALSE(GameDir::Exists(g.InGame("ALIENSHP.HST")));
+    for (const char* name : {"UFO.HST", "ALIENSHP.HST", "FARSPAN.HST", "FARSPAN.JNL"})
+        EXPECT_FALSE(GameDir::Exists(g.InGame(name))) << name;
 }
 
 TEST(Driver, LowerCaseFilesAreFoundAndRaceNamesFallBackToTheCurrentDirectory) {
@@ -215,8 +216,8 @@ TEST(Driver, SecondRunReplacesTheLog) {
 TEST(Driver, AMissingHostFileStopsTheRunAtItsOpen) {
     // Each host file the run needs, missing in turn (the game's own in the
     // game directory, PLANET.NM and HULLSPEC.DAT in the current one): its open
-    // line with 53, the abort block naming it, status 1, and the file is not
-    // created.
+    // line with 53, the abort block naming it, status 1, and nothing is
+    // created, neither the file nor any the run would create.
     struct Missing {
         const char* name;
         bool inGame;
@@ -240,5 +241,7 @@ TEST(Driver, AMissingHostFileStopsTheRunAtItsOpen) {
                                             "Unable to open '" + shown + "'", "----------------------------",
                                             "Aborting program."}));
         EXPECT_FALSE(GameDir::Exists(path));
+        for (const char* name : {"UFO.HST", "ALIENSHP.HST", "FARSPAN.HST", "MESSPNT.TMP", "FARSPAN.JNL"})
+            EXPECT_FALSE(GameDir::Exists(g.InGame(name))) << name;
     }
 }
