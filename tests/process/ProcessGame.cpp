@@ -36,7 +36,7 @@ ProcessGame::FileMap ProcessGame::Files() const {
             files[below + "/"] = {};
         } else if (!entry.is_regular_file()) {
             files[below + " (not a file)"] = {};  // never read: a FIFO would wait
-        } else if (below != "GAME/FARSPAN.LOG") {
+        } else if (below != "GAME/FARSPAN.LOG" && below != "GAME/FARSPAN.LCK") {
             files[below] = GameDir::ReadBytes(entry.path().string());
         }
     }

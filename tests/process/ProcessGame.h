@@ -15,7 +15,8 @@ struct ProcessGame {
     // farspan run in the game's root on "GAME" as the child is set up.
     std::vector<std::string> Argv() const;
     // Every file of the game directory and of the root, by path below the
-    // root, except FARSPAN.LOG; a symbolic link, a directory or anything else
+    // root, except FARSPAN.LOG and the lock file, which say what happened and
+    // who works on the game; a symbolic link, a directory or anything else
     // that is no file by its name and kind alone (the bytes of a link's
     // target are under the target's own name).
     using FileMap = std::map<std::string, std::vector<uint8_t>>;
