@@ -2,6 +2,8 @@
 
 #include "core/Abort.h"
 #include "core/NumberText.h"
+#include "platform/Process.h"
+#include "platform/Recovery.h"
 #include "platform/System.h"
 
 namespace {
@@ -15,8 +17,24 @@ void PrintBanner(Run& run) {
     run.LogLine(" ");
 }
 
+// The message files, when present, must open for reading and writing before
+// the run changes anything; missing ones are created with the first message.
+void CheckMessageFiles(Run& run) {
+    const std::pair<const char*, std::unique_ptr<FileHandle>*> files[] = {
+        {"MESSPNT.TMP", &run.MessagePointerFile},
+        {"MESS.TMP", &run.MessageTextFile},
+    };
+    for (const auto& [name, handle] : files) {
+        if (!run.files.Exists(name)) continue;
+        const FsError error = run.files.Open(name, OpenFor::ReadWrite, *handle);
+        if (!error) continue;
+        run.LogLine(std::string("    ==> ERROR opening ") + name + "     ERR:" + NumberText(error.dos));
+        AbortOnOpenFailure(run.log, run.files.DosName(name));
+    }
+}
+
 // Opens every file of the run in the fixed order; the first that fails ends
-// the run, leaving the files opened before it unchanged.
+// the run before any change, and nothing has been created.
 void OpenFiles(Run& run) {
     VGAP32IO& io = run.io;
     struct Step {
@@ -25,7 +43,9 @@ void OpenFiles(Run& run) {
         bool (VGAP32IO::*open)(Where);
     };
     constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
+    // RACE.NM found in neither place reads as blank adjectives.
     const Where raceNames = run.files.Exists("RACE.NM", game) ? game : current;
+    const bool raceNamesFound = run.files.Exists("RACE.NM", raceNames);
     const Step steps[] = {
         {"SHIP.HST", game, &VGAP32IO::OpenShips},
         {"UFO.HST", game, &VGAP32IO::OpenUfos},
@@ -39,17 +59,67 @@ void OpenFiles(Run& run) {
         {"RACE.NM", raceNames, &VGAP32IO::OpenRaceNames},
     };
     for (const Step& step : steps) {
+        if (step.open == &VGAP32IO::OpenRaceNames && !raceNamesFound) continue;
         if (!(io.*step.open)(step.where))
             AbortOnOpenFailure(run.log, run.files.DosName(step.name, step.where));
+    }
+    CheckMessageFiles(run);
+}
+
+// A stop signal (SIGINT, SIGTERM, SIGHUP) noted before the commit point stops
+// the run at the next of these checks, and the run is undone.
+std::string StopSignalLine(int signal) {
+    return std::string("    ==> Stopped by ") + StopSignalName(signal);
+}
+void StopIfSignalled(Run& run) {
+    if (const int signal = StopSignalReceived()) {
+        run.LogLine(StopSignalLine(signal));
+        throw RunFailed{};
     }
 }
 
 void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
     for (const Phase& phase : phases) {
+        StopIfSignalled(run);
         if (phase.condition != nullptr && !phase.condition(run)) continue;
         run.LogLine(phase.progress);
         phase.apply(run);
     }
+}
+
+// The abort block of a run that stopped before its commit point, or failed after it.
+void StopBlock(Run& run, const std::string& reason) {
+    ErrorHeader(run.log);
+    run.LogLine(reason);
+    run.LogLine(kErrorRule);
+    run.LogLine("Aborting program.");
+}
+
+void FileErrorLine(Run& run, const std::string& fileName, bool writing, const FsError& error) {
+    if (!error) return;
+    run.LogLine(std::string("    ==> ERROR ") + (writing ? "writing " : "reading ") + fileName +
+                "     ERR:" + NumberText(error.dos));
+}
+
+// What the start does with an interrupted run; returns the status to end
+// with, or -1 to go on with the turn.
+int Recover(Run& run) {
+    const RecoveryResult result =
+        RecoverInterruptedRun(run.direct.System(), run.direct.PathOf(kJournalFileName));
+    if (result.outcome == RecoveryResult::Outcome::Failed)
+        FileErrorLine(run, result.fileName, result.writing, result.error);
+    if (const char* line = result.Line()) run.LogLine(line);
+    switch (result.outcome) {
+        case RecoveryResult::Outcome::Nothing:
+        case RecoveryResult::Outcome::Undone:
+            return -1;
+        case RecoveryResult::Outcome::Completed:
+            return kStatusCompleted;
+        case RecoveryResult::Outcome::FilesChanged:
+        case RecoveryResult::Outcome::Failed:
+            return kStatusJournalKept;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -57,8 +127,8 @@ void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
 int ProcessTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases) {
     Run run(env, TurnGameFiles(env, commandLine));
 
-    const std::string logName = run.files.DosName("FARSPAN.LOG");
-    if (run.log.Open(run.files) != 0) {
+    const std::string logName = run.direct.DosName("FARSPAN.LOG");
+    auto noLog = [&] {
         // No log: these lines reach the console only.
         if (env.console) {
             env.console("Farspan Error:");
@@ -67,33 +137,80 @@ int ProcessTurn(Environment& env, const std::string& commandLine, const std::vec
             env.console("");
         }
         return kStatusStoppedBeforeAnyChange;
+    };
+    if (!run.direct.DirectoryExists()) return noLog();
+    // One run at a time: a refused run must not cut the running run's log.
+    const FsError locked = run.lock.Take(run.direct.System(), run.direct.PathOf(kLockFileName));
+    if (locked.dos == DosError::FileAlreadyOpen) {
+        if (env.console) env.console(LockText::kRefused);
+        return kStatusGameLocked;
     }
+    if (run.log.Open(run.direct) != 0) return noLog();
 
     try {
         PrintBanner(run);
         run.LogLine("Free Memory:" + NumberText(env.freeMemory));
         run.LogLine("FSConfig resides in: " + env.currentDirectory);
         run.LogLine("Path to be processed: " + run.files.GamePath());
+        if (locked) {
+            run.LogLine("    ==> ERROR opening " + std::string(kLockFileName) +
+                        "     ERR:" + NumberText(locked.dos));
+            AbortOnOpenFailure(run.log, run.direct.DosName(kLockFileName));
+        }
+        const int recovered = Recover(run);
+        if (recovered >= 0) return recovered;
         run.LogLine("");
 
+        StopIfSignalled(run);
         run.LogLine("Reading configuration file");
         ReadFarspanConfig(run.log, run.files, run.config);
         run.LogLine("Verifying configuration file");
         VerifyFarspanConfig(run.log, run.config);
 
+        if (const FsError e = run.transaction.Begin()) {
+            run.LogLine("    ==> ERROR opening " + std::string(kJournalFileName) +
+                        "     ERR:" + NumberText(e.dos));
+            AbortOnOpenFailure(run.log, run.direct.DosName(kJournalFileName));
+        }
         OpenFiles(run);
         ApplyPhases(run, phases);
+        run.io.CloseAll();
 
+        // The last look at the stop signals: from the commit point on, a
+        // signal waits until the commit is done, and the run then ends as
+        // completed.
+        run.transaction.SetCommitGate([] { return StopSignalReceived() == 0; });
+        const CommitResult committed = run.transaction.Commit();
+        if (committed.outcome == CommitResult::Outcome::Undone) {
+            if (!committed.error && StopSignalReceived() != 0)
+                run.LogLine(StopSignalLine(StopSignalReceived()));
+            FileErrorLine(run, committed.fileName, committed.writing, committed.error);
+            StopBlock(run, kNothingChanged);
+            return kStatusUndone;
+        }
+        if (committed.outcome == CommitResult::Outcome::Interrupted) {
+            FileErrorLine(run, committed.fileName, committed.writing, committed.error);
+            StopBlock(run, kCompletedNextStart);
+            return kStatusJournalKept;
+        }
         run.LogLine("Farspan finished.");
         run.LogLine(" ");
+        // Only now: a run that dies before its last line is found completed by the next start.
+        run.transaction.Close();
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
+        run.transaction.Abandon();
         return kStatusStoppedBeforeAnyChange;
+    } catch (const RunFailed&) {
+        run.transaction.Abandon();
+        StopBlock(run, kNothingChanged);
+        return kStatusUndone;
     } catch (const UnhandledFileError& error) {
+        run.transaction.Abandon();
         run.LogLine(UnhandledFileErrorLine(error));
+        StopBlock(run, kNothingChanged);
         return kStatusUndone;
     }
     run.log.Close();
-    run.io.CloseAll();
     return kStatusCompleted;
 }
