@@ -26,6 +26,9 @@ class ReadOnlyOverlay : public FileSystem {
     }
     std::string CurrentDirectory() override { return below_.CurrentDirectory(); }
     char Separator() const override { return below_.Separator(); }
+    std::string RootOf(const std::string& name, size_t& length) const override {
+        return below_.RootOf(name, length);
+    }
 
     // A file as the overlay has it.
     struct Image {
