@@ -66,7 +66,7 @@ demo-targets:
 # The benchmark of the worst game, on its own Release build; BENCH_RUNS sets
 # the number of timed runs. Not part of make test: it times things.
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF
+	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF -DFARSPAN_COUNT_TRANSFERS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target farspan fs_worstgame fs_floor fs_benchtrace fs_benchtime
 	./bench/run.sh $(BENCH_BUILD)
 

@@ -6,7 +6,9 @@ set -euo pipefail
 # valgrind: the memcheck run of the reliability tests; strace: make bench counts
 # the turn run's system calls with it.
 # clang-format-14: make test checks the formatting with it.
-packages=(g++ clang clang-format-14 libclang-rt-dev cmake ninja-build libgtest-dev libgmock-dev libncurses-dev tmux valgrind groff-base strace)
+# libxml2-utils, librsvg2-bin, netpbm: the fsstatus tests check its map with
+# xmllint, render it with rsvg-convert and read the pixels with pngtopnm.
+packages=(g++ clang clang-format-14 libclang-rt-dev cmake ninja-build libgtest-dev libgmock-dev libncurses-dev tmux valgrind groff-base strace libxml2-utils librsvg2-bin netpbm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -135,9 +135,6 @@ void TryAlienArrival(Run& run, int destinationSlot, int shipId, ShipRecord& work
     run.TravelTarget[slot] = 0;
 
     run.FreeShipSlot = 0;
-    // A hull beyond the end of a short HULLSPEC.DAT reads as zero bytes, which
-    // the message file would show as line breaks: such a name reads as blanks.
-    std::string hullName = hull.Name.Str();
-    std::replace(hullName.begin(), hullName.end(), '\0', ' ');
-    FarspanUsedNotice(run, farspan.Owner, slot, kAlienRace, hullName);
+    // A hull beyond the end of a short HULLSPEC.DAT reads as blanks.
+    FarspanUsedNotice(run, farspan.Owner, slot, kAlienRace, hull.Name.ZerosAsBlanks());
 }

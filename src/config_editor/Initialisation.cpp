@@ -13,12 +13,12 @@
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
 #include "hostio/GameFacts.h"
+#include "hostio/RecordFile.h"
 #include "hostio/Records.h"
 #include "platform/GameFiles.h"
 
 namespace {
 
-constexpr int kUfoRecordSize = static_cast<int>(sizeof(UfoObjectRecord));
 constexpr int kIdOrderSize = 99;  // ids 1 to 99 fit the two digits of a travel code
 
 using File = std::unique_ptr<FileHandle>;
@@ -88,10 +88,6 @@ bool IsFreeForAncient(const UfoObjectRecord& r) {
     return r.ParentId == 0 && r.Color == 0;
 }
 
-int64_t UfoOffset(int recordNumber) {
-    return static_cast<int64_t>(recordNumber - 1) * kUfoRecordSize;
-}
-
 }  // namespace
 
 void SaveConfig(const EditorFiles& files, const FarspanConfig& config) {
@@ -127,44 +123,43 @@ void UpdateAuxHost(const EditorFiles& files) {
 AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient) {
     const char* kName = "UFO.HST";
     AncientPlacement result;
+    const bool existed = Exists(files, kName);
+    RecordFile<UfoObjectRecord> ufos(kName);
+    Check(ufos.Open(files, Where::GameDirectory), kName);
 
-    if (!Exists(files, kName)) {
-        const File file = OpenFile(files, kName, OpenFor::CreateWithRetry);
-        const std::vector<uint8_t> empty(static_cast<size_t>(kFarspanUfoLimit * kUfoRecordSize), 0);
-        Check(file->WriteAt(0, empty.data(), empty.size()), kName);
+    if (!existed) {
+        for (int n = 1; n <= kFarspanUfoLimit; ++n) Check(ufos.Write(UfoObjectRecord{}, n), kName);
         if (allowAncient) {
-            const UfoObjectRecord ancient = AncientFarspanUfo();
-            Check(file->WriteAt(UfoOffset(1), &ancient, sizeof ancient), kName);
+            Check(ufos.Write(AncientFarspanUfo(), 1), kName);
             result.placed = true;
             result.ufoRecord = 1;
         }
         return result;
     }
 
-    const File file = OpenFile(files, kName, OpenFor::CreateWithRetry);
-    const int64_t length = LengthOf(*file, kName);
+    int64_t length = 0;
+    Check(ufos.Size(length), kName);
     if (length == 0) return result;
 
-    const double count = RoundHalfEven(static_cast<double>(length) / kUfoRecordSize);
+    const double count = RoundHalfEven(static_cast<double>(length) / sizeof(UfoObjectRecord));
     const int examined = static_cast<int>(std::min<double>(count, kFarspanUfoLimit));
 
     // Entries the file does not supply stay empty, and so count as free.
     std::array<UfoObjectRecord, kFarspanUfoLimit + 1> table{};
     for (int n = 1; n <= examined; ++n) {
         UfoObjectRecord& record = table[static_cast<size_t>(n)];
-        Check(file->ReadAt(UfoOffset(n), &record, sizeof record), kName);
+        Check(ufos.Read(record, n), kName);
         if (record.ParentId == kFarspanParentId) {
             // Over a farspan record left from an earlier game: at 0,0, not -1,-1.
             record = BlankUfoRecord(0);
-            Check(file->WriteAt(UfoOffset(n), &record, sizeof record), kName);
+            Check(ufos.Write(record, n), kName);
         }
     }
     if (!allowAncient) return result;
 
     for (int n = 1; n <= kFarspanUfoLimit; ++n) {
         if (!IsFreeForAncient(table[static_cast<size_t>(n)])) continue;
-        const UfoObjectRecord ancient = AncientFarspanUfo();
-        Check(file->WriteAt(UfoOffset(n), &ancient, sizeof ancient), kName);
+        Check(ufos.Write(AncientFarspanUfo(), n), kName);
         result.placed = true;
         result.ufoRecord = static_cast<int16_t>(n);
         return result;

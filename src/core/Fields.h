@@ -75,6 +75,14 @@ template <size_t N>
 struct FixedText {
     char c[N];
     std::string Str() const { return std::string(c, N); }
+    // The text with every zero byte as a blank: a field read past the end of
+    // a short file is zeros, and a zero byte in a message or a log line is no
+    // character at all (the message files would even show it as a line break).
+    std::string ZerosAsBlanks() const {
+        std::string text = Str();
+        std::replace(text.begin(), text.end(), '\0', ' ');
+        return text;
+    }
     std::string Trimmed() const {
         size_t n = N;
         while (n > 0 && c[n - 1] == ' ') --n;

@@ -4,16 +4,16 @@
 #include "core/NumberText.h"
 
 int FindFreeUfoRecord(VGAP32IO& io) {
-    const int existing = std::min<int>(kFarspanUfoLimit, io.UfoRecordCount);
+    const int existing = std::min<int>(kFarspanUfoLimit, io.UfoRecordCount());
     for (int n = 1; n <= existing; ++n) {
         UfoObjectRecord record{};
         io.ReadUfo(record, n);
         if (record.Color == 0) return n;
     }
-    if (io.UfoRecordCount < kFarspanUfoLimit) {
-        io.UfoRecordCount = static_cast<int16_t>(io.UfoRecordCount + 1);
+    if (io.UfoRecordCount() < kFarspanUfoLimit) {
+        const int n = io.TakeUfoRecordPastEnd();
         // A count below zero cannot come from a file length; be safe anyway.
-        return io.UfoRecordCount >= 1 ? io.UfoRecordCount : 0;
+        return n >= 1 ? n : 0;
     }
     return 0;
 }
@@ -28,7 +28,7 @@ UfoObjectRecord BlankUfoRecord(int position) {
     return r;
 }
 
-void ReleaseUfoRecord(const VGAP32IO& io, const FarspanRecord& slot) {
+void ReleaseUfoRecord(VGAP32IO& io, const FarspanRecord& slot) {
     const int n = slot.UfoRecord;
     if (n < 1) return;
     UfoObjectRecord record{};
@@ -73,9 +73,8 @@ UfoObjectRecord AncientFarspanUfo() {
     return r;
 }
 
-void VerifyUfoMirror(LineSink& log, const VGAP32IO& io, const FarspanTable& table,
-                     const FarspanConfig& config) {
-    log.Line("    UFO database contains " + NumberText(static_cast<int>(io.UfoRecordCount)) + " records");
+void VerifyUfoMirror(LineSink& log, VGAP32IO& io, const FarspanTable& table, const FarspanConfig& config) {
+    log.Line("    UFO database contains " + NumberText(static_cast<int>(io.UfoRecordCount())) + " records");
     const int slots = std::min<int>(config.NumberOfFarspans, kMaxFarspans);
     for (int n = 1; n <= slots; ++n) {
         const FarspanRecord& slot = table[n];

@@ -12,12 +12,12 @@ constexpr int kFarspanParentId = 101;
 constexpr int kFarspanUfoLimit = 100;
 
 // First record among the first 100 whose colour is 0; else the record just
-// past the end when the file has fewer than 100 (UfoRecordCount is raised);
+// past the end when the file has fewer than 100 (taken from the I/O layer);
 // else 0.
 int FindFreeUfoRecord(VGAP32IO& io);
 
 // Blanks the slot's UFO record when it still carries parent id 101.
-void ReleaseUfoRecord(const VGAP32IO& io, const FarspanRecord& slot);
+void ReleaseUfoRecord(VGAP32IO& io, const FarspanRecord& slot);
 
 // A record that shows nothing: colour 0, the three texts blank, at (position,
 // position), every other word 0. The turn processor releases a farspan's
@@ -33,5 +33,4 @@ UfoObjectRecord AncientFarspanUfo();
 
 // Checks every occupied slot's record; keeps the ancient farspan's ranges at
 // VisibilityRange. Ends the run (RunAborted) on a record taken over.
-void VerifyUfoMirror(LineSink& log, const VGAP32IO& io, const FarspanTable& table,
-                     const FarspanConfig& config);
+void VerifyUfoMirror(LineSink& log, VGAP32IO& io, const FarspanTable& table, const FarspanConfig& config);

@@ -10,7 +10,6 @@
 #include "data/UfoMirror.h"
 #include "farspan/FarspanMessages.h"
 #include "farspan/FarspanSearch.h"
-#include "farspan/HostText.h"
 #include "farspan/Operations.h"
 #include "farspan/ShipRules.h"
 
@@ -28,7 +27,7 @@ int BeamDamageFactor(int beamType) {
 // is named by 12 blanks; so is any race when RACE.NM cannot be read.
 std::string AttackerAdjective(const RaceNames& names, bool namesRead, int race) {
     if (!namesRead || !IsPlayer(race)) return std::string(12, ' ');
-    return ZerosAsBlanks(names.Adjective[race - 1].Str());
+    return names.Adjective[race - 1].ZerosAsBlanks();
 }
 
 void Attack(Run& run, const ShipRecord& ship, int s, const RaceNames& names, bool namesRead) {

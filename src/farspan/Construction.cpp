@@ -13,7 +13,6 @@
 #include "data/UfoMirror.h"
 #include "farspan/FarspanMessages.h"
 #include "farspan/FarspanSearch.h"
-#include "farspan/HostText.h"
 #include "farspan/Operations.h"
 
 namespace {
@@ -73,7 +72,7 @@ bool Build(Run& run, ShipRecord& ship, int s, int slot, int ufoRecord) {
     if (planets.nearest != 0) {
         PlanetName name{};
         run.io.ReadPlanetName(name, planets.nearest);
-        planetName = ZerosAsBlanks(name.Name.Str());
+        planetName = name.Name.ZerosAsBlanks();
     }
     if (!planets.farEnough) {
         TooCloseNotice(run, ship.Owner, s);

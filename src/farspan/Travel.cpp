@@ -11,7 +11,6 @@
 #include "core/NumberText.h"
 #include "farspan/FarspanMessages.h"
 #include "farspan/FarspanSearch.h"
-#include "farspan/HostText.h"
 #include "farspan/Operations.h"
 #include "farspan/ShipRules.h"
 #include "messages/Notices.h"
@@ -89,7 +88,7 @@ void Arrive(Run& run, ShipRecord& ship, int s, int destination, const HullRecord
     run.io.WriteShipXy(xy, s);
     run.LogLine("    Farspan travel successful");
     if (farspan.Owner != ship.Owner) {
-        FarspanUsedNotice(run, farspan.Owner, s, ship.Owner, ZerosAsBlanks(hull.Name.Str()));
+        FarspanUsedNotice(run, farspan.Owner, s, ship.Owner, hull.Name.ZerosAsBlanks());
     }
     farspan.TimesUsed = std::min(farspan.TimesUsed + 1, kMostUses);
     run.WriteSlot(destination);

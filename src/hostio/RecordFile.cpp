@@ -2,66 +2,58 @@
 
 #include <cstring>
 
-#include "core/NumberText.h"
+#include "platform/File.h"
 
-void RecordFile::Report(LineSink& log, const char* verb, int error) const {
-    log.Line(std::string("    ==> ERROR ") + verb + " " + fileName_ + "     ERR:" + NumberText(error));
+namespace {
+
+FsError Refused(int dos) {
+    return {dos, DosErrorText(dos)};
 }
 
-bool RecordFile::Open(LineSink& log, const GameFiles& files, Where where) {
+}  // namespace
+
+FsError RecordFileBase::Open(const GameFiles& files, Where where) {
     std::unique_ptr<FileHandle> opened;
-    const FsError error =
-        files.Open(fileName_, readOnly_ ? OpenFor::Read : OpenFor::CreateWithRetry, opened, where);
-    if (error) {
-        Report(log, "opening", error.dos);
-        return false;
-    }
+    const FsError error = files.Open(fileName_, mode_, opened, where);
+    if (error) return error;
     file_ = std::move(opened);
-    return true;
+    return FsOk();
 }
 
-int64_t RecordFile::Length() const {
+int64_t RecordFileBase::Length() const {
     int64_t size = -1;
-    if (!file_ || file_->Size(size)) return -1;
+    if (Size(size)) return -1;
     return size;
 }
 
-bool RecordFile::Read(LineSink& log, void* record, int n) const {
-    // Record numbers start at 1; anything below lies outside the records.
+FsError RecordFileBase::Size(int64_t& length) const {
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->Size(length);
+}
+
+FsError RecordFileBase::ReadRecord(void* record, int n) const {
     if (n < 1) {
         std::memset(record, 0, recordSize_);
-        Report(log, "reading", DosError::PathFileAccess);
-        return false;
+        return Refused(DosError::PathFileAccess);
     }
-    ++transfers_;
-    const int error = file_ ? file_->ReadAt(OffsetOf(n), record, recordSize_).dos : DosError::BadFileNumber;
-    if (error != DosError::None) {
-        Report(log, "reading", error);
-        return false;
-    }
-    return true;
+    Count();
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->ReadAt(OffsetOf(n), record, recordSize_);
 }
 
-bool RecordFile::Write(LineSink& log, const void* record, int n) const {
-    if (n < 1) {
-        Report(log, "writing", DosError::PathFileAccess);
-        return false;
-    }
-    ++transfers_;
-    const int error = file_ ? file_->WriteAt(OffsetOf(n), record, recordSize_).dos : DosError::BadFileNumber;
-    if (error != DosError::None) {
-        Report(log, "writing", error);
-        return false;
-    }
-    return true;
+FsError RecordFileBase::WriteRecord(const void* record, int n) {
+    if (n < 1) return Refused(DosError::PathFileAccess);
+    Count();
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->WriteAt(OffsetOf(n), record, recordSize_);
 }
 
-bool RecordFile::ReadBlock(LineSink& log, void* block) const {
-    ++transfers_;
-    const int error = file_ ? file_->ReadAt(0, block, recordSize_).dos : DosError::BadFileNumber;
-    if (error != DosError::None) {
-        Report(log, "reading", error);
-        return false;
-    }
-    return true;
+FsError RecordFileBase::ReadHeaderBytes(void* header) const {
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->ReadAt(0, header, static_cast<size_t>(headerSize_));
+}
+
+FsError RecordFileBase::WriteHeaderBytes(const void* header) {
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->WriteAt(0, header, static_cast<size_t>(headerSize_));
 }

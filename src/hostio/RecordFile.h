@@ -1,47 +1,99 @@
-// One host (or add-on) file of fixed-size records: open, read record n, write
-// record n, close, with the uniform error lines. Nothing is cached: every read
-// is one positioned transfer of exactly the record size, every write reaches
-// the file at once.
+// One host (or add-on) file of fixed-size records, typed by its record and its
+// header: open, read record n, write record n, close. Nothing is cached: every
+// read is one positioned transfer of exactly one record, every write reaches
+// the file at once. Failures come back as the DOS error number with the
+// system's words; the callers print their own lines or boxes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <type_traits>
 
-#include "core/LineSink.h"
 #include "platform/GameFiles.h"
 
-class RecordFile {
+// The header type of a file whose record 1 starts at offset 0.
+struct NoHeader {};
+
+// What every record file shares, whatever its record: the file, its name for
+// the error lines, and where record 1 starts.
+class RecordFileBase {
   public:
-    RecordFile(const char* fileName, size_t recordSize, int64_t headerSize, bool readOnly)
-        : fileName_(fileName), recordSize_(recordSize), headerSize_(headerSize), readOnly_(readOnly) {}
+    RecordFileBase(const char* fileName, size_t recordSize, int64_t headerSize, OpenFor mode)
+        : fileName_(fileName), recordSize_(recordSize), headerSize_(headerSize), mode_(mode) {}
+    RecordFileBase(const RecordFileBase&) = delete;
+    RecordFileBase& operator=(const RecordFileBase&) = delete;
 
-    // Opens the file in the game directory or the current directory; prints
-    // the open line on failure.
-    bool Open(LineSink& log, const GameFiles& files, Where where);
-    bool Read(LineSink& log, void* record, int n) const;
-    bool Write(LineSink& log, const void* record, int n) const;
-    // Reads or writes the whole block at offset 0 (RACE.NM, HCONFIG.HST).
-    bool ReadBlock(LineSink& log, void* block) const;
+    // Opens the file of this name in the game directory or the current
+    // directory. A failed open leaves the file as it was.
+    FsError Open(const GameFiles& files, Where where);
     void Close() { file_.reset(); }
-
     bool IsOpen() const { return file_ != nullptr; }
     // Length in bytes, or -1 on error.
     int64_t Length() const;
+    FsError Size(int64_t& length) const;
     const char* FileName() const { return fileName_; }
+
+#ifdef FARSPAN_COUNT_TRANSFERS
     // Record transfers made so far (reads and writes), for the benchmark.
-    int64_t Transfers() const { return transfers_; }
+    int64_t Transfers() const {
+        return transfers_;
+    }
+#endif
+
+  protected:
+    // Record numbers start at 1; anything below lies outside the records and
+    // is refused with PathFileAccess (75), a read giving zeros.
+    FsError ReadRecord(void* record, int n) const;
+    FsError WriteRecord(const void* record, int n);
+    FsError ReadHeaderBytes(void* header) const;
+    FsError WriteHeaderBytes(const void* header);
 
   private:
     int64_t OffsetOf(int n) const {
         return headerSize_ + (static_cast<int64_t>(n) - 1) * static_cast<int64_t>(recordSize_);
     }
-    void Report(LineSink& log, const char* verb, int error) const;
+    void Count() const {
+#ifdef FARSPAN_COUNT_TRANSFERS
+        ++transfers_;
+#endif
+    }
 
     const char* fileName_;
     size_t recordSize_;
     int64_t headerSize_;
-    bool readOnly_;
+    OpenFor mode_;
     std::unique_ptr<FileHandle> file_;
+#ifdef FARSPAN_COUNT_TRANSFERS
     mutable int64_t transfers_ = 0;
+#endif
+};
+
+// A file of Records after one Header (NoHeader: record 1 at offset 0). A block
+// read whole, such as RACE.NM, is the one record of a file without header.
+template <typename Record, typename Header = NoHeader>
+class RecordFile : public RecordFileBase {
+  public:
+    static constexpr int64_t kHeaderSize = std::is_same_v<Header, NoHeader> ? 0 : sizeof(Header);
+
+    explicit RecordFile(const char* fileName, OpenFor mode = OpenFor::CreateWithRetry)
+        : RecordFileBase(fileName, sizeof(Record), kHeaderSize, mode) {}
+
+    // Reads record n. Bytes past the end of the file read as zero and the
+    // read succeeds.
+    FsError Read(Record& record, int n) const { return ReadRecord(&record, n); }
+    // Writes record n, extending the file when needed (61 for a write the
+    // system completed only in part).
+    FsError Write(const Record& record, int n) { return WriteRecord(&record, n); }
+
+    FsError ReadHeader(Header& header) const requires(!std::is_same_v<Header, NoHeader>) {
+        return ReadHeaderBytes(&header);
+    }
+    FsError WriteHeader(const Header& header) requires(!std::is_same_v<Header, NoHeader>) {
+        return WriteHeaderBytes(&header);
+    }
+    // Whole records the file holds.
+    int64_t RecordsHeld() const {
+        const int64_t length = Length();
+        return length < kHeaderSize ? 0 : (length - kHeaderSize) / static_cast<int64_t>(sizeof(Record));
+    }
 };

@@ -44,10 +44,10 @@ static_assert(sizeof(ShipRecord) == 107);
 
 // SHIPXY.HST, no header: one record per ship number.
 struct ShipXyRecord {
-    Le16 X;
-    Le16 Y;
-    Le16 Owner;
-    Le16 Mass;
+    Le16 X;      // 0
+    Le16 Y;      // 2
+    Le16 Owner;  // 4
+    Le16 Mass;   // 6
 };
 static_assert(sizeof(ShipXyRecord) == 8);
 
@@ -79,15 +79,15 @@ static_assert(sizeof(UfoObjectRecord) == 78);
 
 // XYPLAN.DAT, no header: one record per planet.
 struct PlanetXyRecord {
-    Le16 X;
-    Le16 Y;
-    uint8_t Reserved4[2];
+    Le16 X;                // 0
+    Le16 Y;                // 2
+    uint8_t Reserved4[2];  // 4
 };
 static_assert(sizeof(PlanetXyRecord) == 6);
 
 // PLANET.NM, no header: 20 blank-padded characters per planet.
 struct PlanetName {
-    FixedText<20> Name;
+    FixedText<20> Name;  // 0
 };
 static_assert(sizeof(PlanetName) == 20);
 
@@ -110,38 +110,41 @@ static_assert(sizeof(HullRecord) == 60);
 
 // RACE.NM, one block read whole.
 struct RaceNames {
-    uint8_t Reserved0[550];
-    FixedText<12> Adjective[11];  // race r at 550 + (r-1)*12
+    uint8_t Reserved0[550];       // 0: full and short names
+    FixedText<12> Adjective[11];  // 550: race r at 550 + (r-1)*12
 };
 static_assert(sizeof(RaceNames) == 682);
 
-// Files the access layer can address, though a turn run does not use them.
-struct BaseRecord {
-    uint8_t Bytes[156];
-};
-struct MinefieldRecord {
-    uint8_t Bytes[12];
-};
-struct HostConfigBlock {
-    uint8_t Bytes[328];
-};
+// Host files no rule of the add-on reads or writes, kept here for their
+// layouts: BDATA.HST, a 2-byte header and one 156-byte record per starbase;
+// MINES.HST, no header and one 12-byte record per minefield; HCONFIG.HST, the
+// host's configuration, of which the first 328 bytes form one block.
 
 // FARSPAN.HST, no header: one 14-byte record per farspan slot.
 struct FarspanRecord {
-    Le16 Id;         // the number players see; stays with the slot
-    Le16 Owner;      // 1-11 player race, 12 the ancient farspan, 0 free slot
-    Le16 X;          // -1 when free
-    Le16 Y;          // -1 when free
-    Le16 Damage;     // damage points taken
-    Le16 UfoRecord;  // 1-based UFO.HST record that shows it; 0 when free
-    Le16 TimesUsed;  // successful arrivals, never above 32000
+    Le16 Id;         // 0: the number players see; stays with the slot
+    Le16 Owner;      // 2: 1-11 player race, 12 the ancient farspan, 0 free slot
+    Le16 X;          // 4: -1 when free
+    Le16 Y;          // 6: -1 when free
+    Le16 Damage;     // 8: damage points taken
+    Le16 UfoRecord;  // 10: 1-based UFO.HST record that shows it; 0 when free
+    Le16 TimesUsed;  // 12: successful arrivals, never above 32000
 };
 static_assert(sizeof(FarspanRecord) == 14);
 
 // ALIENSHP.HST, no header: 20 entries of 6 bytes.
 struct AlienShipRecord {
-    Le16 ShipId;   // SHIP.HST record of the alien ship; 0 marks a free entry
-    Le16 TargetX;  // where the ship was last sent
-    Le16 TargetY;
+    Le16 ShipId;   // 0: SHIP.HST record of the alien ship; 0 marks a free entry
+    Le16 TargetX;  // 2: where the ship was last sent
+    Le16 TargetY;  // 4
 };
 static_assert(sizeof(AlienShipRecord) == 6);
+
+// MESSPNT.TMP, after a 2-byte count of the messages: one pointer per message
+// into MESS.TMP, in the order the messages were sent.
+struct PointerRecord {
+    Le16 Recipient;  // 0: player race
+    Le32 Start;      // 2: 1-based position of the text in MESS.TMP
+    Le16 Length;     // 6: characters of text
+};
+static_assert(sizeof(PointerRecord) == 8);

@@ -1,32 +1,41 @@
 #include "hostio/VGAP32IO.h"
 
-#include <cmath>
-
+#include "core/NumberText.h"
 #include "core/Numeric.h"
 
 VGAP32IO::VGAP32IO(LineSink& log, const GameFiles& files) : log_(log), files_(files) {}
 
-bool VGAP32IO::Open(RecordFile& file, Where where) {
-    return file.Open(log_, files_, where);
+bool VGAP32IO::Report(const RecordFileBase& file, const char* verb, const FsError& error) const {
+    if (!error) return true;
+    log_.Line(std::string("    ==> ERROR ") + verb + " " + file.FileName() +
+              "     ERR:" + NumberText(error.dos));
+    return false;
+}
+
+bool VGAP32IO::Open(RecordFileBase& file, Where where) {
+    return Report(file, "opening", file.Open(files_, where));
 }
 
 bool VGAP32IO::OpenUfos(Where where) {
     if (!Open(ufos_, where)) return false;
     const int64_t length = ufos_.Length();
-    UfoRecordCount = RoundToInt16(static_cast<double>(length < 0 ? 0 : length) / 78.0);
+    ufoRecordCount_ = RoundToInt16(static_cast<double>(length < 0 ? 0 : length) / sizeof(UfoObjectRecord));
     return true;
 }
 
-void VGAP32IO::CloseAll() {
-    for (RecordFile* f : {&ships_, &shipXy_, &planets_, &bases_, &mines_, &ufos_, &planetXy_, &planetNames_,
-                          &hulls_, &hostConfig_, &raceNames_, &aliens_, &farspans_})
-        f->Close();
+int VGAP32IO::TakeUfoRecordPastEnd() {
+    ufoRecordCount_ = static_cast<int16_t>(ufoRecordCount_ + 1);
+    return ufoRecordCount_;
 }
 
+void VGAP32IO::CloseAll() {
+    for (RecordFileBase* f : all_) f->Close();
+}
+
+#ifdef FARSPAN_COUNT_TRANSFERS
 int64_t VGAP32IO::Transfers() const {
     int64_t total = 0;
-    for (const RecordFile* f : {&ships_, &shipXy_, &planets_, &bases_, &mines_, &ufos_, &planetXy_,
-                                &planetNames_, &hulls_, &hostConfig_, &raceNames_, &aliens_, &farspans_})
-        total += f->Transfers();
+    for (const RecordFileBase* f : all_) total += f->Transfers();
     return total;
 }
+#endif

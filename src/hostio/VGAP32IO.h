@@ -1,10 +1,11 @@
 // The access layer to the host's files and the add-on's databases: for each
 // file an open, a read and (where the add-on changes the file) a write of one
-// record by number, and a close. A missing file is created empty by its open
-// (HULLSPEC.DAT excepted, which opens read-only). Reads past the end of a file
-// deliver zero bytes and succeed. Each failing operation prints exactly one
-// error line and returns false; the caller decides what follows.
+// record by number. A missing file is created empty by its open (HULLSPEC.DAT
+// excepted, which opens read-only). Reads past the end of a file deliver zero
+// bytes and succeed. Each failing operation prints exactly one error line and
+// returns false; the caller decides what follows.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -17,82 +18,86 @@ class VGAP32IO {
     // Every file is looked for through files: in the game directory, or in
     // the current directory where the driver says so.
     VGAP32IO(LineSink& log, const GameFiles& files);
+    VGAP32IO(const VGAP32IO&) = delete;
+    VGAP32IO& operator=(const VGAP32IO&) = delete;
 
     bool OpenShips(Where where = Where::GameDirectory) { return Open(ships_, where); }
     bool OpenShipXy(Where where = Where::GameDirectory) { return Open(shipXy_, where); }
     bool OpenPlanets(Where where = Where::GameDirectory) { return Open(planets_, where); }
-    bool OpenBases(Where where = Where::GameDirectory) { return Open(bases_, where); }
-    bool OpenMines(Where where = Where::GameDirectory) { return Open(mines_, where); }
+    // Also counts the records of UFO.HST (UfoRecordCount).
     bool OpenUfos(Where where = Where::GameDirectory);
     bool OpenPlanetXy(Where where = Where::GameDirectory) { return Open(planetXy_, where); }
     bool OpenPlanetNames(Where where = Where::CurrentDirectory) { return Open(planetNames_, where); }
     bool OpenHulls(Where where = Where::CurrentDirectory) { return Open(hulls_, where); }
-    bool OpenHostConfig(Where where = Where::GameDirectory) { return Open(hostConfig_, where); }
     bool OpenRaceNames(Where where = Where::GameDirectory) { return Open(raceNames_, where); }
     bool OpenAlienDatabase(Where where = Where::GameDirectory) { return Open(aliens_, where); }
     bool OpenFarspanDatabase(Where where = Where::GameDirectory) { return Open(farspans_, where); }
 
-    bool ReadShip(ShipRecord& r, int n) const { return ships_.Read(log_, &r, n); }
-    bool WriteShip(const ShipRecord& r, int n) const { return ships_.Write(log_, &r, n); }
-    bool ReadShipXy(ShipXyRecord& r, int n) const { return shipXy_.Read(log_, &r, n); }
-    bool WriteShipXy(const ShipXyRecord& r, int n) const { return shipXy_.Write(log_, &r, n); }
-    bool ReadPlanet(PlanetRecord& r, int n) const { return planets_.Read(log_, &r, n); }
-    bool WritePlanet(const PlanetRecord& r, int n) const { return planets_.Write(log_, &r, n); }
-    bool ReadBase(BaseRecord& r, int n) const { return bases_.Read(log_, &r, n); }
-    bool WriteBase(const BaseRecord& r, int n) const { return bases_.Write(log_, &r, n); }
-    bool ReadMinefield(MinefieldRecord& r, int n) const { return mines_.Read(log_, &r, n); }
-    bool WriteMinefield(const MinefieldRecord& r, int n) const { return mines_.Write(log_, &r, n); }
-    bool ReadUfo(UfoObjectRecord& r, int n) const { return ufos_.Read(log_, &r, n); }
-    bool WriteUfo(const UfoObjectRecord& r, int n) const { return ufos_.Write(log_, &r, n); }
-    bool ReadPlanetXy(PlanetXyRecord& r, int n) const { return planetXy_.Read(log_, &r, n); }
-    bool ReadPlanetName(PlanetName& r, int n) const { return planetNames_.Read(log_, &r, n); }
-    bool ReadHull(HullRecord& r, int n) const { return hulls_.Read(log_, &r, n); }
-    bool ReadHostConfig(HostConfigBlock& r) const { return hostConfig_.ReadBlock(log_, &r); }
-    bool ReadRaceNames(RaceNames& r) const { return raceNames_.ReadBlock(log_, &r); }
-    bool ReadAlienRecord(AlienShipRecord& r, int n) const { return aliens_.Read(log_, &r, n); }
-    bool WriteAlienRecord(const AlienShipRecord& r, int n) const { return aliens_.Write(log_, &r, n); }
-    bool ReadFarspanRecord(FarspanRecord& r, int n) const { return farspans_.Read(log_, &r, n); }
-    bool WriteFarspanRecord(const FarspanRecord& r, int n) const { return farspans_.Write(log_, &r, n); }
+    bool ReadShip(ShipRecord& r, int n) const { return Reading(ships_, ships_.Read(r, n)); }
+    bool WriteShip(const ShipRecord& r, int n) { return Writing(ships_, ships_.Write(r, n)); }
+    bool ReadShipXy(ShipXyRecord& r, int n) const { return Reading(shipXy_, shipXy_.Read(r, n)); }
+    bool WriteShipXy(const ShipXyRecord& r, int n) { return Writing(shipXy_, shipXy_.Write(r, n)); }
+    bool ReadPlanet(PlanetRecord& r, int n) const { return Reading(planets_, planets_.Read(r, n)); }
+    bool ReadUfo(UfoObjectRecord& r, int n) const { return Reading(ufos_, ufos_.Read(r, n)); }
+    bool WriteUfo(const UfoObjectRecord& r, int n) { return Writing(ufos_, ufos_.Write(r, n)); }
+    bool ReadPlanetXy(PlanetXyRecord& r, int n) const { return Reading(planetXy_, planetXy_.Read(r, n)); }
+    bool ReadPlanetName(PlanetName& r, int n) const { return Reading(planetNames_, planetNames_.Read(r, n)); }
+    bool ReadHull(HullRecord& r, int n) const { return Reading(hulls_, hulls_.Read(r, n)); }
+    // The whole block at offset 0.
+    bool ReadRaceNames(RaceNames& r) const { return Reading(raceNames_, raceNames_.Read(r, 1)); }
+    bool ReadAlienRecord(AlienShipRecord& r, int n) const { return Reading(aliens_, aliens_.Read(r, n)); }
+    bool WriteAlienRecord(const AlienShipRecord& r, int n) { return Writing(aliens_, aliens_.Write(r, n)); }
+    bool ReadFarspanRecord(FarspanRecord& r, int n) const { return Reading(farspans_, farspans_.Read(r, n)); }
+    bool WriteFarspanRecord(const FarspanRecord& r, int n) {
+        return Writing(farspans_, farspans_.Write(r, n));
+    }
 
-    void CloseShips() { ships_.Close(); }
-    void CloseShipXy() { shipXy_.Close(); }
-    void ClosePlanets() { planets_.Close(); }
-    void CloseBases() { bases_.Close(); }
-    void CloseMines() { mines_.Close(); }
-    void CloseUfos() { ufos_.Close(); }
-    void ClosePlanetXy() { planetXy_.Close(); }
-    void ClosePlanetNames() { planetNames_.Close(); }
-    void CloseHulls() { hulls_.Close(); }
-    void CloseRaceNames() { raceNames_.Close(); }
-    void CloseAlienDatabase() { aliens_.Close(); }
-    void CloseFarspanDatabase() { farspans_.Close(); }
     void CloseAll();
 
+#ifdef FARSPAN_COUNT_TRANSFERS
     // Record transfers made through the layer so far (for the benchmark).
     int64_t Transfers() const;
+#endif
 
-    // Number of records in UFO.HST: its length / 78, rounded to nearest; set
-    // by OpenUfos, raised by construction when it appends a record.
-    int16_t UfoRecordCount = 0;
+    // Number of records in UFO.HST: its length / 78, rounded to nearest, as
+    // OpenUfos found it, and one more for each record taken past the end.
+    int16_t UfoRecordCount() const {
+        return ufoRecordCount_;
+    }
+    // Takes the record just past the counted end of UFO.HST for a farspan
+    // about to be built there: the count grows by one; returns the record's
+    // number.
+    int TakeUfoRecordPastEnd();
 
-    const GameFiles& Files() const { return files_; }
+    const GameFiles& Files() const {
+        return files_;
+    }
 
   private:
-    bool Open(RecordFile& file, Where where);
+    bool Open(RecordFileBase& file, Where where);
+    // The uniform error lines; true when nothing failed.
+    bool Reading(const RecordFileBase& file, const FsError& error) const {
+        return Report(file, "reading", error);
+    }
+    bool Writing(const RecordFileBase& file, const FsError& error) const {
+        return Report(file, "writing", error);
+    }
+    bool Report(const RecordFileBase& file, const char* verb, const FsError& error) const;
 
     LineSink& log_;
     const GameFiles& files_;
-    RecordFile ships_{"SHIP.HST", sizeof(ShipRecord), 2, false};
-    RecordFile shipXy_{"SHIPXY.HST", sizeof(ShipXyRecord), 0, false};
-    RecordFile planets_{"PDATA.HST", sizeof(PlanetRecord), 2, false};
-    RecordFile bases_{"BDATA.HST", sizeof(BaseRecord), 2, false};
-    RecordFile mines_{"MINES.HST", sizeof(MinefieldRecord), 0, false};
-    RecordFile ufos_{"UFO.HST", sizeof(UfoObjectRecord), 0, false};
-    RecordFile planetXy_{"XYPLAN.DAT", sizeof(PlanetXyRecord), 0, false};
-    RecordFile planetNames_{"PLANET.NM", sizeof(PlanetName), 0, false};
-    RecordFile hulls_{"HULLSPEC.DAT", sizeof(HullRecord), 0, true};
-    RecordFile hostConfig_{"HCONFIG.HST", sizeof(HostConfigBlock), 0, false};
-    RecordFile raceNames_{"RACE.NM", sizeof(RaceNames), 0, false};
-    RecordFile aliens_{"ALIENSHP.HST", sizeof(AlienShipRecord), 0, false};
-    RecordFile farspans_{"FARSPAN.HST", sizeof(FarspanRecord), 0, false};
+    RecordFile<ShipRecord, Le16> ships_{"SHIP.HST"};
+    RecordFile<ShipXyRecord> shipXy_{"SHIPXY.HST"};
+    RecordFile<PlanetRecord, Le16> planets_{"PDATA.HST"};
+    RecordFile<UfoObjectRecord> ufos_{"UFO.HST"};
+    RecordFile<PlanetXyRecord> planetXy_{"XYPLAN.DAT"};
+    RecordFile<PlanetName> planetNames_{"PLANET.NM"};
+    RecordFile<HullRecord> hulls_{"HULLSPEC.DAT", OpenFor::Read};
+    RecordFile<RaceNames> raceNames_{"RACE.NM"};
+    RecordFile<AlienShipRecord> aliens_{"ALIENSHP.HST"};
+    RecordFile<FarspanRecord> farspans_{"FARSPAN.HST"};
+    // Every file of the run, for closing and counting.
+    const std::array<RecordFileBase*, 10> all_{&ships_,       &shipXy_, &planets_,   &ufos_,   &planetXy_,
+                                               &planetNames_, &hulls_,  &raceNames_, &aliens_, &farspans_};
+    int16_t ufoRecordCount_ = 0;
 };

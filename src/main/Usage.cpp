@@ -14,6 +14,8 @@ const char* Name(Program program) {
             return "fsconfig";
         case Program::Fsmessages:
             return "fsmessages";
+        case Program::Fsstatus:
+            return "fsstatus";
     }
     return "farspan";
 }
@@ -72,6 +74,26 @@ const char* const kFsmessagesUsage =
     "  --help     print this text\n"
     "  --version  print the version\n";
 
+const char* const kFsstatusUsage =
+    "Usage: fsstatus [--player N] [--json] [--svg FILE] [GAMEDIR]\n"
+    "Shows a game's farspans at a glance and checks it before the host runs:\n"
+    "where each file was found, the rules in force, the farspans, the alien\n"
+    "ships, what the next run will do with this turn's orders (a dry run that\n"
+    "changes nothing), and the checks, each naming its fix.\n"
+    "\n"
+    "  GAMEDIR      the game directory; without it, the current directory.\n"
+    "  --player N   only the farspans and orders of player N (1 to 11).\n"
+    "  --json       the same as one JSON document (its shape is in fsstatus(1)).\n"
+    "  --svg FILE   also draw the map of the galaxy into FILE (SVG).\n"
+    "\n"
+    "Reads   the files farspan reads. Writes nothing of the game, takes no lock.\n"
+    "Exit    0 when the next run would complete, 1 when it would stop (the\n"
+    "        reason is printed last), 2 for a bad argument or a map file that\n"
+    "        cannot be written.\n"
+    "\n"
+    "  --help     print this text\n"
+    "  --version  print the version\n";
+
 }  // namespace
 
 std::string UsageText(Program program) {
@@ -82,6 +104,8 @@ std::string UsageText(Program program) {
             return kFsconfigUsage;
         case Program::Fsmessages:
             return kFsmessagesUsage;
+        case Program::Fsstatus:
+            return kFsstatusUsage;
     }
     return kFarspanUsage;
 }

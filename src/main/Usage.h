@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-enum class Program { Farspan, Fsconfig, Fsmessages };
+enum class Program { Farspan, Fsconfig, Fsmessages, Fsstatus };
 
 // The usage text: what the program does, its argument, the files it reads
 // and writes.

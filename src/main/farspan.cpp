@@ -1,9 +1,9 @@
 // farspan: the turn processor a game host runs after each host run.
 //
-// For the benchmark only: with FARSPAN_REPORT_TRANSFERS set to a non-empty
-// value, the run also prints on standard error, after its last phase, how
-// many record transfers the access layer made. The console, the log and the
-// files are the same either way.
+// For the benchmark only: in a build with FARSPAN_COUNT_TRANSFERS, and with
+// FARSPAN_REPORT_TRANSFERS set to a non-empty value, the run also prints on
+// standard error, after its last phase, how many record transfers the access
+// layer made. The console, the log and the files are the same either way.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "platform/Process.h"
 #include "platform/System.h"
 
+#ifdef FARSPAN_COUNT_TRANSFERS
 namespace {
 
 std::vector<Phase> PhasesReportingTransfers() {
@@ -27,14 +28,20 @@ std::vector<Phase> PhasesReportingTransfers() {
 }
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
+    // A file that may grow no further is a full disk to the run: its write
+    // fails with 61 and the run goes on as after any failed write.
+    TreatFileSizeLimitAsDiskFull();
     FileSystem& fs = SystemFileSystem();
     Environment env{fs.CurrentDirectory(), ConsoleWriteLine, nullptr, FreeMemoryBytes(), fs};
+#ifdef FARSPAN_COUNT_TRANSFERS
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0')
         return RunTurn(env, JoinArguments(argc, argv), PhasesReportingTransfers());
+#endif
     return RunTurn(env, JoinArguments(argc, argv), FarspanPhases());
 }

@@ -7,6 +7,7 @@
 #include "core/Fields.h"
 #include "core/NumberText.h"
 #include "hostio/GameFacts.h"
+#include "hostio/Records.h"
 
 std::string MessageHeader(const std::string& code, int number) {
     std::string digits = std::to_string(number < 0 ? -static_cast<int64_t>(number) : number);
@@ -45,13 +46,6 @@ std::string JoinLines(std::initializer_list<std::string> lines, bool crAfterLast
 }
 
 namespace {
-
-struct PointerRecord {
-    Le16 Recipient;
-    Le32 Start;  // 1-based position in MESS.TMP
-    Le16 Length;
-};
-static_assert(sizeof(PointerRecord) == 8);
 
 void Check(int error, const char* fileName) {
     if (error != DosError::None) throw UnhandledFileError{fileName, error};

@@ -4,24 +4,23 @@
 #include <cstdio>
 
 #include "core/Fields.h"
+#include "hostio/RecordFile.h"
+#include "hostio/Records.h"
 #include "messages/MessageWriter.h"
-#include "platform/File.h"
 #include "platform/GameFiles.h"
 
 namespace {
 
-constexpr int64_t kPointerSize = 8;
-
-// A file opened for reading pieces of it: neither file is read whole, so a
-// huge or damaged file costs no more than the messages it lists.
+// MESS.TMP opened for reading pieces of it: it is never read whole, so a huge
+// or damaged file costs no more than the messages listed.
 struct SourceFile {
     bool found = false;
     int error = DosError::None;
     int64_t length = 0;
     std::unique_ptr<FileHandle> file;
 
-    SourceFile(FileSystem& fs, const std::string& path) {
-        const int opened = fs.Open(path, OpenFor::Read, file).dos;
+    SourceFile(const GameFiles& game, const char* name) {
+        const int opened = game.Open(name, OpenFor::Read, file).dos;
         if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return;
         found = true;
         error = opened;
@@ -45,19 +44,6 @@ struct SourceFile {
     }
 };
 
-int16_t Int16At(const std::string& bytes, size_t at) {
-    Le16 v{};
-    v.b[0] = static_cast<uint8_t>(bytes[at]);
-    v.b[1] = static_cast<uint8_t>(bytes[at + 1]);
-    return v.Get();
-}
-
-int32_t Int32At(const std::string& bytes, size_t at) {
-    Le32 v{};
-    for (size_t i = 0; i < 4; ++i) v.b[i] = static_cast<uint8_t>(bytes[at + i]);
-    return v.Get();
-}
-
 std::string Printable(const std::string& line) {
     std::string out;
     for (char ch : line) {
@@ -76,47 +62,42 @@ std::string Printable(const std::string& line) {
 }  // namespace
 
 MessageFiles ReadMessageFiles(const GameFiles& game) {
-    return ReadMessageFiles(game.System(), game.PathOf("MESSPNT.TMP"), game.PathOf("MESS.TMP"));
-}
-
-MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string& messPath) {
-    return ReadMessageFiles(SystemFileSystem(), messPntPath, messPath);
-}
-
-MessageFiles ReadMessageFiles(FileSystem& fs, const std::string& messPntPath, const std::string& messPath) {
     MessageFiles result;
-    SourceFile pointers(fs, messPntPath);
-    result.pointersFound = pointers.found;
-    if (!pointers.found) return result;
-    const std::string countBytes = pointers.Piece(0, 2);
-    if (pointers.error != DosError::None) {
-        result.problems.push_back("MESSPNT.TMP cannot be read (error " + std::to_string(pointers.error) +
-                                  ").");
+    RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP", OpenFor::Read);
+    const int opened = pointers.Open(game, Where::GameDirectory).dos;
+    if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return result;
+    result.pointersFound = true;
+    const auto unreadable = [&result](int error) {
+        result.problems.push_back("MESSPNT.TMP cannot be read (error " + std::to_string(error) + ").");
         return result;
-    }
-    if (countBytes.size() < 2) return result;
+    };
+    if (opened != DosError::None) return unreadable(opened);
+    const int64_t length = pointers.Length();
+    if (length < 0) return unreadable(DosError::DeviceIo);
+    if (length < pointers.kHeaderSize) return result;
 
-    const int count = Int16At(countBytes, 0);
+    Le16 storedCount{};
+    if (const FsError error = pointers.ReadHeader(storedCount)) return unreadable(error.dos);
+    const int count = storedCount;
     if (count < 0) {
         result.problems.push_back("MESSPNT.TMP gives the message count " + std::to_string(count) +
                                   ", which is no count; no message can be listed.");
         return result;
     }
-    const int64_t held = (pointers.length - 2) / kPointerSize;
+    const int64_t held = pointers.RecordsHeld();
     if (count > held) {
         result.problems.push_back("MESSPNT.TMP lists " + std::to_string(count) +
                                   " messages but holds pointers for " + std::to_string(held) +
                                   " only; the missing " + std::to_string(count - held) + " cannot be shown.");
     }
     const int listed = static_cast<int>(std::min<int64_t>(count, held));
-    const std::string records = pointers.Piece(2, kPointerSize * listed);
-    if (pointers.error != DosError::None) {
-        result.problems.push_back("MESSPNT.TMP cannot be read (error " + std::to_string(pointers.error) +
-                                  ").");
-        return result;
+    std::vector<PointerRecord> records(static_cast<size_t>(listed));
+    for (int k = 1; k <= listed; ++k) {
+        if (const FsError error = pointers.Read(records[static_cast<size_t>(k - 1)], k))
+            return unreadable(error.dos);
     }
 
-    SourceFile texts(fs, messPath);
+    SourceFile texts(game, "MESS.TMP");
     const bool unreadableAtOpen = texts.error != DosError::None;
     if (listed > 0 && !texts.found) {
         result.problems.push_back("MESS.TMP is missing: no message text can be shown.");
@@ -126,12 +107,12 @@ MessageFiles ReadMessageFiles(FileSystem& fs, const std::string& messPntPath, co
 
     int64_t previousEnd = 0;  // one past the last byte of the message before, 0: none to compare
     for (int k = 1; k <= listed; ++k) {
-        const size_t at = static_cast<size_t>(kPointerSize) * static_cast<size_t>(k - 1);
+        const PointerRecord& pointer = records[static_cast<size_t>(k - 1)];
         StoredMessage m;
         m.number = k;
-        m.recipient = Int16At(records, at);
-        m.start = Int32At(records, at + 2);
-        m.length = Int16At(records, at + 6);
+        m.recipient = pointer.Recipient;
+        m.start = pointer.Start;
+        m.length = pointer.Length;
         const std::string name = "Message " + std::to_string(k);
         // Messages lie back to back in the order they are listed; one that
         // starts before the message before it ends was not placed by a sound

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
-
-class GameFiles;
+#include "platform/GameFiles.h"
 
 struct StoredMessage {
     int number = 0;     // position in MESSPNT.TMP, from 1
@@ -31,10 +29,6 @@ struct MessageFiles {
 
 // Both files of the game directory; a missing MESSPNT.TMP means no messages.
 MessageFiles ReadMessageFiles(const GameFiles& game);
-// Both files given as native paths (on the machine's own file system when no
-// file system is given).
-MessageFiles ReadMessageFiles(FileSystem& fs, const std::string& messPntPath, const std::string& messPath);
-MessageFiles ReadMessageFiles(const std::string& messPntPath, const std::string& messPath);
 
 // The header at the front of a message text: "(-" up to the first ")" within
 // the first ten characters; empty when the text has none.

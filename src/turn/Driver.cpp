@@ -62,9 +62,6 @@ void RunPhases(Run& run, const std::vector<Phase>& phases) {
 }  // namespace
 
 int RunTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases) {
-    // A file that may grow no further is a full disk to the run: its write
-    // fails with 61 and the run goes on as after any failed write.
-    TreatFileSizeLimitAsDiskFull();
     Run run(env, TurnGameFiles(env, commandLine));
 
     const std::string logName = run.files.DosName("FARSPAN.LOG");

@@ -1,121 +1,36 @@
-// The real build/fsconfig in a detached tmux session of 80 x 25 on a private
-// server: the main form appears at its cells, the farspan count is changed,
-// OK and Yes are pressed, and the program ends with status 0 leaving the five
-// files right. Skipped only where tmux is not installed.
+// The real build/fsconfig in tmux: each point a host meets on the screen,
+// with the files and the status it leaves. Skipped only where tmux is not
+// installed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <functional>
-#include <string>
-#include <thread>
-#include <vector>
+#include <filesystem>
 
+#include "EditorHarness.h"
+#include "Tmux.h"
 #include "data/UfoMirror.h"
 #include "support/GameDir.h"
 
+using namespace tmuxtest;
+
 namespace {
 
-std::string Quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
 }
 
-// Runs a shell command and returns what it printed.
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
+std::string Fsconfig(const std::string& arguments = "GAME") {
+    return std::string(FSCONFIG_BINARY) + " " + arguments;
 }
 
-class Tmux {
-  public:
-    Tmux() : socket_("fsconfig-e2e-" + std::to_string(::getpid())) {}
-    ~Tmux() { Output(Base() + " kill-server 2>/dev/null"); }
-
-    std::string Base() const { return "tmux -L " + socket_ + " -f /dev/null"; }
-
-    void Start(const std::string& directory, const std::string& command) const {
-        // The pane stays after the program ends so that its exit status can be read.
-        Output(Base() + " new-session -d -x 80 -y 25 -c " + Quoted(directory) + " " + Quoted(command) +
-               " \\; set-option -w remain-on-exit on");
-    }
-    void Send(const std::string& keys) const { Output(Base() + " send-keys -t 0 " + keys); }
-
-    // The screen as rows of cells.
-    std::vector<std::u32string> Screen() const {
-        std::vector<std::u32string> rows;
-        std::u32string row;
-        const std::string text = Output(Base() + " capture-pane -p -t 0");
-        for (size_t i = 0; i < text.size();) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c == '\n') {
-                rows.push_back(row);
-                row.clear();
-                ++i;
-                continue;
-            }
-            const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            auto cp = static_cast<char32_t>(length == 1 ? c : c & (0xFFu >> (length + 1)));
-            for (size_t k = 1; k < length && i + k < text.size(); ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-            row += cp;
-            i += length;
-        }
-        return rows;
-    }
-    std::string TextAt(int row, int column, size_t length) const {
-        const auto rows = Screen();
-        if (row >= static_cast<int>(rows.size())) return "";
-        std::u32string cells = rows[static_cast<size_t>(row)];
-        cells.resize(std::max(cells.size(), static_cast<size_t>(column) + length), U' ');
-        std::string out;
-        for (char32_t ch : cells.substr(static_cast<size_t>(column), length))
-            out += ch < 0x80 ? static_cast<char>(ch) : '#';
-        return out;
-    }
-    std::string PaneState() const {
-        return Output(Base() + " display-message -p -t 0 '#{pane_dead} #{pane_dead_status}'");
-    }
-
-    // Polls until the condition holds; false if it never does within a generous limit.
-    static bool WaitFor(const std::function<bool()>& condition) {
-        for (int i = 0; i < 400; ++i) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return condition();
-    }
-
-  private:
-    std::string socket_;
-};
-
-std::vector<uint8_t> Bytes(const auto& record) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&record);
-    return std::vector<uint8_t>(p, p + sizeof record);
+// Waits for the main form to be drawn.
+bool FormShown(const Tmux& tmux) {
+    return Tmux::WaitFor([&] { return tmux.Shows("Farspan -- Version 2.00"); });
 }
 
 }  // namespace
 
-std::string Dump(const Tmux& tmux) {
-    std::string out;
-    for (const auto& row : tmux.Screen()) {
-        for (char32_t ch : row) out += ch < 0x80 ? static_cast<char>(ch) : '#';
-        out += '\n';
-    }
-    return out;
-}
-
 TEST(EndToEnd, FsconfigInTmuxSavesAndInitialises) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     GameDir g;
     Tmux tmux;
     tmux.Start(g.Root(), std::string(FSCONFIG_BINARY) + " GAME");
@@ -143,8 +58,8 @@ TEST(EndToEnd, FsconfigInTmuxSavesAndInitialises) {
     })) << Dump(tmux);
     EXPECT_NE(Dump(tmux).find("[ Yes ]   [ No ]"), std::string::npos);
     tmux.Send("y");
-    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.PaneState().rfind("1 ", 0) == 0; })) << Dump(tmux);
-    EXPECT_EQ(tmux.PaneState(), "1 0\n");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+    EXPECT_EQ(tmux.Status(), 0);
 
     FarspanConfig expected = GameDir::DefaultConfig();
     expected.NumberOfFarspans = 12;
@@ -157,4 +72,246 @@ TEST(EndToEnd, FsconfigInTmuxSavesAndInitialises) {
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("FARSPAN.HST")).size(), 12u * 14);
     EXPECT_EQ(Bytes(g.Farspan(1)), Bytes(MakeFarspan(1, 12, 2000, 2000, 0, 1, 0)));
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("ALIENSHP.HST")), std::vector<uint8_t>(120, 0));
+}
+
+TEST(EndToEnd, AFieldReadsItsWholeTextAndHoldsSeven) {
+    // "100" farspans is refused by name; nine digits leave seven in the box;
+    // a long path scrolls in its field. Ctrl+W then asks before the typed
+    // path is dropped, and Y leaves with nothing saved.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    Tmux tmux;
+    tmux.Start(g.Root(), Fsconfig());
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    tmux.Send("1 0 0 Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Illegal value for Number of Farspans."); }))
+        << Dump(tmux);
+    tmux.Send("Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return !tmux.Shows("Value Out Of Range"); })) << Dump(tmux);
+    tmux.Send("1 2 3 4 5 6 7 8 9");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(4, 55, 8) == "1234567 "; })) << Dump(tmux);
+    tmux.Send("Escape");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(4, 55, 8) == "40      "; })) << Dump(tmux);
+    tmux.Send("Tab Tab Tab Tab Tab Tab Tab End");
+    tmux.Send("-l " + Quoted("/" + std::string(70, 'x')));
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(15, 7, 67) == std::string(66, 'x') + " "; }))
+        << Dump(tmux);
+    tmux.Send("C-w");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Discard your changes?"); })) << Dump(tmux);
+    tmux.Send("y");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+    EXPECT_EQ(tmux.Status(), 0);
+    EXPECT_TRUE(tmux.Shows("Nothing saved")) << Dump(tmux);
+    EXPECT_FALSE(GameDir::Exists(g.InGame("FSCONFIG.HST")));
+}
+
+TEST(EndToEnd, TwoEntersNeverWipeARunningGame) {
+    // A game with a player's farspan: OK and Enter keep every database; OK,
+    // Y and the second question's Esc keep them too; Y and Y make them afresh.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const TestCase<std::vector<std::string>, bool> cases[] = {
+        {{"Enter"}, false},
+        {{"y", "Escape"}, false},
+        {{"y", "y"}, true},
+    };
+    for (const auto& c : cases) {
+        GameDir g;
+        g.WriteConfig(GameDir::DefaultConfig());
+        g.PutFarspan(1, MakeFarspan(1, 12, 2000, 2000));
+        g.PutFarspan(2, MakeFarspan(7, 4, 100, 100));
+        const auto before = GameDir::ReadBytes(g.InGame("FARSPAN.HST"));
+        Tmux tmux;
+        tmux.Start(g.Root(), Fsconfig());
+        ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+        tmux.Send("BTab BTab Enter");  // from the farspan count back to OK
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); })) << Dump(tmux);
+        tmux.Send(c.input[0]);
+        if (c.input.size() > 1) {
+            ASSERT_TRUE(Tmux::WaitFor([&] {
+                return tmux.Shows("1 farspan in play will be removed. Start a new game?") &&
+                       tmux.Shows(" New Game ");
+            })) << Dump(tmux);
+            tmux.Send(c.input[1]);
+        }
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+        EXPECT_EQ(tmux.Status(), 0);
+        EXPECT_EQ(GameDir::ReadBytes(g.InGame("FARSPAN.HST")) == before, !c.expected) << c.input[0];
+        const std::string line = "Saved FSCONFIG.HST and AUXHOST2.INI in " + g.GamePath() + "; " +
+                                 (c.expected ? "new game databases created" : "the game's databases kept");
+        EXPECT_TRUE(tmux.Shows(line)) << Dump(tmux);
+    }
+}
+
+TEST(EndToEnd, CancelLeavesPastABadPathAndCtrlCQuits) {
+    // fsconfig nosuch: the path box, Tab only shows it again, Ctrl+W leaves
+    // (status 0, nothing saved). Ctrl+C anywhere quits with status 130.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    {
+        GameDir g;
+        Tmux tmux;
+        tmux.Start(g.Root(), Fsconfig("nosuch"));
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Not a valid DOS path for Game Path."); }))
+            << Dump(tmux);
+        tmux.Send("Enter");
+        ASSERT_TRUE(Tmux::WaitFor([&] { return !tmux.Shows("Directory Not Found"); })) << Dump(tmux);
+        tmux.Send("Tab");
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Directory Not Found"); })) << Dump(tmux);
+        tmux.Send("Enter");
+        ASSERT_TRUE(Tmux::WaitFor([&] { return !tmux.Shows("Directory Not Found"); })) << Dump(tmux);
+        tmux.Send("C-w");
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+        EXPECT_EQ(tmux.Status(), 0);
+        EXPECT_TRUE(tmux.Shows("Nothing saved")) << Dump(tmux);
+    }
+    {
+        GameDir g;
+        Tmux tmux;
+        tmux.Start(g.Root(), Fsconfig());
+        ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+        tmux.Send("1 2 C-c");
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+        EXPECT_EQ(tmux.Status(), 130);
+        EXPECT_FALSE(GameDir::Exists(g.InGame("FSCONFIG.HST")));
+    }
+}
+
+TEST(EndToEnd, AResizePlacesTheFormsAgain) {
+    // Started at 100 x 40: the form at column 13. Resized to 80 x 25 it stands
+    // at column 3 with nothing left at its old place; the minerals form keeps
+    // its offset from it through a resize to 100 x 40 and back.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    Tmux tmux;
+    tmux.Start(g.Root(), Fsconfig(), 100, 40);
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    EXPECT_EQ(tmux.TextAt(1, 38, 23), " Farspan Configuration ");
+    tmux.Resize(80, 25);
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(1, 28, 23) == " Farspan Configuration "; }))
+        << Dump(tmux);
+    for (int row = 0; row < 23; ++row) EXPECT_EQ(tmux.TextAt(row, 77, 3), "   ") << row << "\n" << Dump(tmux);
+    tmux.Send("BTab Enter");  // Edit Mineral Costs
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(3, 32, 21) == " Edit Mineral Values "; }))
+        << Dump(tmux);
+    tmux.Resize(100, 40);
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(3, 42, 21) == " Edit Mineral Values "; }))
+        << Dump(tmux);
+    tmux.Resize(80, 25);
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(3, 32, 21) == " Edit Mineral Values "; }))
+        << Dump(tmux);
+    for (int row = 0; row < 23; ++row) EXPECT_EQ(tmux.TextAt(row, 77, 3), "   ") << row << "\n" << Dump(tmux);
+    EXPECT_EQ(tmux.TextAt(19, 71, 6),
+              "l  \x23 \x23");  // the main form's Cancel button beside it, and its border
+    tmux.Send("C-c");
+}
+
+TEST(EndToEnd, AFileErrorGivesTheSystemsReason) {
+    // AUXHOST2.INI is a directory: OK shows the file, the system's words and
+    // the DOS number; the editor ends with status 1 and says so at the end.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    std::filesystem::create_directory(g.InGame("AUXHOST2.INI"));
+    Tmux tmux;
+    tmux.Start(g.Root(), Fsconfig());
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    tmux.Send("BTab BTab Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Error text: Is a directory  ERR: 75"); }))
+        << Dump(tmux);
+    EXPECT_TRUE(tmux.Shows("Error on file AUXHOST2.INI.")) << Dump(tmux);
+    tmux.Send("Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+    EXPECT_EQ(tmux.Status(), 1);
+    EXPECT_TRUE(tmux.Shows("Error on file AUXHOST2.INI: Is a directory (ERR: 75)")) << Dump(tmux);
+}
+
+TEST(EndToEnd, OkSavesNothingTheTurnProcessorWouldRefuse) {
+    // A file with a tritanium cost of 3000, the minerals form never opened:
+    // OK names the item with its range and form and saves nothing.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    FarspanConfig bad = GameDir::DefaultConfig();
+    bad.TritaniumCost = 3000;
+    g.WriteConfig(bad);
+    const auto before = GameDir::ReadBytes(g.InGame("FSCONFIG.HST"));
+    Tmux tmux;
+    tmux.Start(g.Root(), Fsconfig());
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    tmux.Send("BTab BTab Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Tritanium: 3000 (50 to 1500, Edit Mineral Costs)"); }))
+        << Dump(tmux);
+    tmux.Send("Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return !tmux.Shows("Bad Configuration"); })) << Dump(tmux);
+    tmux.Send("C-w");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+    EXPECT_EQ(tmux.Status(), 0);
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("FSCONFIG.HST")), before);
+    EXPECT_FALSE(GameDir::Exists(g.InGame("AUXHOST2.INI")));
+}
+
+TEST(EndToEnd, TheKeysLineAndTheHelpBox) {
+    // The keys line below the form; F1 opens the help box, Enter closes it.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    Tmux tmux;
+    tmux.Start(g.Root(), Fsconfig());
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    EXPECT_EQ(tmux.TextAt(23, 3, std::string(kKeysLine).size()), kKeysLine);
+    tmux.Send("F1");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows(" Keys ") && tmux.Shows("The Path field chooses"); }))
+        << Dump(tmux);
+    tmux.Send("Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return !tmux.Shows("The Path field chooses"); })) << Dump(tmux);
+    tmux.Send("C-c");
+}
+
+TEST(EndToEnd, EachShowingOfTheTogglesStartsOnCloaked) {
+    // Edit Toggles, its OK, Edit Toggles again: the highlighted check box is
+    // the cloaked one each time.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    Tmux tmux;
+    tmux.Start(g.Root(), Fsconfig());
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    auto cloakedHighlighted = [&] {
+        return tmux.WithAttributes().find("\x1b[7m[X] Ships can use Farspans while CLOAKED") !=
+               std::string::npos;
+    };
+    tmux.Send("Tab Tab Tab Tab Tab Tab Enter");
+    ASSERT_TRUE(Tmux::WaitFor(cloakedHighlighted)) << tmux.WithAttributes();
+    tmux.Send("Tab Tab Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return !tmux.Shows("Farspan Configuration Toggles"); })) << Dump(tmux);
+    tmux.Send("Enter");
+    ASSERT_TRUE(Tmux::WaitFor(cloakedHighlighted)) << tmux.WithAttributes();
+    tmux.Send("C-c");
+}
+
+TEST(EndToEnd, WithoutATerminalOneLineAndStatusTwo) {
+    // Standard input or output not a terminal, or TERM=dumb: one line on
+    // standard error, status 2, nothing on standard output.
+    GameDir g;
+    const std::string out =
+        Output("cd " + Quoted(g.Root()) + " && " + Fsconfig() + " </dev/null 2>err >out; echo $?");
+    EXPECT_EQ(out, "2\n");
+    EXPECT_EQ(Text(GameDir::ReadBytes(g.InRoot("err"))),
+              "fsconfig needs a terminal: standard input is not a terminal.\n");
+    EXPECT_EQ(Text(GameDir::ReadBytes(g.InRoot("out"))), "");
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const TestCase<std::string, std::string> cases[] = {
+        {Fsconfig() + " >out", "fsconfig needs a terminal: standard output is not a terminal."},
+        {"env TERM=dumb " + Fsconfig() + " >out",
+         "fsconfig needs a terminal: standard output is not a terminal."},
+        {"env TERM=dumb " + Fsconfig(),
+         "fsconfig needs a terminal: the terminal cannot place the cursor (TERM=dumb)."},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(g.InRoot("out"));
+        Tmux tmux;
+        tmux.Start(g.Root(), c.input);
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+        EXPECT_EQ(tmux.Status(), 2) << c.input;
+        EXPECT_TRUE(tmux.Shows(c.expected)) << Dump(tmux);
+        EXPECT_FALSE(tmux.Shows("Farspan")) << c.input;
+        if (GameDir::Exists(g.InRoot("out"))) {
+            EXPECT_EQ(Text(GameDir::ReadBytes(g.InRoot("out"))), "") << c.input;
+        }
+    }
 }

@@ -116,7 +116,7 @@ TEST(UfoMirror, FreeRecordSearch) {
         ASSERT_TRUE(f.io.OpenUfos());
         EXPECT_EQ(FindFreeUfoRecord(f.io), c.expected) << c.input.records << "/" << c.input.firstFree;
         if (c.expected > c.input.records) {
-            EXPECT_EQ(f.io.UfoRecordCount, c.expected);
+            EXPECT_EQ(f.io.UfoRecordCount(), c.expected);
         }
         EXPECT_TRUE(f.log.lines.empty());
     }

@@ -67,7 +67,7 @@ TEST(Access, UfoRecordCountRoundsTheLength) {
         IoFixture f;
         GameDir::WriteBytes(f.g.InGame("UFO.HST"), std::vector<uint8_t>(static_cast<size_t>(c.input), 0));
         ASSERT_TRUE(f.io.OpenUfos());
-        EXPECT_EQ(f.io.UfoRecordCount, c.expected) << c.input;
+        EXPECT_EQ(f.io.UfoRecordCount(), c.expected) << c.input;
     }
 }
 

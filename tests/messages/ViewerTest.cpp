@@ -31,7 +31,7 @@ std::string Count(int n) {
 }
 
 MessageFiles Read(const GameDir& g) {
-    return ReadMessageFiles(g.InGame("MESSPNT.TMP"), g.InGame("MESS.TMP"));
+    return ReadMessageFiles(g.Files());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "fuzz/ImageRun.h"
+#include "platform/System.h"
 
 ChildOutcome RunInChild(int64_t fileSizeLimit, const std::function<int(std::vector<std::string>&)>& body) {
     int fds[2];
@@ -67,6 +68,7 @@ ChildOutcome RunInChild(int64_t fileSizeLimit, const std::function<int(std::vect
 ChildOutcome RunTurnInChild(const std::string& root, const std::vector<float>& randoms,
                             int64_t fileSizeLimit) {
     return RunInChild(fileSizeLimit, [&](std::vector<std::string>& console) {
+        TreatFileSizeLimitAsDiskFull();  // as farspan's main does
         ImageRunResult r = RunDirectory(root, randoms);
         console = r.console;
         return r.exitStatus;

@@ -97,9 +97,9 @@ TEST(Programs, FsmessagesListsAGameDirectoryAndOnePlayer) {
     EXPECT_EQ(RunCommand(Program("fsmessages") + " " + game + "/nowhere").status, 2);
 }
 
-TEST(Programs, InstallPutsThreeStrippedProgramsAndThreeManualPagesInPlace) {
+TEST(Programs, InstallPutsEveryStrippedProgramAndItsManualPageInPlace) {
     // make install's step over this build into a fresh prefix: bin/ holds the
-    // three programs without the symbol table and debugging information the
+    // four programs without the symbol table and debugging information the
     // built ones carry, share/man/man1/ their manual pages, and groff formats
     // each page with all warnings on without printing anything.
     programs::TempDirectory prefix;
@@ -107,7 +107,7 @@ TEST(Programs, InstallPutsThreeStrippedProgramsAndThreeManualPagesInPlace) {
         RunCommand(programs::Make() + " install-built BUILD=" + Quoted(BuildDirectory().string()) +
                    " PREFIX=" + Quoted(prefix.Path().string()));
     ASSERT_EQ(install.status, 0) << install.text;
-    for (const std::string name : {"farspan", "fsconfig", "fsmessages"}) {
+    for (const std::string name : {"farspan", "fsconfig", "fsmessages", "fsstatus"}) {
         SCOPED_TRACE(name);
         const auto program = prefix.Path() / "bin" / name;
         EXPECT_TRUE(std::filesystem::exists(program));
@@ -134,7 +134,7 @@ TEST(Programs, InstallPutsThreeStrippedProgramsAndThreeManualPagesInPlace) {
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prefix.Path() / "bin"),
                             std::filesystem::directory_iterator()),
-              3);
+              4);
 }
 
 TEST(Programs, TheAuxHostLineStartsFarspanThroughALinkToItsDosName) {

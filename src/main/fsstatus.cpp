@@ -1,0 +1,112 @@
+// fsstatus: a game's farspans, alien ships and this turn's orders at a
+// glance, and a check before the host runs. It only reads the game: no file
+// of the game is created, changed or locked; the map goes where the host says.
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "main/Phases.h"
+#include "main/Usage.h"
+#include "platform/FileSystem.h"
+#include "status/Gather.h"
+#include "status/Reports.h"
+
+namespace {
+
+constexpr int kBadArgument = 2;
+
+struct Arguments {
+    std::string gameDirectory;
+    std::optional<int> player;
+    bool json = false;
+    std::optional<std::string> svg;
+};
+
+// Returns an error text, or empty when the arguments are good.
+std::string ParseArguments(int argc, char** argv, Arguments& args) {
+    bool directoryGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--player") {
+            if (i + 1 >= argc) return "--player needs a player number";
+            const std::string number = argv[++i];
+            if (number.empty() || number.size() > 2 ||
+                number.find_first_not_of("0123456789") != std::string::npos || std::stoi(number) < 1 ||
+                std::stoi(number) > 11)
+                return "--player needs a player number from 1 to 11, not '" + number + "'";
+            args.player = std::stoi(number);
+        } else if (word == "--json") {
+            args.json = true;
+        } else if (word == "--svg") {
+            if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return "--svg needs a file name";
+            args.svg = argv[++i];
+        } else if (word.rfind("--", 0) == 0) {
+            return "unknown option '" + word + "'";
+        } else if (directoryGiven) {
+            return "only one game directory, please ('" + args.gameDirectory + "' and '" + word + "')";
+        } else {
+            args.gameDirectory = word;
+            directoryGiven = true;
+        }
+    }
+    return "";
+}
+
+// The map never replaces a file of the game.
+bool IsGameFile(FileSystem& fs, const GameStatus& status, const std::string& path) {
+    EntryInfo map;
+    fs.Inspect(path, map);
+    if (map.kind == EntryKind::Missing) return false;
+    for (const FileFinding& f : status.files) {
+        if (f.kind == EntryKind::Missing) continue;
+        EntryInfo game;
+        fs.Inspect(f.path, game);
+        if (game.device == map.device && game.inode == map.inode) return true;
+    }
+    return false;
+}
+
+int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& path) {
+    if (IsGameFile(fs, status, path)) {
+        std::cerr << "fsstatus: the map would replace a file of the game: " << path << "\n";
+        return kBadArgument;
+    }
+    const std::string svg = SvgMap(status);
+    std::unique_ptr<FileHandle> file;
+    FsError error = fs.Open(path, OpenFor::Truncate, file);
+    if (!error) error = file->WriteAt(0, svg.data(), svg.size());
+    if (error) {
+        std::cerr << "fsstatus: cannot write the map " << path << ": " << error.system << "\n";
+        return kBadArgument;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const auto status = AnswerUsageRequest(Program::Fsstatus, argc, argv)) return *status;
+
+    Arguments args;
+    const std::string error = ParseArguments(argc, argv, args);
+    if (!error.empty()) {
+        std::cerr << "fsstatus: " << error << "\nTry 'fsstatus --help'.\n";
+        return kBadArgument;
+    }
+    FileSystem& fs = SystemFileSystem();
+    const std::string cwd = fs.CurrentDirectory();
+    const GameStatus status = GatherStatus({fs, cwd, args.gameDirectory, args.player}, FarspanPhases());
+    if (args.svg) {
+        // The map's name is the host's own, taken as typed from the current directory.
+        const std::string path = args.svg->front() == '/' ? *args.svg : cwd + "/" + *args.svg;
+        if (const int failed = WriteMap(fs, status, path)) return failed;
+    }
+    if (args.json) {
+        std::cout << JsonReport(status);
+    } else {
+        for (const std::string& line : TextReport(status)) std::cout << line << '\n';
+    }
+    std::cout.flush();
+    return status.stopReason ? 1 : 0;
+}

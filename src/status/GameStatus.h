@@ -1,0 +1,109 @@
+// What fsstatus knows about a game: where each file was found, the rules in
+// force, the farspans, the alien ships, the preview of this turn's orders and
+// the checks. Gathered once by reading the game's files (never writing them);
+// the text report, the JSON document and the map are all drawn from it.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/FarspanConfig.h"
+#include "platform/FileSystem.h"
+
+// One file of the game as a run of farspan would look for it.
+struct FileFinding {
+    std::string name;                     // the DOS name: SHIP.HST
+    std::string lookedFor;                // the name as the run builds it: GAME\SHIP.HST
+    std::string path;                     // the native path it resolves to
+    bool inGameDirectory = true;          // else in the current directory
+    EntryKind kind = EntryKind::Missing;  // what stands there (a link's target)
+    bool link = false;                    // a symbolic link
+    bool writable = false;
+    bool runWrites = false;  // the run changes it (or creates it)
+    int64_t size = 0;
+};
+
+// One line of the rules: a numbered configuration item with its range, or a
+// toggle (item 0).
+struct RuleLine {
+    int item = 0;
+    std::string label;
+    std::string value;
+    std::string range;
+    bool bad = false;
+};
+
+struct FarspanRow {
+    int slot = 0;
+    int id = 0;
+    int owner = 0;
+    std::string ownerName;  // the race's adjective, "ancient" for race 12
+    int x = 0, y = 0;
+    int nearestPlanet = 0;  // 0: no planet known
+    std::string planetName;
+    int planetDistance = 0;
+    int damage = 0;
+    float damagePercent = 0;  // of DamageToDestroy
+    int timesUsed = 0;
+    int ufoRecord = 0;
+    int ufoParentId = 0;  // of that record as it stands in UFO.HST
+    bool ancient = false;
+    bool beyondNumberOfFarspans = false;  // the run ignores it; players still see it
+};
+
+struct AlienRow {
+    int entry = 0;
+    int ship = 0;
+    std::string hull;
+    int x = 0, y = 0;
+    int targetX = 0, targetY = 0;
+    int targetPlanet = 0;  // the planet at the point it was sent to, 0: none there
+    std::string targetName;
+    int fuel = 0;
+    int ammunition = 0;
+    bool inPlay = true;  // entries beyond MaxAlienShips are neither moved nor restocked
+};
+
+// One ship's farspan order and what the next run does with it.
+struct OrderRow {
+    int ship = 0;
+    int owner = 0;
+    std::string ownerName;
+    std::string shipName;
+    std::string order;  // "build", "repair", "attack", "jump"
+    int target = 0;     // the farspan Id a jump names
+    int x = 0, y = 0;
+    bool done = false;                 // the run carries it out
+    std::string outcome;               // in words: what happens, or why not
+    std::vector<std::string> chances;  // outcomes left to chance ("by chance: ...")
+    std::vector<std::string> log;      // the lines the run logs for this ship
+};
+
+// A finding that names its fix. A stopping one means the next run stops.
+struct Check {
+    bool stops = false;
+    std::string text;
+};
+
+struct PlanetDot {
+    int id = 0;
+    int x = 0, y = 0;
+    std::string name;
+};
+
+struct GameStatus {
+    std::string directory;  // the game directory as a native path
+    std::vector<FileFinding> files;
+    bool configRead = false;
+    FarspanConfig config{};
+    std::vector<RuleLine> rules;
+    std::vector<FarspanRow> farspans;
+    std::vector<AlienRow> aliens;
+    std::vector<OrderRow> orders;
+    bool ordersPreviewed = false;  // false when the dry run could not be made
+    std::vector<Check> checks;
+    std::vector<PlanetDot> planets;
+    std::vector<std::string> raceNames;  // adjectives of races 1 to 11 (index 0 unused)
+    // The next run stops: the reason, as the run itself would give it.
+    std::optional<std::string> stopReason;
+};

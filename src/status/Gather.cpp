@@ -1,0 +1,408 @@
+#include "status/Gather.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "aliens/AlienTable.h"
+#include "core/Abort.h"
+#include "core/CommandLine.h"
+#include "core/Distance.h"
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+#include "data/Databases.h"
+#include "data/UfoMirror.h"
+#include "hostio/VGAP32IO.h"
+#include "messages/Viewer.h"
+#include "platform/Entries.h"
+#include "platform/GameFiles.h"
+#include "status/Preview.h"
+#include "status/ReadOnlyOverlay.h"
+#include "status/Reports.h"
+
+namespace {
+
+constexpr int kAncientRace = 12;
+constexpr int kMessageCountLimit = 32000;
+
+struct Wanted {
+    const char* name;
+    bool inGame;     // looked for in the game directory (else the current one)
+    bool runWrites;  // the run changes or creates it
+    bool needed;     // a run without it stops
+    bool (VGAP32IO::*open)(Where);
+};
+
+// In the order the run opens them.
+constexpr Wanted kFiles[] = {
+    {"FSCONFIG.HST", true, false, true, nullptr},
+    {"SHIP.HST", true, true, true, &VGAP32IO::OpenShips},
+    {"UFO.HST", true, true, false, &VGAP32IO::OpenUfos},
+    {"XYPLAN.DAT", true, false, true, &VGAP32IO::OpenPlanetXy},
+    {"PLANET.NM", false, false, true, &VGAP32IO::OpenPlanetNames},
+    {"HULLSPEC.DAT", false, false, true, &VGAP32IO::OpenHulls},
+    {"SHIPXY.HST", true, true, true, &VGAP32IO::OpenShipXy},
+    {"ALIENSHP.HST", true, true, false, &VGAP32IO::OpenAlienDatabase},
+    {"FARSPAN.HST", true, true, false, &VGAP32IO::OpenFarspanDatabase},
+    {"PDATA.HST", true, false, true, &VGAP32IO::OpenPlanets},
+    {"RACE.NM", true, false, false, &VGAP32IO::OpenRaceNames},
+    {"MESSPNT.TMP", true, true, false, nullptr},
+    {"MESS.TMP", true, true, false, nullptr},
+    {"FARSPAN.LOG", true, true, false, nullptr},
+};
+
+std::string KindText(EntryKind kind) {
+    switch (kind) {
+        case EntryKind::Directory:
+            return "a directory";
+        case EntryKind::Missing:
+            return "a dangling symbolic link";
+        default:
+            return "not a regular file (a FIFO, device or socket)";
+    }
+}
+
+FileFinding Find(const GameFiles& files, const Wanted& w) {
+    FileFinding f;
+    f.name = w.name;
+    f.runWrites = w.runWrites;
+    f.inGameDirectory = w.inGame;
+    // RACE.NM: the game's own, else the one in the current directory.
+    if (f.name == "RACE.NM" && !files.Exists(f.name, Where::GameDirectory)) f.inGameDirectory = false;
+    const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
+    f.lookedFor = files.DosName(f.name, where);
+    f.path = files.PathOf(f.name, where);
+    EntryInfo info;
+    files.System().Inspect(f.path, info);
+    f.link = info.kind == EntryKind::SymbolicLink;
+    f.kind = f.link ? info.target : info.kind;
+    // A link that leads nowhere is no file the run can use.
+    if (f.link && info.target == EntryKind::Missing) f.kind = EntryKind::Other;
+    f.size = info.size;
+    f.writable = f.kind == EntryKind::Regular && WritableByThisProcess(f.path);
+    return f;
+}
+
+const FileFinding* Finding(const GameStatus& status, const std::string& name) {
+    for (const FileFinding& f : status.files) {
+        if (f.name == name) return &f;
+    }
+    return nullptr;
+}
+
+bool Usable(const GameStatus& status, const std::string& name) {
+    const FileFinding* f = Finding(status, name);
+    return f != nullptr && f->kind == EntryKind::Regular;
+}
+
+// A single as people write it: 0.5, not the log's .5.
+std::string Decimal(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+    return text;
+}
+
+std::string Yes(int toggle) {
+    return toggle != 0 ? "yes" : "no";
+}
+
+void AddRules(GameStatus& s) {
+    const FarspanConfig& c = s.config;
+    const int bad = BadConfigItem(c);
+    const int cargo = c.TritaniumCost + c.DuraniumCost + c.MolybdenumCost + c.SuppliesCost;
+    const auto n = [](int v) { return std::to_string(v); };
+    s.rules = {
+        {1, "Number of Farspans", n(c.NumberOfFarspans), "1 to 40"},
+        {2, "Damage that destroys a farspan", n(c.DamageToDestroy), "250 to 1500"},
+        {3, "Chance a ship is lost in hyperspace (%)", Decimal(c.ChanceLost), "0.1 to 1.0"},
+        {4, "Range at which farspans are visible", n(c.VisibilityRange), "20 to 5000"},
+        {5, "Alien ships in play at most", n(c.MaxAlienShips), "0 to 20"},
+        {6, "Chance of an alien ship per jump (%)", n(c.ChanceOfAlien), "0 to 10"},
+        {7, "Fuel (Neutronium) to build a farspan", n(c.NeutroniumCost), "50 to 1500"},
+        {8, "Tritanium to build a farspan", n(c.TritaniumCost), "50 to 1500"},
+        {9, "Duranium to build a farspan", n(c.DuraniumCost), "50 to 1500"},
+        {10, "Molybdenum to build a farspan", n(c.MolybdenumCost), "50 to 1500"},
+        {11, "Supplies to build a farspan", n(c.SuppliesCost), "50 to 1500"},
+        {12, "Cargo of items 8 to 11 together", n(cargo), "at most " + n(kCargoLimit)},
+        {0, "Cloaked ships may use farspans", Yes(c.CloakedCanUse), "yes or no"},
+        {0, "Gravitonic ships may use farspans", Yes(c.GravitonicCanUse), "yes or no"},
+        {0, "Alien ships may appear", Yes(c.AllowAlienShips), "yes or no"},
+        {0, "Ancient farspan for a new game", Yes(c.AllowAncient), "yes or no"},
+    };
+    for (RuleLine& r : s.rules) r.bad = r.item != 0 && r.item == bad;
+}
+
+std::string OwnerName(const GameStatus& s, int owner) {
+    if (owner == kAncientRace) return "ancient";
+    if (owner >= 1 && owner < static_cast<int>(s.raceNames.size())) {
+        const std::string& name = s.raceNames[static_cast<size_t>(owner)];
+        if (!name.empty()) return name;
+    }
+    return "race " + std::to_string(owner);
+}
+
+// The nearest planet by the distance construction uses (rounded, the lower id
+// on a tie); 0 when no planet is known.
+int NearestPlanet(const GameStatus& s, int x, int y, int& distance) {
+    int nearest = 0;
+    distance = 0;
+    for (const PlanetDot& p : s.planets) {
+        const float dx = static_cast<float>(std::abs(p.x - x));
+        const float dy = static_cast<float>(std::abs(p.y - y));
+        const int d = RoundToInt16(static_cast<double>(Distance(dx, dy)));
+        if (nearest == 0 || d < distance) {
+            nearest = p.id;
+            distance = d;
+        }
+    }
+    return nearest;
+}
+
+std::string PlanetNameOf(const GameStatus& s, int id) {
+    for (const PlanetDot& p : s.planets) {
+        if (p.id == id) return p.name;
+    }
+    return "";
+}
+
+void CheckFiles(GameStatus& s, const std::string& gamePath) {
+    for (size_t i = 0; i < s.files.size(); ++i) {
+        const FileFinding& f = s.files[i];
+        const Wanted& w = kFiles[i];
+        const std::string where = f.inGameDirectory ? "the game directory" : "the current directory";
+        if (f.kind == EntryKind::Missing) {
+            if (f.name == "FSCONFIG.HST") {
+                s.checks.push_back({true, "FSCONFIG.HST is missing (" + f.path + "): run fsconfig " +
+                                              (gamePath.empty() ? "" : "for this game ") +
+                                              "to write the rules"});
+            } else if (w.needed) {
+                s.checks.push_back({true, f.name + " is missing from " + where + " (" + f.path +
+                                              "): copy the host's " + f.name + " there"});
+            } else if (f.name == "FARSPAN.HST" || f.name == "ALIENSHP.HST") {
+                s.checks.push_back(
+                    {false, f.name + " is missing (" + f.path +
+                                "): the farspan data were never prepared; run fsconfig, OK, Yes"});
+            } else if (f.name == "RACE.NM") {
+                s.checks.push_back({false,
+                                    "RACE.NM is missing from the game and the current directory: race "
+                                    "names read as blanks; copy the host's RACE.NM into the game directory"});
+            }
+            continue;
+        }
+        if (f.kind != EntryKind::Regular) {
+            s.checks.push_back({true, f.name + " (" + f.path + ") is " + KindText(f.kind) +
+                                          ": put the game's own file in its place"});
+            continue;
+        }
+        if (f.runWrites && !f.writable) {
+            s.checks.push_back({true, f.name + " (" + f.path +
+                                          ") is not writable: the run must change it; chmod u+w " + f.path});
+        }
+    }
+}
+
+void CheckFarspans(GameStatus& s, const FarspanTable& table, int numberOfFarspans) {
+    std::map<int, std::vector<int>> slotsOfId;
+    for (int n = 1; n <= numberOfFarspans; ++n) slotsOfId[table[n].Id].push_back(n);
+    for (const auto& [id, slots] : slotsOfId) {
+        if (id != 0 && slots.size() < 2) continue;
+        std::string list;
+        for (int n : slots) list += (list.empty() ? "" : ", ") + std::to_string(n);
+        const std::string what = id == 0 ? "Id 0" : "the same Id " + std::to_string(id);
+        s.checks.push_back(
+            {false, "FARSPAN.HST slots " + list + " carry " + what +
+                        ": the farspan data were never prepared for this game; run fsconfig, OK, "
+                        "Yes"});
+    }
+    for (const FarspanRow& r : s.farspans) {
+        if (r.beyondNumberOfFarspans) {
+            s.checks.push_back({false, FarspanName(r.id) + " of " + Cp437ToUtf8(r.ownerName) + " in slot " +
+                                           std::to_string(r.slot) + " lies beyond Number of Farspans (" +
+                                           std::to_string(numberOfFarspans) +
+                                           "): the run ignores it but players still see it; raise Number of "
+                                           "Farspans in fsconfig to " +
+                                           std::to_string(r.slot) + " or more"});
+            continue;
+        }
+        if (r.ufoRecord > 0 && r.ufoParentId != kFarspanParentId) {
+            s.checks.push_back(
+                {true, "UFO record #" + std::to_string(r.ufoRecord) + " of " + FarspanName(r.id) + " (slot " +
+                           std::to_string(r.slot) + ") carries parent id " + std::to_string(r.ufoParentId) +
+                           ", not 101: another program took it over; if a new game was started, "
+                           "run fsconfig, OK, Yes to prepare the farspan data"});
+        }
+    }
+}
+
+}  // namespace
+
+std::string FarspanName(int id) {
+    std::string digits = std::to_string(id < 0 ? 0 : id);
+    if (digits.size() < 2) digits = "0" + digits;
+    return "F" + digits;
+}
+
+GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& phases) {
+    GameStatus s;
+    // The game's files are looked at through an overlay: the access layer's
+    // opens may create a file, here only in memory.
+    ReadOnlyOverlay overlay(request.fileSystem);
+    const std::string gamePath = GamePathFromCommandLine(request.gameArgument);
+    const GameFiles files(overlay, request.currentDirectory, gamePath, gamePath);
+    s.directory = files.Directory();
+    if (!files.DirectoryExists()) {
+        s.stopReason = "There is no game directory " + request.gameArgument + " (" + s.directory +
+                       "): give the game's directory";
+        s.checks.push_back({true, *s.stopReason});
+        return s;
+    }
+    for (const Wanted& w : kFiles) s.files.push_back(Find(files, w));
+    CheckFiles(s, gamePath);
+
+    // Errors of the access layer are the checks' business, not the screen's.
+    CapturedLines ignored;
+    VGAP32IO io(ignored, files);
+    for (size_t i = 0; i < s.files.size(); ++i) {
+        if (kFiles[i].open != nullptr && s.files[i].kind == EntryKind::Regular)
+            (io.*kFiles[i].open)(s.files[i].inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory);
+    }
+
+    if (Usable(s, "FSCONFIG.HST")) {
+        CapturedLines configLines;
+        try {
+            ReadFarspanConfig(configLines, files, s.config);
+            s.configRead = true;
+        } catch (const RunAborted&) {
+            s.checks.push_back({true, "FSCONFIG.HST cannot be read: run fsconfig to write the rules again"});
+        }
+    }
+    if (s.configRead) {
+        AddRules(s);
+        if (const int bad = BadConfigItem(s.config)) {
+            const RuleLine& r = s.rules[static_cast<size_t>(bad - 1)];
+            s.checks.push_back({true, "Config Item " + std::to_string(bad) + " is bad: " + r.label + " is " +
+                                          r.value + ", not " + r.range + "; set it in fsconfig"});
+        }
+    }
+
+    s.raceNames.assign(12, "");
+    if (Usable(s, "RACE.NM")) {
+        RaceNames races{};
+        if (io.ReadRaceNames(races)) {
+            for (int r = 1; r <= 11; ++r)
+                s.raceNames[static_cast<size_t>(r)] = TrimRight(races.Adjective[r - 1].ZerosAsBlanks());
+        }
+    }
+
+    if (Usable(s, "XYPLAN.DAT")) {
+        const FileFinding* xy = Finding(s, "XYPLAN.DAT");
+        const int count = static_cast<int>(std::min<int64_t>(kMaxPlanets, xy->size / 6));
+        for (int p = 1; p <= count; ++p) {
+            PlanetXyRecord r{};
+            if (!io.ReadPlanetXy(r, p)) continue;
+            PlanetName name{};
+            if (Usable(s, "PLANET.NM")) io.ReadPlanetName(name, p);
+            s.planets.push_back({p, r.X, r.Y, TrimRight(name.Name.ZerosAsBlanks())});
+        }
+    }
+
+    const int numberOfFarspans =
+        s.configRead ? std::clamp<int>(s.config.NumberOfFarspans, 1, kMaxFarspans) : 0;
+    FarspanTable table{};
+    if (Usable(s, "FARSPAN.HST")) LoadFarspans(io, table, kMaxFarspans);
+    for (int n = 1; n <= kMaxFarspans; ++n) {
+        const FarspanRecord& f = table[n];
+        if (f.Owner <= 0) continue;
+        FarspanRow row;
+        row.slot = n;
+        row.id = f.Id;
+        row.owner = f.Owner;
+        row.ownerName = OwnerName(s, f.Owner);
+        row.x = f.X;
+        row.y = f.Y;
+        row.nearestPlanet = NearestPlanet(s, f.X, f.Y, row.planetDistance);
+        row.planetName = PlanetNameOf(s, row.nearestPlanet);
+        row.damage = f.Damage;
+        if (s.configRead && s.config.DamageToDestroy > 0)
+            row.damagePercent = PercentOf(f.Damage, s.config.DamageToDestroy);
+        row.timesUsed = f.TimesUsed;
+        row.ufoRecord = f.UfoRecord;
+        UfoObjectRecord ufo{};
+        if (row.ufoRecord > 0 && Usable(s, "UFO.HST")) io.ReadUfo(ufo, row.ufoRecord);
+        row.ufoParentId = ufo.ParentId;
+        row.ancient = f.Owner == kAncientRace;
+        row.beyondNumberOfFarspans = n > numberOfFarspans;
+        s.farspans.push_back(row);
+    }
+    if (s.configRead) CheckFarspans(s, table, numberOfFarspans);
+
+    AlienShipTable aliens{};
+    if (Usable(s, "ALIENSHP.HST")) LoadAlienShips(io, aliens);
+    const int inPlay = s.configRead ? AlienEntriesInPlay(s.config.MaxAlienShips) : 0;
+    for (int k = 1; k <= kAlienEntries; ++k) {
+        const AlienShipRecord& a = aliens[k];
+        if (a.ShipId == 0) continue;
+        AlienRow row;
+        row.entry = k;
+        row.ship = a.ShipId;
+        row.targetX = a.TargetX;
+        row.targetY = a.TargetY;
+        row.inPlay = k <= inPlay;
+        ShipRecord ship{};
+        if (row.ship >= 1 && row.ship <= kMaxShips && Usable(s, "SHIP.HST")) io.ReadShip(ship, row.ship);
+        row.x = ship.X;
+        row.y = ship.Y;
+        row.fuel = ship.Neutronium;
+        row.ammunition = ship.Ammunition;
+        HullRecord hull{};
+        if (ship.HullType >= 1 && Usable(s, "HULLSPEC.DAT")) io.ReadHull(hull, ship.HullType);
+        row.hull = TrimRight(hull.Name.ZerosAsBlanks());
+        for (const PlanetDot& p : s.planets) {
+            if (p.x == row.targetX && p.y == row.targetY) {
+                row.targetPlanet = p.id;
+                row.targetName = p.name;
+                break;
+            }
+        }
+        s.aliens.push_back(row);
+    }
+
+    if (Usable(s, "MESSPNT.TMP")) {
+        const MessageFiles messages = ReadMessageFiles(files);
+        if (messages.messages.size() > static_cast<size_t>(kMessageCountLimit)) {
+            s.checks.push_back(
+                {false, "MESSPNT.TMP lists " + std::to_string(messages.messages.size()) +
+                            " messages, more than " + std::to_string(kMessageCountLimit) +
+                            ": let the host deliver them (run the host) before the next turn"});
+        }
+    }
+    io.CloseAll();
+
+    const bool blocked =
+        std::any_of(s.checks.begin(), s.checks.end(), [](const Check& c) { return c.stops; });
+    // A game that a check already stops is not run.
+    if (!blocked) {
+        const TurnPreview preview = PreviewTurn(request.fileSystem, request.currentDirectory,
+                                                request.gameArgument, phases, s.raceNames);
+        s.ordersPreviewed = true;
+        s.orders = preview.orders;
+        if (!preview.completes) {
+            s.stopReason = preview.stopReason;
+        }
+    }
+    if (!s.stopReason) {
+        for (const Check& c : s.checks) {
+            if (c.stops) {
+                s.stopReason = c.text;
+                break;
+            }
+        }
+    }
+    if (request.player) {
+        const int p = *request.player;
+        std::erase_if(s.farspans, [p](const FarspanRow& r) { return r.owner != p; });
+        std::erase_if(s.orders, [p](const OrderRow& r) { return r.owner != p; });
+    }
+    return s;
+}

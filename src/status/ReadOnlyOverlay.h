@@ -1,0 +1,42 @@
+// A file system that reads through to another and keeps every change in
+// memory: a file opened for writing is read whole from below and changed only
+// in its copy here; new files, truncations, renames and removals live here
+// too. Nothing ever reaches the file system below, which is only opened for
+// reading. A dry run of the turn processor on it leaves the game as it was.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+class ReadOnlyOverlay : public FileSystem {
+  public:
+    explicit ReadOnlyOverlay(FileSystem& below) : below_(below) {}
+
+    FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override;
+    FsError Inspect(const std::string& path, EntryInfo& info) override;
+    FsError List(const std::string& directory, std::vector<std::string>& names) override;
+    FsError Rename(const std::string& from, const std::string& to) override;
+    FsError Unlink(const std::string& path) override;
+    FsError SyncDirectory(const std::string&) override { return FsOk(); }
+    FsError ReadLink(const std::string& path, std::string& target) override {
+        return below_.ReadLink(path, target);
+    }
+    std::string CurrentDirectory() override { return below_.CurrentDirectory(); }
+    char Separator() const override { return below_.Separator(); }
+
+    // A file as the overlay has it.
+    struct Image {
+        bool exists = false;
+        std::vector<uint8_t> bytes;
+    };
+
+  private:
+    // The overlay's image of path, read from below at first use.
+    FsError ImageOf(const std::string& path, std::shared_ptr<Image>& image);
+
+    FileSystem& below_;
+    std::map<std::string, std::shared_ptr<Image>> images_;
+};

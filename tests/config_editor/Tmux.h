@@ -1,0 +1,148 @@
+// The real fsconfig in a detached tmux session on a private server, and in
+// a plain process without a terminal: what the host sees, the keys it
+// presses, the files and the line left at the end, the exit status.
+#pragma once
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tmuxtest {
+
+inline std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs a shell command and returns what it printed.
+inline std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+class Tmux {
+  public:
+    Tmux() : socket_("fsconfig-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(Count()++)) {}
+    ~Tmux() { Output(Base() + " kill-server 2>/dev/null"); }
+
+    std::string Base() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+
+    void Start(const std::string& directory, const std::string& command, int width = 80,
+               int height = 25) const {
+        // A shell stays after the program so that what it printed last and
+        // its exit status can be read.
+        const std::string shell = command + "; status=$?; echo; echo \"exit status $status\"; exec sleep 600";
+        Output(Base() + " new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
+               " -c " + Quoted(directory) + " " + Quoted(shell));
+    }
+    void Resize(int width, int height) const {
+        Output(Base() + " resize-window -t 0 -x " + std::to_string(width) + " -y " + std::to_string(height));
+    }
+    // The pane's text with its attributes as escape sequences.
+    std::string WithAttributes() const { return Output(Base() + " capture-pane -e -p -t 0"); }
+    bool Shows(const std::string& text) const;
+    // True once the program has ended; its status then is Status().
+    bool Ended() const;
+    int Status() const;
+    void Send(const std::string& keys) const { Output(Base() + " send-keys -t 0 " + keys); }
+
+    // The screen as rows of cells.
+    std::vector<std::u32string> Screen() const {
+        std::vector<std::u32string> rows;
+        std::u32string row;
+        const std::string text = Output(Base() + " capture-pane -p -t 0");
+        for (size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c == '\n') {
+                rows.push_back(row);
+                row.clear();
+                ++i;
+                continue;
+            }
+            const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            auto cp = static_cast<char32_t>(length == 1 ? c : c & (0xFFu >> (length + 1)));
+            for (size_t k = 1; k < length && i + k < text.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            row += cp;
+            i += length;
+        }
+        return rows;
+    }
+    std::string TextAt(int row, int column, size_t length) const {
+        const auto rows = Screen();
+        if (row >= static_cast<int>(rows.size())) return "";
+        std::u32string cells = rows[static_cast<size_t>(row)];
+        cells.resize(std::max(cells.size(), static_cast<size_t>(column) + length), U' ');
+        std::string out;
+        for (char32_t ch : cells.substr(static_cast<size_t>(column), length))
+            out += ch < 0x80 ? static_cast<char>(ch) : '#';
+        return out;
+    }
+    std::string PaneState() const {
+        return Output(Base() + " display-message -p -t 0 '#{pane_dead} #{pane_dead_status}'");
+    }
+
+    // Polls until the condition holds; false if it never does within a generous limit.
+    static bool WaitFor(const std::function<bool()>& condition) {
+        for (int i = 0; i < 400; ++i) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return condition();
+    }
+
+  private:
+    static int& Count() {
+        static int count = 0;
+        return count;
+    }
+    std::string socket_;
+};
+
+inline std::vector<uint8_t> Bytes(const auto& record) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&record);
+    return std::vector<uint8_t>(p, p + sizeof record);
+}
+
+inline std::string Dump(const Tmux& tmux) {
+    std::string out;
+    for (const auto& row : tmux.Screen()) {
+        for (char32_t ch : row) out += ch < 0x80 ? static_cast<char>(ch) : '#';
+        out += '\n';
+    }
+    return out;
+}
+
+inline bool Tmux::Shows(const std::string& text) const {
+    // Lines the terminal wrapped are joined again.
+    return Dump(*this).find(text) != std::string::npos ||
+           Output(Base() + " capture-pane -J -p -t 0").find(text) != std::string::npos;
+}
+
+inline bool Tmux::Ended() const {
+    return Shows("exit status ");
+}
+
+inline int Tmux::Status() const {
+    const std::string screen = Dump(*this);
+    const size_t at = screen.rfind("exit status ");
+    return at == std::string::npos ? -1 : std::atoi(screen.c_str() + at + 12);
+}
+
+inline bool HaveTmux() {
+    return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+}  // namespace tmuxtest

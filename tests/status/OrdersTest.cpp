@@ -1,0 +1,165 @@
+// The preview of this turn's orders: what fsstatus says the next run does with
+// each order and why, and that the farspan run that follows does exactly that.
+#include <gtest/gtest.h>
+
+#include "BusyGame.h"
+#include "main/Phases.h"
+#include "status/Gather.h"
+
+namespace {
+
+// The farspan run's random values for the busy game: the one jump arrives and
+// no alien ship comes through.
+const std::vector<float> kNoLossNoAlien(8, 0.999f);
+
+const std::vector<std::string> kBusyOrders = {
+    "    Ship #6 'Lance' (Veshari) at (1900, 2120), attack: attacks F03: damage 0 % -> 48 %",
+    "    Ship #7 'Ember' (Ulmok) at (2000, 2000), attack: refused: no farspan to attack at its position (F01 "
+    "cannot be attacked)",
+    "    Ship #12 'Spark' (Ulmok) at (2100, 1900), attack: refused: under-powered beams",
+    "    Ship #4 'Tinker' (Quorlith) at (2100, 1900), repair: repairs F02: damage 20 % -> 16 %",
+    "    Ship #5 'Patcher' (Ulmok) at (2100, 1900), repair: refused: fewer than 5 supplies aboard",
+    "    Ship #8 'Courier' (Brannic) at (2000, 2000), jump to F02: jumps to F02 at (2100, 1900); by chance: "
+    "lost "
+    "in hyperspace (0.5 %); by chance: an alien ship comes through (2 %)",
+    "    Ship #9 'Seeker' (Veshari) at (2000, 2000), jump to F09: refused: destination F09 missing",
+    "    Ship #10 'Wanderer' (Quorlith) at (1000, 1000), jump to F03: refused: no farspan at its position",
+    "    Ship #11 'Shade' (Veshari) at (2000, 2000), jump to F03: cloaked and barred",
+    "    Ship #1 'Mason' (Quorlith) at (2200, 2200), build: builds F04 in slot 4 at (2200, 2200) (UFO record "
+    "4)",
+    "    Ship #2 'Surveyor' (Brannic) at (1502, 1502), build: refused: too close to planet Aldara (it must "
+    "be at "
+    "least 5.01 light years away)",
+    "    Ship #3 'Digger' (Veshari) at (2300, 2300), build: refused: missing Tritanium (has 10 of 150)",
+};
+
+}  // namespace
+
+TEST(Orders, EachOrderIsShownWithWhatTheNextRunDoesAndWhy) {
+    // The busy game: every order gets its answer, in the order the run takes
+    // them; the jump that succeeds is marked with both of its chances.
+    StatusGame game(BusyConfig());
+    MakeBusyGame(game);
+    const auto out = game.Status();
+    EXPECT_EQ(out.status, 0) << out.text;
+    EXPECT_EQ(SectionOf(game.Lines(out), "This turn's orders"), kBusyOrders);
+}
+
+TEST(Orders, TheFollowingRunDoesWhatThePreviewSaidForEveryOrderWithoutChance) {
+    // The preview's log lines of each order without chance stand together and
+    // in the same order in the log of the farspan run that follows; after
+    // that run, fsstatus shows the farspans as the preview said they would be.
+    StatusGame game(BusyConfig());
+    MakeBusyGame(game);
+    const GameStatus preview =
+        GatherStatus({SystemFileSystem(), game.g.Root(), "GAME", std::nullopt}, FarspanPhases());
+    ASSERT_EQ(preview.orders.size(), kBusyOrders.size());
+    const RunResult run = game.g.RunFarspan(kNoLossNoAlien);
+    ASSERT_EQ(run.exitStatus, 0);
+
+    size_t from = 0;
+    int compared = 0;
+    for (const OrderRow& order : preview.orders) {
+        if (!order.chances.empty()) continue;
+        SCOPED_TRACE("ship " + std::to_string(order.ship) + " " + order.order);
+        ASSERT_FALSE(order.log.empty());
+        auto at = std::search(run.log.begin() + static_cast<std::ptrdiff_t>(from), run.log.end(),
+                              order.log.begin(), order.log.end());
+        ASSERT_NE(at, run.log.end()) << order.log.front();
+        from = static_cast<size_t>(at - run.log.begin()) + order.log.size();
+        ++compared;
+    }
+    EXPECT_EQ(compared, 11);
+
+    const auto after = game.Status();
+    EXPECT_EQ(SectionOf(game.Lines(after), "Farspans"),
+              (std::vector<std::string>{
+                  "    Id   Slot Owner         Position      Nearest planet            Damage   Used  UFO",
+                  "    F01  1    ancient       (2000, 2000)  Aldara (707)              0.0 %    0     #1",
+                  "    F02  2    Quorlith      (2100, 1900)  Aldara (721)              16.0 %   32    #2",
+                  "    F03  3    Brannic       (1900, 2120)  Corvin (552)              48.0 %   0     #3",
+                  "    F04  4    Quorlith      (2200, 2200)  Brask (424)               0.0 %    0     #4",
+              }));
+    // Refused builders keep their cargo.
+    EXPECT_EQ(game.g.Ship(2).Tritanium, 150);
+    EXPECT_EQ(game.g.Ship(3).Tritanium, 10);
+}
+
+TEST(Orders, PlayerOptionShowsOnlyThatPlayersFarspansAndOrders) {
+    // --player 1: the Quorlith's farspan F02 and their four orders; the
+    // ancient farspan and the others' orders are left out.
+    StatusGame game(BusyConfig());
+    MakeBusyGame(game);
+    const auto lines = game.Lines(game.Status("--player 1"));
+    EXPECT_EQ(SectionOf(lines, "Farspans"),
+              (std::vector<std::string>{
+                  "    Id   Slot Owner         Position      Nearest planet            Damage   Used  UFO",
+                  "    F02  2    Quorlith      (2100, 1900)  Aldara (721)              20.0 %   31    #2",
+              }));
+    EXPECT_EQ(SectionOf(lines, "This turn's orders"),
+              (std::vector<std::string>{kBusyOrders[3], kBusyOrders[7], kBusyOrders[9]}));
+}
+
+TEST(Orders, BuildsAreCancelledWhenNoSlotOrNoUfoRecordIsFree) {
+    // The smallest games that cancel a build: every farspan slot taken
+    // (Number of Farspans 1, the ancient farspan in it), and the first 100
+    // UFO records all in use.
+    struct Case {
+        const char* name;
+        int numberOfFarspans;
+        bool ufoFull;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"no free slot", 1, false,
+         "    Ship #1 'Ship 1' (Quorlith) at (2200, 2200), build: cancelled: all 1 farspan slots are in use "
+         "(Number "
+         "of Farspans)"},
+        {"no free UFO record", 10, true,
+         "    Ship #1 'Ship 1' (Quorlith) at (2200, 2200), build: cancelled: no free record among the first "
+         "100 of "
+         "UFO.HST"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FarspanConfig config = StatusGame::Config();
+        config.NumberOfFarspans = c.numberOfFarspans;
+        StatusGame game(config);
+        if (c.ufoFull) {
+            for (int n = 2; n <= 100; ++n) game.g.PutUfo(n, MakeFarspanUfo(100, 100, 50));
+        }
+        game.PutShip(1, 1, 2200, 2200, "BFS");
+        EXPECT_EQ(SectionOf(game.Lines(game.Status()), "This turn's orders"),
+                  std::vector<std::string>{c.expected});
+    }
+}
+
+TEST(Orders, AJumpIsMarkedWithTheChancesTheRulesLeave) {
+    // With alien ships not allowed, a jump's only chance is the loss in
+    // hyperspace; with them allowed, an alien ship may come through as well.
+    struct Case {
+        const char* name;
+        bool aliensAllowed;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"aliens not allowed", false,
+         "    Ship #8 'Ship 8' (Brannic) at (2000, 2000), jump to F02: jumps to F02 at (2100, 1900); by "
+         "chance: lost "
+         "in hyperspace (0.5 %)"},
+        {"aliens allowed", true,
+         "    Ship #8 'Ship 8' (Brannic) at (2000, 2000), jump to F02: jumps to F02 at (2100, 1900); by "
+         "chance: lost "
+         "in hyperspace (0.5 %); by chance: an alien ship comes through (2 %)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FarspanConfig config = StatusGame::Config();
+        config.AllowAlienShips = c.aliensAllowed ? 1 : 0;
+        StatusGame game(config);
+        game.PutFarspan(2, 1, 2100, 1900, 2);
+        game.PutShip(8, 2, 2000, 2000, "F02");
+        EXPECT_EQ(SectionOf(game.Lines(game.Status()), "This turn's orders"),
+                  std::vector<std::string>{c.expected});
+    }
+}
