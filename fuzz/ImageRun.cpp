@@ -27,7 +27,7 @@ ImageRunResult RunDirectory(const std::string& root, const std::vector<float>& r
     ImageRunResult result;
     ScriptedRandom random(randoms);
     Environment env{root, [&](const std::string& line) { result.console.push_back(line); }, &random, 640000};
-    result.exitStatus = RunTurn(env, "GAME", FarspanPhases());
+    result.exitStatus = ProcessTurn(env, "GAME", FarspanPhases());
     const DiskEntry log = ReadDiskEntry(root, "GAME/FARSPAN.LOG");
     if (log.exists && !log.directory) result.log = SplitCrLf(std::string(log.bytes.begin(), log.bytes.end()));
     return result;

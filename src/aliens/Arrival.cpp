@@ -27,11 +27,12 @@ int FreeAlienEntry(const Run& run) {
 
 // The empty record passed earlier in the travel loop, or else the first empty
 // one from the jumping ship's number on; 0 when there is none.
-int FindShipSlot(Run& run, int shipId, ShipRecord& work) {
-    if (run.FreeShipSlot >= 1 && run.FreeShipSlot <= kMaxShips) return run.FreeShipSlot;
+int FindShipRecord(Run& run, int shipId, int freeRecord) {
+    if (freeRecord >= 1 && freeRecord <= kMaxShips) return freeRecord;
+    ShipRecord ship{};
     for (int s = std::max(shipId, 1); s <= kMaxShips; ++s) {
-        run.io.ReadShip(work, s);
-        if (work.Owner == 0) return s;
+        run.io.ReadShip(ship, s);
+        if (ship.Owner == 0) return s;
     }
     return 0;
 }
@@ -42,99 +43,101 @@ int PositionOffset(RandomSource& random) {
     return draw > 10 ? draw - 20 : draw;
 }
 
-void BuildAlienShip(Run& run, ShipRecord& work, int slot, int entry, const FarspanRecord& farspan,
+void BuildAlienShip(Run& run, ShipRecord& ship, int record, int entry, const FarspanRecord& farspan,
                     const AlienGroup& group, int16_t hullNumber, const HullRecord& hull) {
-    work = ShipRecord{};
-    work.Id = slot;
-    work.Owner = kAlienRace;
-    work.Speed = 0;
-    work.WaypointDx = 0;
-    work.WaypointDy = 0;
-    work.X = farspan.X + PositionOffset(run.random);
-    work.Y = farspan.Y + PositionOffset(run.random);
+    ship = ShipRecord{};
+    ship.Id = record;
+    ship.Owner = kAlienRace;
+    ship.Speed = 0;
+    ship.WaypointDx = 0;
+    ship.WaypointDy = 0;
+    ship.X = farspan.X + PositionOffset(run.random);
+    ship.Y = farspan.Y + PositionOffset(run.random);
 
     AlienShipRecord& alien = run.aliens[entry];
-    alien.ShipId = slot;
-    alien.TargetX = work.X;
-    alien.TargetY = work.Y;
+    alien.ShipId = record;
+    alien.TargetX = ship.X;
+    alien.TargetY = ship.Y;
     run.io.WriteAlienRecord(alien, entry);
 
     const bool launchers = hull.TorpedoLaunchers > 0;
     const bool bays = hull.FighterBays > 0;
-    work.EngineType = 9;
-    work.HullType = hullNumber;
+    ship.EngineType = 9;
+    ship.HullType = hullNumber;
     const double beamSpread = group.beamHigh - group.beamLow;
-    work.BeamType = group.beamLow + static_cast<int>(std::floor(beamSpread * run.random.Next()));
-    work.BeamCount = hull.BeamCount;
-    work.FighterBays = hull.FighterBays;
-    work.TorpedoType = launchers ? group.torpedoType : 0;
+    ship.BeamType = group.beamLow + static_cast<int>(std::floor(beamSpread * run.random.Next()));
+    ship.BeamCount = hull.BeamCount;
+    ship.FighterBays = hull.FighterBays;
+    ship.TorpedoType = launchers ? group.torpedoType : 0;
     // A hull with a negative cargo figure can only come from a damaged file:
     // it carries nothing rather than a negative load.
-    work.Ammunition = (launchers || bays) ? std::max(0, std::min<int>(group.ammunition, hull.Cargo)) : 0;
-    work.TorpedoLaunchers = hull.TorpedoLaunchers;
-    work.Mission = 4;
-    work.Enemy = 0;
-    work.Damage = 0;
-    work.Crew = hull.Crew;
-    work.Colonists = 0;
-    work.Name = "Alien Marauder";
-    work.Neutronium = hull.FuelTank;
-    work.Tritanium = 0;
-    work.Duranium = 0;
-    work.Molybdenum = 0;
-    work.Supplies = 0;
-    work.Money = 0;
+    ship.Ammunition = (launchers || bays) ? std::max(0, std::min<int>(group.ammunition, hull.Cargo)) : 0;
+    ship.TorpedoLaunchers = hull.TorpedoLaunchers;
+    ship.Mission = 4;
+    ship.Enemy = 0;
+    ship.Damage = 0;
+    ship.Crew = hull.Crew;
+    ship.Colonists = 0;
+    ship.Name = "Alien Marauder";
+    ship.Neutronium = hull.FuelTank;
+    ship.Tritanium = 0;
+    ship.Duranium = 0;
+    ship.Molybdenum = 0;
+    ship.Supplies = 0;
+    ship.Money = 0;
     char code[3];
     for (char& c : code) c = static_cast<char>(run.random.Draw(90) + 32);
-    work.FriendlyCode = std::string_view(code, 3);
+    ship.FriendlyCode = std::string_view(code, 3);
 }
 
 }  // namespace
 
-void TryAlienArrival(Run& run, int destinationSlot, int shipId, ShipRecord& work) {
-    if (destinationSlot < 1 || destinationSlot > kMaxFarspans) return;
+AlienArrival TryAlienArrival(Run& run, int destinationSlot, int shipId, int freeRecord) {
+    AlienArrival arrival;
+    if (!FarspanTable::Holds(destinationSlot)) return arrival;
     const FarspanRecord& farspan = run.Slot(destinationSlot);
     const AlienGroup& group = AlienGroupFor(farspan.TimesUsed);
 
     const bool allowed = run.config.AllowAlienShips != 0;
     run.LogLine(std::string("Alien Ships are ") + (allowed ? "" : ">NOT< ") + "allowed");
-    if (run.config.MaxAlienShips <= run.AlienShipCount || !allowed) return;
+    if (run.config.MaxAlienShips <= run.AlienShipCount || !allowed) return arrival;
 
     const int entry = FreeAlienEntry(run);
-    if (entry == 0) return;
+    if (entry == 0) return arrival;
 
     const int roll = run.random.Draw(100);
     run.LogLine("    Chance for Alien roll was" + NumberText(roll));
-    if (roll > run.config.ChanceOfAlien) return;
+    if (roll > run.config.ChanceOfAlien) return arrival;
 
-    const int slot = FindShipSlot(run, shipId, work);
-    run.FreeShipSlot = slot;
-    if (slot == 0) {
+    arrival.record = FindShipRecord(run, shipId, freeRecord);
+    if (arrival.record == 0) {
         run.LogLine("    ==> No open slot in SHIP.HST for Alien Ship");
-        return;
+        return arrival;
     }
 
     const int16_t hullNumber = AlienHullFor(group, run.random.Draw(100));
     run.LogLine("    Alien Hull selected:" + NumberText(static_cast<int>(hullNumber)));
     // Group 2 has no hull for rolls 26 to 30: nothing comes through.
-    if (hullNumber == 0) return;
+    if (hullNumber == 0) return arrival;
     HullRecord hull{};
     run.io.ReadHull(hull, hullNumber);
 
-    BuildAlienShip(run, work, slot, entry, farspan, group, hullNumber, hull);
+    ShipRecord ship{};
+    BuildAlienShip(run, ship, arrival.record, entry, farspan, group, hullNumber, hull);
 
-    run.io.WriteShip(work, slot);
+    run.io.WriteShip(ship, arrival.record);
     ShipXyRecord position{};
-    position.X = work.X;
-    position.Y = work.Y;
+    position.X = ship.X;
+    position.Y = ship.Y;
     position.Owner = kAlienRace;
-    position.Mass = static_cast<int64_t>(work.Neutronium) + work.Ammunition + hull.Mass;
-    run.io.WriteShipXy(position, slot);
+    position.Mass = static_cast<int64_t>(ship.Neutronium) + ship.Ammunition + hull.Mass;
+    run.io.WriteShipXy(position, arrival.record);
     // The scan's marks belonged to the empty record this ship replaced.
-    run.ShipFlags[slot] = 0;
-    run.TravelTarget[slot] = 0;
+    run.ShipFlags[arrival.record] = 0;
+    run.TravelTarget[arrival.record] = 0;
+    arrival.built = true;
 
-    run.FreeShipSlot = 0;
     // A hull beyond the end of a short HULLSPEC.DAT reads as blanks.
-    FarspanUsedNotice(run, farspan.Owner, slot, kAlienRace, hull.Name.ZerosAsBlanks());
+    FarspanUsedNotice(run, farspan.Owner, arrival.record, kAlienRace, hull.Name.ZerosAsBlanks());
+    return arrival;
 }

@@ -20,6 +20,7 @@ const char* const kHelpText =
     "Enter           take the value typed; press the button\r\n"
     "Esc             put the field's value back; No in a question\r\n"
     "Space           press the button; tick or clear the check box\r\n"
+    "Backspace, Delete, Left, Right, Home, End  edit the text of a field\r\n"
     "Y, N            answer a question\r\n"
     "Ctrl+W          close the form (the main form: leave, nothing saved)\r\n"
     "Ctrl+C          quit at once\r\n"

@@ -49,21 +49,21 @@ void Attack(Run& run, const ShipRecord& ship, int s, const RaceNames& names, boo
 
     // A negative beam count in a damaged record must not repair the farspan.
     const int64_t damage = static_cast<int64_t>(std::max<int>(ship.BeamCount, 0)) * factor;
-    const int g = AttackableFarspanAt(run, ship.X, ship.Y);
-    if (g == 0) {
+    const int slot = AttackableFarspanAt(run, ship.X, ship.Y);
+    if (slot == 0) {
         run.LogLine("    No Farspan to attack at ship location");
         return;
     }
-    FarspanRecord& farspan = run.Slot(g);
+    FarspanRecord& farspan = run.Slot(slot);
     const int id = farspan.Id;
     const int owner = farspan.Owner;
     farspan.Damage = static_cast<int64_t>(farspan.Damage) + damage;  // stored clamped to 32767
-    run.WriteSlot(g);
+    run.WriteSlot(slot);
     const int accumulated = farspan.Damage;
-    std::string line = "    Farspan #" + NumberText(g) + " has been attacked ";
+    std::string line = "    Farspan #" + NumberText(slot) + " has been attacked ";
     const bool destroyed = accumulated > run.config.DamageToDestroy;
     if (destroyed) {
-        DestroyFarspan(run, g);
+        DestroyFarspan(run, slot);
         line += "and destroyed";
     }
     run.LogLine(line);

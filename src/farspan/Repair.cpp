@@ -20,12 +20,12 @@ void Repair(Run& run, ShipRecord& ship, int s) {
         run.LogLine("    ==> Insufficient repair materials");
         return;
     }
-    const int g = FarspanAt(run, ship.X, ship.Y);
-    if (g == 0) {
+    const int slot = FarspanAt(run, ship.X, ship.Y);
+    if (slot == 0) {
         run.LogLine("    No Farspan at ship position");
         return;
     }
-    FarspanRecord& farspan = run.Slot(g);
+    FarspanRecord& farspan = run.Slot(slot);
     int damage = farspan.Damage;
     if (damage > 0) {
         const int points = std::min(supplies / kSuppliesPerPoint, damage);
@@ -36,7 +36,7 @@ void Repair(Run& run, ShipRecord& ship, int s) {
     farspan.Damage = damage;
     // Both are written even when there was no damage to remove.
     run.io.WriteShip(ship, s);
-    run.WriteSlot(g);
+    run.WriteSlot(slot);
     run.LogLine("    Farspan ID#" + NumberText(static_cast<int>(farspan.Id)) + " has been repaird");
     const double percent = RoundHalfEven(PercentOf(damage, run.config.DamageToDestroy));
     RepairReport(run, ship.Owner, farspan.Id, static_cast<int>(percent));

@@ -92,10 +92,10 @@ void Arrive(Run& run, ShipRecord& ship, int s, int destination, const HullRecord
     }
     farspan.TimesUsed = std::min(farspan.TimesUsed + 1, kMostUses);
     run.WriteSlot(destination);
-    TryAlienArrival(run, destination, s, ship);
 }
 
-void Jump(Run& run, ShipRecord& ship, int s, const HullRecord& hull) {
+// Returns the destination slot after a successful jump, else 0.
+int Jump(Run& run, ShipRecord& ship, int s, const HullRecord& hull) {
     run.LogLine("    Ship #" + NumberTextBare(s) + " attempting to travel via Farspan");
     const int target = run.TravelTarget[s];
     const bool atFarspan = FarspanAt(run, ship.X, ship.Y) != 0;
@@ -104,30 +104,31 @@ void Jump(Run& run, ShipRecord& ship, int s, const HullRecord& hull) {
         // Said even to a ship nowhere near a farspan: the beacon is what it misses.
         run.LogLine("    ==> Destination Farspan does not exist");
         BeaconLostNotice(run, ship.Owner, target);
-        return;
+        return 0;
     }
     if (!atFarspan) {
         run.LogLine("    ==> Not at Farspan");
-        return;
+        return 0;
     }
-    if (LostInHyperspace(run))
+    if (LostInHyperspace(run)) {
         Lose(run, ship, s);
-    else
-        Arrive(run, ship, s, destination, hull);
+        return 0;
+    }
+    Arrive(run, ship, s, destination, hull);
+    return destination;
 }
 
 }  // namespace
 
 void ProcessTravel(Run& run) {
-    run.FreeShipSlot = 0;
-    // The work record: the alien arrival builds its ship in it.
+    // The last empty record passed: the next alien arrival takes it.
+    int freeRecord = 0;
     ShipRecord ship{};
     for (int s = 1; s <= kMaxShips; ++s) {
-        // A record that cannot be read is neither a traveller nor a free slot.
+        // A record that cannot be read is neither a traveller nor a free record.
         if (!run.io.ReadShip(ship, s)) continue;
         if (ship.Owner <= 0) {
-            // The arrival takes the last empty record passed before it.
-            run.FreeShipSlot = s;
+            freeRecord = s;
             continue;
         }
         if ((run.ShipFlags[s] & TravelRequest) == 0) continue;
@@ -136,6 +137,10 @@ void ProcessTravel(Run& run) {
         hull.Name = "";
         if (ship.HullType >= 1) run.io.ReadHull(hull, ship.HullType);
         if (!AllowedToTravel(run, ship, s)) continue;
-        Jump(run, ship, s, hull);
+        const int destination = Jump(run, ship, s, hull);
+        if (destination == 0) continue;
+        const AlienArrival arrival = TryAlienArrival(run, destination, s, freeRecord);
+        // A record the arrival took and left empty waits for the next arrival.
+        if (arrival.record != 0) freeRecord = arrival.built ? 0 : arrival.record;
     }
 }

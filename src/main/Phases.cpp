@@ -5,6 +5,16 @@
 #include "farspan/Operations.h"
 #include "messages/ConfigRequests.h"
 
+namespace {
+
+// Movement and restocking share this one test: both run or neither, as
+// neither phase changes the count of alien ships the scan found.
+bool AlienShipsInPlay(const Run& r) {
+    return r.AlienShipCount > 0;
+}
+
+}  // namespace
+
 const std::vector<Phase>& FarspanPhases() {
     static const std::vector<Phase> phases = {
         {"Loading Farspans", [](Run& r) { LoadFarspans(r.io, r.farspans, r.NumberOfFarspans()); }},
@@ -21,8 +31,8 @@ const std::vector<Phase>& FarspanPhases() {
          [](const Run& r) { return r.TravelCount > 0; }},
         {"Processing ships building Farspans", ProcessConstruction,
          [](const Run& r) { return r.BuildCount > 0; }},
-        {"Processing active alien ships", MoveAlienShips, [](const Run& r) { return r.AlienShipCount > 0; }},
-        {"Restocking active alien ships", RestockAlienShips, nullptr, true},
+        {"Processing active alien ships", MoveAlienShips, AlienShipsInPlay},
+        {"Restocking active alien ships", RestockAlienShips, AlienShipsInPlay},
         {"Issuing Farspan status messages to builders", SendStatusReports},
         {"Check for Config Requests", AnswerConfigRequests},
     };

@@ -14,14 +14,15 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "turn/Random.h"
 
 #ifdef FARSPAN_COUNT_TRANSFERS
 namespace {
 
 std::vector<Phase> PhasesReportingTransfers() {
     std::vector<Phase> phases = FarspanPhases();
-    phases.back().run = [](Run& run) {
-        FarspanPhases().back().run(run);
+    phases.back().apply = [](Run& run) {
+        FarspanPhases().back().apply(run);
         std::fprintf(stderr, "farspan: record transfers %lld\n", static_cast<long long>(run.io.Transfers()));
     };
     return phases;
@@ -37,11 +38,13 @@ int main(int argc, char** argv) {
     // fails with 61 and the run goes on as after any failed write.
     TreatFileSizeLimitAsDiskFull();
     FileSystem& fs = SystemFileSystem();
-    Environment env{fs.CurrentDirectory(), ConsoleWriteLine, nullptr, FreeMemoryBytes(), fs};
+    // One generator per run, seeded from the time of day: each run draws anew.
+    SeededRandom random(static_cast<uint64_t>(SecondsSinceMidnight()));
+    Environment env{fs.CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes(), fs};
 #ifdef FARSPAN_COUNT_TRANSFERS
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0')
-        return RunTurn(env, JoinArguments(argc, argv), PhasesReportingTransfers());
+        return ProcessTurn(env, JoinArguments(argc, argv), PhasesReportingTransfers());
 #endif
-    return RunTurn(env, JoinArguments(argc, argv), FarspanPhases());
+    return ProcessTurn(env, JoinArguments(argc, argv), FarspanPhases());
 }

@@ -16,7 +16,12 @@
 
 namespace {
 
+// errno for something other than a directory or a file in a file's place
+// (a FIFO, a device, a socket): not one open() itself gives.
+constexpr int kNotRegular = -1000;
+
 FsError ErrorOf(int err) {
+    if (err == kNotRegular) return {DosError::PathFileAccess, "Not a regular file"};
     return {DosErrorFromErrno(err), std::strerror(err)};
 }
 
@@ -134,7 +139,8 @@ class PosixFile : public FileHandle {
 };
 
 // open() that never waits on a FIFO or device and accepts only a regular
-// file; returns the descriptor or -1 with errno set.
+// file; returns the descriptor, or -1 with errno set (EISDIR for a
+// directory, kNotRegular for anything else that is no file).
 int OpenRegular(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return -1;
@@ -147,7 +153,7 @@ int OpenRegular(const std::string& path, int flags) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        errno = EISDIR;  // a path/file access error: not a file
+        errno = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
         return -1;
     }
     return fd;

@@ -13,17 +13,19 @@
 #include "core/Numeric.h"
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
+#include "hostio/GameFacts.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
 #include "platform/Entries.h"
 #include "platform/GameFiles.h"
+#include "platform/GameLock.h"
+#include "platform/Recovery.h"
 #include "status/Preview.h"
 #include "status/ReadOnlyOverlay.h"
 #include "status/Reports.h"
 
 namespace {
 
-constexpr int kAncientRace = 12;
 constexpr int kMessageCountLimit = 32000;
 
 struct Wanted {
@@ -134,7 +136,7 @@ void AddRules(GameStatus& s) {
 }
 
 std::string OwnerName(const GameStatus& s, int owner) {
-    if (owner == kAncientRace) return "ancient";
+    if (owner == kAlienRace) return "ancient";
     if (owner >= 1 && owner < static_cast<int>(s.raceNames.size())) {
         const std::string& name = s.raceNames[static_cast<size_t>(owner)];
         if (!name.empty()) return name;
@@ -202,7 +204,7 @@ void CheckFiles(GameStatus& s, const std::string& gamePath) {
     }
 }
 
-void CheckFarspans(GameStatus& s, const FarspanTable& table, int numberOfFarspans) {
+void CheckFarspans(GameStatus& s, const FarspanTable& table, int numberOfFarspans, bool ufosRead) {
     std::map<int, std::vector<int>> slotsOfId;
     for (int n = 1; n <= numberOfFarspans; ++n) slotsOfId[table[n].Id].push_back(n);
     for (const auto& [id, slots] : slotsOfId) {
@@ -225,7 +227,7 @@ void CheckFarspans(GameStatus& s, const FarspanTable& table, int numberOfFarspan
                                            std::to_string(r.slot) + " or more"});
             continue;
         }
-        if (r.ufoRecord > 0 && r.ufoParentId != kFarspanParentId) {
+        if (ufosRead && r.ufoRecord > 0 && r.ufoParentId != kFarspanParentId) {
             s.checks.push_back(
                 {true, "UFO record #" + std::to_string(r.ufoRecord) + " of " + FarspanName(r.id) + " (slot " +
                            std::to_string(r.slot) + ") carries parent id " + std::to_string(r.ufoParentId) +
@@ -259,6 +261,15 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     }
     for (const Wanted& w : kFiles) s.files.push_back(Find(files, w));
     CheckFiles(s, gamePath);
+    const size_t fileChecks = s.checks.size();
+    // Asked of the game itself, without taking the lock or touching the journal.
+    LockState lock = LockState::Free;
+    GameLock::Query(request.fileSystem, files.PathOf(kLockFileName), lock);
+    if (lock == LockState::Held)
+        s.checks.push_back({true, std::string(LockText::kRunInProgress) +
+                                      " Wait for it to end, then look again (the game is changing)."});
+    if (InterruptedRunAwaits(request.fileSystem, files.PathOf(kJournalFileName)))
+        s.checks.push_back({false, RecoveryText::kAwaits});
 
     // Errors of the access layer are the checks' business, not the screen's.
     CapturedLines ignored;
@@ -286,11 +297,11 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         }
     }
 
-    s.raceNames.assign(12, "");
+    s.raceNames.assign(kPlayers + 1, "");
     if (Usable(s, "RACE.NM")) {
         RaceNames races{};
         if (io.ReadRaceNames(races)) {
-            for (int r = 1; r <= 11; ++r)
+            for (int r = 1; r <= kPlayers; ++r)
                 s.raceNames[static_cast<size_t>(r)] = TrimRight(races.Adjective[r - 1].ZerosAsBlanks());
         }
     }
@@ -331,11 +342,12 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         UfoObjectRecord ufo{};
         if (row.ufoRecord > 0 && Usable(s, "UFO.HST")) io.ReadUfo(ufo, row.ufoRecord);
         row.ufoParentId = ufo.ParentId;
-        row.ancient = f.Owner == kAncientRace;
+        row.ancient = f.Owner == kAlienRace;
         row.beyondNumberOfFarspans = n > numberOfFarspans;
         s.farspans.push_back(row);
     }
-    if (s.configRead) CheckFarspans(s, table, numberOfFarspans);
+    if (s.configRead && Usable(s, "FARSPAN.HST"))
+        CheckFarspans(s, table, numberOfFarspans, Usable(s, "UFO.HST"));
 
     AlienShipTable aliens{};
     if (Usable(s, "ALIENSHP.HST")) LoadAlienShips(io, aliens);
@@ -379,9 +391,11 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     }
     io.CloseAll();
 
+    // A file missing or unusable stops the run before its orders; whatever
+    // else stops it, the dry run meets as the run would.
     const bool blocked =
-        std::any_of(s.checks.begin(), s.checks.end(), [](const Check& c) { return c.stops; });
-    // A game that a check already stops is not run.
+        std::any_of(s.checks.begin(), s.checks.begin() + static_cast<std::ptrdiff_t>(fileChecks),
+                    [](const Check& c) { return c.stops; });
     if (!blocked) {
         const TurnPreview preview = PreviewTurn(request.fileSystem, request.currentDirectory,
                                                 request.gameArgument, phases, s.raceNames);

@@ -325,10 +325,10 @@ void AllBuildersAtOnce(Run& run) {
 std::vector<Phase> PreviewPhases(const std::vector<Phase>& phases) {
     std::vector<Phase> preview = phases;
     for (Phase& p : preview) {
-        if (p.run == ProcessAttacks) p.run = OneOrderAtATime<ProcessAttacks, AttackRequest>;
-        if (p.run == ProcessRepairs) p.run = OneOrderAtATime<ProcessRepairs, RepairRequest>;
-        if (p.run == ProcessTravel) p.run = OneOrderAtATime<ProcessTravel, TravelRequest>;
-        if (p.run == ProcessConstruction) p.run = AllBuildersAtOnce;
+        if (p.apply == ProcessAttacks) p.apply = OneOrderAtATime<ProcessAttacks, AttackRequest>;
+        if (p.apply == ProcessRepairs) p.apply = OneOrderAtATime<ProcessRepairs, RepairRequest>;
+        if (p.apply == ProcessTravel) p.apply = OneOrderAtATime<ProcessTravel, TravelRequest>;
+        if (p.apply == ProcessConstruction) p.apply = AllBuildersAtOnce;
     }
     return preview;
 }
@@ -359,12 +359,14 @@ std::string StopReason(const std::vector<std::string>& lines) {
 TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirectory, const std::string& typed,
                         const std::vector<Phase>& phases, const std::vector<std::string>& raceNames) {
     TurnPreview preview;
+    // Every change the run makes, its journal and lock file too, stays in
+    // the overlay's memory and goes with it: nothing reaches the game.
     ReadOnlyOverlay overlay(fileSystem);
     OrderRecorder recorder(raceNames);
     NoLossNoAlien random(recorder);
     Environment env{currentDirectory, [&](const std::string& line) { recorder.Line(line); }, &random, 0,
                     overlay};
-    RunTurn(env, typed, PreviewPhases(phases));
+    ProcessTurn(env, typed, PreviewPhases(phases));
     preview.log = recorder.all;
     preview.orders = recorder.orders;
     preview.completes =

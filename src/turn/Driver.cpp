@@ -44,24 +44,17 @@ void OpenFiles(Run& run) {
     }
 }
 
-void RunPhases(Run& run, const std::vector<Phase>& phases) {
-    bool previousRan = true;
+void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
     for (const Phase& phase : phases) {
-        bool runs = true;
-        if (phase.sameTestAsPrevious)
-            runs = previousRan;
-        else if (phase.condition != nullptr)
-            runs = phase.condition(run);
-        previousRan = runs;
-        if (!runs) continue;
+        if (phase.condition != nullptr && !phase.condition(run)) continue;
         run.LogLine(phase.progress);
-        phase.run(run);
+        phase.apply(run);
     }
 }
 
 }  // namespace
 
-int RunTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases) {
+int ProcessTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases) {
     Run run(env, TurnGameFiles(env, commandLine));
 
     const std::string logName = run.files.DosName("FARSPAN.LOG");
@@ -89,7 +82,7 @@ int RunTurn(Environment& env, const std::string& commandLine, const std::vector<
         VerifyFarspanConfig(run.log, run.config);
 
         OpenFiles(run);
-        RunPhases(run, phases);
+        ApplyPhases(run, phases);
 
         run.LogLine("Farspan finished.");
         run.LogLine(" ");

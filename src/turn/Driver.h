@@ -10,11 +10,9 @@
 
 struct Phase {
     const char* progress;
-    void (*run)(Run&);
+    void (*apply)(Run&);
     // Null: the phase always runs. Otherwise tested once, just before the phase.
     bool (*condition)(const Run&) = nullptr;
-    // Runs exactly when the phase before it ran (one shared test).
-    bool sameTestAsPrevious = false;
 };
 
 // The exit statuses of farspan.
@@ -25,7 +23,7 @@ constexpr int kStatusUndone = 3;       // an error or a stop signal before the c
 constexpr int kStatusGameLocked = 4;   // another run holds the game
 constexpr int kStatusJournalKept = 5;  // recovery impossible, or a failure after the commit
 
-// Runs one turn; returns the exit status.
-int RunTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases);
+// Processes one turn; returns the exit status.
+int ProcessTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases);
 
 constexpr const char* kVersion = "2.00";

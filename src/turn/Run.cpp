@@ -1,3 +1,4 @@
+// The turn's context and its log on the console and in FARSPAN.LOG.
 #include "turn/Run.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ GameFiles TurnGameFiles(const Environment& env, const std::string& commandLine) 
     return GameFiles(env.fileSystem, env.currentDirectory, gamePath, gamePath);
 }
 
-int RunLog::Open(const GameFiles& files) {
+int TurnLog::Open(const GameFiles& files) {
     offset_ = 0;
     std::unique_ptr<FileHandle> opened;
     // An existing log is cut to nothing where it stands.
@@ -21,7 +22,7 @@ int RunLog::Open(const GameFiles& files) {
     return DosError::None;
 }
 
-void RunLog::Line(const std::string& text) {
+void TurnLog::Line(const std::string& text) {
     if (console_) console_(text);
     if (file_) {
         const std::string line = text + "\r\n";
@@ -29,21 +30,12 @@ void RunLog::Line(const std::string& text) {
     }
 }
 
-namespace {
-RandomSource& ChooseRandom(Environment& env, std::unique_ptr<RandomSource>& own) {
-    if (env.random != nullptr) return *env.random;
-    own = std::make_unique<SeededRandom>(static_cast<uint64_t>(SecondsSinceMidnight()));
-    return *own;
-}
-}  // namespace
-
 Run::Run(Environment& environment, GameFiles gameFiles)
-    : ownRandom_(),
-      env(environment),
+    : env(environment),
       files(std::move(gameFiles)),
       log(environment.console),
       io(log, files),
-      random(ChooseRandom(environment, ownRandom_)) {}
+      random(*environment.random) {}
 
 int Run::NumberOfFarspans() const {
     return std::clamp<int>(config.NumberOfFarspans, 0, kMaxFarspans);

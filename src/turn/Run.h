@@ -20,7 +20,7 @@
 struct Environment {
     std::string currentDirectory;                     // where PLANET.NM and HULLSPEC.DAT live
     std::function<void(const std::string&)> console;  // one line on the console
-    RandomSource* random = nullptr;                   // null: seeded from the time of day
+    RandomSource* random = nullptr;                   // the run's one generator; never null
     int64_t freeMemory = 0;
     FileSystem& fileSystem = SystemFileSystem();  // every file of the run goes through it
 };
@@ -31,9 +31,9 @@ GameFiles TurnGameFiles(const Environment& env, const std::string& commandLine);
 
 // The console and FARSPAN.LOG (lines ended by CR LF). Write errors on either
 // are ignored and the run goes on.
-class RunLog : public LineSink {
+class TurnLog : public LineSink {
   public:
-    explicit RunLog(std::function<void(const std::string&)> console) : console_(std::move(console)) {}
+    explicit TurnLog(std::function<void(const std::string&)> console) : console_(std::move(console)) {}
     // Creates or truncates FARSPAN.LOG in the game directory; returns 0 or a
     // DOS error number.
     int Open(const GameFiles& files);
@@ -55,13 +55,9 @@ constexpr int16_t TravelRequest = 8;
 struct Run {
     Run(Environment& environment, GameFiles gameFiles);
 
-  private:
-    std::unique_ptr<RandomSource> ownRandom_;  // first: random may refer to it
-
-  public:
     Environment& env;
     const GameFiles files;  // the game directory; GamePath for log lines
-    RunLog log;
+    TurnLog log;
     FarspanConfig config{};
     VGAP32IO io;
     RandomSource& random;
@@ -76,7 +72,6 @@ struct Run {
     float AttackCount = 0;
     float TravelCount = 0;
     int16_t AlienShipCount = 0;
-    int FreeShipSlot = 0;
 
     // MESSPNT.TMP and MESS.TMP, opened at the first message sent.
     std::unique_ptr<FileHandle> MessagePointerFile;

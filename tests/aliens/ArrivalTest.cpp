@@ -49,10 +49,9 @@ std::vector<float> Draws(int hullRoll, float beam = 0.0f) {
             beam,           DrawOf(1, 90),         DrawOf(1, 90), DrawOf(1, 90)};
 }
 
-ShipRecord Arrive(AlienRun& a, const GameDir& g) {
-    ShipRecord work = g.Ship(kJumper);
-    TryAlienArrival(a.run(), 1, kJumper, work);
-    return work;
+// The arrival as after the jump, with no empty record passed before the jumper.
+AlienArrival Arrive(AlienRun& a) {
+    return TryAlienArrival(a.run(), 1, kJumper, 0);
 }
 
 }  // namespace
@@ -75,7 +74,7 @@ TEST(Arrival, BuildsTheWholeShipInTheFirstEmptyRecordAfterTheJumper) {
                    DrawOf(90, 90), DrawOf(45, 90)});
     a.run().ShipFlags[11] = TravelRequest | BuildRequest;
     a.run().TravelTarget[11] = 3;
-    const ShipRecord work = Arrive(a, g);
+    const AlienArrival arrival = Arrive(a);
 
     EXPECT_EQ(a.Lines(),
               (std::vector<std::string>{"Alien Ships are allowed", "    Chance for Alien roll was 3",
@@ -101,7 +100,6 @@ TEST(Arrival, BuildsTheWholeShipInTheFirstEmptyRecordAfterTheJumper) {
     expected.Name = "Alien Marauder";
     expected.Neutronium = 260;
     EXPECT_EQ(BytesOfRecord(g.Ship(11)), BytesOfRecord(expected));
-    EXPECT_EQ(BytesOfRecord(work), BytesOfRecord(expected));
     EXPECT_EQ(std::string(g.Ship(11).Name.c, 20), "Alien Marauder      ");
 
     const ShipXyRecord xy = g.ShipXy(11);
@@ -116,7 +114,8 @@ TEST(Arrival, BuildsTheWholeShipInTheFirstEmptyRecordAfterTheJumper) {
     EXPECT_EQ(entry.TargetY, 1010);
     EXPECT_EQ(a.run().aliens[1].ShipId, 11);
 
-    EXPECT_EQ(a.run().FreeShipSlot, 0);
+    EXPECT_EQ(arrival.record, 11);
+    EXPECT_TRUE(arrival.built);
     EXPECT_EQ(a.run().ShipFlags[11], 0);
     EXPECT_EQ(a.run().TravelTarget[11], 0);
     EXPECT_EQ(a.run().AlienShipCount, 0);
@@ -151,10 +150,11 @@ TEST(Arrival, UseCountChoosesTheGroupAndTheHullRollItsRow) {
         {{32000, 100, 0.0f}, {52, 10, 10, 100}}, {{-5, 1, 0.0f}, {2, 1, 4, 50}},
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         GameDir g;
         SetUpGame(g, ChanceTen(), c.input.timesUsed);
         AlienRun a(g, Draws(c.input.hullRoll, c.input.beam));
-        Arrive(a, g);
+        Arrive(a);
         const ShipRecord s = g.Ship(11);
         const std::string what =
             "used " + std::to_string(c.input.timesUsed) + " roll " + std::to_string(c.input.hullRoll);
@@ -169,7 +169,8 @@ TEST(Arrival, UseCountChoosesTheGroupAndTheHullRollItsRow) {
 
 TEST(Arrival, GroupTwoRollsWithoutAHullCreateNothing) {
     // Group 2 has no row for rolls 26 to 30: hull 0 is logged and the arrival
-    // stops after the hull roll; no file is changed and no notice is sent.
+    // stops after the hull roll; no file is changed and no notice is sent. The
+    // empty record it took (11) is handed back as still empty.
     for (int roll : {26, 30}) {
         GameDir g;
         SetUpGame(g, ChanceTen(), 20);
@@ -177,11 +178,13 @@ TEST(Arrival, GroupTwoRollsWithoutAHullCreateNothing) {
         const auto ships = GameDir::ReadBytes(g.InGame("SHIP.HST"));
         const auto xy = GameDir::ReadBytes(g.InGame("SHIPXY.HST"));
         const auto aliens = GameDir::ReadBytes(g.InGame("ALIENSHP.HST"));
-        Arrive(a, g);
+        const AlienArrival arrival = Arrive(a);
         EXPECT_EQ(a.Lines(),
                   (std::vector<std::string>{"Alien Ships are allowed", "    Chance for Alien roll was 1",
                                             "    Alien Hull selected: 0"}))
             << roll;
+        EXPECT_EQ(arrival.record, 11) << roll;
+        EXPECT_FALSE(arrival.built) << roll;
         EXPECT_EQ(a.DrawsUsed(), 2u) << roll;
         EXPECT_EQ(GameDir::ReadBytes(g.InGame("SHIP.HST")), ships) << roll;
         EXPECT_EQ(GameDir::ReadBytes(g.InGame("SHIPXY.HST")), xy) << roll;
@@ -206,11 +209,12 @@ TEST(Arrival, HullWeaponsDecideTorpedoesAndAmmunition) {
         {{6, 0, 10}, {0, 10}},   {{0, 0, 500}, {0, 0}}, {{0, 4, -5}, {6, 0}},
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         GameDir g;
         SetUpGame(g, ChanceTen(), 20);
         g.PutHull(37, MakeHull("Test Hull", 310, 77, 120, c.input.cargo, c.input.bays, c.input.launchers, 3));
         AlienRun a(g, Draws(1));
-        Arrive(a, g);
+        Arrive(a);
         const ShipRecord s = g.Ship(11);
         const std::string what = "bays " + std::to_string(c.input.bays) + " launchers " +
                                  std::to_string(c.input.launchers) + " cargo " +
@@ -242,12 +246,13 @@ TEST(Arrival, OffsetsLieWithinMinusNineToTenAndPositionsStayIn16Bits) {
         {{32765, -32765, 10, 11}, {32767, -32768}},
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         GameDir g;
         SetUpGame(g, ChanceTen(), 1);
         g.PutFarspan(1, MakeFarspan(7, 4, c.input.farspanX, c.input.farspanY, 0, 0, 1));
         AlienRun a(g, {DrawOf(1, 100), DrawOf(1, 100), DrawOf(c.input.xDraw, 20), DrawOf(c.input.yDraw, 20),
                        0.0f, DrawOf(1, 90), DrawOf(1, 90), DrawOf(1, 90)});
-        Arrive(a, g);
+        Arrive(a);
         const std::string what =
             "draws " + std::to_string(c.input.xDraw) + "," + std::to_string(c.input.yDraw);
         EXPECT_EQ(g.Ship(11).X, c.expected.x) << what;
@@ -286,6 +291,7 @@ TEST(Arrival, ConditionsThatStopTheArrivalEarly) {
          {{allowed, "    Chance for Alien roll was 1", "    Alien Hull selected: 2"}, 8, true}},
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         GameDir g;
         FarspanConfig config = GameDir::DefaultConfig();
         config.AllowAlienShips = c.input.allow;
@@ -301,7 +307,7 @@ TEST(Arrival, ConditionsThatStopTheArrivalEarly) {
         draws[0] = DrawOf(c.input.roll, 100);
         AlienRun a(g, draws);
         a.run().AlienShipCount = static_cast<int16_t>(c.input.alienCount);
-        Arrive(a, g);
+        Arrive(a);
         EXPECT_EQ(a.Lines(), c.expected.lines) << c.input.name;
         EXPECT_EQ(a.DrawsUsed(), c.expected.draws) << c.input.name;
         EXPECT_EQ(g.Ship(11).Owner == 12, c.expected.created) << c.input.name;
@@ -326,11 +332,10 @@ TEST(Arrival, SearchStartsAtTheJumperAndEachArrivalSearchesAfresh) {
     const std::vector<float> second = Draws(21);
     draws.insert(draws.end(), second.begin(), second.end());
     AlienRun a(g, draws);
-    Arrive(a, g);
+    EXPECT_EQ(Arrive(a).record, 12);
     EXPECT_EQ(g.Ship(12).Owner, 12);
     EXPECT_EQ(g.Ship(12).Id, 12);
-    EXPECT_EQ(a.run().FreeShipSlot, 0);
-    Arrive(a, g);
+    EXPECT_EQ(Arrive(a).record, 13);
     EXPECT_EQ(g.Ship(13).Owner, 12);
     EXPECT_EQ(g.Ship(13).Id, 13);
     EXPECT_EQ(g.Ship(13).HullType, 40);
@@ -342,21 +347,21 @@ TEST(Arrival, SearchStartsAtTheJumperAndEachArrivalSearchesAfresh) {
 }
 
 TEST(Arrival, ASlotPassedEarlierIsUsedWithoutASearch) {
-    // The travel loop passed empty record 3 (FreeShipSlot 3); record 11 is empty
-    // too. The work record is the jumper with transfer orders in its reserved
-    // bytes. Expected: the alien ship in record 3 with those bytes zero, the
-    // slot reset, record 11 untouched.
+    // The travel loop passed empty record 3; record 11 is empty too. Record 3
+    // holds transfer orders in its reserved bytes. Expected: the alien ship in
+    // record 3 with those bytes zero, record 11 untouched.
     GameDir g;
     SetUpGame(g, ChanceTen(), 1);
-    g.PutShip(3, MakeShip(3, 0, 0, 0));
+    ShipRecord empty3 = MakeShip(3, 0, 0, 0);
+    empty3.Reserved37[1] = 0x11;
+    for (uint8_t& b : empty3.Reserved75) b = 0x77;
+    g.PutShip(3, empty3);
     g.PutShip(11, MakeShip(11, 0, 0, 0));
     const auto record11 = BytesOfRecord(g.Ship(11));
     AlienRun a(g, Draws(1));
-    a.run().FreeShipSlot = 3;
-    ShipRecord work = g.Ship(kJumper);
-    work.Reserved37[1] = 0x11;
-    for (uint8_t& b : work.Reserved75) b = 0x77;
-    TryAlienArrival(a.run(), 1, kJumper, work);
+    const AlienArrival arrival = TryAlienArrival(a.run(), 1, kJumper, 3);
+    EXPECT_EQ(arrival.record, 3);
+    EXPECT_TRUE(arrival.built);
     const ShipRecord s = g.Ship(3);
     EXPECT_EQ(s.Id, 3);
     EXPECT_EQ(s.Owner, 12);
@@ -365,7 +370,6 @@ TEST(Arrival, ASlotPassedEarlierIsUsedWithoutASearch) {
     for (uint8_t b : s.Reserved75) EXPECT_EQ(b, 0);
     EXPECT_EQ(BytesOfRecord(g.Ship(11)), record11);
     EXPECT_EQ(g.Alien(1).ShipId, 3);
-    EXPECT_EQ(a.run().FreeShipSlot, 0);
 }
 
 TEST(Arrival, NoEmptyRecordFromTheJumperOnCreatesNothing) {
@@ -377,14 +381,15 @@ TEST(Arrival, NoEmptyRecordFromTheJumperOnCreatesNothing) {
     AlienRun a(g, Draws(1));
     const auto ships = GameDir::ReadBytes(g.InGame("SHIP.HST"));
     const auto aliens = GameDir::ReadBytes(g.InGame("ALIENSHP.HST"));
-    Arrive(a, g);
+    const AlienArrival arrival = Arrive(a);
     EXPECT_EQ(a.Lines(),
               (std::vector<std::string>{"Alien Ships are allowed", "    Chance for Alien roll was 1",
                                         "    ==> No open slot in SHIP.HST for Alien Ship"}));
+    EXPECT_EQ(arrival.record, 0);
+    EXPECT_FALSE(arrival.built);
     EXPECT_EQ(a.DrawsUsed(), 1u);
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("SHIP.HST")), ships);
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("ALIENSHP.HST")), aliens);
-    EXPECT_EQ(a.run().FreeShipSlot, 0);
     EXPECT_TRUE(g.Messages().empty());
 }
 
@@ -394,7 +399,7 @@ TEST(Arrival, TheAncientFarspansOwnerIsToldNothing) {
     GameDir g;
     SetUpGame(g, ChanceTen(), 1, 12);
     AlienRun a(g, Draws(1));
-    Arrive(a, g);
+    Arrive(a);
     EXPECT_EQ(g.Ship(11).Owner, 12);
     EXPECT_FALSE(GameDir::Exists(g.InGame("MESSPNT.TMP")));
 }
@@ -407,7 +412,7 @@ TEST(Arrival, AHullMissingFromAShortHullFileHasNoNameInTheNotice) {
     SetUpGame(g, ChanceTen(), 1);
     GameDir::WriteBytes(g.InRoot("HULLSPEC.DAT"), {});
     AlienRun a(g, Draws(1));
-    Arrive(a, g);
+    Arrive(a);
     EXPECT_EQ(g.Ship(11).HullType, 2);
     EXPECT_EQ(g.Ship(11).Neutronium, 0);
     const auto messages = g.Messages();

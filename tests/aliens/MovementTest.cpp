@@ -78,6 +78,7 @@ TEST(Movement, DistancesRoundToTheNearestLightYear) {
         {{86, 181}, true}, {{134, -149}, true}, {{-200, 0}, true}, {{121, 160}, false}, {{0, -201}, false},
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         GameDir g;
         WriteConfig(g);
         PutPlanetsOutOfRange(g);
@@ -111,6 +112,7 @@ TEST(Movement, OnlyTheFirstFiftyPlanetsInRangeCanBeChosen) {
     };
     const TestCase<float, Out> cases[] = {{0.999f, {50}}, {0.0f, {1}}, {DrawOf(25, 50), {25}}};
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         GameDir g;
         WriteConfig(g);
         PutPlanetsOutOfRange(g);

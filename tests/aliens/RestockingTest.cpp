@@ -56,6 +56,7 @@ TEST(Restocking, AddsSuppliesWithinTheHullsLimits) {
         {{50, 3, 0, -20, -1}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         GameDir g;
         g.WriteConfig(GameDir::DefaultConfig());
         g.PutHull(30, Hull(c.input.tank, c.input.cargo));

@@ -37,7 +37,7 @@ TEST(Verification, KeepsAlienShipsAndFreesEmptiedAndCapturedOnes) {
     for (int k = 1; k <= 5; ++k) g.PutAlien(k, entries[k - 1]);
     g.PutAlien(20, MakeAlienEntry(450, 20, 20));
 
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(CheckLines(r.log), (std::vector<std::string>{
                                      "    Ship record # 5 is an Alien Ship",

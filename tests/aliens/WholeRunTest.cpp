@@ -51,8 +51,8 @@ TEST(AlienWholeRun, AJumpDrawsAnAlienShipIntoTheEmptyRecordPassedBefore) {
     g.PutHull(1, Hull("Small Freighter", 100, 50, 0));
     g.PutHull(37, Hull("Alien Cruiser", 600, 250, 4));
 
-    const RunResult r = g.RunFarspan({0.9f, DrawOf(1, 100), DrawOf(1, 100), DrawOf(5, 20), DrawOf(15, 20),
-                                      0.99f, DrawOf(33, 90), DrawOf(34, 90), DrawOf(35, 90)});
+    const TurnResult r = g.RunFarspan({0.9f, DrawOf(1, 100), DrawOf(1, 100), DrawOf(5, 20), DrawOf(15, 20),
+                                       0.99f, DrawOf(33, 90), DrawOf(34, 90), DrawOf(35, 90)});
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(Section(r.log, "Processing ships traveling via Farspans",
                       "Issuing Farspan status messages to builders"),
@@ -114,7 +114,7 @@ TEST(AlienWholeRun, AlienShipsInPlayAreSteeredAndRestocked) {
     entry.TargetY = 1000;
     g.PutAlien(1, entry);
 
-    const RunResult r = g.RunFarspan({0.5f});
+    const TurnResult r = g.RunFarspan({0.5f});
     EXPECT_EQ(
         Section(r.log, "Processing active alien ships", "Issuing Farspan status messages to builders"),
         (std::vector<std::string>{"Processing active alien ships", "    Ship # 5 on course to planet # 7",

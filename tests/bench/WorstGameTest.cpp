@@ -62,7 +62,7 @@ TEST(WorstGame, RunWorksThroughEveryPhaseAndCountsWhatWasAskedFor) {
         GameDir g;
         const WorstGameSummary s = WriteWorstGame(g.Root(), ships);
         const std::vector<float> randoms(4000, 0.9f);
-        const RunResult r = g.RunFarspan(randoms);
+        const TurnResult r = g.RunFarspan(randoms);
         ASSERT_EQ(r.exitStatus, 0) << ships;
         ASSERT_GE(r.log.size(), 2u) << ships;
         EXPECT_EQ(r.log[r.log.size() - 2], "Farspan finished.") << ships;

@@ -611,7 +611,10 @@ TEST(MainForm, TheKeysLineAndTheHelpBox) {
     });
     r.screen.Keys({Key::F1}).Then([&] {
         EXPECT_TRUE(r.screen.Shows("─ Keys ─"));
-        EXPECT_TRUE(r.screen.Shows("Ctrl+W"));
+        for (const char* key :
+             {"Tab, Shift+Tab", "Enter", "Esc", "Space", "Backspace, Delete, Left, Right, Home, End", "Y, N",
+              "Ctrl+W", "Ctrl+C", "F1, ?", "Mouse"})
+            EXPECT_TRUE(r.screen.Shows(key)) << key;
         EXPECT_TRUE(r.screen.Shows("The Path field chooses the game directory that OK saves to."));
         EXPECT_TRUE(r.screen.Shows("load that game's rules"));
     });

@@ -23,7 +23,7 @@ TEST(UfoMirror, NoFarspanLogsCountAndFoundLineOnly) {
     GameDir g;
     g.WriteConfig(GameDir::DefaultConfig());
     for (int n = 1; n <= 3; ++n) g.PutUfo(n, UfoObjectRecord{});
-    RunResult r = g.RunFarspan();
+    TurnResult r = g.RunFarspan();
     EXPECT_EQ(Between(r.log, "Verifying Farspans with UFO database", "Loading Alien Ships"),
               (std::vector<std::string>{"    UFO database contains  3 records",
                                         "    All Farspans have been found in the UFO database"}));
@@ -39,7 +39,7 @@ TEST(UfoMirror, TakenOverRecordEndsTheRun) {
         g.PutUfo(2, UfoObjectRecord{});
         g.PutFarspan(1, MakeFarspan(1, 3, 10, 10, 0, 1));
         g.PutFarspan(2, MakeFarspan(5, 4, 20, 20, 0, ufoRecord));
-        RunResult r = g.RunFarspan();
+        TurnResult r = g.RunFarspan();
         EXPECT_EQ(r.exitStatus, 1);
         EXPECT_EQ(
             Between(r.log, "Verifying Farspans with UFO database", "Aborting program."),
@@ -71,7 +71,7 @@ TEST(UfoMirror, AncientFarspanFollowsTheVisibilityRange) {
     g.PutFarspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1));
     g.PutFarspan(2, MakeFarspan(7, 3, 100, 100, 0, 2));
     const auto before = GameDir::ReadBytes(g.InGame("UFO.HST"));
-    RunResult r = g.RunFarspan();
+    TurnResult r = g.RunFarspan();
     EXPECT_EQ(Between(r.log, "Verifying Farspans with UFO database", "Loading Alien Ships"),
               (std::vector<std::string>{"    UFO database contains  2 records",
                                         "    UFO record # 1 is a Farspan", "    UFO record # 2 is a Farspan",
@@ -106,6 +106,7 @@ TEST(UfoMirror, FreeRecordSearch) {
     const TestCase<In, int> cases[] = {{{57, 0}, 58}, {{57, 9}, 9},      {{100, 0}, 0},
                                        {{120, 0}, 0}, {{120, 100}, 100}, {{0, 0}, 1}};
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         IoFixture f;
         for (int n = 1; n <= c.input.records; ++n) {
             UfoObjectRecord u = MakeFarspanUfo(n, n, 10);

@@ -75,7 +75,7 @@ TEST(Attack, DamageAboveTheLimitDestroysTheFarspan) {
         PutFarspans(g, config, c.input.startDamage);
         g.PutShip(4, Attacker(4, 4, c.input.beamType, c.input.beamCount));
         const UfoObjectRecord ufoBefore = g.Ufo(3);
-        const RunResult r = g.RunFarspan();
+        const TurnResult r = g.RunFarspan();
         const bool destroyed = c.expected;
         EXPECT_EQ(Section(r, kAttack),
                   (std::vector<std::string>{"    Processing ship 'Ship 4'",
@@ -136,7 +136,7 @@ TEST(Attack, BeamTypesSetTheDamagePerBeam) {
         config.DamageToDestroy = c.input.damageToDestroy;
         PutFarspans(g, config, c.input.startDamage);
         g.PutShip(4, Attacker(4, 4, c.input.beamType, c.input.beamCount));
-        const RunResult r = g.RunFarspan();
+        const TurnResult r = g.RunFarspan();
         EXPECT_EQ(Section(r, kAttack), (std::vector<std::string>{"    Processing ship 'Ship 4'",
                                                                  "    Farspan # 2 has been attacked "}));
         EXPECT_EQ(g.Farspan(2).Damage, c.expected.damage);
@@ -182,7 +182,7 @@ TEST(Attack, RefusedShipsChangeNothing) {
         ship.Y = c.input.y;
         g.PutShip(4, ship);
         const FarspanRecord ancient = g.Farspan(1);
-        const RunResult r = g.RunFarspan();
+        const TurnResult r = g.RunFarspan();
         EXPECT_TRUE(PhaseRan(r, kAttack));
         EXPECT_EQ(Section(r, kAttack), c.expected);
         EXPECT_EQ(g.Farspan(2).Damage, 30);
@@ -199,7 +199,7 @@ TEST(Attack, MissionNineCloaksOnlyRaceThree) {
     ship.HullType = 25;
     ship.Mission = 9;
     g.PutShip(4, ship);
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_EQ(Section(r, kAttack), (std::vector<std::string>{"    Processing ship 'Ship 4'",
                                                              "    Farspan # 2 has been attacked "}));
     EXPECT_EQ(g.Farspan(2).Damage, 80);
@@ -219,7 +219,7 @@ TEST(Attack, OnASharedSpotTheLowestAttackableSlotIsHit) {
     ship.X = 500;
     ship.Y = 500;
     g.PutShip(8, ship);
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_EQ(Section(r, kAttack), (std::vector<std::string>{"    Processing ship 'Ship 8'",
                                                              "    Farspan # 3 has been attacked "}));
     EXPECT_EQ(g.Farspan(1).Damage, 0);
@@ -243,7 +243,7 @@ TEST(Attack, AttackersActInShipOrderUntilTheFarspanIsGone) {
     g.PutShip(5, Attacker(5, 2, 7, 6));
     g.PutShip(6, Attacker(6, 12, 7, 6));
     g.PutShip(7, Attacker(7, 9, 7, 6));
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_EQ(Section(r, kAttack), (std::vector<std::string>{
                                        "    Processing ship 'Ship 5'",
                                        "    Farspan # 2 has been attacked ",

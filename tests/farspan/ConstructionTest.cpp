@@ -101,7 +101,7 @@ TEST(Construction, PlanetsWithinFiveLightYearsForbidTheBuild) {
         PutPlanet(g, 250, 1000 + c.input.dx, 1000 + c.input.dy);
         const ShipRecord ship = Builder(9, 1000, 1000);
         g.PutShip(9, ship);
-        const RunResult r = g.RunFarspan();
+        const TurnResult r = g.RunFarspan();
         const Mail status55 = Note(
             6, {"Farspan # 55", "is located at  X:100 / Y:100", "Damage: 0 %", "Number of times used: 9"},
             false);
@@ -162,7 +162,7 @@ TEST(Construction, TheNamedPlanetIsTheFirstTooCloseOrTheNearest) {
         PutFarspans(g, TestConfig());
         for (const auto& p : c.input.planets) PutPlanet(g, p[0], p[1], p[2]);
         g.PutShip(9, Builder(9, c.input.shipX, c.input.shipY));
-        const RunResult r = g.RunFarspan();
+        const TurnResult r = g.RunFarspan();
         EXPECT_EQ(Section(r, kBuild), (std::vector<std::string>{kAttempt9, c.expected.line}));
         if (c.expected.line == kBuilt) {
             ASSERT_EQ(UfoRecords(g), 3u);
@@ -199,7 +199,7 @@ TEST(Construction, MaterialsAreCheckedInTheirOrder) {
         ship.Molybdenum = c.input.molybdenum;
         ship.Supplies = c.input.supplies;
         g.PutShip(9, ship);
-        const RunResult r = g.RunFarspan();
+        const TurnResult r = g.RunFarspan();
         EXPECT_EQ(Section(r, kBuild), (std::vector<std::string>{kAttempt9, c.expected}));
         if (c.expected == kBuilt) {
             const ShipRecord after = g.Ship(9);
@@ -240,7 +240,7 @@ TEST(Construction, TwoBuildersTakeTwoSlotsAndTwoUfoRecords) {
     second.FriendlyCode = "abc";
     second.Mission = 101;
     g.PutShip(12, second);
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_EQ(Section(r, kBuild),
               (std::vector<std::string>{kAttempt9, kBuilt, "    Ship #12 attempting to build Farspan", kBuilt,
                                         "    Maximum allowed Farspans in play.  Build request cancelled"}));
@@ -288,7 +288,7 @@ TEST(Construction, NoRoomEndsThePhase) {
         g.PutShip(10, Builder(10, 1100, 1000));
         const auto ufoBefore = GameDir::ReadBytes(g.InGame("UFO.HST"));
         const FarspanRecord slotBefore = g.Farspan(2);
-        const RunResult r = g.RunFarspan();
+        const TurnResult r = g.RunFarspan();
         EXPECT_EQ(Section(r, kBuild), c.expected);
         EXPECT_TRUE(SameBytes(g.Ship(9), ship));
         EXPECT_TRUE(SameBytes(g.Farspan(2), slotBefore));
@@ -309,7 +309,7 @@ TEST(Construction, TheRecordPastTheEndWaitsForTheShipThatBuilds) {
     PutPlanet(g, 400, 600, 600);
     g.PutShip(100, Builder(100, 600, 600));
     g.PutShip(300, Builder(300, 1000, 1000));
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_EQ(Section(r, kBuild),
               (std::vector<std::string>{"    Ship #100 attempting to build Farspan",
                                         "    ==> Too close to planet Planet 400",
@@ -329,7 +329,7 @@ TEST(Construction, AnEmptiedRecordBuildsNothing) {
         ShipRecord ship = Builder(9, 1000, 1000);
         ship.Owner = owner;
         g.PutShip(9, ship);
-        const RunResult r = g.RunFarspan();
+        const TurnResult r = g.RunFarspan();
         EXPECT_TRUE(PhaseRan(r, kBuild));
         EXPECT_EQ(Section(r, kBuild), std::vector<std::string>{});
         EXPECT_TRUE(SameBytes(g.Ship(9), ship));

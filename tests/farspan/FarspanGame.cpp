@@ -37,11 +37,11 @@ bool IsProgressLine(const std::string& line) {
 
 }  // namespace
 
-bool PhaseRan(const RunResult& r, const std::string& progress) {
+bool PhaseRan(const TurnResult& r, const std::string& progress) {
     return std::find(r.log.begin(), r.log.end(), progress) != r.log.end();
 }
 
-std::vector<std::string> Section(const RunResult& r, const std::string& progress) {
+std::vector<std::string> Section(const TurnResult& r, const std::string& progress) {
     auto it = std::find(r.log.begin(), r.log.end(), progress);
     if (it == r.log.end()) return {};
     std::vector<std::string> lines;

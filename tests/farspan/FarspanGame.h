@@ -22,8 +22,8 @@ std::string AdjectiveOf(int race);
 
 // The lines a phase logged: those after its progress line, up to the next
 // progress line. Empty when the phase did not run; PhaseRan tells the two apart.
-std::vector<std::string> Section(const RunResult& r, const std::string& progress);
-bool PhaseRan(const RunResult& r, const std::string& progress);
+std::vector<std::string> Section(const TurnResult& r, const std::string& progress);
+bool PhaseRan(const TurnResult& r, const std::string& progress);
 
 inline const char* const kScan = "Examining ship friendly codes";
 inline const char* const kAttack = "Processing ships attacking Farspans";

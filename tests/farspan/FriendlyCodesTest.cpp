@@ -67,13 +67,14 @@ TEST(FriendlyCodes, CodesAndMissionsMarkTheirRequests) {
         ShipRecord ship = ShipAt(9, c.input.owner, 100, 100, c.input.code, c.input.mission);
         ship.MissionTarget = c.input.missionTarget;
         g.PutShip(9, ship);
-        const RunResult r = g.RunFarspan();
+        const TurnResult r = g.RunFarspan();
         EXPECT_EQ(Section(r, kScan), Summary(c.expected));
         EXPECT_EQ(PhaseRan(r, kBuild), c.expected.build > 0);
         EXPECT_EQ(PhaseRan(r, kRepair), c.expected.repair > 0);
         EXPECT_EQ(PhaseRan(r, kAttack), c.expected.attack > 0);
         EXPECT_EQ(PhaseRan(r, kTravel), c.expected.travel > 0);
         EXPECT_EQ(PhaseRan(r, "Processing active alien ships"), c.expected.aliens > 0);
+        EXPECT_EQ(PhaseRan(r, "Restocking active alien ships"), c.expected.aliens > 0);
         if (c.expected.travelTarget >= 0 && c.input.owner > 0) {
             const auto mails = Mails(g);
             ASSERT_EQ(mails.size(), 1u);
@@ -97,6 +98,6 @@ TEST(FriendlyCodes, CountsAddUpOverAllShips) {
     g.PutShip(251, ShipAt(251, 12, 10, 10, "AFS"));
     g.PutShip(499, ShipAt(499, 4, 10, 10, "F12", 105));
     g.PutShip(500, ShipAt(500, 12, 10, 10, "RFS"));
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_EQ(Section(r, kScan), Summary({2, 2, 1, 1, 3, 0}));
 }

@@ -56,7 +56,7 @@ TEST(Repair, SuppliesBuyDamagePointsWhileBothLast) {
         ShipRecord ship = Repairer(9, 4, c.input.supplies);
         ship.Tritanium = 77;
         g.PutShip(9, ship);
-        const RunResult r = g.RunFarspan();
+        const TurnResult r = g.RunFarspan();
         EXPECT_EQ(Section(r, kRepair), (std::vector<std::string>{"    Ship #9 attempting to repair Farspan",
                                                                  "    Farspan ID# 7 has been repaird"}));
         ShipRecord expectedShip = ship;
@@ -96,7 +96,7 @@ TEST(Repair, RefusalsLeaveShipAndFarspanAlone) {
         ShipRecord ship = Repairer(9, c.input.owner, c.input.supplies);
         ship.X = c.input.x;
         g.PutShip(9, ship);
-        const RunResult r = g.RunFarspan();
+        const TurnResult r = g.RunFarspan();
         EXPECT_TRUE(PhaseRan(r, kRepair));
         EXPECT_EQ(Section(r, kRepair), c.expected);
         EXPECT_EQ(g.Ship(9).Supplies, c.input.supplies);
@@ -117,7 +117,7 @@ TEST(Repair, RepairersShareTheWorkAndMendTodaysAttack) {
     g.PutShip(3, attacker);
     g.PutShip(5, Repairer(5, 2, 200));
     g.PutShip(8, Repairer(8, 3, 200));
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_EQ(Section(r, kRepair), (std::vector<std::string>{
                                        "    Ship #5 attempting to repair Farspan",
                                        "    Farspan ID# 7 has been repaird",

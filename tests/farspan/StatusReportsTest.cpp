@@ -22,7 +22,7 @@ TEST(StatusReports, EveryPlayerFarspanIsReportedInSlotOrder) {
     g.PutFarspan(6, MakeFarspan(9, 3, 77, 88, 100, 5, 1));
     g.PutFarspan(7, MakeFarspan(99, 4, -5, -7, 299, 6, 0));
     for (int n = 1; n <= 6; ++n) g.PutUfo(n, MakeFarspanUfo(0, 0, 50));
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_EQ(Section(r, kStatus), std::vector<std::string>{});
     EXPECT_EQ(
         Mails(g),
@@ -50,7 +50,7 @@ TEST(StatusReports, NoPlayerFarspanSendsNothing) {
     SetUpGame(g, TestConfig());
     g.PutFarspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1));
     g.PutUfo(1, MakeFarspanUfo(2000, 2000, 50));
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_TRUE(PhaseRan(r, kStatus));
     EXPECT_FALSE(GameDir::Exists(g.InGame("MESSPNT.TMP")));
     EXPECT_FALSE(GameDir::Exists(g.InGame("MESS.TMP")));

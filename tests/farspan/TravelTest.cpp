@@ -4,6 +4,8 @@
 // hand-over of the last empty record passed to the alien arrival.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FarspanGame.h"
 
 namespace {
@@ -94,7 +96,7 @@ TEST(Travel, AJumpMovesTheShipAndCountsAUse) {
         const ShipRecord before = Traveller(c.input.code, c.input.owner);
         g.PutShip(6, before);
         g.PutShipXy(6, Position(1000, 1000, c.input.owner, 321));
-        const RunResult r = g.RunFarspan({CheckValue(573)});
+        const TurnResult r = g.RunFarspan({CheckValue(573)});
         EXPECT_EQ(Section(r, kTravel),
                   (std::vector<std::string>{kAttempt, "    Check value = 57.3", kArrived, kNoAliens}));
         ShipRecord expected = before;
@@ -155,7 +157,7 @@ TEST(Travel, TheCheckValueDecidesTheLoss) {
         ship.Mission = 0;
         g.PutShip(6, ship);
         g.PutShipXy(6, Position(1000, 1000, 4, 321));
-        const RunResult r = g.RunFarspan({CheckValue(c.input.tenths)});
+        const TurnResult r = g.RunFarspan({CheckValue(c.input.tenths)});
         const std::string check = "    Check value =" + c.expected.checkText;
         if (!c.expected.lost) {
             EXPECT_EQ(Section(r, kTravel), (std::vector<std::string>{kAttempt, check, kArrived, kNoAliens}));
@@ -227,7 +229,7 @@ TEST(Travel, ForbiddenShipsAreToldWhyAndStay) {
         ship.Mission = c.input.mission;
         ship.Neutronium = c.input.fuel;
         g.PutShip(6, ship);
-        const RunResult r = g.RunFarspan({CheckValue(501)});
+        const TurnResult r = g.RunFarspan({CheckValue(501)});
         EXPECT_EQ(Section(r, kTravel), c.expected.log);
         auto mails = Mails(g);
         if (c.expected.reasons.empty()) {
@@ -276,7 +278,7 @@ TEST(Travel, AMissingDestinationAndAShipAwayFromAnyFarspan) {
         ship.MissionTarget = c.input.missionTarget;
         ship.X = c.input.x;
         g.PutShip(6, ship);
-        const RunResult r = g.RunFarspan({CheckValue(501)});
+        const TurnResult r = g.RunFarspan({CheckValue(501)});
         EXPECT_EQ(Section(r, kTravel), (std::vector<std::string>{kAttempt, c.expected.line}));
         EXPECT_TRUE(SameBytes(g.Ship(6), ship));
         std::vector<Mail> expected;
@@ -310,7 +312,7 @@ TEST(Travel, TheArrivalTakesTheLastEmptyRecordPassed) {
     g.PutShip(4, ShipAt(4, 9, 0, 0, "abc"));
     g.PutShip(5, ShipAt(5, 9, 0, 0, "abc"));
     g.PutShip(6, Traveller("F12"));
-    const RunResult r = g.RunFarspan({CheckValue(501), 0.005f, 0.005f});
+    const TurnResult r = g.RunFarspan({CheckValue(501), 0.005f, 0.005f});
     EXPECT_EQ(
         Section(r, kTravel),
         (std::vector<std::string>{kAttempt, "    Check value = 50.1", kArrived, "Alien Ships are allowed",
@@ -320,4 +322,37 @@ TEST(Travel, TheArrivalTakesTheLastEmptyRecordPassed) {
     EXPECT_EQ(g.Ship(2).Owner, 0);
     // No search after the jumper: the file still ends with ship 6.
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("SHIP.HST")).size(), 2u + 6u * sizeof(ShipRecord));
+}
+
+TEST(Travel, ARecordTheArrivalLeftEmptyWaitsForTheNextArrival) {
+    // Record 3 is empty, record 8 too; ships 6 and 7 jump to Id 12, whose use
+    // count (20, then 21) picks the hull group without a hull for rolls 26 to
+    // 30. Ship 6's alien arrives with roll 27 and brings no ship; ship 7's
+    // brings hull 37. Expected: the alien ship in record 3, which the first
+    // arrival left empty, and record 8 still empty.
+    GameDir g;
+    FarspanConfig config = GameDir::DefaultConfig();
+    config.ChanceOfAlien = 10;
+    PutFarspans(g, config, 19);
+    HullRecord raider{};
+    raider.Name = "Raider";
+    g.PutHull(37, raider);
+    g.PutShip(1, ShipAt(1, 9, 0, 0, "abc"));
+    g.PutShip(2, ShipAt(2, 9, 0, 0, "abc"));
+    g.PutShip(3, MakeShip(3, 0, 0, 0, "abc"));
+    g.PutShip(4, ShipAt(4, 9, 0, 0, "abc"));
+    g.PutShip(5, ShipAt(5, 9, 0, 0, "abc"));
+    g.PutShip(6, Traveller("F12"));
+    ShipRecord second = Traveller("F12");
+    second.Id = 7;
+    g.PutShip(7, second);
+    g.PutShip(8, MakeShip(8, 0, 0, 0, "abc"));
+    const TurnResult r = g.RunFarspan({CheckValue(501), 0.005f, 0.265f, CheckValue(501), 0.005f, 0.005f});
+    const std::vector<std::string> travel = Section(r, kTravel);
+    EXPECT_EQ(std::count(travel.begin(), travel.end(), "    Alien Hull selected: 0"), 1);
+    EXPECT_EQ(std::count(travel.begin(), travel.end(), "    Alien Hull selected: 37"), 1);
+    EXPECT_EQ(g.Ship(3).Owner, 12);
+    EXPECT_EQ(g.Ship(3).HullType, 37);
+    EXPECT_EQ(g.Ship(8).Owner, 0);
+    EXPECT_EQ(g.Farspan(3).TimesUsed, 21);
 }

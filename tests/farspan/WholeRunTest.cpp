@@ -64,7 +64,7 @@ TEST(FarspanWholeRun, ThePhasesSeeEachOthersChanges) {
     g.PutShip(14, MakeShip(14, 0, 1000, 1000, "AFS"));
     g.PutShip(16, ShipAt(16, 8, 300, 300, "abc", 101));
 
-    const RunResult r = g.RunFarspan({CheckValue(573)});
+    const TurnResult r = g.RunFarspan({CheckValue(573)});
     const auto scan = std::find(r.log.begin(), r.log.end(), kScan);
     ASSERT_NE(scan, r.log.end());
     EXPECT_EQ(std::vector<std::string>(scan, r.log.end()),

@@ -129,7 +129,7 @@ TEST(GameWriter, OneDefaultConfigurationPassesEveryCheckOfARun) {
     GameDir g;
     g.WriteConfig(GameDir::DefaultConfig());
     EXPECT_EQ(DefaultConfigBytes(), GameDir::ReadBytes(g.InGame("FSCONFIG.HST")));
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     ASSERT_GE(r.log.size(), 2u);
     EXPECT_EQ(r.log[r.log.size() - 2], "Farspan finished.");
 }

@@ -64,6 +64,7 @@ TEST(Access, ReadsPastTheEndDeliverZeros) {
 TEST(Access, UfoRecordCountRoundsTheLength) {
     const TestCase<int, int> cases[] = {{0, 0}, {7800, 100}, {7838, 100}, {7840, 101}, {78 * 57, 57}};
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         IoFixture f;
         GameDir::WriteBytes(f.g.InGame("UFO.HST"), std::vector<uint8_t>(static_cast<size_t>(c.input), 0));
         ASSERT_TRUE(f.io.OpenUfos());

@@ -62,7 +62,7 @@ TEST(ConfigRequests, EachAskingPlayerGetsOneMessageInPlayerOrder) {
     g.PutPlanet(25, Planet(-1, "con"));
 
     const auto pdataBefore = GameDir::ReadBytes(g.InGame("PDATA.HST"));
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_EQ(r.exitStatus, 0);
     const auto messages = g.Messages();
     ASSERT_EQ(messages.size(), 3u);

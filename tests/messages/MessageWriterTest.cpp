@@ -84,6 +84,7 @@ TEST(MessageWriter, EncodingOfHighCharacters) {
     const TestCase<unsigned char, uint8_t> cases[] = {{242, 45}, {255, 45}, {241, 254},
                                                       {13, 26},  {32, 45},  {0, 13}};
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         MessageFiles f;
         f.Send(1, std::string(1, static_cast<char>(c.input)));
         EXPECT_EQ(f.Mess().back(), c.expected) << int(c.input);
@@ -150,7 +151,7 @@ TEST(MessageWriter, AFullPointerFileIsLoggedAndNothingIsWritten) {
     const std::vector<uint8_t> mess(100, 50);
     GameDir::WriteBytes(g.InGame("MESS.TMP"), mess);
 
-    const RunResult r = g.RunFarspan();
+    const TurnResult r = g.RunFarspan();
     EXPECT_EQ(r.exitStatus, 0);
     const std::vector<std::string> tail(r.log.end() - 4, r.log.end());
     EXPECT_EQ(tail,

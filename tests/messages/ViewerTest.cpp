@@ -136,6 +136,7 @@ TEST(Viewer, ReportsWhatThePointerFileListsBeyondTheFiles) {
           "backwards."}},
     };
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         SCOPED_TRACE(c.expected.problem);
         GameDir g;
         GameDir::WriteBytes(g.InGame("MESSPNT.TMP"), Bytes(c.input.pointers));

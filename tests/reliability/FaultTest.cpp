@@ -106,6 +106,7 @@ TEST(Faults, EveryFileCutToEveryInterestingLength) {
     cases.push_back({{"GAME/FSCONFIG.HST", 31}, finished});
     ASSERT_GE(cases.size(), 37u);
     for (const auto& c : cases) {
+        const auto trace = c.Trace();
         GameImage image = base;
         std::vector<uint8_t>& bytes = image.files[c.input.path].bytes;
         const int64_t length = c.input.length;

@@ -54,7 +54,7 @@ TEST(Orders, TheFollowingRunDoesWhatThePreviewSaidForEveryOrderWithoutChance) {
     const GameStatus preview =
         GatherStatus({SystemFileSystem(), game.g.Root(), "GAME", std::nullopt}, FarspanPhases());
     ASSERT_EQ(preview.orders.size(), kBusyOrders.size());
-    const RunResult run = game.g.RunFarspan(kNoLossNoAlien);
+    const TurnResult run = game.g.RunFarspan(kNoLossNoAlien);
     ASSERT_EQ(run.exitStatus, 0);
 
     size_t from = 0;

@@ -87,13 +87,13 @@ std::vector<std::string> GameDir::SplitLines(const std::vector<uint8_t>& bytes) 
     return lines;
 }
 
-RunResult GameDir::RunFarspan(const std::vector<float>& randoms, const std::string* commandLine) const {
+TurnResult GameDir::RunFarspan(const std::vector<float>& randoms, const std::string* commandLine) const {
     CloseFiles();
-    RunResult result;
+    TurnResult result;
     ScriptedRandom random(randoms);
     Environment env{root_, [&](const std::string& line) { result.console.push_back(line); }, &random, 123456};
     const std::string line = commandLine ? *commandLine : GamePath();
-    result.exitStatus = RunTurn(env, line, FarspanPhases());
+    result.exitStatus = ProcessTurn(env, line, FarspanPhases());
     const std::string logPath = commandLine ? "" : InGame("FARSPAN.LOG");
     if (!logPath.empty() && Exists(logPath)) result.log = SplitLines(ReadBytes(logPath));
     return result;

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,9 @@
 #include "gamewriter/TemporaryDirectory.h"
 #include "hostio/Records.h"
 #include "platform/GameFiles.h"
+#include "support/TestCase.h"
 
-struct RunResult {
+struct TurnResult {
     int exitStatus = 0;
     std::vector<std::string> console;
     std::vector<std::string> log;  // FARSPAN.LOG split at CR LF
@@ -90,8 +90,8 @@ class GameDir {
 
     // Runs the whole turn processor in this process with the scripted random
     // values; the command line is the game directory unless given.
-    RunResult RunFarspan(const std::vector<float>& randoms = {},
-                         const std::string* commandLine = nullptr) const;
+    TurnResult RunFarspan(const std::vector<float>& randoms = {},
+                          const std::string* commandLine = nullptr) const;
 
     // Messages decoded from MESSPNT.TMP / MESS.TMP: recipient and decoded text.
     struct Message {
@@ -121,19 +121,3 @@ AlienShipRecord MakeAlienEntry(int shipId, int x, int y);
 
 // A farspan's UFO record as construction writes it (parent id 101).
 UfoObjectRecord MakeFarspanUfo(int x, int y, int range);
-
-// One row of a table of cases. Inside the loop over the table,
-//     const auto trace = c.Trace();
-// makes every failing check print the row's input (through its operator<< or
-// PrintTo when it has one, as bytes otherwise) and the line of the loop.
-template <typename In, typename Out>
-struct TestCase {
-    In input;
-    Out expected;
-
-    [[nodiscard]] testing::ScopedTrace Trace(
-        std::source_location where = std::source_location::current()) const {
-        return testing::ScopedTrace(where.file_name(), static_cast<int>(where.line()),
-                                    "case input: " + testing::PrintToString(input));
-    }
-};

@@ -39,7 +39,7 @@ TEST(Driver, EmptyGameWritesTheWholeLogInOrder) {
     // only the always-run phases print their progress lines.
     GameDir g;
     g.WriteConfig(GameDir::DefaultConfig());
-    RunResult r = g.RunFarspan();
+    TurnResult r = g.RunFarspan();
     EXPECT_EQ(r.exitStatus, 0);
     const auto expected = Concat(StartLines(g), {
                                                     "Reading configuration file",
@@ -75,7 +75,7 @@ TEST(Driver, EmptyGameWritesTheWholeLogInOrder) {
 TEST(Driver, MissingGameDirectoryPrintsFourConsoleLinesAndCreatesNothing) {
     GameDir g;
     const std::string arg = g.Root() + "/NOWHERE";
-    RunResult r = g.RunFarspan({}, &arg);
+    TurnResult r = g.RunFarspan({}, &arg);
     EXPECT_EQ(r.exitStatus, 1);
     std::string upper = arg;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -87,7 +87,7 @@ TEST(Driver, MissingGameDirectoryPrintsFourConsoleLinesAndCreatesNothing) {
 
 TEST(Driver, MissingConfigurationEndsTheRunBeforeAnyHostFile) {
     GameDir g;
-    RunResult r = g.RunFarspan();
+    TurnResult r = g.RunFarspan();
     EXPECT_EQ(r.exitStatus, 1);
     ASSERT_GE(r.log.size(), 6u);
     const std::vector<std::string> tail(r.log.end() - 6, r.log.end());
@@ -134,7 +134,7 @@ TEST(Driver, BadItemsNameTheHighest) {
         FarspanConfig config = GameDir::DefaultConfig();
         c.change(config);
         g.WriteConfig(config);
-        RunResult r = g.RunFarspan();
+        TurnResult r = g.RunFarspan();
         ASSERT_GE(r.log.size(), 7u);
         const std::vector<std::string> tail(r.log.end() - 7, r.log.end());
         EXPECT_EQ(tail, (std::vector<std::string>{"Farspan Error:", "----------------------------",
@@ -165,7 +165,7 @@ TEST(Driver, BoundsAndShortFilesOfTheConfiguration) {
     auto bytes = GameDir::ReadBytes(g.InGame("FSCONFIG.HST"));
     bytes.resize(20);
     GameDir::WriteBytes(g.InGame("FSCONFIG.HST"), bytes);
-    RunResult r = g.RunFarspan();
+    TurnResult r = g.RunFarspan();
     EXPECT_EQ(r.log.back(), "Aborting program.");
     EXPECT_NE(std::find(r.log.begin(), r.log.end(), "  Config Item 11 is bad."), r.log.end());
 }
@@ -177,7 +177,7 @@ TEST(Driver, UnopenableHostFileAbortsAfterItsOpenLine) {
     g.WriteConfig(GameDir::DefaultConfig());
     std::filesystem::remove(g.InRoot("PLANET.NM"));
     std::filesystem::create_directory(g.InRoot("PLANET.NM"));
-    RunResult r = g.RunFarspan();
+    TurnResult r = g.RunFarspan();
     EXPECT_EQ(r.exitStatus, 1);
     ASSERT_GE(r.log.size(), 6u);
     const std::vector<std::string> tail(r.log.end() - 6, r.log.end());
@@ -195,7 +195,7 @@ TEST(Driver, LowerCaseFilesAreFoundAndRaceNamesFallBackToTheCurrentDirectory) {
     GameDir::WriteBytes(g.InGame("fsconfig.hst"), std::vector<uint8_t>(p, p + 32));
     GameDir::WriteBytes(g.InGame("ship.hst"), {7, 7});
     GameDir::WriteBytes(g.InRoot("race.nm"), std::vector<uint8_t>(682, ' '));
-    RunResult r = g.RunFarspan();
+    TurnResult r = g.RunFarspan();
     EXPECT_EQ(r.log.back(), " ");
     EXPECT_FALSE(GameDir::Exists(g.InGame("SHIP.HST")));
     EXPECT_FALSE(GameDir::Exists(g.InRoot("RACE.NM")));
@@ -206,7 +206,7 @@ TEST(Driver, SecondRunReplacesTheLog) {
     GameDir g;
     g.WriteConfig(GameDir::DefaultConfig());
     GameDir::WriteBytes(g.InGame("FARSPAN.LOG"), std::vector<uint8_t>(100000, 'x'));
-    RunResult r = g.RunFarspan();
+    TurnResult r = g.RunFarspan();
     const auto bytes = GameDir::ReadBytes(g.InGame("FARSPAN.LOG"));
     EXPECT_EQ(GameDir::SplitLines(bytes), r.console);
     EXPECT_LT(bytes.size(), 2000u);

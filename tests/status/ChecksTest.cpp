@@ -1,0 +1,235 @@
+// The checks: each with the smallest game that shows it, the line that names
+// its fix, the exit status and the last line, which gives the reason a run
+// would stop for.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "StatusGame.h"
+#include "platform/GameLock.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::function<void(StatusGame&)> setUp;
+    std::vector<std::string> checks;  // the Checks section
+    int status;
+    std::string last;  // the report's last line
+};
+
+void Expect(const Case& c) {
+    SCOPED_TRACE(c.name);
+    StatusGame game;
+    c.setUp(game);
+    const auto out = game.Status();
+    const auto lines = game.Lines(out);
+    EXPECT_EQ(SectionOf(lines, "Checks"), c.checks) << game.Text(out);
+    EXPECT_EQ(out.status, c.status);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.last);
+}
+
+const char* const kCompletes = "The next run would complete.";
+
+}  // namespace
+
+TEST(Checks, AGoodGameHasNothingToSay) {
+    // The prepared game without orders: all good, exit 0.
+    Expect({"good", [](StatusGame&) {}, {"    all good"}, 0, kCompletes});
+}
+
+TEST(Checks, FilesMissingOrNotRegularStopTheRunAndNameTheFix) {
+    // A file the run needs, missing or with a directory or FIFO in its
+    // place: the next run stops, and the check says what to put there.
+    const Case cases[] = {
+        {"no FSCONFIG.HST",
+         [](StatusGame& g) { std::filesystem::remove(g.g.InGame("FSCONFIG.HST")); },
+         {"    STOP FSCONFIG.HST is missing (ROOT/GAME/FSCONFIG.HST): run fsconfig for this game to write "
+          "the "
+          "rules"},
+         1,
+         "The next run would stop: FSCONFIG.HST is missing (ROOT/GAME/FSCONFIG.HST): run fsconfig for this "
+         "game "
+         "to write the rules"},
+        {"no SHIP.HST",
+         [](StatusGame& g) { std::filesystem::remove(g.g.InGame("SHIP.HST")); },
+         {"    STOP SHIP.HST is missing from the game directory (ROOT/GAME/SHIP.HST): copy the host's "
+          "SHIP.HST "
+          "there"},
+         1,
+         "The next run would stop: SHIP.HST is missing from the game directory (ROOT/GAME/SHIP.HST): copy "
+         "the "
+         "host's SHIP.HST there"},
+        {"no HULLSPEC.DAT",
+         [](StatusGame& g) { std::filesystem::remove(g.g.InRoot("HULLSPEC.DAT")); },
+         {"    STOP HULLSPEC.DAT is missing from the current directory (ROOT/HULLSPEC.DAT): copy the host's "
+          "HULLSPEC.DAT there"},
+         1,
+         "The next run would stop: HULLSPEC.DAT is missing from the current directory (ROOT/HULLSPEC.DAT): "
+         "copy "
+         "the host's HULLSPEC.DAT there"},
+        {"UFO.HST a directory",
+         [](StatusGame& g) {
+             std::filesystem::remove(g.g.InGame("UFO.HST"));
+             std::filesystem::create_directory(g.g.InGame("UFO.HST"));
+         },
+         {"    STOP UFO.HST (ROOT/GAME/UFO.HST) is a directory: put the game's own file in its place"},
+         1,
+         "The next run would stop: UFO.HST (ROOT/GAME/UFO.HST) is a directory: put the game's own file in "
+         "its "
+         "place"},
+        {"SHIPXY.HST a FIFO",
+         [](StatusGame& g) {
+             std::filesystem::remove(g.g.InGame("SHIPXY.HST"));
+             ASSERT_EQ(::mkfifo(g.g.InGame("SHIPXY.HST").c_str(), 0644), 0);
+         },
+         {"    STOP SHIPXY.HST (ROOT/GAME/SHIPXY.HST) is not a regular file (a FIFO, device or socket): put "
+          "the "
+          "game's own file in its place"},
+         1,
+         "The next run would stop: SHIPXY.HST (ROOT/GAME/SHIPXY.HST) is not a regular file (a FIFO, device "
+         "or "
+         "socket): put the game's own file in its place"},
+    };
+    for (const Case& c : cases) Expect(c);
+}
+
+TEST(Checks, WhatTheRunRefusesStopsItWithTheRunsOwnReasonLast) {
+    // A bad configuration item and a farspan's UFO record taken over by
+    // another program: the check names the fix, the last line gives the
+    // run's own reason.
+    const Case cases[] = {
+        {"bad item",
+         [](StatusGame& g) {
+             FarspanConfig c = StatusGame::Config();
+             c.DamageToDestroy = 100;
+             g.g.WriteConfig(c);
+         },
+         {"    STOP Config Item 2 is bad: Damage that destroys a farspan is 100, not 250 to 1500; set it in "
+          "fsconfig"},
+         1,
+         "The next run would stop: Config Item 2 is bad. The Farspan configuration file contains invalid "
+         "data. Run "
+         "FSCONFIG.EXE to create a new configuration files."},
+        {"UFO record taken over",
+         [](StatusGame& g) {
+             UfoObjectRecord other = g.g.Ufo(1);
+             other.ParentId = 77;
+             g.g.PutUfo(1, other);
+         },
+         {"    STOP UFO record #1 of F01 (slot 1) carries parent id 77, not 101: another program took it "
+          "over; if a "
+          "new game was started, run fsconfig, OK, Yes to prepare the farspan data"},
+         1,
+         "The next run would stop: A UFO record containing a Farspan has been over-written by some other "
+         "program. "
+         "The offending program uses Parent ID number  77 NOTE: It is possible that a new game was started "
+         "without "
+         "re-initializing the Farspan database.  If this is the case, run FSCONFIG."},
+    };
+    for (const Case& c : cases) Expect(c);
+}
+
+TEST(Checks, FindingsThatDoNotStopTheRunAreNotes) {
+    // Ids never prepared, a farspan beyond Number of Farspans, no RACE.NM
+    // anywhere, no farspan data at all: notes, and the run completes.
+    const Case cases[] = {
+        {"Ids 0 and repeated",
+         [](StatusGame& g) {
+             g.g.PutFarspan(3, MakeFarspan(0, 0, -1, -1));
+             g.g.PutFarspan(4, MakeFarspan(0, 0, -1, -1));
+             g.g.PutFarspan(6, MakeFarspan(7, 0, -1, -1));
+         },
+         {"    note FARSPAN.HST slots 3, 4 carry Id 0: the farspan data were never prepared for this game; "
+          "run "
+          "fsconfig, OK, Yes",
+          "    note FARSPAN.HST slots 6, 7 carry the same Id 7: the farspan data were never prepared for "
+          "this game; "
+          "run fsconfig, OK, Yes"},
+         0,
+         kCompletes},
+        {"beyond Number of Farspans",
+         [](StatusGame& g) {
+             FarspanConfig c = StatusGame::Config();
+             c.NumberOfFarspans = 4;
+             g.g.WriteConfig(c);
+             g.PutFarspan(6, 3, 1200, 1200, 2);
+         },
+         {"    note F06 of Veshari in slot 6 lies beyond Number of Farspans (4): the run ignores it but "
+          "players "
+          "still see it; raise Number of Farspans in fsconfig to 6 or more"},
+         0,
+         kCompletes},
+        {"no RACE.NM",
+         [](StatusGame& g) { std::filesystem::remove(g.g.InGame("RACE.NM")); },
+         {"    note RACE.NM is missing from the game and the current directory: race names read as blanks; "
+          "copy the "
+          "host's RACE.NM into the game directory"},
+         0,
+         kCompletes},
+        {"no farspan data",
+         [](StatusGame& g) { std::filesystem::remove(g.g.InGame("FARSPAN.HST")); },
+         {"    note FARSPAN.HST is missing (ROOT/GAME/FARSPAN.HST): the farspan data were never prepared; "
+          "run "
+          "fsconfig, OK, Yes"},
+         0,
+         kCompletes},
+    };
+    for (const Case& c : cases) Expect(c);
+}
+
+TEST(Checks, MoreThan32000MessagesWaitingIsANote) {
+    // A pointer file listing 32001 messages of one character each.
+    StatusGame game;
+    std::vector<uint8_t> pointers(2 + 32001 * 8, 0);
+    const uint16_t count = 32001;
+    std::memcpy(pointers.data(), &count, 2);
+    for (int m = 0; m < 32001; ++m) {
+        const int32_t start = m + 1;
+        const int16_t length = 1, recipient = 1;
+        std::memcpy(&pointers[static_cast<size_t>(2 + m * 8)], &start, 4);
+        std::memcpy(&pointers[static_cast<size_t>(2 + m * 8 + 4)], &length, 2);
+        std::memcpy(&pointers[static_cast<size_t>(2 + m * 8 + 6)], &recipient, 2);
+    }
+    GameDir::WriteBytes(game.g.InGame("MESSPNT.TMP"), pointers);
+    GameDir::WriteBytes(game.g.InGame("MESS.TMP"), std::vector<uint8_t>(32001, 'A' + 13));
+    const auto out = game.Status();
+    EXPECT_EQ(
+        SectionOf(game.Lines(out), "Checks"),
+        std::vector<std::string>{"    note MESSPNT.TMP lists 32001 messages, more than 32000: let the host "
+                                 "deliver them (run the host) before the next turn"});
+    EXPECT_EQ(out.status, 0);
+}
+
+TEST(Checks, ARunInProgressAndAnInterruptedRunAreSeenWithoutTouchingTheirFiles) {
+    // The lock held by this process (fsstatus queries it from another) stops
+    // the next run; a journal left by an interrupted run is a note. Neither
+    // file is changed.
+    StatusGame game;
+    GameLock lock;
+    ASSERT_TRUE(lock.Take(SystemFileSystem(), game.g.InGame("FARSPAN.LCK")).ok());
+    GameDir::WriteBytes(game.g.InGame("FARSPAN.JNL"), {1, 2, 3});
+    const auto out = game.Status();
+    EXPECT_EQ(
+        SectionOf(game.Lines(out), "Checks"),
+        (std::vector<std::string>{"    STOP A farspan run is in progress. Wait for it to end, then look "
+                                  "again (the game is changing).",
+                                  "    note An interrupted farspan run awaits recovery: run farspan."}));
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("FARSPAN.JNL")), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(Checks, AMissingGameDirectoryStopsTheRun) {
+    // A game directory that is not there: the run would stop; it is named
+    // as the run looks for it (the command line's word in upper case).
+    StatusGame game;
+    const auto out = game.Status("nowhere", true);
+    EXPECT_EQ(out.status, 1);
+    ASSERT_FALSE(game.Lines(out).empty());
+    EXPECT_EQ(game.Lines(out).back(),
+              "The next run would stop: There is no game directory nowhere (ROOT/NOWHERE): give the game's "
+              "directory");
+}
