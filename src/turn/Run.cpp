@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "core/Abort.h"
 #include "core/CommandLine.h"
+#include "platform/Recovery.h"
 #include "platform/System.h"
 
 GameFiles TurnGameFiles(const Environment& env, const std::string& commandLine) {
@@ -14,12 +16,16 @@ GameFiles TurnGameFiles(const Environment& env, const std::string& commandLine) 
 int TurnLog::Open(const GameFiles& files) {
     offset_ = 0;
     std::unique_ptr<FileHandle> opened;
-    // An existing log is cut to nothing where it stands.
-    FsError error = files.Open("FARSPAN.LOG", OpenFor::Create, opened);
-    if (!error) error = opened->Resize(0);
+    // Created or cut to nothing, never through a symbolic link: a log that
+    // is a link is refused.
+    const FsError error = files.Open("FARSPAN.LOG", OpenFor::Truncate, opened);
     if (error) return error.dos;
     file_ = std::move(opened);
     return DosError::None;
+}
+
+void TurnLog::AfterFileError() {
+    throw RunFailed{};
 }
 
 void TurnLog::Line(const std::string& text) {
@@ -32,7 +38,10 @@ void TurnLog::Line(const std::string& text) {
 
 Run::Run(Environment& environment, GameFiles gameFiles)
     : env(environment),
-      files(std::move(gameFiles)),
+      direct(std::move(gameFiles)),
+      transaction(direct.System(), direct.PathOf(kJournalFileName)),
+      files(environment.transaction ? static_cast<FileSystem&>(transaction) : direct.System(),
+            direct.CurrentDirectory(), direct.Typed(), direct.GamePath()),
       log(environment.console),
       io(log, files),
       random(*environment.random) {}
