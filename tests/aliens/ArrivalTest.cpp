@@ -8,6 +8,7 @@
 
 #include "AlienRun.h"
 #include "aliens/Aliens.h"
+#include "core/Abort.h"
 #include "support/GameDir.h"
 
 namespace {
@@ -403,24 +404,23 @@ TEST(Arrival, SearchStartsAtTheJumperAndEachArrivalSearchesAfresh) {
     EXPECT_EQ(g.Messages().size(), 2u);
 }
 
-TEST(Arrival, ARecordThatCannotBeReadIsNotTaken) {
+TEST(Arrival, ARecordThatCannotBeReadStopsTheArrivalBeforeAnyWrite) {
     // Record 11 (empty on disk) cannot be read, record 12 is empty. Expected:
-    // the read error line, then the alien ship in record 12; record 11 keeps
-    // its bytes, as it might hold a player's ship.
+    // the read error line ends the run there; no record is taken, record 11
+    // keeps its bytes (it might hold a player's ship) and record 12 stays empty.
     GameDir g;
     SetUpGame(g, ChanceTen(), 1);
     g.PutShip(12, MakeShip(12, 0, 0, 0));
-    const auto record11 = BytesOfRecord(g.Ship(11));
+    const auto ships = GameDir::ReadBytes(g.InGame("SHIP.HST"));
+    const auto aliens = GameDir::ReadBytes(g.InGame("ALIENSHP.HST"));
     UnreadableShip fileSystem(11);
     AlienRun a(g, Draws(1), fileSystem);
-    const AlienArrival arrival = Arrive(a);
-    EXPECT_EQ(a.Lines(), (std::vector<std::string>{
-                             "Alien Ships are allowed", "    Chance for Alien roll was 1",
-                             "    ==> ERROR reading SHIP.HST     ERR: 57", "    Alien Hull selected: 2"}));
-    EXPECT_EQ(arrival.record, 12);
-    EXPECT_TRUE(arrival.built);
-    EXPECT_EQ(g.Ship(12).Owner, 12);
-    EXPECT_EQ(BytesOfRecord(g.Ship(11)), record11);
+    EXPECT_THROW(Arrive(a), RunFailed);
+    EXPECT_EQ(a.Lines(),
+              (std::vector<std::string>{"Alien Ships are allowed", "    Chance for Alien roll was 1",
+                                        "    ==> ERROR reading SHIP.HST     ERR: 57"}));
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("SHIP.HST")), ships);
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("ALIENSHP.HST")), aliens);
 }
 
 TEST(Arrival, ASlotPassedEarlierIsUsedWithoutASearch) {
