@@ -16,8 +16,24 @@ void PrintBanner(Run& run) {
     run.LogLine(" ");
 }
 
+// The message files, when present, must open for reading and writing before
+// the run changes anything; missing ones are created with the first message.
+void CheckMessageFiles(Run& run) {
+    const std::pair<const char*, std::unique_ptr<FileHandle>*> files[] = {
+        {"MESSPNT.TMP", &run.MessagePointerFile},
+        {"MESS.TMP", &run.MessageTextFile},
+    };
+    for (const auto& [name, handle] : files) {
+        if (!run.files.Exists(name)) continue;
+        const FsError error = run.files.Open(name, OpenFor::ReadWrite, *handle);
+        if (!error) continue;
+        run.LogLine(std::string("    ==> ERROR opening ") + name + "     ERR:" + NumberText(error.dos));
+        AbortOnOpenFailure(run.log, run.files.DosName(name));
+    }
+}
+
 // Opens every file of the run in the fixed order; the first that fails ends
-// the run, leaving the files opened before it unchanged.
+// the run before any change, and nothing has been created.
 void OpenFiles(Run& run) {
     VGAP32IO& io = run.io;
     struct Step {
@@ -26,7 +42,9 @@ void OpenFiles(Run& run) {
         bool (VGAP32IO::*open)(Where);
     };
     constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
+    // RACE.NM found in neither place reads as blank adjectives.
     const Where raceNames = run.files.Exists("RACE.NM", game) ? game : current;
+    const bool raceNamesFound = run.files.Exists("RACE.NM", raceNames);
     const Step steps[] = {
         {"SHIP.HST", game, &VGAP32IO::OpenShips},
         {"UFO.HST", game, &VGAP32IO::OpenUfos},
@@ -40,9 +58,11 @@ void OpenFiles(Run& run) {
         {"RACE.NM", raceNames, &VGAP32IO::OpenRaceNames},
     };
     for (const Step& step : steps) {
+        if (step.open == &VGAP32IO::OpenRaceNames && !raceNamesFound) continue;
         if (!(io.*step.open)(step.where))
             AbortOnOpenFailure(run.log, run.files.DosName(step.name, step.where));
     }
+    CheckMessageFiles(run);
 }
 
 void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
