@@ -2,6 +2,7 @@
 
 #include "core/Abort.h"
 #include "core/NumberText.h"
+#include "platform/Process.h"
 #include "platform/Recovery.h"
 #include "platform/System.h"
 
@@ -65,8 +66,21 @@ void OpenFiles(Run& run) {
     CheckMessageFiles(run);
 }
 
+// A stop signal (SIGINT, SIGTERM, SIGHUP) noted before the commit point stops
+// the run at the next of these checks, and the run is undone.
+std::string StopSignalLine(int signal) {
+    return std::string("    ==> Stopped by ") + StopSignalName(signal);
+}
+void StopIfSignalled(Run& run) {
+    if (const int signal = StopSignalReceived()) {
+        run.LogLine(StopSignalLine(signal));
+        throw RunFailed{};
+    }
+}
+
 void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
     for (const Phase& phase : phases) {
+        StopIfSignalled(run);
         if (phase.condition != nullptr && !phase.condition(run)) continue;
         run.LogLine(phase.progress);
         phase.apply(run);
@@ -147,6 +161,7 @@ int ProcessTurn(Environment& env, const std::string& commandLine, const std::vec
         if (recovered >= 0) return recovered;
         run.LogLine("");
 
+        StopIfSignalled(run);
         run.LogLine("Reading configuration file");
         ReadFarspanConfig(run.log, run.files, run.config);
         run.LogLine("Verifying configuration file");
@@ -161,8 +176,14 @@ int ProcessTurn(Environment& env, const std::string& commandLine, const std::vec
         ApplyPhases(run, phases);
         run.io.CloseAll();
 
+        // The last look at the stop signals: from the commit point on, a
+        // signal waits until the commit is done, and the run then ends as
+        // completed.
+        run.transaction.SetCommitGate([] { return StopSignalReceived() == 0; });
         const CommitResult committed = run.transaction.Commit();
         if (committed.outcome == CommitResult::Outcome::Undone) {
+            if (!committed.error && StopSignalReceived() != 0)
+                run.LogLine(StopSignalLine(StopSignalReceived()));
             FileErrorLine(run, committed.fileName, committed.writing, committed.error);
             StopBlock(run, kNothingChanged);
             return kStatusUndone;
@@ -174,6 +195,8 @@ int ProcessTurn(Environment& env, const std::string& commandLine, const std::vec
         }
         run.LogLine("Farspan finished.");
         run.LogLine(" ");
+        // Only now: a run that dies before its last line is found completed by the next start.
+        run.transaction.Close();
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
         run.transaction.Abandon();
