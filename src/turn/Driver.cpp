@@ -1,5 +1,8 @@
 #include "turn/Driver.h"
 
+#include <functional>
+#include <utility>
+
 #include "core/Abort.h"
 #include "core/NumberText.h"
 #include "platform/System.h"
@@ -44,6 +47,59 @@ void OpenFiles(Run& run) {
     }
 }
 
+// The console alone, for the ends of a run that has no log.
+class ConsoleSink : public LineSink {
+  public:
+    explicit ConsoleSink(const std::function<void(const std::string&)>& console) : console_(console) {}
+    void Line(const std::string& text) override {
+        if (console_) console_(text);
+    }
+
+  private:
+    const std::function<void(const std::string&)>& console_;
+};
+
+// The abort block's reason for a name that stands for several entries.
+void NameClashReason(LineSink& sink, const std::string& opening, const NameClash& clash,
+                     const std::string& advice) {
+    ErrorHeader(sink);
+    sink.Line(opening);
+    for (const std::string& path : clash.paths) sink.Line("    " + path);
+    sink.Line(advice);
+}
+
+void DirectoryClashReason(LineSink& sink, const NameClash& clash) {
+    NameClashReason(sink, "The game directory '" + clash.name + "' could be any of these:", clash,
+                    "Give its name exactly as it is spelled.");
+}
+
+void FileClashReason(LineSink& sink, const NameClash& clash) {
+    NameClashReason(sink, clash.name + " is there in more than one spelling, one DOS file with two contents:",
+                    clash, "Remove or rename the one the game does not use.");
+}
+
+// Ends a run that has no log with the abort block on the console.
+int StopOnTheConsole(LineSink& console) {
+    console.Line(kErrorRule);
+    console.Line("Aborting program.");
+    return kStatusStoppedBeforeAnyChange;
+}
+
+// Every file of the game directory and of the current directory the run
+// looks up or may create, by its DOS name.
+std::vector<std::pair<std::string, Where>> FilesOfTheRun(const GameFiles& files) {
+    constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
+    std::vector<std::pair<std::string, Where>> names = {
+        {"FSCONFIG.HST", game},    {"SHIP.HST", game},     {"UFO.HST", game},     {"XYPLAN.DAT", game},
+        {"SHIPXY.HST", game},      {"ALIENSHP.HST", game}, {"FARSPAN.HST", game}, {"PDATA.HST", game},
+        {"RACE.NM", game},         {"MESSPNT.TMP", game},  {"MESS.TMP", game},    {"PLANET.NM", current},
+        {"HULLSPEC.DAT", current},
+    };
+    // The current directory's RACE.NM counts only when the game has none.
+    if (!files.Exists("RACE.NM", game)) names.emplace_back("RACE.NM", current);
+    return names;
+}
+
 void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
     for (const Phase& phase : phases) {
         if (phase.condition != nullptr && !phase.condition(run)) continue;
@@ -54,8 +110,19 @@ void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
 
 }  // namespace
 
-int ProcessTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases) {
-    Run run(env, TurnGameFiles(env, commandLine));
+int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases) {
+    Run run(env, TurnGameFiles(env, gameArgument));
+
+    // A name that stands for several entries leaves no log to write to.
+    ConsoleSink console(env.console);
+    if (const auto& clash = run.files.DirectoryClash()) {
+        DirectoryClashReason(console, *clash);
+        return StopOnTheConsole(console);
+    }
+    if (const auto clash = run.files.FileClash({{"FARSPAN.LOG", Where::GameDirectory}})) {
+        FileClashReason(console, *clash);
+        return StopOnTheConsole(console);
+    }
 
     const std::string logName = run.files.DosName("FARSPAN.LOG");
     if (run.log.Open(run.files) != 0) {
@@ -75,6 +142,10 @@ int ProcessTurn(Environment& env, const std::string& commandLine, const std::vec
         run.LogLine("FSConfig resides in: " + env.currentDirectory);
         run.LogLine("Path to be processed: " + run.files.GamePath());
         run.LogLine("");
+        if (const auto clash = run.files.FileClash(FilesOfTheRun(run.files))) {
+            FileClashReason(run.log, *clash);
+            FatalAbort(run.log);
+        }
 
         run.LogLine("Reading configuration file");
         ReadFarspanConfig(run.log, run.files, run.config);

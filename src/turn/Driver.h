@@ -23,7 +23,10 @@ constexpr int kStatusUndone = 3;       // an error or a stop signal before the c
 constexpr int kStatusGameLocked = 4;   // another run holds the game
 constexpr int kStatusJournalKept = 5;  // recovery impossible, or a failure after the commit
 
-// Processes one turn; returns the exit status.
-int ProcessTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases);
+// Processes one turn of the game in gameArgument (the program's first
+// argument as typed; empty: the current directory); returns the exit status.
+// A game directory or a file of the run that stands for several entries on
+// disk stops the run before anything is changed.
+int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases);
 
 constexpr const char* kVersion = "2.00";
