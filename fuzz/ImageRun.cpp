@@ -45,9 +45,10 @@ std::vector<std::string> CheckRunEnding(const ImageRunResult& r) {
                        c[1] == "    Could not open the LOG file.  Aborting program." && c[3].empty();
     const bool finished = c.size() >= 2 && c[c.size() - 2] == "Farspan finished." && c.back() == " ";
     const bool aborted = !c.empty() && c.back() == "Aborting program.";
-    const bool stopped = !c.empty() && c.back().rfind("Farspan stopped: unexpected error", 0) == 0;
+    // An error stops the run with the abort block that says nothing was changed.
+    const bool stopped = aborted && c.size() >= 3 && c[c.size() - 3] == "No file of the game was changed.";
     // 0: completed; 1: an abort block (or no log) before any change; 3: an
-    // error stopped the run.
+    // error stopped the run and undid it.
     const auto ending = [&](int status, bool ok) {
         if (r.exitStatus == status && !ok)
             wrong.push_back("exit status " + std::to_string(status) + " but the console ends with '" +

@@ -8,6 +8,10 @@
 
 struct RunAborted {};
 
+// A read or write of a game file failed: its error line is printed, and the
+// run stops and is undone.
+struct RunFailed {};
+
 // A file error that no handler of the run covers (the message files). The
 // program reports it in one line and ends with exit status 1.
 struct UnhandledFileError {

@@ -8,6 +8,9 @@ class LineSink {
   public:
     virtual ~LineSink() = default;
     virtual void Line(const std::string& text) = 0;
+    // Called right after the error line of a failed read or write of a game
+    // file. A run stops there (its sink throws RunFailed); other sinks go on.
+    virtual void AfterFileError() {}
 };
 
 // Keeps the lines in memory (tests, and callers that need to inspect them).

@@ -12,6 +12,11 @@ FsError Refused(int dos) {
 
 }  // namespace
 
+bool RecordFileBase::IsRefusal(const FsError& error) {
+    const FsError refusal = Refused(error.dos);
+    return error.dos == refusal.dos && error.system == refusal.system;
+}
+
 FsError RecordFileBase::Open(const GameFiles& files, Where where) {
     std::unique_ptr<FileHandle> opened;
     const FsError error = files.Open(fileName_, mode_, opened, where);

@@ -26,6 +26,9 @@ class RecordFileBase {
     // Opens the file of this name in the game directory or the current
     // directory. A failed open leaves the file as it was.
     FsError Open(const GameFiles& files, Where where);
+    // Whether an error is this layer's own refusal (a record number below 1,
+    // a file not open) rather than one of the file system's.
+    static bool IsRefusal(const FsError& error);
     void Close() { file_.reset(); }
     bool IsOpen() const { return file_ != nullptr; }
     // Length in bytes, or -1 on error.

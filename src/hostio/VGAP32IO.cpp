@@ -9,6 +9,9 @@ bool VGAP32IO::Report(const RecordFileBase& file, const char* verb, const FsErro
     if (!error) return true;
     log_.Line(std::string("    ==> ERROR ") + verb + " " + file.FileName() +
               "     ERR:" + NumberText(error.dos));
+    // A read or write the file system fails stops a turn there (an open's
+    // caller decides, and a record number no file has is the caller's to handle).
+    if (std::string(verb) != "opening" && !RecordFileBase::IsRefusal(error)) log_.AfterFileError();
     return false;
 }
 

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         result =
             EditConfiguration(*screen, {CurrentDirectory(), GameArgument(argc, argv), TimeSeededUniform()});
     }
-    // The terminal is given back first, so the line stays below the shell's prompt.
+    // The terminal is given back first, so the line stays on it once the forms are gone.
     std::printf("%s\n", result.outcome.c_str());
     return result.status;
 }

@@ -4,6 +4,7 @@
 // own words.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +103,12 @@ class PosixFile : public FileHandle {
     FsError Reserve(int64_t offset, int64_t length) override {
         if (offset < 0 || length < 0) return {DosError::BadFileName, std::strerror(EINVAL)};
         if (length == 0) return FsOk();
+        // A reservation that keeps the length is not held to the file size
+        // limit, the later write is: the limit counts as a full disk here.
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+            static_cast<rlim_t>(offset + length) > limit.rlim_cur)
+            return ErrorOf(DosError::DiskFull, EFBIG);
         if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length)) ==
             0)
             return FsOk();

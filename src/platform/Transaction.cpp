@@ -187,7 +187,7 @@ FsError Transaction::OpenOverlay(const std::string& path, OpenFor mode, Overlay*
         fresh->name = PlainFileName(path, base_.Separator());
         EntryInfo info;
         if (FsError e = base_.Inspect(path, info)) return e;
-        if (info.kind == EntryKind::Missing && (mode == OpenFor::Create || mode == OpenFor::Truncate)) {
+        if (info.kind == EntryKind::Missing && mode != OpenFor::Read && mode != OpenFor::ReadWrite) {
             // Created at the commit: its directory must be there now.
             EntryInfo directory;
             if (FsError e = base_.Inspect(DirectoryOfPath(path, base_.Separator()), directory)) return e;

@@ -13,6 +13,7 @@
 #include "core/Numeric.h"
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
+#include "hostio/GameFacts.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
 #include "platform/Entries.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kAncientRace = 12;
 constexpr int kMessageCountLimit = 32000;
 
 struct Wanted {
@@ -136,7 +136,7 @@ void AddRules(GameStatus& s) {
 }
 
 std::string OwnerName(const GameStatus& s, int owner) {
-    if (owner == kAncientRace) return "ancient";
+    if (owner == kAlienRace) return "ancient";
     if (owner >= 1 && owner < static_cast<int>(s.raceNames.size())) {
         const std::string& name = s.raceNames[static_cast<size_t>(owner)];
         if (!name.empty()) return name;
@@ -297,11 +297,11 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         }
     }
 
-    s.raceNames.assign(12, "");
+    s.raceNames.assign(kPlayers + 1, "");
     if (Usable(s, "RACE.NM")) {
         RaceNames races{};
         if (io.ReadRaceNames(races)) {
-            for (int r = 1; r <= 11; ++r)
+            for (int r = 1; r <= kPlayers; ++r)
                 s.raceNames[static_cast<size_t>(r)] = TrimRight(races.Adjective[r - 1].ZerosAsBlanks());
         }
     }
@@ -342,7 +342,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         UfoObjectRecord ufo{};
         if (row.ufoRecord > 0 && Usable(s, "UFO.HST")) io.ReadUfo(ufo, row.ufoRecord);
         row.ufoParentId = ufo.ParentId;
-        row.ancient = f.Owner == kAncientRace;
+        row.ancient = f.Owner == kAlienRace;
         row.beyondNumberOfFarspans = n > numberOfFarspans;
         s.farspans.push_back(row);
     }

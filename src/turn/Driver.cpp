@@ -5,6 +5,7 @@
 
 #include "core/Abort.h"
 #include "core/NumberText.h"
+#include "platform/Recovery.h"
 #include "platform/System.h"
 
 namespace {
@@ -108,6 +109,41 @@ void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
     }
 }
 
+// The abort block of a run that stopped before its commit point, or failed after it.
+void StopBlock(Run& run, const std::string& reason) {
+    ErrorHeader(run.log);
+    run.LogLine(reason);
+    run.LogLine(kErrorRule);
+    run.LogLine("Aborting program.");
+}
+
+void FileErrorLine(Run& run, const std::string& fileName, bool writing, const FsError& error) {
+    if (!error) return;
+    run.LogLine(std::string("    ==> ERROR ") + (writing ? "writing " : "reading ") + fileName +
+                "     ERR:" + NumberText(error.dos));
+}
+
+// What the start does with an interrupted run; returns the status to end
+// with, or -1 to go on with the turn.
+int Recover(Run& run) {
+    const RecoveryResult result =
+        RecoverInterruptedRun(run.direct.System(), run.direct.PathOf(kJournalFileName));
+    if (result.outcome == RecoveryResult::Outcome::Failed)
+        FileErrorLine(run, result.fileName, result.writing, result.error);
+    if (const char* line = result.Line()) run.LogLine(line);
+    switch (result.outcome) {
+        case RecoveryResult::Outcome::Nothing:
+        case RecoveryResult::Outcome::Undone:
+            return -1;
+        case RecoveryResult::Outcome::Completed:
+            return kStatusCompleted;
+        case RecoveryResult::Outcome::FilesChanged:
+        case RecoveryResult::Outcome::Failed:
+            return kStatusJournalKept;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases) {
@@ -124,8 +160,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         return StopOnTheConsole(console);
     }
 
-    const std::string logName = run.files.DosName("FARSPAN.LOG");
-    if (run.log.Open(run.files) != 0) {
+    const std::string logName = run.direct.DosName("FARSPAN.LOG");
+    auto noLog = [&] {
         // No log: these lines reach the console only.
         if (env.console) {
             env.console("Farspan Error:");
@@ -134,13 +170,28 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
             env.console("");
         }
         return kStatusStoppedBeforeAnyChange;
+    };
+    if (!run.direct.DirectoryExists()) return noLog();
+    // One run at a time: a refused run must not cut the running run's log.
+    const FsError locked = run.lock.Take(run.direct.System(), run.direct.PathOf(kLockFileName));
+    if (locked.dos == DosError::FileAlreadyOpen) {
+        if (env.console) env.console(LockText::kRefused);
+        return kStatusGameLocked;
     }
+    if (run.log.Open(run.direct) != 0) return noLog();
 
     try {
         PrintBanner(run);
         run.LogLine("Free Memory:" + NumberText(env.freeMemory));
         run.LogLine("FSConfig resides in: " + env.currentDirectory);
         run.LogLine("Path to be processed: " + run.files.GamePath());
+        if (locked) {
+            run.LogLine("    ==> ERROR opening " + std::string(kLockFileName) +
+                        "     ERR:" + NumberText(locked.dos));
+            AbortOnOpenFailure(run.log, run.direct.DosName(kLockFileName));
+        }
+        const int recovered = Recover(run);
+        if (recovered >= 0) return recovered;
         run.LogLine("");
         if (const auto clash = run.files.FileClash(FilesOfTheRun(run.files))) {
             FileClashReason(run.log, *clash);
@@ -152,19 +203,42 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Verifying configuration file");
         VerifyFarspanConfig(run.log, run.config);
 
+        if (const FsError e = run.transaction.Begin()) {
+            run.LogLine("    ==> ERROR opening " + std::string(kJournalFileName) +
+                        "     ERR:" + NumberText(e.dos));
+            AbortOnOpenFailure(run.log, run.direct.DosName(kJournalFileName));
+        }
         OpenFiles(run);
         ApplyPhases(run, phases);
+        run.io.CloseAll();
 
+        const CommitResult committed = run.transaction.Commit();
+        if (committed.outcome == CommitResult::Outcome::Undone) {
+            FileErrorLine(run, committed.fileName, committed.writing, committed.error);
+            StopBlock(run, kNothingChanged);
+            return kStatusUndone;
+        }
+        if (committed.outcome == CommitResult::Outcome::Interrupted) {
+            FileErrorLine(run, committed.fileName, committed.writing, committed.error);
+            StopBlock(run, kCompletedNextStart);
+            return kStatusJournalKept;
+        }
         run.LogLine("Farspan finished.");
         run.LogLine(" ");
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
+        run.transaction.Abandon();
         return kStatusStoppedBeforeAnyChange;
+    } catch (const RunFailed&) {
+        run.transaction.Abandon();
+        StopBlock(run, kNothingChanged);
+        return kStatusUndone;
     } catch (const UnhandledFileError& error) {
+        run.transaction.Abandon();
         run.LogLine(UnhandledFileErrorLine(error));
+        StopBlock(run, kNothingChanged);
         return kStatusUndone;
     }
     run.log.Close();
-    run.io.CloseAll();
     return kStatusCompleted;
 }

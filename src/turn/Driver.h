@@ -23,6 +23,12 @@ constexpr int kStatusUndone = 3;       // an error or a stop signal before the c
 constexpr int kStatusGameLocked = 4;   // another run holds the game
 constexpr int kStatusJournalKept = 5;  // recovery impossible, or a failure after the commit
 
+// The reasons of the abort blocks after an error: before the commit point,
+// and after it.
+constexpr const char* kNothingChanged = "No file of the game was changed.";
+constexpr const char* kCompletedNextStart =
+    "The turn is recorded but not all of it reached the files; the next run completes it.";
+
 // Processes one turn of the game in gameArgument (the program's first
 // argument as typed; empty: the current directory); returns the exit status.
 // A game directory or a file of the run that stands for several entries on

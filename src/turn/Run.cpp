@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "core/Abort.h"
 #include "core/CommandLine.h"
+#include "platform/Recovery.h"
 #include "platform/System.h"
 
 GameFiles TurnGameFiles(const Environment& env, const std::string& gameArgument) {
@@ -21,6 +23,10 @@ int TurnLog::Open(const GameFiles& files) {
     return DosError::None;
 }
 
+void TurnLog::AfterFileError() {
+    throw RunFailed{};
+}
+
 void TurnLog::Line(const std::string& text) {
     if (console_) console_(text);
     if (file_) {
@@ -31,7 +37,10 @@ void TurnLog::Line(const std::string& text) {
 
 Run::Run(Environment& environment, GameFiles gameFiles)
     : env(environment),
-      files(std::move(gameFiles)),
+      direct(std::move(gameFiles)),
+      transaction(direct.System(), direct.PathOf(kJournalFileName)),
+      files(environment.transaction ? static_cast<FileSystem&>(transaction) : direct.System(),
+            direct.CurrentDirectory(), direct.Typed(), direct.GamePath()),
       log(environment.console),
       io(log, files),
       random(*environment.random) {}

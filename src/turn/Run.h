@@ -14,6 +14,8 @@
 #include "hostio/VGAP32IO.h"
 #include "platform/FileSystem.h"
 #include "platform/GameFiles.h"
+#include "platform/GameLock.h"
+#include "platform/Transaction.h"
 #include "turn/Random.h"
 
 // What the program gets from the machine; tests hand in their own.
@@ -23,6 +25,10 @@ struct Environment {
     RandomSource* random = nullptr;                   // the run's one generator; never null
     int64_t freeMemory = 0;
     FileSystem& fileSystem = SystemFileSystem();  // every file of the run goes through it
+    // A turn keeps its changes in a transaction until its commit. Tests that
+    // call single phases on a Run of their own set this false, so that each
+    // write reaches the files at once.
+    bool transaction = true;
 };
 
 // The game directory of a run: the program's first argument, taken whole and
@@ -39,6 +45,8 @@ class TurnLog : public LineSink {
     int Open(const GameFiles& files);
     void Close() { file_.reset(); }
     void Line(const std::string& text) override;
+    // A failed read or write stops the run: throws RunFailed.
+    void AfterFileError() override;
 
   private:
     std::function<void(const std::string&)> console_;
@@ -56,7 +64,13 @@ struct Run {
     Run(Environment& environment, GameFiles gameFiles);
 
     Environment& env;
-    const GameFiles files;  // the game directory; GamePath for log lines
+    // The game directory on the machine's file system: the log, the lock and
+    // the journal, which are no part of the run's transaction.
+    const GameFiles direct;
+    GameLock lock;
+    // Every change of the run, kept until the commit at its end.
+    Transaction transaction;
+    const GameFiles files;  // the game directory through the transaction; GamePath for log lines
     TurnLog log;
     FarspanConfig config{};
     VGAP32IO io;

@@ -108,11 +108,13 @@ TEST(EndToEnd, AFieldReadsItsWholeTextAndHoldsSeven) {
 TEST(EndToEnd, TwoEntersNeverWipeARunningGame) {
     // A game with a player's farspan: OK and Enter keep every database; OK,
     // Y and the second question's Esc keep them too; Y and Y make them afresh.
+    // Ctrl+C at the question quits with the rules saved and the databases kept.
     if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     const TestCase<std::vector<std::string>, bool> cases[] = {
         {{"Enter"}, false},
         {{"y", "Escape"}, false},
         {{"y", "y"}, true},
+        {{"C-c"}, false},
     };
     for (const auto& c : cases) {
         GameDir g;
@@ -134,8 +136,9 @@ TEST(EndToEnd, TwoEntersNeverWipeARunningGame) {
             tmux.Send(c.input[1]);
         }
         ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
-        EXPECT_EQ(tmux.Status(), 0);
+        EXPECT_EQ(tmux.Status(), c.input[0] == "C-c" ? 130 : 0);
         EXPECT_EQ(GameDir::ReadBytes(g.InGame("FARSPAN.HST")) == before, !c.expected) << c.input[0];
+        EXPECT_TRUE(GameDir::Exists(g.InGame("AUXHOST2.INI"))) << c.input[0];
         const std::string line = "Saved FSCONFIG.HST and AUXHOST2.INI in " + g.GamePath() + "; " +
                                  (c.expected ? "new game databases created" : "the game's databases kept");
         EXPECT_TRUE(tmux.Shows(line)) << Dump(tmux);

@@ -1,6 +1,6 @@
-// The real fsconfig in a detached tmux session on a private server, and in
-// a plain process without a terminal: what the host sees, the keys it
-// presses, the files and the line left at the end, the exit status.
+// A detached tmux session on a private server for tests of the real
+// fsconfig: keys sent, the screen read back as cells, and the last line the
+// program printed with its exit status (a shell stays after it to show them).
 #pragma once
 #include <unistd.h>
 
@@ -89,9 +89,6 @@ class Tmux {
         for (char32_t ch : cells.substr(static_cast<size_t>(column), length))
             out += ch < 0x80 ? static_cast<char>(ch) : '#';
         return out;
-    }
-    std::string PaneState() const {
-        return Output(Base() + " display-message -p -t 0 '#{pane_dead} #{pane_dead_status}'");
     }
 
     // Polls until the condition holds; false if it never does within a generous limit.

@@ -156,7 +156,8 @@ TEST(GameNames, ADirectoryNameMatchingSeveralAndNoneExactlyStops) {
 TEST(GameNames, AFileInTwoSpellingsStopsTheRunBeforeAnyChange) {
     // A second spelling of one file the run looks up or creates, in the game
     // directory or the current one: the abort block in the log (and on the
-    // console) names both, the status is 1 and no file but the log changes.
+    // console) names both, the status is 1 and no file but the log (and the
+    // add-on's lock file) changes.
     struct Second {
         const char* existing;  // below the root, copied to the second spelling
         const char* spelling;
@@ -201,7 +202,9 @@ TEST(GameNames, AFileInTwoSpellingsStopsTheRunBeforeAnyChange) {
         ASSERT_GE(log.size(), block.size());
         EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<long>(block.size()), log.end()), block);
         EXPECT_EQ(std::find(log.begin(), log.end(), "Reading configuration file"), log.end());
-        EXPECT_EQ(game.Files(), before);
+        auto after = game.Files();
+        after.erase("GAME/FARSPAN.LCK");  // the add-on's lock file, which may stay
+        EXPECT_EQ(after, before);
     }
 }
 

@@ -186,8 +186,8 @@ TEST(Faults, ADirectoryInPlaceOfAFile) {
 TEST(Faults, AUfoRecordAppendedPastTheSizeLimit) {
     // 57 UFO records, none free, and a ship building a farspan: its new record
     // 58 would end at byte 4524, but the file may not grow past 4485. The write
-    // line with error 61 is printed and the run goes on to its normal end; the
-    // slot is taken all the same.
+    // line with error 61 is printed when the run commits, and the run is
+    // undone: no slot names a record that was never written.
     GameDir g;
     g.WriteConfig(GameDir::DefaultConfig());
     UfoObjectRecord taken{};
@@ -204,19 +204,21 @@ TEST(Faults, AUfoRecordAppendedPastTheSizeLimit) {
     g.PutPlanetsFarAway(500);
     const ChildOutcome child = RunTurnInChild(g.Root(), {}, 57 * 78 + 39);
     ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
-    EXPECT_EQ(child.exitStatus, 0);
+    EXPECT_EQ(child.exitStatus, 3);
     EXPECT_TRUE(Has(child.console, "    ==> ERROR writing UFO.HST     ERR: 61")) << Joined(child.console);
-    ASSERT_GE(child.console.size(), 2u);
-    EXPECT_EQ(child.console[child.console.size() - 2], "Farspan finished.");
-    EXPECT_EQ(GameDir::ReadBytes(g.InGame("UFO.HST")).size(), 57u * 78u + 39u);
-    EXPECT_EQ(g.Farspan(1).UfoRecord, 58);
-    EXPECT_EQ(g.Farspan(1).Owner, 4);
+    ASSERT_GE(child.console.size(), 3u);
+    EXPECT_EQ(child.console[child.console.size() - 3], "No file of the game was changed.");
+    EXPECT_EQ(child.console.back(), "Aborting program.");
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("UFO.HST")).size(), 57u * 78u);
+    EXPECT_FALSE(GameDir::Exists(g.InGame("FARSPAN.HST")));
+    EXPECT_EQ(g.Ship(1).Neutronium, 1000);
 }
 
 TEST(Faults, MessageTextPastTheSizeLimitStopsTheRun) {
     // The host's MESS.TMP already fills the limit: the first message of the run
-    // (the attack notice) cannot be written. The writer's one line ends the run
-    // with exit status 3; the pointer file is as the host left it.
+    // (the attack notice) cannot be written. The run meets it when it commits:
+    // the write line, the abort block, exit status 3; both files are as the
+    // host left them.
     BusyGame game;
     GameDir::WriteBytes(game.g.InGame("MESSPNT.TMP"), {1, 0, 1, 0, 1, 0, 0, 0, 0x70, 0x17});
     GameDir::WriteBytes(game.g.InGame("MESS.TMP"), std::vector<uint8_t>(6000, 77));
@@ -226,7 +228,8 @@ TEST(Faults, MessageTextPastTheSizeLimitStopsTheRun) {
     ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
     EXPECT_EQ(child.exitStatus, 3);
     ASSERT_FALSE(child.console.empty());
-    EXPECT_EQ(child.console.back(), "Farspan stopped: unexpected error 61 on MESS.TMP");
+    EXPECT_TRUE(Has(child.console, "    ==> ERROR writing MESS.TMP     ERR: 61")) << Joined(child.console);
+    EXPECT_EQ(child.console.back(), "Aborting program.");
     EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("MESSPNT.TMP")), pointersBefore);
     EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("MESS.TMP")), std::vector<uint8_t>(6000, 77));
 }

@@ -172,7 +172,7 @@ TEST(Driver, BoundsAndShortFilesOfTheConfiguration) {
 
 TEST(Driver, UnopenableHostFileAbortsAfterItsOpenLine) {
     // A directory where PLANET.NM should be: the files opened before it stay
-    // unchanged and none after it is opened.
+    // unchanged, none after it is opened, and none is created.
     GameDir g;
     g.WriteConfig(GameDir::DefaultConfig());
     std::filesystem::remove(g.InRoot("PLANET.NM"));
@@ -184,8 +184,9 @@ TEST(Driver, UnopenableHostFileAbortsAfterItsOpenLine) {
     EXPECT_EQ(tail, (std::vector<std::string>{"    ==> ERROR opening PLANET.NM     ERR: 75", "Farspan Error:",
                                               "----------------------------", "Unable to open 'PLANET.NM'",
                                               "----------------------------", "Aborting program."}));
-    EXPECT_TRUE(GameDir::Exists(g.InGame("XYPLAN.DAT")));
+    EXPECT_FALSE(GameDir::Exists(g.InGame("XYPLAN.DAT")));
     EXPECT_FALSE(GameDir::Exists(g.InGame("SHIPXY.HST")));
+    EXPECT_FALSE(GameDir::Exists(g.InGame("FARSPAN.JNL")));
 }
 
 TEST(Driver, LowerCaseFilesAreFoundAndRaceNamesFallBackToTheCurrentDirectory) {
