@@ -1,8 +1,9 @@
 // The access layer to the host's files and the add-on's databases: for each
 // file an open, a read and (where the add-on changes the file) a write of one
-// record by number. A missing file is created empty by its open (HULLSPEC.DAT
-// excepted, which opens read-only). Reads past the end of a file deliver zero
-// bytes and succeed. Each failing operation prints exactly one error line and
+// record by number. Only UFO.HST and the add-on's databases are created empty
+// by their open when missing; a missing host file fails its open with 53, and
+// the files a run only reads open read-only. Reads past the end of a file
+// deliver zero bytes and succeed. Each failing operation prints exactly one error line and
 // returns false; the caller decides what follows.
 #pragma once
 #include <array>
@@ -43,8 +44,15 @@ class VGAP32IO {
     bool ReadPlanetXy(PlanetXyRecord& r, int n) const { return Reading(planetXy_, planetXy_.Read(r, n)); }
     bool ReadPlanetName(PlanetName& r, int n) const { return Reading(planetNames_, planetNames_.Read(r, n)); }
     bool ReadHull(HullRecord& r, int n) const { return Reading(hulls_, hulls_.Read(r, n)); }
-    // The whole block at offset 0.
-    bool ReadRaceNames(RaceNames& r) const { return Reading(raceNames_, raceNames_.Read(r, 1)); }
+    // The whole block at offset 0; RACE.NM not opened (found nowhere) reads as
+    // blank adjectives, without an error.
+    bool ReadRaceNames(RaceNames& r) const {
+        if (!raceNames_.IsOpen()) {
+            r = RaceNames{};
+            return true;
+        }
+        return Reading(raceNames_, raceNames_.Read(r, 1));
+    }
     bool ReadAlienRecord(AlienShipRecord& r, int n) const { return Reading(aliens_, aliens_.Read(r, n)); }
     bool WriteAlienRecord(const AlienShipRecord& r, int n) { return Writing(aliens_, aliens_.Write(r, n)); }
     bool ReadFarspanRecord(FarspanRecord& r, int n) const { return Reading(farspans_, farspans_.Read(r, n)); }
@@ -86,16 +94,22 @@ class VGAP32IO {
 
     LineSink& log_;
     const GameFiles& files_;
-    RecordFile<ShipRecord, Le16> ships_{"SHIP.HST"};
-    RecordFile<ShipXyRecord> shipXy_{"SHIPXY.HST"};
-    RecordFile<PlanetRecord, Le16> planets_{"PDATA.HST"};
-    RecordFile<UfoObjectRecord> ufos_{"UFO.HST"};
-    RecordFile<PlanetXyRecord> planetXy_{"XYPLAN.DAT"};
-    RecordFile<PlanetName> planetNames_{"PLANET.NM"};
-    RecordFile<HullRecord> hulls_{"HULLSPEC.DAT", OpenFor::Read};
-    RecordFile<RaceNames> raceNames_{"RACE.NM"};
-    RecordFile<AlienShipRecord> aliens_{"ALIENSHP.HST"};
-    RecordFile<FarspanRecord> farspans_{"FARSPAN.HST"};
+    // A file the run changes opens for reading and writing and must exist
+    // (no read-only retry: a write-protected file stops the run at its open,
+    // before any change); the files it only reads open read-only and are
+    // never created; UFO.HST and the add-on's databases are created when
+    // missing.
+    static constexpr OpenFor kRead = OpenFor::Read, kChange = OpenFor::ReadWrite, kCreate = OpenFor::Create;
+    RecordFile<ShipRecord, Le16> ships_{"SHIP.HST", kChange};
+    RecordFile<ShipXyRecord> shipXy_{"SHIPXY.HST", kChange};
+    RecordFile<PlanetRecord, Le16> planets_{"PDATA.HST", kRead};
+    RecordFile<UfoObjectRecord> ufos_{"UFO.HST", kCreate};
+    RecordFile<PlanetXyRecord> planetXy_{"XYPLAN.DAT", kRead};
+    RecordFile<PlanetName> planetNames_{"PLANET.NM", kRead};
+    RecordFile<HullRecord> hulls_{"HULLSPEC.DAT", kRead};
+    RecordFile<RaceNames> raceNames_{"RACE.NM", kRead};
+    RecordFile<AlienShipRecord> aliens_{"ALIENSHP.HST", kCreate};
+    RecordFile<FarspanRecord> farspans_{"FARSPAN.HST", kCreate};
     // Every file of the run, for closing and counting.
     const std::array<RecordFileBase*, 10> all_{&ships_,       &shipXy_, &planets_,   &ufos_,   &planetXy_,
                                                &planetNames_, &hulls_,  &raceNames_, &aliens_, &farspans_};

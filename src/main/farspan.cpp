@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     // A file that may grow no further is a full disk to the run: its write
     // fails with 61 and the run goes on as after any failed write.
     TreatFileSizeLimitAsDiskFull();
+    // SIGINT, SIGTERM and SIGHUP undo a run that has not reached its commit
+    // point and wait for one that has.
+    CatchStopSignals();
     FileSystem& fs = SystemFileSystem();
     // One generator per run, seeded from the time of day: each run draws anew.
     SeededRandom random(static_cast<uint64_t>(SecondsSinceMidnight()));

@@ -130,22 +130,23 @@ MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& 
     if (!IsPlayer(recipient)) return MessageOutcome::NotForAPlayer;
     FileSystem& fs = SystemFileSystem();
     std::unique_ptr<FileHandle> pointers;
-    Check(fs.Open(messPntPath, OpenFor::CreateWithRetry, pointers), "MESSPNT.TMP");
+    Check(fs.Open(messPntPath, OpenFor::Create, pointers), "MESSPNT.TMP");
     std::unique_ptr<FileHandle> texts;
-    Check(fs.Open(messPath, OpenFor::CreateWithRetry, texts), "MESS.TMP");
+    Check(fs.Open(messPath, OpenFor::Create, texts), "MESS.TMP");
     return AppendMessageTo(*pointers, *texts, recipient, code, number, body);
 }
 
 void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number,
                        const std::string& body) {
     if (!IsPlayer(recipient)) return;
-    // Both files are opened at the first message and stay open for the rest of
-    // the run. Nothing is buffered: every message reaches both files before
-    // the call returns, exactly as if each call opened and closed them.
-    if (!run.MessagePointerFile) {
-        Check(run.files.Open("MESSPNT.TMP", OpenFor::CreateWithRetry, run.MessagePointerFile), "MESSPNT.TMP");
-        Check(run.files.Open("MESS.TMP", OpenFor::CreateWithRetry, run.MessageTextFile), "MESS.TMP");
-    }
+    // Files present were opened at the start of the run; a missing one is
+    // created with the first message. Both stay open for the rest of the run.
+    // Nothing is buffered: every message reaches both files before the call
+    // returns, exactly as if each call opened and closed them.
+    if (!run.MessagePointerFile)
+        Check(run.files.Open("MESSPNT.TMP", OpenFor::Create, run.MessagePointerFile), "MESSPNT.TMP");
+    if (!run.MessageTextFile)
+        Check(run.files.Open("MESS.TMP", OpenFor::Create, run.MessageTextFile), "MESS.TMP");
     if (AppendMessageTo(*run.MessagePointerFile, *run.MessageTextFile, recipient, code, number, body) ==
         MessageOutcome::PointerFileFull)
         run.LogLine(PointerFileFullLine(recipient));

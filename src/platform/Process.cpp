@@ -51,6 +51,10 @@ int StopSignalReceived() {
     return stopSignal;
 }
 
+void ForgetStopSignal() {
+    stopSignal = 0;
+}
+
 const char* StopSignalName(int signal) {
     switch (signal) {
         case SIGINT:

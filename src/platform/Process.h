@@ -18,5 +18,9 @@ void CatchStopSignals();
 // The first stop signal noted since CatchStopSignals, or 0.
 int StopSignalReceived();
 
+// Forgets the signal noted, for a process that runs more than one turn
+// (tests).
+void ForgetStopSignal();
+
 // "SIGINT", "SIGTERM", "SIGHUP", or "a signal".
 const char* StopSignalName(int signal);

@@ -11,6 +11,7 @@
 #include "core/Distance.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
+#include "data/ConfigBounds.h"
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
 #include "hostio/GameFacts.h"
@@ -109,30 +110,33 @@ std::string Yes(int toggle) {
     return toggle != 0 ? "yes" : "no";
 }
 
+// One line per item of the bounds table both programs check against, the
+// cargo total as item 12, then the toggles.
 void AddRules(GameStatus& s) {
     const FarspanConfig& c = s.config;
-    const int bad = BadConfigItem(c);
-    const int cargo = c.TritaniumCost + c.DuraniumCost + c.MolybdenumCost + c.SuppliesCost;
-    const auto n = [](int v) { return std::to_string(v); };
-    s.rules = {
-        {1, "Number of Farspans", n(c.NumberOfFarspans), "1 to 40"},
-        {2, "Damage that destroys a farspan", n(c.DamageToDestroy), "250 to 1500"},
-        {3, "Chance a ship is lost in hyperspace (%)", Decimal(c.ChanceLost), "0.1 to 1.0"},
-        {4, "Range at which farspans are visible", n(c.VisibilityRange), "20 to 5000"},
-        {5, "Alien ships in play at most", n(c.MaxAlienShips), "0 to 20"},
-        {6, "Chance of an alien ship per jump (%)", n(c.ChanceOfAlien), "0 to 10"},
-        {7, "Fuel (Neutronium) to build a farspan", n(c.NeutroniumCost), "50 to 1500"},
-        {8, "Tritanium to build a farspan", n(c.TritaniumCost), "50 to 1500"},
-        {9, "Duranium to build a farspan", n(c.DuraniumCost), "50 to 1500"},
-        {10, "Molybdenum to build a farspan", n(c.MolybdenumCost), "50 to 1500"},
-        {11, "Supplies to build a farspan", n(c.SuppliesCost), "50 to 1500"},
-        {12, "Cargo of items 8 to 11 together", n(cargo), "at most " + n(kCargoLimit)},
-        {0, "Cloaked ships may use farspans", Yes(c.CloakedCanUse), "yes or no"},
-        {0, "Gravitonic ships may use farspans", Yes(c.GravitonicCanUse), "yes or no"},
-        {0, "Alien ships may appear", Yes(c.AllowAlienShips), "yes or no"},
-        {0, "Ancient farspan for a new game", Yes(c.AllowAncient), "yes or no"},
+    const std::vector<int> bad = BadConfigItems(c);
+    // The chance of loss in tenths, as the editor shows it.
+    const auto range = [](const ConfigBound& b) {
+        char text[48];
+        if (b.single != nullptr)
+            std::snprintf(text, sizeof text, "%.1f to %.1f", b.low, b.high);
+        else
+            std::snprintf(text, sizeof text, "%.0f to %.0f", b.low, b.high);
+        return std::string(text);
     };
-    for (RuleLine& r : s.rules) r.bad = r.item != 0 && r.item == bad;
+    for (const ConfigBound& b : ConfigBounds()) {
+        std::string label = b.label;
+        if (b.item >= 7) label += " to build a farspan";
+        if (b.single != nullptr || b.item == 6) label += " (%)";
+        s.rules.push_back({b.item, label, Decimal(static_cast<float>(ValueOf(b, c))), range(b)});
+    }
+    s.rules.push_back({kCargoItem, "Cargo of items 8 to 11 together", std::to_string(CargoTotal(c)),
+                       "at most " + std::to_string(kCargoLimit)});
+    s.rules.push_back({0, "Cloaked ships may use farspans", Yes(c.CloakedCanUse), "yes or no"});
+    s.rules.push_back({0, "Gravitonic ships may use farspans", Yes(c.GravitonicCanUse), "yes or no"});
+    s.rules.push_back({0, "Alien ships may appear", Yes(c.AllowAlienShips), "yes or no"});
+    s.rules.push_back({0, "Ancient farspan for a new game", Yes(c.AllowAncient), "yes or no"});
+    for (RuleLine& r : s.rules) r.bad = r.item != 0 && std::find(bad.begin(), bad.end(), r.item) != bad.end();
 }
 
 std::string OwnerName(const GameStatus& s, int owner) {
@@ -291,7 +295,8 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     if (s.configRead) {
         AddRules(s);
         if (const int bad = BadConfigItem(s.config)) {
-            const RuleLine& r = s.rules[static_cast<size_t>(bad - 1)];
+            const auto r = *std::find_if(s.rules.begin(), s.rules.end(),
+                                         [bad](const RuleLine& line) { return line.item == bad; });
             s.checks.push_back({true, "Config Item " + std::to_string(bad) + " is bad: " + r.label + " is " +
                                           r.value + ", not " + r.range + "; set it in fsconfig"});
         }

@@ -57,7 +57,7 @@ void Rules(const GameStatus& s, std::vector<std::string>& out) {
     for (const RuleLine& r : s.rules) {
         char item[16];
         std::snprintf(item, sizeof item, "Item %2d  ", r.item);
-        std::string line = "    " + std::string(r.item != 0 ? item : "         ") + Pad(r.label, 42) +
+        std::string line = "    " + std::string(r.item != 0 ? item : "         ") + Pad(r.label, 46) +
                            Pad(r.value, 6) + "(" + r.range + ")";
         if (r.bad) line += "  BAD";
         out.push_back(line);

@@ -5,6 +5,7 @@
 
 #include "core/Abort.h"
 #include "core/NumberText.h"
+#include "platform/Process.h"
 #include "platform/Recovery.h"
 #include "platform/System.h"
 
@@ -19,8 +20,24 @@ void PrintBanner(Run& run) {
     run.LogLine(" ");
 }
 
+// The message files, when present, must open for reading and writing before
+// the run changes anything; missing ones are created with the first message.
+void CheckMessageFiles(Run& run) {
+    const std::pair<const char*, std::unique_ptr<FileHandle>*> files[] = {
+        {"MESSPNT.TMP", &run.MessagePointerFile},
+        {"MESS.TMP", &run.MessageTextFile},
+    };
+    for (const auto& [name, handle] : files) {
+        if (!run.files.Exists(name)) continue;
+        const FsError error = run.files.Open(name, OpenFor::ReadWrite, *handle);
+        if (!error) continue;
+        run.LogLine(std::string("    ==> ERROR opening ") + name + "     ERR:" + NumberText(error.dos));
+        AbortOnOpenFailure(run.log, run.files.DosName(name));
+    }
+}
+
 // Opens every file of the run in the fixed order; the first that fails ends
-// the run, leaving the files opened before it unchanged.
+// the run before any change, and nothing has been created.
 void OpenFiles(Run& run) {
     VGAP32IO& io = run.io;
     struct Step {
@@ -29,7 +46,9 @@ void OpenFiles(Run& run) {
         bool (VGAP32IO::*open)(Where);
     };
     constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
+    // RACE.NM found in neither place reads as blank adjectives.
     const Where raceNames = run.files.Exists("RACE.NM", game) ? game : current;
+    const bool raceNamesFound = run.files.Exists("RACE.NM", raceNames);
     const Step steps[] = {
         {"SHIP.HST", game, &VGAP32IO::OpenShips},
         {"UFO.HST", game, &VGAP32IO::OpenUfos},
@@ -43,8 +62,22 @@ void OpenFiles(Run& run) {
         {"RACE.NM", raceNames, &VGAP32IO::OpenRaceNames},
     };
     for (const Step& step : steps) {
+        if (step.open == &VGAP32IO::OpenRaceNames && !raceNamesFound) continue;
         if (!(io.*step.open)(step.where))
             AbortOnOpenFailure(run.log, run.files.DosName(step.name, step.where));
+    }
+    CheckMessageFiles(run);
+}
+
+// A stop signal (SIGINT, SIGTERM, SIGHUP) noted before the commit point stops
+// the run at the next of these checks, and the run is undone.
+std::string StopSignalLine(int signal) {
+    return std::string("    ==> Stopped by ") + StopSignalName(signal);
+}
+void StopIfSignalled(Run& run) {
+    if (const int signal = StopSignalReceived()) {
+        run.LogLine(StopSignalLine(signal));
+        throw RunFailed{};
     }
 }
 
@@ -103,6 +136,7 @@ std::vector<std::pair<std::string, Where>> FilesOfTheRun(const GameFiles& files)
 
 void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
     for (const Phase& phase : phases) {
+        StopIfSignalled(run);
         if (phase.condition != nullptr && !phase.condition(run)) continue;
         run.LogLine(phase.progress);
         phase.apply(run);
@@ -198,6 +232,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
             FatalAbort(run.log);
         }
 
+        StopIfSignalled(run);
         run.LogLine("Reading configuration file");
         ReadFarspanConfig(run.log, run.files, run.config);
         run.LogLine("Verifying configuration file");
@@ -212,8 +247,14 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         ApplyPhases(run, phases);
         run.io.CloseAll();
 
+        // The last look at the stop signals: from the commit point on, a
+        // signal waits until the commit is done, and the run then ends as
+        // completed.
+        run.transaction.SetCommitGate([] { return StopSignalReceived() == 0; });
         const CommitResult committed = run.transaction.Commit();
         if (committed.outcome == CommitResult::Outcome::Undone) {
+            if (!committed.error && StopSignalReceived() != 0)
+                run.LogLine(StopSignalLine(StopSignalReceived()));
             FileErrorLine(run, committed.fileName, committed.writing, committed.error);
             StopBlock(run, kNothingChanged);
             return kStatusUndone;

@@ -15,9 +15,9 @@ GameFiles TurnGameFiles(const Environment& env, const std::string& gameArgument)
 int TurnLog::Open(const GameFiles& files) {
     offset_ = 0;
     std::unique_ptr<FileHandle> opened;
-    // An existing log is cut to nothing where it stands.
-    FsError error = files.Open("FARSPAN.LOG", OpenFor::Create, opened);
-    if (!error) error = opened->Resize(0);
+    // Created or cut to nothing, never through a symbolic link: a log that
+    // is a link is refused.
+    const FsError error = files.Open("FARSPAN.LOG", OpenFor::Truncate, opened);
     if (error) return error.dos;
     file_ = std::move(opened);
     return DosError::None;

@@ -66,11 +66,11 @@ TEST(GameWriter, AFileRemovedOrReplacedBetweenPutsIsWrittenAfresh) {
 
 TEST(GameWriter, GettingARecordOfAMissingFileFailsAndCreatesNothing) {
     GameDir g;
-    EXPECT_THROW(g.Ship(1), std::runtime_error);
-    EXPECT_FALSE(GameDir::Exists(g.InGame("SHIP.HST")));
-    g.PutShip(1, MakeShip(1, 3, 10, 20));
-    EXPECT_THROW(g.Ship(2), std::runtime_error);  // past the end
-    EXPECT_EQ(static_cast<int>(g.Ship(1).Owner), 3);
+    EXPECT_THROW(g.Farspan(1), std::runtime_error);
+    EXPECT_FALSE(GameDir::Exists(g.InGame("FARSPAN.HST")));
+    g.PutFarspan(1, MakeFarspan(4, 3, 10, 20));
+    EXPECT_THROW(g.Farspan(2), std::runtime_error);  // past the end
+    EXPECT_EQ(static_cast<int>(g.Farspan(1).Owner), 3);
 }
 
 TEST(GameWriter, AGameImageComesBackFromDiskByteForByte) {

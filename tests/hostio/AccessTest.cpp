@@ -73,21 +73,29 @@ TEST(Access, UfoRecordCountRoundsTheLength) {
 }
 
 TEST(Access, OpenErrors) {
-    // A missing file in an existing directory is created silently; a missing
-    // directory is error 76; a directory in place of the file is 75; a missing
-    // HULLSPEC.DAT (read-only) is 53.
+    // A missing UFO.HST or database in an existing directory is created
+    // silently; a missing host file (changed or only read) is error 53 and is
+    // not created; a missing directory is error 76; a directory in place of
+    // the file is 75.
     IoFixture f;
-    EXPECT_TRUE(f.io.OpenShips());
-    EXPECT_TRUE(GameDir::Exists(f.g.InGame("SHIP.HST")));
+    EXPECT_TRUE(f.io.OpenUfos());
+    EXPECT_TRUE(GameDir::Exists(f.g.InGame("UFO.HST")));
+    EXPECT_TRUE(f.io.OpenFarspanDatabase());
+    EXPECT_TRUE(GameDir::Exists(f.g.InGame("FARSPAN.HST")));
+    std::filesystem::remove(f.g.InGame("SHIP.HST"));
+    EXPECT_FALSE(f.io.OpenShips());
+    EXPECT_FALSE(GameDir::Exists(f.g.InGame("SHIP.HST")));
     const GameFiles nowhere = f.g.Files("NOWHERE\\");
     VGAP32IO elsewhere{f.log, nowhere};
     EXPECT_FALSE(elsewhere.OpenShipXy());
+    std::filesystem::remove(f.g.InGame("PDATA.HST"));
     std::filesystem::create_directory(f.g.InGame("PDATA.HST"));
     EXPECT_FALSE(f.io.OpenPlanets());
     std::filesystem::remove(f.g.InRoot("HULLSPEC.DAT"));
     EXPECT_FALSE(f.io.OpenHulls());
     EXPECT_FALSE(GameDir::Exists(f.g.InRoot("HULLSPEC.DAT")));
-    EXPECT_EQ(f.log.lines, (std::vector<std::string>{"    ==> ERROR opening SHIPXY.HST     ERR: 76",
+    EXPECT_EQ(f.log.lines, (std::vector<std::string>{"    ==> ERROR opening SHIP.HST     ERR: 53",
+                                                     "    ==> ERROR opening SHIPXY.HST     ERR: 76",
                                                      "    ==> ERROR opening PDATA.HST     ERR: 75",
                                                      "    ==> ERROR opening HULLSPEC.DAT     ERR: 53"}));
 }

@@ -10,11 +10,13 @@ ProcessGame::ProcessGame() {
     planet.Owner = 6;
     planet.FriendlyCode = "con";
     g.PutPlanet(1, planet);
-    g.PutShip(1, MakeShip(1, 3, 1000, 1000, "abc"));
+    ShipRecord repairer = MakeShip(1, 3, 2000, 2000, "RFS");
+    repairer.Supplies = 100;
+    g.PutShip(1, repairer);
     g.PutShipXy(1, ShipXyRecord{});
     g.PutPlanetXy(1, PlanetXyRecord{});
     g.PutUfo(1, MakeFarspanUfo(2000, 2000, 50));
-    g.PutFarspan(1, MakeFarspan(4, 3, 2000, 2000, 0, 1, 2));
+    g.PutFarspan(1, MakeFarspan(4, 3, 2000, 2000, 60, 1, 2));
     g.PutAlien(1, AlienShipRecord{});
     g.WriteRaceAdjectives({"Feds", "Lizards", "Birds", "Fascists", "Privateers", "Cyborgs"});
 }
@@ -23,13 +25,18 @@ std::vector<std::string> ProcessGame::Argv() const {
     return {BuiltProgram("farspan"), "GAME"};
 }
 
-std::map<std::string, std::vector<uint8_t>> ProcessGame::Files() const {
-    std::map<std::string, std::vector<uint8_t>> files;
+ProcessGame::FileMap ProcessGame::Files() const {
+    FileMap files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(g.Root())) {
         const std::string below = std::filesystem::relative(entry.path(), g.Root()).string();
-        if (entry.is_directory()) {
+        if (entry.is_symlink()) {
+            const std::string target = std::filesystem::read_symlink(entry.path()).string();
+            files[below + " -> " + target] = {};
+        } else if (entry.is_directory()) {
             files[below + "/"] = {};
-        } else if (below != "GAME/FARSPAN.LOG") {
+        } else if (!entry.is_regular_file()) {
+            files[below + " (not a file)"] = {};  // never read: a FIFO would wait
+        } else if (below != "GAME/FARSPAN.LOG" && below != "GAME/FARSPAN.LCK") {
             files[below] = GameDir::ReadBytes(entry.path().string());
         }
     }
@@ -42,4 +49,18 @@ std::vector<std::string> ProcessGame::Log() const {
         if (line.rfind("Free Memory:", 0) != 0 && line.rfind("FSConfig resides in:", 0) != 0)
             lines.push_back(line);
     return lines;
+}
+
+std::vector<std::string> Changed(const ProcessGame::FileMap& before, const ProcessGame::FileMap& after) {
+    std::vector<std::string> changed;
+    for (const auto& [name, bytes] : before) {
+        const auto it = after.find(name);
+        if (it == after.end())
+            changed.push_back(name + " removed");
+        else if (it->second != bytes)
+            changed.push_back(name + " changed");
+    }
+    for (const auto& [name, bytes] : after)
+        if (before.count(name) == 0) changed.push_back(name + " added");
+    return changed;
 }

@@ -116,6 +116,12 @@ Spawned Spawn(const std::vector<std::string>& argv, const SpawnOptions& options)
     return child.Wait();
 }
 
+Spawned SpawnIn(const std::string& workingDirectory, const std::vector<std::string>& argv) {
+    SpawnOptions options;
+    options.workingDirectory = workingDirectory;
+    return Spawn(argv, options);
+}
+
 std::string BuiltProgram(const std::string& name) {
     const auto exe = std::filesystem::read_symlink("/proc/self/exe");
     return (exe.parent_path().parent_path() / name).string();

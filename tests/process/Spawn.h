@@ -32,6 +32,9 @@ struct Spawned {
 // Runs argv[0] (a path) with the arguments argv[1...] and waits for it.
 Spawned Spawn(const std::vector<std::string>& argv, const SpawnOptions& options);
 
+// The same in a working directory, output captured, nothing else set up.
+Spawned SpawnIn(const std::string& workingDirectory, const std::vector<std::string>& argv);
+
 // A child started and left running; Wait() collects it.
 class RunningChild {
   public:

@@ -31,7 +31,7 @@ TEST(StandardStreams, ARunWithoutAUsableConsoleLeavesTheSameFilesAndLog) {
     ASSERT_TRUE(ran.exited);
     ASSERT_EQ(ran.status, 0) << ran.output;
     ASSERT_EQ(reference.Log().at(reference.Log().size() - 2), "Farspan finished.");
-    ASSERT_EQ(reference.g.Messages().size(), 2u);  // the status report and the rules
+    ASSERT_EQ(reference.g.Messages().size(), 3u);  // the repair notice, the status report and the rules
 
     const Console cases[] = {
         {"all three closed", Stream::Closed, Stream::Closed, Stream::Closed},
@@ -51,7 +51,7 @@ TEST(StandardStreams, ARunWithoutAUsableConsoleLeavesTheSameFilesAndLog) {
         EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.output, "");
-        EXPECT_EQ(game.Files(), reference.Files());
+        EXPECT_EQ(Changed(reference.Files(), game.Files()), std::vector<std::string>{});
         EXPECT_EQ(game.Log(), reference.Log());
     }
 }

@@ -124,9 +124,9 @@ TEST(Faults, EveryFileCutToEveryInterestingLength) {
 
 TEST(Faults, ADirectoryInPlaceOfAFile) {
     // A directory where the run expects a file: the open line with error 75 and
-    // the abort block for the files the driver opens; the reader's error block
-    // for the configuration; the console lines for the log; the writer's one
-    // line and exit status 1 for the message files. Nothing is changed.
+    // the abort block for the files the driver opens, the message files among
+    // them; the reader's error block for the configuration; the console lines
+    // for the log. Nothing is changed.
     BusyGame game;
     const GameImage base = game.Image();
     auto opened = [](const char* file) {
@@ -145,8 +145,8 @@ TEST(Faults, ADirectoryInPlaceOfAFile) {
         {"GAME/RACE.NM", {Ending::Aborted, "Unable to open 'GAME\\RACE.NM'"}},
         {"GAME/FSCONFIG.HST", {Ending::Aborted, "       Err: 75"}},
         {"GAME/FARSPAN.LOG", {Ending::NoLog, "    Path being processed: GAME\\FARSPAN.LOG"}},
-        {"GAME/MESSPNT.TMP", {Ending::WriterStopped, "Farspan stopped: unexpected error 75 on MESSPNT.TMP"}},
-        {"GAME/MESS.TMP", {Ending::WriterStopped, "Farspan stopped: unexpected error 75 on MESS.TMP"}},
+        {"GAME/MESSPNT.TMP", opened("MESSPNT.TMP")},
+        {"GAME/MESS.TMP", opened("MESS.TMP")},
     };
     for (const auto& c : cases) {
         const auto trace = c.Trace();
@@ -279,6 +279,8 @@ TEST(Faults, AnAlienEntryBeyondTheShipsIsFreed) {
     put16(2 + 500 * 107 + 2, 12);
     put16(2 + 500 * 107 + 19, 3);
     image.files["GAME/SHIP.HST"].bytes = ships;
+    for (const char* name : {"GAME/SHIPXY.HST", "GAME/PDATA.HST", "GAME/XYPLAN.DAT", "PLANET.NM"})
+        image.files[name].bytes = {};
     image.files["GAME/ALIENSHP.HST"].bytes = {0xF5, 0x01, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
     ScratchDir dir;
     const ImageRunResult r = RunImage(image, dir.Path());

@@ -249,6 +249,9 @@ TEST(MessageFiles, WholeRunWithANegativeCountGoesOn) {
     // Slot 1: farspan Id 4 of race 6 at (100, 200), no UFO record to check.
     image.files["GAME/FARSPAN.HST"].bytes = {4, 0, 6, 0, 100, 0, 200, 0, 0, 0, 0, 0, 3, 0};
     image.files["HULLSPEC.DAT"].bytes = {};
+    for (const char* name :
+         {"GAME/SHIP.HST", "GAME/SHIPXY.HST", "GAME/PDATA.HST", "GAME/XYPLAN.DAT", "PLANET.NM"})
+        image.files[name].bytes = {};
     image.files["GAME/MESSPNT.TMP"].bytes = PointerFile(-1, {Pointer(1, 1, 60)});
     image.files["GAME/MESS.TMP"].bytes = kHostText;
     ScratchDir dir;

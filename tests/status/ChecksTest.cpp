@@ -108,7 +108,7 @@ TEST(Checks, WhatTheRunRefusesStopsItWithTheRunsOwnReasonLast) {
              c.DamageToDestroy = 100;
              g.g.WriteConfig(c);
          },
-         {"    STOP Config Item 2 is bad: Damage that destroys a farspan is 100, not 250 to 1500; set it in "
+         {"    STOP Config Item 2 is bad: Damage to destroy Farspan is 100, not 250 to 1500; set it in "
           "fsconfig"},
          1,
          "The next run would stop: Config Item 2 is bad. The Farspan configuration file contains invalid "

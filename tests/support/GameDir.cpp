@@ -12,9 +12,12 @@ namespace fsys = std::filesystem;
 
 GameDir::GameDir() : root_(dir_.String()) {
     fsys::create_directory(GamePath());
-    // The host always has these two in the current directory.
+    // The host always has these two in the current directory, and its own
+    // files of a game in the game directory (empty: no ships, no planets).
     WriteBytes(InRoot("PLANET.NM"), {});
     WriteBytes(InRoot("HULLSPEC.DAT"), {});
+    for (const char* name : {"SHIP.HST", "SHIPXY.HST", "PDATA.HST", "XYPLAN.DAT"})
+        WriteBytes(InGame(name), {});
 }
 
 GameDir::~GameDir() {

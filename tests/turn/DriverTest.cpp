@@ -35,7 +35,8 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 }  // namespace
 
 TEST(Driver, EmptyGameWritesTheWholeLogInOrder) {
-    // A valid configuration and no host files: every file is created empty and
+    // A valid configuration and empty host files: UFO.HST and the databases
+    // are created empty, RACE.NM is found nowhere and created nowhere, and
     // only the always-run phases print their progress lines.
     GameDir g;
     g.WriteConfig(GameDir::DefaultConfig());
@@ -67,8 +68,7 @@ TEST(Driver, EmptyGameWritesTheWholeLogInOrder) {
     for (const char* name :
          {"SHIP.HST", "UFO.HST", "XYPLAN.DAT", "SHIPXY.HST", "ALIENSHP.HST", "FARSPAN.HST", "PDATA.HST"})
         EXPECT_TRUE(GameDir::Exists(g.InGame(name))) << name;
-    // RACE.NM was missing in both places: created in the current directory.
-    EXPECT_TRUE(GameDir::Exists(g.InRoot("RACE.NM")));
+    EXPECT_FALSE(GameDir::Exists(g.InRoot("RACE.NM")));
     EXPECT_FALSE(GameDir::Exists(g.InGame("RACE.NM")));
 }
 
@@ -97,7 +97,7 @@ TEST(Driver, MissingConfigurationEndsTheRunBeforeAnyHostFile) {
                         "Farspan Error:", "----------------------------",
                         "Could not open FSCONFIG.HST file.  Ensure the Path is correct.",
                         "    Path used: " + path, "----------------------------", "Aborting program."}));
-    EXPECT_FALSE(GameDir::Exists(g.InGame("SHIP.HST")));
+    EXPECT_FALSE(GameDir::Exists(g.InGame("UFO.HST")));
 }
 
 TEST(Driver, BadItemsNameTheHighest) {
@@ -184,9 +184,8 @@ TEST(Driver, UnopenableHostFileAbortsAfterItsOpenLine) {
     EXPECT_EQ(tail, (std::vector<std::string>{"    ==> ERROR opening PLANET.NM     ERR: 75", "Farspan Error:",
                                               "----------------------------", "Unable to open 'PLANET.NM'",
                                               "----------------------------", "Aborting program."}));
-    EXPECT_FALSE(GameDir::Exists(g.InGame("XYPLAN.DAT")));
-    EXPECT_FALSE(GameDir::Exists(g.InGame("SHIPXY.HST")));
-    EXPECT_FALSE(GameDir::Exists(g.InGame("FARSPAN.JNL")));
+    for (const char* name : {"UFO.HST", "ALIENSHP.HST", "FARSPAN.HST", "FARSPAN.JNL"})
+        EXPECT_FALSE(GameDir::Exists(g.InGame(name))) << name;
 }
 
 TEST(Driver, LowerCaseFilesAreFoundAndRaceNamesFallBackToTheCurrentDirectory) {
@@ -194,6 +193,7 @@ TEST(Driver, LowerCaseFilesAreFoundAndRaceNamesFallBackToTheCurrentDirectory) {
     FarspanConfig c = GameDir::DefaultConfig();
     const auto* p = reinterpret_cast<const uint8_t*>(&c);
     GameDir::WriteBytes(g.InGame("fsconfig.hst"), std::vector<uint8_t>(p, p + 32));
+    std::filesystem::remove(g.InGame("SHIP.HST"));
     GameDir::WriteBytes(g.InGame("ship.hst"), {7, 7});
     GameDir::WriteBytes(g.InRoot("race.nm"), std::vector<uint8_t>(682, ' '));
     TurnResult r = g.RunFarspan();
@@ -211,4 +211,37 @@ TEST(Driver, SecondRunReplacesTheLog) {
     const auto bytes = GameDir::ReadBytes(g.InGame("FARSPAN.LOG"));
     EXPECT_EQ(GameDir::SplitLines(bytes), r.console);
     EXPECT_LT(bytes.size(), 2000u);
+}
+
+TEST(Driver, AMissingHostFileStopsTheRunAtItsOpen) {
+    // Each host file the run needs, missing in turn (the game's own in the
+    // game directory, PLANET.NM and HULLSPEC.DAT in the current one): its open
+    // line with 53, the abort block naming it, status 1, and nothing is
+    // created, neither the file nor any the run would create.
+    struct Missing {
+        const char* name;
+        bool inGame;
+    };
+    const Missing cases[] = {{"SHIP.HST", true},      {"XYPLAN.DAT", true}, {"PLANET.NM", false},
+                             {"HULLSPEC.DAT", false}, {"SHIPXY.HST", true}, {"PDATA.HST", true}};
+    for (const Missing& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDir g;
+        g.WriteConfig(GameDir::DefaultConfig());
+        const std::string path = c.inGame ? g.InGame(c.name) : g.InRoot(c.name);
+        std::filesystem::remove(path);
+        TurnResult r = g.RunFarspan();
+        EXPECT_EQ(r.exitStatus, 1);
+        std::string shown = c.inGame ? g.GamePath() + "\\" + c.name : c.name;
+        for (char& ch : shown) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        ASSERT_GE(r.log.size(), 6u);
+        EXPECT_EQ(std::vector<std::string>(r.log.end() - 6, r.log.end()),
+                  (std::vector<std::string>{std::string("    ==> ERROR opening ") + c.name + "     ERR: 53",
+                                            "Farspan Error:", "----------------------------",
+                                            "Unable to open '" + shown + "'", "----------------------------",
+                                            "Aborting program."}));
+        EXPECT_FALSE(GameDir::Exists(path));
+        for (const char* name : {"UFO.HST", "ALIENSHP.HST", "FARSPAN.HST", "MESSPNT.TMP", "FARSPAN.JNL"})
+            EXPECT_FALSE(GameDir::Exists(g.InGame(name))) << name;
+    }
 }
