@@ -77,6 +77,7 @@ TEST(GameNames, TheArgumentIsTakenWholeAndFurtherOnesAreIgnored) {
 
     auto files = FilesAs(blank, "my game");
     files.erase("GAME/FARSPAN.LOG");
+    files.erase("GAME/FARSPAN.LCK");
     files.erase("MY/");
     EXPECT_EQ(files, FilesAs(plain, "GAME"));
     EXPECT_TRUE(fsys::is_empty(blank.g.InRoot("MY")));
@@ -157,7 +158,7 @@ TEST(GameNames, AFileInTwoSpellingsStopsTheRunBeforeAnyChange) {
     // A second spelling of one file the run looks up or creates, in the game
     // directory or the current one: the abort block in the log (and on the
     // console) names both, the status is 1 and no file but the log (and the
-    // add-on's lock file) changes.
+    // add-on's lock file, which the comparison leaves out) changes.
     struct Second {
         const char* existing;  // below the root, copied to the second spelling
         const char* spelling;
@@ -202,9 +203,7 @@ TEST(GameNames, AFileInTwoSpellingsStopsTheRunBeforeAnyChange) {
         ASSERT_GE(log.size(), block.size());
         EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<long>(block.size()), log.end()), block);
         EXPECT_EQ(std::find(log.begin(), log.end(), "Reading configuration file"), log.end());
-        auto after = game.Files();
-        after.erase("GAME/FARSPAN.LCK");  // the add-on's lock file, which may stay
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(game.Files(), before);
     }
 }
 
