@@ -266,6 +266,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         }
         run.LogLine("Farspan finished.");
         run.LogLine(" ");
+        // Only now: a run that dies before its last line is found completed by the next start.
+        run.transaction.Close();
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
         run.transaction.Abandon();
