@@ -360,15 +360,8 @@ CommitResult Transaction::Commit() {
         changed.push_back(&o);
     }
 
-    if (journal.files.empty()) {
-        journal_.reset();
-        begun_ = false;
-        if (FsError e = base_.Unlink(journalPath_))
-            return stop(CommitResult::Outcome::Interrupted, e, journalName, true);
-        if (FsError e = SyncDirectoryCounted(journalDirectory_))
-            return stop(CommitResult::Outcome::Interrupted, e, journalName, true);
-        return result;
-    }
+    directories_ = {journalDirectory_};
+    if (journal.files.empty()) return result;
     if (journal_ == nullptr)
         return stop(CommitResult::Outcome::Undone, {DosError::BadFileNumber, "No journal"}, journalName,
                     true);
@@ -448,12 +441,17 @@ CommitResult Transaction::Commit() {
         if (FsError e = CompleteFile(*o.base, file, syncs_))
             return stop(CommitResult::Outcome::Interrupted, e, o.name, true);
     }
+    directories_ = std::move(directories);
+    return result;
+}
+
+FsError Transaction::Close() {
+    if (!begun_) return FsOk();
     journal_.reset();
     begun_ = false;
-    if (FsError e = base_.Unlink(journalPath_))
-        return stop(CommitResult::Outcome::Interrupted, e, journalName, true);
+    if (FsError e = base_.Unlink(journalPath_)) return e;
     // Every file is complete; a journal whose removal a power cut loses is
     // only completed once more, to the same files.
-    for (const std::string& directory : directories) SyncDirectoryCounted(directory);
-    return result;
+    for (const std::string& directory : directories_) SyncDirectoryCounted(directory);
+    return FsOk();
 }

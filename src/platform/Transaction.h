@@ -52,8 +52,13 @@ class Transaction : public FileSystem {
     // undoes the run (a signal that arrived before the commit point).
     void SetCommitGate(std::function<bool()> gate) { gate_ = std::move(gate); }
 
-    // Writes the journal, commits, applies and removes the journal.
+    // Writes the journal, commits and applies it: every file is complete, and
+    // the journal stays until Close, so that a program that dies before it has
+    // said so is found completed by the next start, not run again.
     CommitResult Commit();
+    // After a commit: removes the journal. A failure here leaves a journal
+    // that the next start completes once more, to the same files.
+    FsError Close();
     // Drops every change and removes the journal: the files are as before.
     FsError Abandon();
 
@@ -89,6 +94,7 @@ class Transaction : public FileSystem {
     std::string journalDirectory_;
     std::unique_ptr<FileHandle> journal_;
     std::map<std::string, std::shared_ptr<Overlay>> files_;
+    std::vector<std::string> directories_;  // to sync once the journal is removed
     std::function<bool()> gate_;
     int syncs_ = 0;
     int64_t journalBytes_ = 0;

@@ -195,6 +195,8 @@ int ProcessTurn(Environment& env, const std::string& commandLine, const std::vec
         }
         run.LogLine("Farspan finished.");
         run.LogLine(" ");
+        // Only now: a run that dies before its last line is found completed by the next start.
+        run.transaction.Close();
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
         run.transaction.Abandon();

@@ -58,6 +58,7 @@ bool Play(MemoryFileSystem& fs, CommitResult& result) {
             return true;
         }
         result = t.Commit();
+        if (result.ok()) t.Close();
         return true;
     } catch (const SimulatedKill&) {
         return false;

@@ -41,7 +41,7 @@ Played Play(MemoryFileSystem& fs, int64_t killAt) {
         Transaction t(fs, kJournal);
         if (!t.Begin()) {
             Script(t);
-            t.Commit();
+            if (t.Commit().ok()) t.Close();
         }
     } catch (const SimulatedKill&) {
     }
