@@ -9,9 +9,8 @@
 #include "main/Usage.h"
 #include "messages/Viewer.h"
 #include "platform/GameFiles.h"
-#include "platform/GameLock.h"
 #include "platform/Process.h"
-#include "platform/Recovery.h"
+#include "platform/ReaderNotice.h"
 
 namespace {
 
@@ -69,12 +68,7 @@ int main(int argc, char** argv) {
         return kStatusBadArgument;
     }
     const std::string& dir = game.Directory();
-    // A run at work, or one that was interrupted, may change the files under
-    // the listing: said first, and the files are read all the same.
-    LockState lock = LockState::Free;
-    GameLock::Query(fs, game.PathOf(kLockFileName), lock);
-    if (lock == LockState::Held) std::cerr << LockText::kRunInProgress << '\n';
-    if (InterruptedRunAwaits(fs, game.PathOf(kJournalFileName))) std::cerr << RecoveryText::kAwaits << '\n';
+    if (const std::string notice = ReaderNotice(game); !notice.empty()) std::cout << notice << "\n";
     const MessageFiles files = ReadMessageFiles(game);
 
     if (!files.pointersFound) {
