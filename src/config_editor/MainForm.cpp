@@ -113,7 +113,7 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
 }
 
 void MainForm::Load() {
-    state_.gamePath = GamePathFromCommandLine(state_.environment.commandLine);
+    state_.gamePath = GamePathFromArgument(state_.environment.commandLine);
     const bool pathGiven = !state_.gamePath.empty();
     form_["txtGamePath"].Text = state_.gamePath;
     Place();
