@@ -26,13 +26,13 @@ int FreeAlienEntry(const Run& run) {
 }
 
 // The empty record passed earlier in the travel loop, or else the first empty
-// one from the jumping ship's number on; 0 when there is none.
+// one from the jumping ship's number on; 0 when there is none. A record that
+// cannot be read is not empty: it may hold a player's ship.
 int FindShipRecord(Run& run, int shipId, int freeRecord) {
     if (freeRecord >= 1 && freeRecord <= kMaxShips) return freeRecord;
-    ShipRecord ship{};
     for (int s = std::max(shipId, 1); s <= kMaxShips; ++s) {
-        run.io.ReadShip(ship, s);
-        if (ship.Owner == 0) return s;
+        ShipRecord ship{};
+        if (run.io.ReadShip(ship, s) && ship.Owner == 0) return s;
     }
     return 0;
 }

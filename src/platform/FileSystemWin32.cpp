@@ -372,37 +372,37 @@ class Win32FileSystem : public FileSystem {
     }
 
     char Separator() const override { return '\\'; }
-
-    std::string RootOf(const std::string& name, size_t& length) const override {
-        const auto separator = [](char c) { return c == '\\' || c == '/'; };
-        length = 0;
-        if (name.size() >= 2 && separator(name[0]) && separator(name[1])) {
-            // \\server\share\: the root takes the server and the share.
-            size_t at = 2;
-            for (int part = 0; part < 2 && at <= name.size(); ++part) {
-                while (at < name.size() && !separator(name[at])) ++at;
-                if (at < name.size()) ++at;
-            }
-            length = at;
-            std::string root = name.substr(0, length);
-            for (char& c : root)
-                if (c == '/') c = '\\';
-            if (!separator(root.back())) root += '\\';
-            return root;
-        }
-        if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
-            length = name.size() >= 3 && separator(name[2]) ? 3 : 2;
-            return name.substr(0, 2) + (length == 3 ? "\\" : "");
-        }
-        if (!name.empty() && separator(name[0])) {
-            length = 1;
-            return "\\";
-        }
-        return "";
-    }
 };
 
 }  // namespace
+
+std::string NativeRootOf(const std::string& name, size_t& length) {
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    length = 0;
+    if (name.size() >= 2 && separator(name[0]) && separator(name[1])) {
+        // \\server\share\: the root takes the server and the share.
+        size_t at = 2;
+        for (int part = 0; part < 2 && at <= name.size(); ++part) {
+            while (at < name.size() && !separator(name[at])) ++at;
+            if (at < name.size()) ++at;
+        }
+        length = at;
+        std::string root = name.substr(0, length);
+        for (char& c : root)
+            if (c == '/') c = '\\';
+        if (!separator(root.back())) root += '\\';
+        return root;
+    }
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+        length = name.size() >= 3 && separator(name[2]) ? 3 : 2;
+        return name.substr(0, 2) + (length == 3 ? "\\" : "");
+    }
+    if (!name.empty() && separator(name[0])) {
+        length = 1;
+        return "\\";
+    }
+    return "";
+}
 
 FileSystem& SystemFileSystem() {
     static Win32FileSystem system;

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "support/GameDir.h"
 #include "turn/Random.h"
 #include "turn/Run.h"
 
 class AlienRun {
   public:
-    AlienRun(const GameDir& g, std::vector<float> randoms);
+    AlienRun(const GameDir& g, std::vector<float> randoms, FileSystem& fileSystem = SystemFileSystem());
 
     Run& run() { return *run_; }
     // Lines logged since the set-up.

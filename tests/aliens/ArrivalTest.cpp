@@ -3,8 +3,12 @@
 // new ship and position records, the alien entry, the notice and the draws.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "AlienRun.h"
 #include "aliens/Aliens.h"
+#include "core/Abort.h"
 #include "support/GameDir.h"
 
 namespace {
@@ -53,6 +57,60 @@ std::vector<float> Draws(int hullRoll, float beam = 0.0f) {
 AlienArrival Arrive(AlienRun& a) {
     return TryAlienArrival(a.run(), 1, kJumper, 0);
 }
+
+// The system's files, except that reading one SHIP.HST record fails as a
+// failing disk fails: the bytes read as zero and the error comes back.
+class UnreadableShip : public FileSystem {
+  public:
+    explicit UnreadableShip(int record) : offset_(2 + static_cast<int64_t>(record - 1) * 107) {}
+
+    FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override {
+        if (FsError e = system_.Open(path, mode, file)) return e;
+        if (path.size() >= 8 && path.compare(path.size() - 8, 8, "SHIP.HST") == 0)
+            file = std::make_unique<Handle>(std::move(file), offset_);
+        return FsOk();
+    }
+    FsError Inspect(const std::string& path, EntryInfo& info) override { return system_.Inspect(path, info); }
+    FsError List(const std::string& directory, std::vector<std::string>& names) override {
+        return system_.List(directory, names);
+    }
+    FsError Rename(const std::string& from, const std::string& to) override {
+        return system_.Rename(from, to);
+    }
+    FsError Unlink(const std::string& path) override { return system_.Unlink(path); }
+    FsError SyncDirectory(const std::string& directory) override { return system_.SyncDirectory(directory); }
+    FsError ReadLink(const std::string& path, std::string& target) override {
+        return system_.ReadLink(path, target);
+    }
+    std::string CurrentDirectory() override { return system_.CurrentDirectory(); }
+
+  private:
+    class Handle : public FileHandle {
+      public:
+        Handle(std::unique_ptr<FileHandle> file, int64_t offset) : file_(std::move(file)), offset_(offset) {}
+        FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
+            if (offset != offset_) return file_->ReadAt(offset, buffer, n);
+            std::memset(buffer, 0, n);
+            return {DosError::DeviceIo, "Input/output error"};
+        }
+        FsError WriteAt(int64_t offset, const void* buffer, size_t n) override {
+            return file_->WriteAt(offset, buffer, n);
+        }
+        FsError Size(int64_t& size) override { return file_->Size(size); }
+        FsError Resize(int64_t length) override { return file_->Resize(length); }
+        FsError Reserve(int64_t offset, int64_t length) override { return file_->Reserve(offset, length); }
+        FsError Sync() override { return file_->Sync(); }
+        FsError TryLock() override { return file_->TryLock(); }
+        FsError QueryLock(LockState& state) override { return file_->QueryLock(state); }
+
+      private:
+        std::unique_ptr<FileHandle> file_;
+        int64_t offset_;
+    };
+
+    FileSystem& system_ = SystemFileSystem();
+    int64_t offset_;
+};
 
 }  // namespace
 
@@ -344,6 +402,25 @@ TEST(Arrival, SearchStartsAtTheJumperAndEachArrivalSearchesAfresh) {
     EXPECT_EQ(g.Alien(1).ShipId, 12);
     EXPECT_EQ(g.Alien(2).ShipId, 13);
     EXPECT_EQ(g.Messages().size(), 2u);
+}
+
+TEST(Arrival, ARecordThatCannotBeReadStopsTheArrivalBeforeAnyWrite) {
+    // Record 11 (empty on disk) cannot be read, record 12 is empty. Expected:
+    // the read error line ends the run there; no record is taken, record 11
+    // keeps its bytes (it might hold a player's ship) and record 12 stays empty.
+    GameDir g;
+    SetUpGame(g, ChanceTen(), 1);
+    g.PutShip(12, MakeShip(12, 0, 0, 0));
+    const auto ships = GameDir::ReadBytes(g.InGame("SHIP.HST"));
+    const auto aliens = GameDir::ReadBytes(g.InGame("ALIENSHP.HST"));
+    UnreadableShip fileSystem(11);
+    AlienRun a(g, Draws(1), fileSystem);
+    EXPECT_THROW(Arrive(a), RunFailed);
+    EXPECT_EQ(a.Lines(),
+              (std::vector<std::string>{"Alien Ships are allowed", "    Chance for Alien roll was 1",
+                                        "    ==> ERROR reading SHIP.HST     ERR: 57"}));
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("SHIP.HST")), ships);
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("ALIENSHP.HST")), aliens);
 }
 
 TEST(Arrival, ASlotPassedEarlierIsUsedWithoutASearch) {

@@ -363,13 +363,7 @@ TEST(OkSequence, APathWithABlankKeepsTheAuxHostLine) {
     EXPECT_EQ(r.Execute(), 0);
     EXPECT_EQ(GameDir::ReadBytes(r.g.InRoot("my game/FSCONFIG.HST")), ConfigBytes(EditorDefaults()));
     EXPECT_EQ(Text(GameDir::ReadBytes(r.g.InRoot("my game/AUXHOST2.INI"))), "A\r\n");
-#ifdef _WIN32
-    // Windows finds the directory by the name as the editor writes it: its
-    // file system ignores case.
-    const std::string directory = r.g.InRoot("MY GAME");
-#else
     const std::string directory = r.g.InRoot("my game");
-#endif
     EXPECT_EQ(r.editor->Outcome(), "Saved FSCONFIG.HST in " + directory +
                                        "; AUXHOST2.INI left as it was; the game's databases kept");
 }
