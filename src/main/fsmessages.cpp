@@ -10,6 +10,7 @@
 #include "messages/Viewer.h"
 #include "platform/GameFiles.h"
 #include "platform/Process.h"
+#include "platform/ReaderNotice.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
         return kStatusBadArgument;
     }
     const std::string& dir = game.Directory();
+    if (const std::string notice = ReaderNotice(game); !notice.empty()) std::cout << notice << "\n";
     const MessageFiles files = ReadMessageFiles(game);
 
     if (!files.pointersFound) {

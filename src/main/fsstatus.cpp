@@ -10,6 +10,8 @@
 #include "main/Phases.h"
 #include "main/Usage.h"
 #include "platform/FileSystem.h"
+#include "platform/GameFiles.h"
+#include "platform/ReaderNotice.h"
 #include "status/Gather.h"
 #include "status/Reports.h"
 
@@ -97,6 +99,10 @@ int main(int argc, char** argv) {
     }
     FileSystem& fs = SystemFileSystem();
     const std::string cwd = fs.CurrentDirectory();
+    // A run in progress or awaiting recovery is said first (beside the JSON, on stderr).
+    const std::string typed = args.gameDirectory.empty() ? "." : args.gameDirectory;
+    if (const std::string notice = ReaderNotice(GameFiles(fs, cwd, typed, typed)); !notice.empty())
+        (args.json ? std::cerr : std::cout) << notice << "\n";
     const GameStatus status = GatherStatus({fs, cwd, args.gameDirectory, args.player}, FarspanPhases());
     if (args.svg) {
         // The map's name is the host's own, taken as typed from the current directory.

@@ -4,6 +4,7 @@
 
 #include "TransactionFixture.h"
 #include "platform/GameLock.h"
+#include "platform/ReaderNotice.h"
 
 namespace {
 
@@ -41,6 +42,26 @@ TEST(GameLock, TheLockFileIsNeverCreatedThroughASymbolicLink) {
     GameLock lock;
     EXPECT_EQ(lock.Take(fs, kLock).dos, DosError::PathFileAccess);
     EXPECT_FALSE(fs.Exists("/game/elsewhere"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReaderNotice, AReaderIsToldOfARunInProgressAndOfOneAwaitingRecovery) {
+    // Nothing; a journal left behind; the lock held (it wins over the journal).
+    MemoryFileSystem fs("/w");
+    fs.AddDirectory("/w/GAME");
+    const GameFiles game(fs, "/w", "GAME", "GAME\\");
+    EXPECT_EQ(ReaderNotice(game), "");
+    fs.AddFile("/w/GAME/FARSPAN.JNL", {});
+    EXPECT_EQ(ReaderNotice(game), "An interrupted farspan run awaits recovery: run farspan.");
+    GameLock lock;
+    ASSERT_FALSE(lock.Take(fs, "/w/GAME/FARSPAN.LCK"));
+    EXPECT_EQ(ReaderNotice(game), "A farspan run is in progress.");
+    const MemorySnapshot before = fs.Snapshot();
+    ReaderNotice(game);
+    EXPECT_EQ(fs.Snapshot(), before);
 }
 
 }  // namespace
