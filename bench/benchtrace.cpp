@@ -265,7 +265,8 @@ void Classify(const Call& c, Counts& counts, PlanWriter& plan) {
         }
         const bool reserve = n == "fallocate";
         ++(reserve ? counts.reserves : counts.syncs);
-        plan::Event e = MakeEvent(reserve ? plan::Reserve : plan::Sync, plan::Transfer, plan.FileIndex(relative), fd);
+        plan::Event e =
+            MakeEvent(reserve ? plan::Reserve : plan::Sync, plan::Transfer, plan.FileIndex(relative), fd);
         if (reserve && c.args.size() >= 4) {
             e.offset = std::strtoll(c.args[2].c_str(), nullptr, 10);
             e.size = static_cast<uint32_t>(std::strtoul(c.args[3].c_str(), nullptr, 10));
@@ -315,9 +316,9 @@ void Classify(const Call& c, Counts& counts, PlanWriter& plan) {
             ++counts.logfile;
             category = plan::LogLine;
             file = plan.FileIndex(relative);
-        } else if (!relative.empty() && (kRecordFiles.count(base) || base == "MESSPNT.TMP" ||
-                                         base == "MESS.TMP" || base == "FSCONFIG.HST" ||
-                                         base == "FARSPAN.JNL")) {
+        } else if (!relative.empty() &&
+                   (kRecordFiles.count(base) || base == "MESSPNT.TMP" || base == "MESS.TMP" ||
+                    base == "FSCONFIG.HST" || base == "FARSPAN.JNL")) {
             if (base == "FARSPAN.JNL") {
                 ++counts.journal;
                 counts.journalBytes += size;
