@@ -12,7 +12,7 @@ PREFIX     ?= /usr/local
 CMAKE_GEN   = -G Ninja
 
 # The programs and tools tools/demo.sh runs: all that make demo builds.
-DEMO_TARGETS = farspan fsmessages fsdemo-game fsdemo-host
+DEMO_TARGETS = farspan fsmessages fsstatus fsdemo-game fsdemo-host
 
 .PHONY: all deps configure test test-format test-plain test-asan test-fuzz fuzz demo demo-targets bench \
 	install install-built clean

@@ -13,9 +13,10 @@ build=$(cd "${1:?usage: demo.sh BUILDDIR [PLAYDIR]}" && pwd)
 play=${2:-$build/demo}
 farspan=$build/farspan
 fsmessages=$build/fsmessages
+fsstatus=$build/fsstatus
 game_tool=$build/tools/fsdemo-game
 host_tool=$build/tools/fsdemo-host
-for program in "$farspan" "$fsmessages" "$game_tool" "$host_tool"; do
+for program in "$farspan" "$fsmessages" "$fsstatus" "$game_tool" "$host_tool"; do
   [ -x "$program" ] || { echo "demo.sh: $program is missing; build first (make all)" >&2; exit 1; }
 done
 
@@ -148,4 +149,8 @@ for turn in 1 2 3 4 5 6 7; do
   done
 done
 rule
-say "The demo's game is in $play; run '$fsmessages $play/game' or look at game/FARSPAN.LOG there."
+say "The game after its last turn, as fsstatus shows it, and its map:" "" "---- fsstatus --svg map.svg game ----"
+"$fsstatus" --svg map.svg game || say "(fsstatus: the next run would stop)"
+rule
+say "The demo's game is in $play; run '$fsmessages $play/game' or look at game/FARSPAN.LOG there." \
+    "The map of the game after its last turn is $play/map.svg: open it in a web browser."

@@ -28,6 +28,8 @@ class MainForm {
     bool MayDiscard();
     void ShowHelp();
     bool CheckWholeConfig();
+    // Each file OK writes has one spelling in the game directory; a box otherwise.
+    bool CheckOneSpellingEach();
     void Ok();
     // Shows what the lock and recovery found; false when another program
     // holds the game. Ends the editor when recovery had to stop.

@@ -95,7 +95,7 @@ int FirstTurnWith(const Demo& demo, const std::string& pattern) {
 
 TEST(Demo, MakeDemoBuildsTheProgramsAndToolsItRunsAndNothingElse) {
     // The commands that build make demo's targets link exactly one program
-    // per target (the two programs and the two demo tools) and compile no
+    // per target (the three programs and the two demo tools) and compile no
     // source of the tests, the benchmark or the fuzz target.
     if (!BuiltByNinja()) GTEST_SKIP() << "the build is not a Ninja build";
     const std::vector<std::string> targets = DemoTargets();
@@ -105,7 +105,8 @@ TEST(Demo, MakeDemoBuildsTheProgramsAndToolsItRunsAndNothingElse) {
         expected.push_back(FileOf(t));
         names += " " + Quoted(t);
     }
-    EXPECT_EQ(targets, (std::vector<std::string>{"farspan", "fsmessages", "fsdemo-game", "fsdemo-host"}));
+    EXPECT_EQ(targets,
+              (std::vector<std::string>{"farspan", "fsmessages", "fsstatus", "fsdemo-game", "fsdemo-host"}));
     const auto commands = programs::RunCommand(Ninja("-t commands" + names));
     ASSERT_EQ(commands.status, 0) << commands.text;
     std::vector<std::string> linked;
@@ -138,6 +139,16 @@ TEST(Demo, ShowsEveryKindOfEvent) {
         EXPECT_TRUE(Has(turn(n), "Farspan finished."));
     }
     EXPECT_NE(FirstTurnWith(demo, "The demo's game is in .*/demo; .*"), 0);
+    // The last step: fsstatus on the game after its last turn, and its map.
+    EXPECT_TRUE(Has(turn(7), "The next run would complete."));
+    EXPECT_NE(FirstTurnWith(demo,
+                            "The map of the game after its last turn is .*/demo/map.svg: open it in a web "
+                            "browser."),
+              0);
+    EXPECT_EQ(
+        programs::RunCommand("xmllint --noout " + Quoted((directory.Path() / "demo" / "map.svg").string()))
+            .status,
+        0);
 
     {
         // Turn 1: two farspans built, one builder too close to Eskar, one
