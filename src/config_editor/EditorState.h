@@ -13,7 +13,7 @@
 
 struct EditorEnvironment {
     std::string baseDirectory;                    // the current directory: relative game paths start here
-    std::string commandLine;                      // its first word is the game directory
+    std::string commandLine;                      // the game directory as given on the command line
     std::function<float()> uniform;               // values in [0, 1) for the farspan id shuffle
     FileSystem& fileSystem = SystemFileSystem();  // every file the editor reads or writes
 };
@@ -23,12 +23,13 @@ struct EditorState {
     EditorEnvironment environment;
     FarspanConfig working{};  // WorkingConfig
     std::string gamePath;     // GamePath: empty or ending in a backslash
+    std::string typedPath;    // the same directory as typed, by which it is looked for
     std::string outcome = "Nothing saved";
 
-    // The game directory of gamePath, looked for afresh by each step.
-    GameFiles Files() const { return FilesOf(gamePath); }
-    GameFiles FilesOf(const std::string& path) const {
-        return GameFiles(environment.fileSystem, environment.baseDirectory, path, path);
+    // The game directory, looked for afresh by each step.
+    GameFiles Files() const { return FilesOf(typedPath, gamePath); }
+    GameFiles FilesOf(const std::string& typed, const std::string& dosPath) const {
+        return GameFiles(environment.fileSystem, environment.baseDirectory, typed, dosPath);
     }
 };
 

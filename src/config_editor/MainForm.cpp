@@ -113,7 +113,8 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
 }
 
 void MainForm::Load() {
-    state_.gamePath = GamePathFromCommandLine(state_.environment.commandLine);
+    state_.typedPath = state_.environment.commandLine;
+    state_.gamePath = GamePathFromArgument(state_.environment.commandLine);
     const bool pathGiven = !state_.gamePath.empty();
     form_["txtGamePath"].Text = state_.gamePath;
     Place();
@@ -144,16 +145,24 @@ void MainForm::Place() {
 
 bool MainForm::AcceptGamePath() {
     Control& box = form_["txtGamePath"];
-    const std::string p = UpperCase(box.Text);
-    // p itself must be a directory; an empty p is the current directory.
-    if (!state_.FilesOf(p).DirectoryExists()) {
-        state_.app.MessageBox("Not a valid DOS path for Game Path.", "Directory Not Found",
-                              MessageButtons::Ok);
+    // The field shows the DOS form; the directory is looked for as typed.
+    const std::string typed = box.Text == state_.gamePath ? state_.typedPath : box.Text;
+    const GameFiles files = state_.FilesOf(typed, GamePathOf(typed));
+    const auto refuse = [&](const std::string& text, const char* title) {
+        state_.app.MessageBox(text, title, MessageButtons::Ok);
         SelectAll(box);
         state_.app.SetFocus(box, false);
         return false;
+    };
+    if (const auto& clash = files.DirectoryClash()) {
+        std::string text = "The Game Path " + typed + " could be any of these directories:\r\n";
+        for (const std::string& path : clash->paths) text += "  " + path + "\r\n";
+        return refuse(text + "\r\nType the name exactly as it is spelled.", "Several Directories");
     }
-    state_.gamePath = GamePathOf(box.Text);
+    // The path itself must be a directory; an empty path is the current directory.
+    if (!files.DirectoryExists()) return refuse("Not a valid DOS path for Game Path.", "Directory Not Found");
+    state_.typedPath = typed;
+    state_.gamePath = GamePathOf(typed);
     box.Text = state_.gamePath;
     KeepSelectionInText(box);
     return true;
@@ -194,6 +203,22 @@ void MainForm::ShowHelp() {
     state_.app.MessageBox(kHelpText, "Keys", MessageButtons::Ok);
 }
 
+bool MainForm::CheckOneSpellingEach() {
+    constexpr Where game = Where::GameDirectory;
+    const auto clash = state_.Files().FileClash({{"FSCONFIG.HST", game},
+                                                 {"AUXHOST2.INI", game},
+                                                 {"UFO.HST", game},
+                                                 {"FARSPAN.HST", game},
+                                                 {"ALIENSHP.HST", game}});
+    if (!clash) return true;
+    std::string text =
+        clash->name + " is there in more than one spelling, one DOS file with two contents:\r\n";
+    for (const std::string& path : clash->paths) text += "  " + path + "\r\n";
+    text += "\r\nRemove or rename the one the game does not use. Nothing was saved.";
+    state_.app.MessageBox(text, "One Name, Two Files", MessageButtons::Ok);
+    return false;
+}
+
 bool MainForm::CheckWholeConfig() {
     const std::vector<int> bad = BadConfigItems(state_.working);
     if (bad.empty()) return true;
@@ -218,6 +243,7 @@ bool MainForm::CheckWholeConfig() {
 
 void MainForm::Ok() {
     if (!CheckWholeConfig()) return;
+    if (!CheckOneSpellingEach()) return;
     const std::string directory = state_.Files().Directory();
     std::string saved;
     try {

@@ -27,6 +27,8 @@ class MainForm {
     bool MayDiscard();
     void ShowHelp();
     bool CheckWholeConfig();
+    // Each file OK writes has one spelling in the game directory; a box otherwise.
+    bool CheckOneSpellingEach();
     void Ok();
     [[noreturn]] void EndAfterFileError(const EditorFileError& error);
 

@@ -1,16 +1,16 @@
-// The command line as both programs read it: blank- or tab-separated words,
-// leading blanks removed, letters a to z in upper case.
+// The command line as the programs read it: the first argument, taken whole
+// (blanks included; the shell has already split the words), is the game
+// directory, and further arguments are ignored. Its DOS form, GamePath, is
+// the argument with the letters a to z in upper case and one backslash after
+// it; it is what the log lines show, while the files are looked for by the
+// argument as typed.
 #pragma once
 #include <string>
-#include <vector>
 
-// Splits commandLine into at most maxWords words.
-std::vector<std::string> ParseCommandLine(const std::string& commandLine, int maxWords);
+// The first argument after the program name; empty when there is none. An
+// empty argument is the current directory, like none.
+std::string GameArgument(int argc, const char* const* argv);
 
-// The command line as the system hands it to a DOS program: the arguments
-// after the program name joined by single blanks.
-std::string JoinArguments(int argc, const char* const* argv);
-
-// GamePath from the first word: the word followed by one backslash, always;
-// empty when there is no word.
-std::string GamePathFromCommandLine(const std::string& commandLine);
+// GamePath of an argument: the argument upper-cased and followed by one
+// backslash, always (also after one it ends in); empty for an empty argument.
+std::string GamePathFromArgument(const std::string& argument);

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         result =
-            EditConfiguration(*screen, {CurrentDirectory(), JoinArguments(argc, argv), TimeSeededUniform()});
+            EditConfiguration(*screen, {CurrentDirectory(), GameArgument(argc, argv), TimeSeededUniform()});
     }
     // The terminal is given back first, so the line stays on it once the forms are gone.
     std::printf("%s\n", result.outcome.c_str());

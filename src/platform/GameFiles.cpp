@@ -7,8 +7,17 @@ GameFiles::GameFiles(FileSystem& fs, std::string currentDirectory, std::string t
       currentDirectory_(std::move(currentDirectory)),
       currentBase_(currentDirectory_.empty() ? "." : currentDirectory_),
       typed_(std::move(typed)),
-      gamePath_(std::move(gamePath)),
-      directory_(ResolveDosPath(fs, currentDirectory_, typed_)) {}
+      gamePath_(std::move(gamePath)) {
+    const PathLookup found = ResolveTyped(fs, currentDirectory_, typed_);
+    directory_ = found.path;
+    if (!found.clashing.empty()) {
+        NameClash clash;
+        clash.name = typed_;
+        for (const std::string& entry : found.clashing)
+            clash.paths.push_back(JoinPath(found.clashDirectory, entry));
+        directoryClash_ = clash;
+    }
+}
 
 bool GameFiles::DirectoryExists() const {
     EntryInfo info;
@@ -21,7 +30,7 @@ std::string GameFiles::DosName(const std::string& name, Where where) const {
 
 std::string GameFiles::PathOf(const std::string& name, Where where) const {
     const std::string& directory = DirectoryFor(where);
-    return JoinPath(directory, MatchEntry(*fs_, directory, name));
+    return JoinPath(directory, LookUpEntry(*fs_, directory, name, NameKind::Dos).entry);
 }
 
 bool GameFiles::Exists(const std::string& name, Where where) const {
@@ -32,4 +41,21 @@ bool GameFiles::Exists(const std::string& name, Where where) const {
 FsError GameFiles::Open(const std::string& name, OpenFor mode, std::unique_ptr<FileHandle>& file,
                         Where where) const {
     return fs_->Open(PathOf(name, where), mode, file);
+}
+
+std::optional<NameClash> GameFiles::FileClash(const std::vector<std::pair<std::string, Where>>& files) const {
+    for (const auto& [name, where] : files) {
+        const std::string& directory = DirectoryFor(where);
+        const EntryLookup found = LookUpEntry(*fs_, directory, name, NameKind::Dos);
+        if (found.clashing.empty()) continue;
+        NameClash clash;
+        clash.name = name;
+        for (const std::string& entry : found.clashing) clash.paths.push_back(JoinPath(directory, entry));
+        return clash;
+    }
+    return std::nullopt;
+}
+
+bool CanBeCarriedOnTheHostLine(const std::string& path) {
+    return path.find_first_of(" \t") == std::string::npos;
 }

@@ -2,10 +2,17 @@
 // show (GamePath, e.g. "GAME1\"), and resolved once to a native directory;
 // plus the current directory, where PLANET.NM and HULLSPEC.DAT live. Every
 // file of a game is named, looked for and opened through it, and through its
-// FileSystem, never by rejoining strings.
+// FileSystem, never by rejoining strings. The typed directory is found as
+// typed (the exact spelling first, then the one entry differing in case); a
+// file is found by its DOS name, whatever the case on disk. Names that match
+// several entries are clashes, which the programs check before they change
+// anything.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/FileSystem.h"
 
@@ -13,6 +20,12 @@
 enum class Where {
     GameDirectory,     // GamePath + name
     CurrentDirectory,  // the name alone, from the current directory
+};
+
+// A name that stands for several entries of one directory.
+struct NameClash {
+    std::string name;                // as looked for (typed, or the DOS name)
+    std::vector<std::string> paths;  // the native paths of the entries, in name order
 };
 
 class GameFiles {
@@ -29,6 +42,9 @@ class GameFiles {
     // The native path of the game directory.
     const std::string& Directory() const { return directory_; }
     bool DirectoryExists() const;
+    // A component of the typed directory that matches several entries and
+    // none exactly (the directory then stands for none of them).
+    const std::optional<NameClash>& DirectoryClash() const { return directoryClash_; }
 
     // The name for log lines: GamePath + name in the game directory, the name
     // alone in the current directory.
@@ -39,6 +55,10 @@ class GameFiles {
     bool Exists(const std::string& name, Where where = Where::GameDirectory) const;
     FsError Open(const std::string& name, OpenFor mode, std::unique_ptr<FileHandle>& file,
                  Where where = Where::GameDirectory) const;
+
+    // The first of the files that exists in two or more spellings in its
+    // directory: one DOS file with several contents.
+    std::optional<NameClash> FileClash(const std::vector<std::pair<std::string, Where>>& files) const;
 
   private:
     const std::string& DirectoryFor(Where where) const {
@@ -51,4 +71,10 @@ class GameFiles {
     std::string typed_;
     std::string gamePath_;
     std::string directory_;
+    std::optional<NameClash> directoryClash_;
 };
+
+// Whether the host's AUXHOST2.INI line "FARSPAN.EXE <path>" can carry the
+// path: the host splits that line at blanks, so a path with a blank or a tab
+// cannot be carried.
+bool CanBeCarriedOnTheHostLine(const std::string& path);

@@ -1,7 +1,7 @@
 #include "platform/Path.h"
 
+#include <algorithm>
 #include <cctype>
-#include <vector>
 
 namespace {
 
@@ -40,28 +40,43 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
     return (directory == "/" ? "/" : directory + "/") + name;
 }
 
-std::string MatchEntry(FileSystem& fs, const std::string& directory, const std::string& name) {
-    if (name == "." || name == "..") return name;
-    if (Exists(fs, JoinPath(directory, name))) return name;
+EntryLookup LookUpEntry(FileSystem& fs, const std::string& directory, const std::string& name,
+                        NameKind kind) {
+    EntryLookup result{name, {}};
+    if (name == "." || name == "..") return result;
+    // A typed name that exists as written needs no listing.
+    if (kind == NameKind::Typed && Exists(fs, JoinPath(directory, name))) return result;
     std::vector<std::string> entries;
-    if (fs.List(directory.empty() ? "." : directory, entries)) return name;
-    std::string best;
+    if (fs.List(directory.empty() ? "." : directory, entries)) return result;
+    std::vector<std::string> matches;
     for (const std::string& entry : entries) {
-        if (EqualNoCase(entry, name) && (best.empty() || entry < best)) best = entry;
+        if (EqualNoCase(entry, name)) matches.push_back(entry);
     }
-    return best.empty() ? name : best;
+    std::sort(matches.begin(), matches.end());
+    if (matches.empty()) return result;
+    const bool exact = std::find(matches.begin(), matches.end(), name) != matches.end();
+    result.entry = exact ? name : matches.front();
+    if (matches.size() > 1) result.clashing = matches;
+    return result;
 }
 
-std::string ResolveDosPath(FileSystem& fs, const std::string& baseDirectory, const std::string& dosName) {
-    const bool absolute = !dosName.empty() && (dosName[0] == '/' || dosName[0] == '\\');
-    std::string path = absolute ? "/" : (baseDirectory.empty() ? "." : baseDirectory);
-    for (const std::string& part : SplitComponents(dosName))
-        path = JoinPath(path, MatchEntry(fs, path, part));
-    return path;
+PathLookup ResolveTyped(FileSystem& fs, const std::string& baseDirectory, const std::string& typed) {
+    PathLookup result;
+    const bool absolute = !typed.empty() && (typed[0] == '/' || typed[0] == '\\');
+    result.path = absolute ? "/" : (baseDirectory.empty() ? "." : baseDirectory);
+    for (const std::string& part : SplitComponents(typed)) {
+        const EntryLookup found = LookUpEntry(fs, result.path, part, NameKind::Typed);
+        if (!found.clashing.empty() && result.clashing.empty()) {
+            result.clashDirectory = result.path;
+            result.clashing = found.clashing;
+        }
+        result.path = JoinPath(result.path, found.entry);
+    }
+    return result;
 }
 
 std::string ResolveDosPath(const std::string& baseDirectory, const std::string& dosName) {
-    return ResolveDosPath(SystemFileSystem(), baseDirectory, dosName);
+    return ResolveTyped(SystemFileSystem(), baseDirectory, dosName).path;
 }
 
 bool DirectoryExists(const std::string& baseDirectory, const std::string& dosName) {

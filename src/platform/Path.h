@@ -1,27 +1,54 @@
-// DOS-style names on a POSIX file system: "\" and "/" both separate components,
-// and each component is matched case-insensitively against what is on disk.
-// Every look-up goes through a FileSystem (its Inspect and List), so it works
-// alike on the machine's disk and on a test file system.
+// Names on a POSIX file system found the way a host means them: "\" and "/"
+// both separate components, a component the host typed is found in any case
+// (the exact spelling first), and a DOS file name stands for every entry that
+// differs from it in case only. Every look-up goes through a FileSystem (its
+// Inspect and List), so it works alike on the machine's disk and on a test
+// file system.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/FileSystem.h"
 
-// Resolves a DOS-style name to a native path. A relative name is taken from
-// baseDirectory (a native path). Each existing component is matched
-// case-insensitively (an exact-case match wins); components that do not exist
-// are kept as written, so a file created under that name gets it.
-std::string ResolveDosPath(FileSystem& fs, const std::string& baseDirectory, const std::string& dosName);
+// How a name is matched against a directory's entries.
+enum class NameKind {
+    // As the host typed it: the exact spelling wins, then the one entry that
+    // differs in case only; several such entries and none exact clash.
+    Typed,
+    // A DOS file name (SHIP.HST): every entry that differs from it in case
+    // only is the same DOS file, so two of them clash even beside the exact
+    // spelling.
+    Dos,
+};
 
-// The entry of directory (a native path) that name stands for: the exact
-// spelling when it exists, otherwise the first case-insensitive match in name
-// order, otherwise name itself.
-std::string MatchEntry(FileSystem& fs, const std::string& directory, const std::string& name);
+struct EntryLookup {
+    // The entry to use: the match, or the name as written when nothing
+    // matches (a file created under it gets that name). Among clashing
+    // entries, the exact spelling or else the first in name order.
+    std::string entry;
+    // Two or more entries the name cannot choose between, in name order.
+    std::vector<std::string> clashing;
+};
+
+EntryLookup LookUpEntry(FileSystem& fs, const std::string& directory, const std::string& name, NameKind kind);
+
+// A name resolved component by component from a base directory.
+struct PathLookup {
+    std::string path;  // the native path (missing components kept as written)
+    // The first directory where a component clashed, and the entries there.
+    std::string clashDirectory;
+    std::vector<std::string> clashing;
+};
+
+// Resolves a typed name to a native path. A relative name is taken from
+// baseDirectory (a native path); each component is looked up as Typed.
+PathLookup ResolveTyped(FileSystem& fs, const std::string& baseDirectory, const std::string& typed);
 
 // directory joined with one entry name.
 std::string JoinPath(const std::string& directory, const std::string& name);
 
-// The same on the machine's own file system (tools and tests).
+// The path ResolveTyped gives, on the machine's own file system (tools and
+// tests).
 std::string ResolveDosPath(const std::string& baseDirectory, const std::string& dosName);
 
 // True when the name (resolved as above) is an existing directory.

@@ -253,8 +253,8 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     // The game's files are looked at through an overlay: the access layer's
     // opens may create a file, here only in memory.
     ReadOnlyOverlay overlay(request.fileSystem);
-    const std::string gamePath = GamePathFromCommandLine(request.gameArgument);
-    const GameFiles files(overlay, request.currentDirectory, gamePath, gamePath);
+    const std::string gamePath = GamePathFromArgument(request.gameArgument);
+    const GameFiles files(overlay, request.currentDirectory, request.gameArgument, gamePath);
     s.directory = files.Directory();
     if (!files.DirectoryExists()) {
         s.stopReason = "There is no game directory " + request.gameArgument + " (" + s.directory +

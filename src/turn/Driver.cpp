@@ -1,5 +1,8 @@
 #include "turn/Driver.h"
 
+#include <functional>
+#include <utility>
+
 #include "core/Abort.h"
 #include "core/NumberText.h"
 #include "platform/Process.h"
@@ -78,6 +81,59 @@ void StopIfSignalled(Run& run) {
     }
 }
 
+// The console alone, for the ends of a run that has no log.
+class ConsoleSink : public LineSink {
+  public:
+    explicit ConsoleSink(const std::function<void(const std::string&)>& console) : console_(console) {}
+    void Line(const std::string& text) override {
+        if (console_) console_(text);
+    }
+
+  private:
+    const std::function<void(const std::string&)>& console_;
+};
+
+// The abort block's reason for a name that stands for several entries.
+void NameClashReason(LineSink& sink, const std::string& opening, const NameClash& clash,
+                     const std::string& advice) {
+    ErrorHeader(sink);
+    sink.Line(opening);
+    for (const std::string& path : clash.paths) sink.Line("    " + path);
+    sink.Line(advice);
+}
+
+void DirectoryClashReason(LineSink& sink, const NameClash& clash) {
+    NameClashReason(sink, "The game directory '" + clash.name + "' could be any of these:", clash,
+                    "Give its name exactly as it is spelled.");
+}
+
+void FileClashReason(LineSink& sink, const NameClash& clash) {
+    NameClashReason(sink, clash.name + " is there in more than one spelling, one DOS file with two contents:",
+                    clash, "Remove or rename the one the game does not use.");
+}
+
+// Ends a run that has no log with the abort block on the console.
+int StopOnTheConsole(LineSink& console) {
+    console.Line(kErrorRule);
+    console.Line("Aborting program.");
+    return kStatusStoppedBeforeAnyChange;
+}
+
+// Every file of the game directory and of the current directory the run
+// looks up or may create, by its DOS name.
+std::vector<std::pair<std::string, Where>> FilesOfTheRun(const GameFiles& files) {
+    constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
+    std::vector<std::pair<std::string, Where>> names = {
+        {"FSCONFIG.HST", game},    {"SHIP.HST", game},     {"UFO.HST", game},     {"XYPLAN.DAT", game},
+        {"SHIPXY.HST", game},      {"ALIENSHP.HST", game}, {"FARSPAN.HST", game}, {"PDATA.HST", game},
+        {"RACE.NM", game},         {"MESSPNT.TMP", game},  {"MESS.TMP", game},    {"PLANET.NM", current},
+        {"HULLSPEC.DAT", current},
+    };
+    // The current directory's RACE.NM counts only when the game has none.
+    if (!files.Exists("RACE.NM", game)) names.emplace_back("RACE.NM", current);
+    return names;
+}
+
 void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
     for (const Phase& phase : phases) {
         StopIfSignalled(run);
@@ -124,8 +180,19 @@ int Recover(Run& run) {
 
 }  // namespace
 
-int ProcessTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases) {
-    Run run(env, TurnGameFiles(env, commandLine));
+int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases) {
+    Run run(env, TurnGameFiles(env, gameArgument));
+
+    // A name that stands for several entries leaves no log to write to.
+    ConsoleSink console(env.console);
+    if (const auto& clash = run.files.DirectoryClash()) {
+        DirectoryClashReason(console, *clash);
+        return StopOnTheConsole(console);
+    }
+    if (const auto clash = run.files.FileClash({{"FARSPAN.LOG", Where::GameDirectory}})) {
+        FileClashReason(console, *clash);
+        return StopOnTheConsole(console);
+    }
 
     const std::string logName = run.direct.DosName("FARSPAN.LOG");
     auto noLog = [&] {
@@ -160,6 +227,10 @@ int ProcessTurn(Environment& env, const std::string& commandLine, const std::vec
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
         run.LogLine("");
+        if (const auto clash = run.files.FileClash(FilesOfTheRun(run.files))) {
+            FileClashReason(run.log, *clash);
+            FatalAbort(run.log);
+        }
 
         StopIfSignalled(run);
         run.LogLine("Reading configuration file");

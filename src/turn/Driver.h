@@ -29,7 +29,10 @@ constexpr const char* kNothingChanged = "No file of the game was changed.";
 constexpr const char* kCompletedNextStart =
     "The turn is recorded but not all of it reached the files; the next run completes it.";
 
-// Processes one turn; returns the exit status.
-int ProcessTurn(Environment& env, const std::string& commandLine, const std::vector<Phase>& phases);
+// Processes one turn of the game in gameArgument (the program's first
+// argument as typed; empty: the current directory); returns the exit status.
+// A game directory or a file of the run that stands for several entries on
+// disk stops the run before anything is changed.
+int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases);
 
 constexpr const char* kVersion = "2.00";

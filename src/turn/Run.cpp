@@ -8,9 +8,8 @@
 #include "platform/Recovery.h"
 #include "platform/System.h"
 
-GameFiles TurnGameFiles(const Environment& env, const std::string& commandLine) {
-    const std::string gamePath = GamePathFromCommandLine(commandLine);
-    return GameFiles(env.fileSystem, env.currentDirectory, gamePath, gamePath);
+GameFiles TurnGameFiles(const Environment& env, const std::string& gameArgument) {
+    return GameFiles(env.fileSystem, env.currentDirectory, gameArgument, GamePathFromArgument(gameArgument));
 }
 
 int TurnLog::Open(const GameFiles& files) {

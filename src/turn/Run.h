@@ -31,9 +31,9 @@ struct Environment {
     bool transaction = true;
 };
 
-// The game directory of a run: the first word of the command line (GamePath
-// is that word and a backslash), looked for from the current directory.
-GameFiles TurnGameFiles(const Environment& env, const std::string& commandLine);
+// The game directory of a run: the program's first argument, taken whole and
+// looked for as typed from the current directory (GamePath is its DOS form).
+GameFiles TurnGameFiles(const Environment& env, const std::string& gameArgument);
 
 // The console and FARSPAN.LOG (lines ended by CR LF). Write errors on either
 // are ignored and the run goes on.

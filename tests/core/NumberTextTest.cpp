@@ -69,17 +69,28 @@ TEST(Fields, SignedWordsUnpackWithoutOverflow) {
     EXPECT_EQ(name.Trimmed(), "Alien Marauder");
 }
 
-TEST(CommandLine, FirstWordUpperCasedWithOneBackslash) {
+TEST(CommandLine, GamePathIsTheWholeArgumentUpperCasedWithOneBackslash) {
+    // The argument as the shell hands it over: blanks and tabs are part of
+    // the name, only a to z change case, the backslash is always appended.
     const TestCase<std::string, std::string> cases[] = {
         {"", ""},
-        {"   ", ""},
         {"c:\\games\\g1", "C:\\GAMES\\G1\\"},
         {"C:\\G1\\", "C:\\G1\\\\"},
-        {"  g1 g2 g3", "G1\\"},
-        {"g1\tg2", "G1\\"},
+        {"my game", "MY GAME\\"},
+        {"  g1 g2\tg3", "  G1 G2\tG3\\"},
+        {"game-1_\xe9", "GAME-1_\xe9\\"},
     };
-    for (const auto& c : cases) EXPECT_EQ(GamePathFromCommandLine(c.input), c.expected) << c.input;
-    EXPECT_EQ(ParseCommandLine("a b c", 10).size(), 3u);
+    for (const auto& c : cases) EXPECT_EQ(GamePathFromArgument(c.input), c.expected) << c.input;
+}
+
+TEST(CommandLine, TheGameArgumentIsTheFirstAfterTheProgramName) {
+    // Further arguments are ignored; none, or an empty one, is the current directory.
+    const char* const none[] = {"farspan"};
+    const char* const some[] = {"farspan", "my game", "extra"};
+    const char* const empty[] = {"farspan", ""};
+    EXPECT_EQ(GameArgument(1, none), "");
+    EXPECT_EQ(GameArgument(3, some), "my game");
+    EXPECT_EQ(GameArgument(2, empty), "");
 }
 
 TEST(Distance, IsSinglePrecision) {

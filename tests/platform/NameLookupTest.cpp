@@ -42,37 +42,75 @@ std::ostream& operator<<(std::ostream& out, const Lookup& l) {
 
 }  // namespace
 
-TEST(NameLookup, EachComponentIsFoundWhateverItsCaseAndAnExactSpellingWins) {
-    // A directory with the given entries and a DOS-style name: the path the
-    // name resolves to, relative to the directory.
-    const TestCase<Lookup, std::string> cases[] = {
-        // The name as written exists: it is taken, even beside other spellings.
-        {{{"SHIP.HST", "ship.hst"}, "SHIP.HST"}, "SHIP.HST"},
-        {{{"SHIP.HST", "ship.hst"}, "ship.hst"}, "ship.hst"},
-        {{{"game1/", "Game1/"}, "Game1"}, "Game1"},
-        // Only another spelling exists: it is found.
-        {{{"ship.hst"}, "SHIP.HST"}, "ship.hst"},
-        {{{"game/ship.hst"}, "GAME\\SHIP.HST"}, "game/ship.hst"},
-        {{{"Game/Ship.Hst"}, "GAME/SHIP.HST"}, "Game/Ship.Hst"},
-        // Several other spellings: the first in name order.
-        {{{"ship.hst", "Ship.hst"}, "SHIP.HST"}, "Ship.hst"},
+// The path a typed name resolves to (relative to the directory) and the
+// entries it clashes over (none: empty).
+struct Resolved {
+    std::string path;
+    std::vector<std::string> clashing;
+    bool operator==(const Resolved&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Resolved& r) {
+    out << r.path << " clashing:";
+    for (const std::string& e : r.clashing) out << " " << e;
+    return out;
+}
+
+TEST(NameLookup, ATypedNameIsFoundAsTypedThenInAnyCaseAndSeveralOthersClash) {
+    // A directory with the given entries and a name as the host typed it: the
+    // path it resolves to and the entries it cannot choose between.
+    const TestCase<Lookup, Resolved> cases[] = {
+        // The name as typed exists: it wins beside other spellings.
+        {{{"game1/", "Game1/"}, "Game1"}, {"Game1", {}}},
+        {{{"game1/", "Game1/"}, "game1"}, {"game1", {}}},
+        // Only another spelling exists: it is found, in every component.
+        {{{"Game1/"}, "GAME1"}, {"Game1", {}}},
+        {{{"game/ship.hst"}, "GAME\\SHIP.HST"}, {"game/ship.hst", {}}},
+        {{{"Game/Ship.Hst"}, "GAME/SHIP.HST"}, {"Game/Ship.Hst", {}}},
+        // Several other spellings and none exact: a clash.
+        {{{"game1/", "Game1/"}, "GAME1"}, {"Game1", {"Game1", "game1"}}},
+        {{{"a/game1/", "a/Game1/"}, "A\\GAME1"}, {"a/Game1", {"Game1", "game1"}}},
         // A missing last component keeps its name as written, so a file
-        // created under it gets that name.
-        {{{"game/"}, "GAME\\NEW.HST"}, "game/NEW.HST"},
-        // A missing directory is kept as written too.
-        {{{}, "NOWHERE\\SHIP.HST"}, "NOWHERE/SHIP.HST"},
-        // Empty components are skipped; both separators separate.
-        {{{"game/ship.hst"}, "GAME\\\\SHIP.HST"}, "game/ship.hst"},
-        {{{"game/ship.hst"}, "GAME\\"}, "game"},
+        // created under it gets that name; a missing directory too.
+        {{{"game/"}, "GAME\\NEW.HST"}, {"game/NEW.HST", {}}},
+        {{{}, "NOWHERE\\SHIP.HST"}, {"NOWHERE/SHIP.HST", {}}},
+        // Empty components are skipped; both separators separate; blanks are
+        // part of a name.
+        {{{"game/ship.hst"}, "GAME\\\\SHIP.HST"}, {"game/ship.hst", {}}},
+        {{{"game/ship.hst"}, "GAME\\"}, {"game", {}}},
+        {{{"my game/"}, "MY GAME"}, {"my game", {}}},
         // A name that merely starts like an entry is no match.
-        {{{"SHIP.HS"}, "SHIP.HST"}, "SHIP.HST"},
+        {{{"SHIP.HS"}, "SHIP.HST"}, {"SHIP.HST", {}}},
     };
     for (const auto& c : cases) {
         const auto trace = c.Trace();
         const TemporaryDirectory dir("fsname");
         MakeEntries(dir.Path(), c.input.entries);
-        EXPECT_EQ(ResolveDosPath(SystemFileSystem(), dir.String(), c.input.dosName),
-                  dir.String() + "/" + c.expected);
+        const PathLookup found = ResolveTyped(SystemFileSystem(), dir.String(), c.input.dosName);
+        const std::string prefix = dir.String() + "/";
+        ASSERT_EQ(found.path.rfind(prefix, 0), 0u) << found.path;
+        EXPECT_EQ((Resolved{found.path.substr(prefix.size()), found.clashing}), c.expected);
+    }
+}
+
+TEST(NameLookup, ADosFileNameIsEveryEntryThatDiffersInCaseOnly) {
+    // A directory with the given entries and a DOS file name: the entry it
+    // stands for, and the entries that make it one DOS file with two contents.
+    const TestCase<Lookup, Resolved> cases[] = {
+        {{{}, "SHIP.HST"}, {"SHIP.HST", {}}},
+        {{{"SHIP.HST"}, "SHIP.HST"}, {"SHIP.HST", {}}},
+        {{{"ship.hst"}, "SHIP.HST"}, {"ship.hst", {}}},
+        {{{"SHIP.HST", "ship.hst"}, "SHIP.HST"}, {"SHIP.HST", {"SHIP.HST", "ship.hst"}}},
+        {{{"Ship.hst", "ship.HST"}, "SHIP.HST"}, {"Ship.hst", {"Ship.hst", "ship.HST"}}},
+        {{{"SHIP.HST", "SHIPXY.HST"}, "SHIP.HST"}, {"SHIP.HST", {}}},
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        const TemporaryDirectory dir("fsname");
+        MakeEntries(dir.Path(), c.input.entries);
+        const EntryLookup found =
+            LookUpEntry(SystemFileSystem(), dir.String(), c.input.dosName, NameKind::Dos);
+        EXPECT_EQ((Resolved{found.entry, found.clashing}), c.expected);
     }
 }
 
@@ -82,7 +120,7 @@ TEST(NameLookup, AnAbsoluteNameStartsAtTheRoot) {
     MakeEntries(dir.Path(), {"Game/"});
     std::string dosName = dir.String() + "/GAME";
     for (char& ch : dosName) ch = ch == '/' ? '\\' : ch;
-    EXPECT_EQ(ResolveDosPath(SystemFileSystem(), "/elsewhere", dosName), dir.String() + "/Game");
+    EXPECT_EQ(ResolveTyped(SystemFileSystem(), "/elsewhere", dosName).path, dir.String() + "/Game");
 }
 
 TEST(GameFiles, NamesLookupsAndOpensGoToTheGameDirectoryOrTheCurrentOne) {
@@ -114,6 +152,45 @@ TEST(GameFiles, NamesLookupsAndOpensGoToTheGameDirectoryOrTheCurrentOne) {
     const GameFiles missing(SystemFileSystem(), root, "NOPE", "NOPE\\");
     EXPECT_FALSE(missing.DirectoryExists());
     EXPECT_EQ(missing.Open("SHIP.HST", OpenFor::Read, file).dos, 76);
+    EXPECT_FALSE(files.DirectoryClash());
+    EXPECT_FALSE(
+        files.FileClash({{"SHIP.HST", Where::GameDirectory}, {"PLANET.NM", Where::CurrentDirectory}}));
+}
+
+TEST(GameFiles, NamesThatStandForSeveralEntriesAreClashes) {
+    // Two spellings of the typed game directory, and of a file in each place:
+    // each clash names the name looked for and every entry, in name order.
+    const TemporaryDirectory dir("fsgame");
+    const std::string root = dir.String();
+    MakeEntries(dir.Path(), {"Game1/SHIP.HST", "Game1/ship.hst", "gAME1/", "planet.nm", "Planet.NM"});
+
+    const GameFiles ambiguous(SystemFileSystem(), root, "game1", "GAME1\\");
+    ASSERT_TRUE(ambiguous.DirectoryClash());
+    EXPECT_EQ(ambiguous.DirectoryClash()->name, "game1");
+    EXPECT_EQ(ambiguous.DirectoryClash()->paths,
+              (std::vector<std::string>{root + "/Game1", root + "/gAME1"}));
+
+    const GameFiles exact(SystemFileSystem(), root, "Game1", "GAME1\\");
+    EXPECT_FALSE(exact.DirectoryClash());
+    EXPECT_FALSE(exact.FileClash({{"UFO.HST", Where::GameDirectory}}));
+    const auto ship =
+        exact.FileClash({{"UFO.HST", Where::GameDirectory}, {"SHIP.HST", Where::GameDirectory}});
+    ASSERT_TRUE(ship);
+    EXPECT_EQ(ship->name, "SHIP.HST");
+    EXPECT_EQ(ship->paths, (std::vector<std::string>{root + "/Game1/SHIP.HST", root + "/Game1/ship.hst"}));
+    const auto planets = exact.FileClash({{"PLANET.NM", Where::CurrentDirectory}});
+    ASSERT_TRUE(planets);
+    EXPECT_EQ(planets->paths, (std::vector<std::string>{root + "/Planet.NM", root + "/planet.nm"}));
+}
+
+TEST(GameFiles, OnlyAPathWithoutBlanksCanBeCarriedOnTheHostLine) {
+    // The host splits its AUXHOST2.INI lines at blanks.
+    const TestCase<std::string, bool> cases[] = {
+        {"C:\\VGAP\\GAME1", true}, {"", true}, {"my game", false}, {"a\tb", false}, {"/srv/g-1", true}};
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        EXPECT_EQ(CanBeCarriedOnTheHostLine(c.input), c.expected);
+    }
 }
 
 TEST(GameFiles, NoGameDirectoryIsTheCurrentDirectory) {

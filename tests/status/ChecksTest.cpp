@@ -225,13 +225,13 @@ TEST(Checks, ARunInProgressAndAnInterruptedRunAreSeenWithoutTouchingTheirFiles) 
 
 TEST(Checks, AMissingGameDirectoryStopsTheRun) {
     // A game directory that is not there: the run would stop; it is named
-    // as the run looks for it (the command line's word in upper case).
+    // as the run looks for it (the argument as typed).
     StatusGame game;
     const auto out = game.Status("nowhere", true);
     EXPECT_EQ(out.status, 1);
     ASSERT_FALSE(game.Lines(out).empty());
     EXPECT_EQ(game.Lines(out).back(),
-              "The next run would stop: There is no game directory nowhere (ROOT/NOWHERE): give the game's "
+              "The next run would stop: There is no game directory nowhere (ROOT/nowhere): give the game's "
               "directory");
 }
 
