@@ -25,6 +25,7 @@ class ReadOnlyOverlay : public FileSystem {
         return below_.ReadLink(path, target);
     }
     std::string CurrentDirectory() override { return below_.CurrentDirectory(); }
+    bool MayWrite(const std::string& path) override { return below_.MayWrite(path); }
     char Separator() const override { return below_.Separator(); }
     std::string RootOf(const std::string& name, size_t& length) const override {
         return below_.RootOf(name, length);
