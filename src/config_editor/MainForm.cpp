@@ -248,7 +248,7 @@ void MainForm::Ok() {
     std::string saved;
     try {
         SaveConfig(state_.Files(), state_.working);
-        if (state_.gamePath.find(' ') != std::string::npos) {
+        if (!CanBeCarriedOnTheHostLine(state_.gamePath)) {
             // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
             saved = "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
             state_.outcome = saved;
