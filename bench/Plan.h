@@ -20,11 +20,16 @@ enum Op : uint8_t {
     Getdents,  // fd; size: buffer size
     Read,      // fd, file, offset (-1: at the current position), size
     Write,     // fd, file, offset (-1: at the current position), size
+    Sync,      // fd, file: the file's (or the directory's) data made durable
+    Reserve,   // fd, file, offset, size: room reserved without changing the length
+    Unlink,    // file: removed (the run's journal, once its run is complete)
 };
 
 // Why the run made the call; the floor replays a chosen subset.
 enum Category : uint8_t {
-    Transfer = 1,  // a record, message or configuration transfer the rules prescribe
+    Transfer = 1,  // a record, message or configuration transfer the rules prescribe, or the
+                   // journal's transfers, syncs, reservations and removal that make them one
+                   // transaction
     Naming,        // looking up a file's name in its directory (DOS names on a POSIX file system)
     Opening,       // opening, examining and closing files
     LogLine,       // the console line and the FARSPAN.LOG line of a LogLine call

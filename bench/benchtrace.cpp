@@ -5,6 +5,9 @@
 //   record     a transfer on one of the host files or databases the access layer keeps
 //   message    a transfer on MESSPNT.TMP or MESS.TMP
 //   config     a transfer on FSCONFIG.HST
+//   journal    a transfer on the run's journal, FARSPAN.JNL
+//   syncs      fsync and fdatasync calls (files and directories), reservations
+//              (fallocate) and the journal's removal are counted apart
 //   console    a line written to standard output
 //   logfile    a line written to FARSPAN.LOG
 //   opens      naming, opening, examining and closing files (any file)
@@ -126,7 +129,7 @@ int OpenFlags(const std::string& text) {
         {"O_RDONLY", O_RDONLY},       {"O_WRONLY", O_WRONLY},     {"O_RDWR", O_RDWR},
         {"O_CREAT", O_CREAT},         {"O_TRUNC", O_TRUNC},       {"O_APPEND", O_APPEND},
         {"O_EXCL", O_EXCL},           {"O_CLOEXEC", O_CLOEXEC},   {"O_NOCTTY", O_NOCTTY},
-        {"O_DIRECTORY", O_DIRECTORY}, {"O_NONBLOCK", O_NONBLOCK},
+        {"O_DIRECTORY", O_DIRECTORY}, {"O_NONBLOCK", O_NONBLOCK}, {"O_NOFOLLOW", O_NOFOLLOW},
     };
     int flags = 0;
     size_t start = 0;
@@ -166,6 +169,11 @@ struct Counts {
     long record = 0;
     long message = 0;
     long config = 0;
+    long journal = 0;
+    long journalBytes = 0;
+    long syncs = 0;
+    long reserves = 0;
+    long unlinks = 0;
     long other = 0;
     std::map<std::string, long> openDetail;                        // by call
     std::map<std::string, long> otherDetail;                       // by call
@@ -243,6 +251,48 @@ uint8_t FstatCategory(const Counts& counts, int fd) {
 void Classify(const Call& c, Counts& counts, PlanWriter& plan) {
     ++counts.total;
     const std::string& n = c.name;
+    // What makes the run's changes one transaction: syncs, reservations and
+    // the journal's removal, replayed by the floor with the transfers.
+    if ((n == "fsync" || n == "fdatasync" || n == "fallocate") && !c.args.empty()) {
+        int fd = -1;
+        std::string path;
+        ParseFd(c.args[0], fd, path);
+        const std::string relative = plan.Relative(path);
+        if (relative.empty()) {
+            ++counts.other;
+            ++counts.otherDetail[n];
+            return;
+        }
+        const bool reserve = n == "fallocate";
+        ++(reserve ? counts.reserves : counts.syncs);
+        plan::Event e =
+            MakeEvent(reserve ? plan::Reserve : plan::Sync, plan::Transfer, plan.FileIndex(relative), fd);
+        if (reserve && c.args.size() >= 4) {
+            e.offset = std::strtoll(c.args[2].c_str(), nullptr, 10);
+            e.size = static_cast<uint32_t>(std::strtoul(c.args[3].c_str(), nullptr, 10));
+        }
+        plan.Add(e);
+        return;
+    }
+    if ((n == "unlink" || n == "unlinkat") && !c.args.empty()) {
+        std::string full = Unquote(c.args[0]);
+        if (n == "unlinkat" && c.args.size() >= 2) {
+            int dirFd = -1;
+            std::string dir;
+            ParseFd(c.args[0], dirFd, dir);
+            const std::string name = Unquote(c.args[1]);
+            full = !name.empty() && name[0] == '/' ? name : dir + "/" + name;
+        }
+        const std::string relative = plan.Relative(full);
+        if (relative.empty() || c.result != 0) {
+            ++counts.other;
+            ++counts.otherDetail[n];
+            return;
+        }
+        ++counts.unlinks;
+        plan.Add(MakeEvent(plan::Unlink, plan::Transfer, plan.FileIndex(relative), -1));
+        return;
+    }
     const bool positioned = n == "pread64" || n == "pwrite64";
     const bool transfer = positioned || n == "read" || n == "write";
     if (transfer && !c.args.empty()) {
@@ -266,9 +316,13 @@ void Classify(const Call& c, Counts& counts, PlanWriter& plan) {
             ++counts.logfile;
             category = plan::LogLine;
             file = plan.FileIndex(relative);
-        } else if (!relative.empty() && (kRecordFiles.count(base) || base == "MESSPNT.TMP" ||
-                                         base == "MESS.TMP" || base == "FSCONFIG.HST")) {
-            if (kRecordFiles.count(base))
+        } else if (!relative.empty() &&
+                   (kRecordFiles.count(base) || base == "MESSPNT.TMP" || base == "MESS.TMP" ||
+                    base == "FSCONFIG.HST" || base == "FARSPAN.JNL")) {
+            if (base == "FARSPAN.JNL") {
+                ++counts.journal;
+                counts.journalBytes += size;
+            } else if (kRecordFiles.count(base))
                 ++counts.record;
             else if (base == "FSCONFIG.HST")
                 ++counts.config;
@@ -391,6 +445,8 @@ int main(int argc, char** argv) {
         "syscalls=%ld\nopens=%ld\nconsole=%ld\nlogfile=%ld\nrecord=%ld\nmessage=%ld\nconfig=%ld\nother=%ld\n",
         counts.total, counts.opens, counts.console, counts.logfile, counts.record, counts.message,
         counts.config, counts.other);
+    std::printf("journal=%ld\njournal_bytes=%ld\nsyncs=%ld\nreserves=%ld\nunlinks=%ld\n", counts.journal,
+                counts.journalBytes, counts.syncs, counts.reserves, counts.unlinks);
     std::printf("unparsed=%ld\nplan_events=%zu\n", unparsed, plan.EventCount());
     std::printf("opens_detail=%s\n", Detail(counts.openDetail).c_str());
     std::printf("game_opens=%s\n", Detail(counts.gameOpens).c_str());

@@ -3,8 +3,10 @@
 // traced turn run made, with bare system calls and nothing else: no parsing,
 // no rules, no formatting. The mode chooses what is replayed:
 //   none   nothing: the cost of starting this program and mapping the plan
-//   bare   every record, message and configuration transfer, each file opened
-//          once at the start: the floor the turn run is measured against
+//   bare   every record, message and configuration transfer, and the
+//          journal's transfers, the syncs, reservations and the journal's
+//          removal that make them one transaction, each file opened once at
+//          the start: the floor the turn run is measured against
 //   names  bare, and the run's look-ups of file names where it made them
 //   files  bare, and the run's opens and closes where it made them
 //   opens  bare, names and files together
@@ -136,9 +138,16 @@ int main(int argc, char** argv) {
     const auto live = [&](const plan::Event& e) {
         if (e.file == plan::kConsole) return STDOUT_FILENO;
         if (!asTraced && e.category != plan::Naming) return e.file < byFile.size() ? byFile[e.file] : -1;
-        return e.fd >= 0 && static_cast<size_t>(e.fd) < byTracedFd.size()
-                   ? byTracedFd[static_cast<size_t>(e.fd)]
-                   : -1;
+        const int traced = e.fd >= 0 && static_cast<size_t>(e.fd) < byTracedFd.size()
+                               ? byTracedFd[static_cast<size_t>(e.fd)]
+                               : -1;
+        // A sync of the game directory whose descriptor came from a name
+        // search that this mode leaves out: the directory is opened once here.
+        if (traced < 0 && e.op == plan::Sync && e.file < byFile.size()) {
+            if (byFile[e.file] < 0) byFile[e.file] = ::open(p.files[e.file].c_str(), O_RDONLY | O_CLOEXEC);
+            return byFile[e.file];
+        }
+        return traced;
     };
 
     long failures = 0;
@@ -185,6 +194,16 @@ int main(int argc, char** argv) {
                 result = e.offset < 0
                              ? ::write(live(e), buffer.data(), e.size)
                              : ::pwrite(live(e), buffer.data(), e.size, static_cast<off_t>(e.offset));
+                break;
+            case plan::Sync:
+                result = ::fsync(live(e));
+                break;
+            case plan::Reserve:
+                result = ::fallocate(live(e), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(e.offset),
+                                     static_cast<off_t>(e.size));
+                break;
+            case plan::Unlink:
+                result = ::unlink(p.files[e.file].c_str());
                 break;
             default:
                 break;

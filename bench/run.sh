@@ -2,8 +2,11 @@
 # The benchmark of the worst game: writes the game at 100, 250 and 500 ships,
 # counts the record accesses of a run (the program's own count) and its system
 # calls (strace), derives from the traced calls the floor (the same transfers
-# with bare pread/pwrite), times farspan and the floor on fresh copies, and
-# prints the figures beside their targets. Usage: bench/run.sh BUILD_DIR
+# with bare pread/pwrite, and the journal's transfers, syncs, reservations and
+# removal that make the run one transaction), times farspan and the floor on
+# fresh copies, and prints the figures beside their targets and beside the run's
+# time before the transaction (bench/before-transaction.txt). Usage:
+# bench/run.sh BUILD_DIR
 # (a Release build with farspan and the fs_* benchmark programs in it).
 # BENCH_RUNS sets the number of timed runs of each program (default 21).
 set -euo pipefail
@@ -66,6 +69,10 @@ syscalls=$(field syscalls "$s")
 opens=$(field opens "$s")
 loglines=$(( $(field console "$s") + $(field logfile "$s") ))
 counted=$(( syscalls - opens - loglines ))
+syncs=$(field syncs "$s")
+# The run's time before its changes became one transaction, measured with this
+# script on this machine (the median of its runs): the file's first word.
+before_txn=$(awk 'NR == 1 { print $1 }' "$(dirname "$0")/before-transaction.txt")
 
 echo "bench: timing $runs runs of each program on fresh copies"
 plan="$work/plan.bin"
@@ -107,8 +114,12 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
   printf "  %-44s %-28s %s\n" "record accesses of a run (500 ships)" "$accesses" ""
   printf "  %-44s %-28s %s\n" "system calls per record access" "$per_access" "<= 1.05  $(verdict "$per_access <= 1.05")"
   printf "  %-44s %-28s %s\n" "farspan wall time" "$t_farspan ms" ""
-  printf "  %-44s %-28s %s\n" "floor: the same transfers, bare pread/pwrite" "$t_floor ms" ""
+  printf "  %-44s %-28s %s\n" "farspan before the transaction (today's)" "$before_txn ms" \
+    "now x$(calc "%.2f" "$t_farspan / $before_txn")"
+  printf "  %-44s %-28s %s\n" "floor: the same transfers and syncs, bare" "$t_floor ms" ""
   printf "  %-44s %-28s %s\n" "farspan / floor" "$ratio" "<= 1.30  $(verdict "$ratio <= 1.30")"
+  printf "  %-44s %-28s %s\n" "syncs of a run (files and directory)" "$syncs" \
+    "fixed: the journal, each changed file once, the directory twice"
   printf "  %-44s %-28s %s\n" "peak resident memory" "$rss_mib MiB" "< 4 MiB  $(verdict "$rss_kib < 4096")"
   printf "  %-44s %-28s %s\n" "time at 100 / 250 / 500 ships" "$t100 / $t250 / $t_farspan ms" ""
   printf "  %-44s %-28s %s\n" "ms per ship added 100-250 / 250-500" "$m1 / $m2 (x$growth)" \
@@ -125,6 +136,8 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
   echo "    transfers seen: $(field record "$s") record (the program counted $trace_transfers)," \
     "$(field message "$s") message ($trace_sent messages), $(field config "$s") configuration;" \
     "other calls: $(field other "$s")"
+  echo "    the transaction: journal $(field journal "$s") writes of $(field journal_bytes "$s") bytes," \
+    "$syncs syncs, $(field reserves "$s") reservations of room, $(field unlinks "$s") removal of the journal"
   echo "    file opens: $(field game_opens "$s")"
   echo "    naming/opening calls: $(field opens_detail "$s")"
   echo "  where farspan's time over the floor goes (the traced calls replayed bare, medians):"

@@ -36,7 +36,8 @@ ImageRunResult RunImage(const GameImage& image, const std::string& root);
 ImageRunResult RunDirectory(const std::string& root, const std::vector<float>& randoms);
 
 // The defined ends of a run: exit status 0 after "Farspan finished." and a
-// blank line, after "Aborting program.", or with the four console lines of a
-// log that cannot be opened; exit status 1 after the writer's one report line.
-// Returns what is wrong, empty when the run ended in one of these ways.
+// blank line; 1 after "Aborting program." or with the four console lines of a
+// log that cannot be opened; 3 after the abort block that says no file of the
+// game was changed. Returns what is wrong, empty when the run ended in one of
+// these ways.
 std::vector<std::string> CheckRunEnding(const ImageRunResult& result);

@@ -271,6 +271,10 @@ class PosixFileSystem : public FileSystem {
         return FsOk();
     }
 
+    bool MayWrite(const std::string& path) override {
+        return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    }
+
     std::string CurrentDirectory() override {
         std::vector<char> buffer(4096);
         if (::getcwd(buffer.data(), buffer.size()) == nullptr) return ".";

@@ -37,6 +37,9 @@ using Stream = SpawnOptions::Stream;
             case Stream::BrokenPipe:
                 ::dup2(brokenWrite, fd);
                 break;
+            case Stream::Given:
+                ::dup2(options.givenOut, fd);
+                break;
             case Stream::Closed:
                 break;
         }

@@ -15,8 +15,10 @@ struct SpawnOptions {
         Closed,      // not open at all
         Capture,     // a pipe read back by the test (stdout and stderr share one)
         BrokenPipe,  // a pipe whose reading end is already closed
+        Given,       // the descriptor given in givenOut
     };
     Stream in = Stream::Inherit, out = Stream::Capture, err = Stream::Capture;
+    int givenOut = -1;
     // Signals sent to the child before it runs: blocked across exec and left
     // pending, so the program meets them the moment it unblocks them.
     std::vector<int> pendingSignals;

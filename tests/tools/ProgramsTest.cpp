@@ -136,3 +136,30 @@ TEST(Programs, InstallPutsEveryStrippedProgramAndItsManualPageInPlace) {
                             std::filesystem::directory_iterator()),
               4);
 }
+
+TEST(Programs, TheAuxHostLineStartsFarspanThroughALinkToItsDosName) {
+    // The Linux set-up the README gives: the demo's game, initialised by
+    // fsconfig's own routines, has one AUXHOST2.INI line that starts farspan;
+    // run as a host runs it (split at blanks, the first word found on PATH,
+    // from the host's directory) with FARSPAN.EXE a link to farspan, it
+    // processes the game directory, whose name is in lower case.
+    programs::TempDirectory dir;
+    const auto host = dir.Path() / "host";
+    ASSERT_EQ(RunCommand(Program("tools/fsdemo-game") + " " + Quoted(host.string())).status, 0);
+    std::vector<std::string> farspanLines;
+    for (const std::string& line :
+         GameDir::SplitLines(GameDir::ReadBytes((host / "game" / "AUXHOST2.INI").string())))
+        if (line.rfind("FARSPAN.EXE", 0) == 0) farspanLines.push_back(line);
+    ASSERT_EQ(farspanLines, (std::vector<std::string>{"FARSPAN.EXE GAME"}));
+
+    std::filesystem::create_directory(dir.Path() / "bin");
+    std::filesystem::create_symlink(BuildDirectory() / "farspan", dir.Path() / "bin" / "FARSPAN.EXE");
+    const auto run =
+        RunCommand("cd " + Quoted(host.string()) + " && PATH=" + Quoted((dir.Path() / "bin").string()) +
+                   ":\"$PATH\" " + farspanLines[0]);
+    EXPECT_EQ(run.status, 0) << run.text;
+    const auto log = GameDir::SplitLines(GameDir::ReadBytes((host / "game" / "FARSPAN.LOG").string()));
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Path to be processed: GAME\\"), log.end());
+    EXPECT_EQ(log[log.size() - 2], "Farspan finished.");
+}
