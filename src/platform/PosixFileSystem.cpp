@@ -52,7 +52,7 @@ class PosixFile : public FileHandle {
 
     FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
         if (offset < 0) return {DosError::BadFileName, std::strerror(EINVAL)};
-        if (n == 0) return FsOk();  // an empty buffer may be no buffer at all
+        if (n == 0) return FsOk();  // an empty buffer may have no address at all
         auto* out = static_cast<unsigned char*>(buffer);
         std::memset(out, 0, n);
         size_t done = 0;
