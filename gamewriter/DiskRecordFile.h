@@ -24,6 +24,8 @@ class DiskRecordFile {
     DiskRecordFile& operator=(const DiskRecordFile&) = delete;
 
     const std::string& Path() const { return path_; }
+    // False when the system only let the file be opened for reading.
+    bool Writable() const { return writable_; }
     // Whether path still names the file this object holds open (false once
     // it was removed or replaced by another file).
     bool StillAtPath() const;

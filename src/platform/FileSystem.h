@@ -111,6 +111,13 @@ class FileSystem {
     virtual FsError ReadLink(const std::string& path, std::string& target) = 0;
     // The process's current directory as the system reports it.
     virtual std::string CurrentDirectory() = 0;
+    // Whether this process may open the file for writing, asked without
+    // opening it: the system's own answer for this user where it has one
+    // (a read-only mount included), else the owner's write permission.
+    virtual bool MayWrite(const std::string& path) {
+        EntryInfo info;
+        return !Inspect(path, info) && info.target == EntryKind::Regular && (info.mode & 0200) != 0;
+    }
     // The separator of native paths ('/' on POSIX, '\\' on Windows).
     virtual char Separator() const { return '/'; }
 };

@@ -52,6 +52,7 @@ class PosixFile : public FileHandle {
 
     FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
         if (offset < 0) return {DosError::BadFileName, std::strerror(EINVAL)};
+        if (n == 0) return FsOk();  // an empty buffer may have no address at all
         auto* out = static_cast<unsigned char*>(buffer);
         std::memset(out, 0, n);
         size_t done = 0;
@@ -268,6 +269,10 @@ class PosixFileSystem : public FileSystem {
         if (n < 0) return ErrorOf(errno);
         target.assign(buffer.data(), static_cast<size_t>(n));
         return FsOk();
+    }
+
+    bool MayWrite(const std::string& path) override {
+        return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
     }
 
     std::string CurrentDirectory() override {

@@ -17,7 +17,6 @@
 #include "hostio/GameFacts.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
-#include "platform/Entries.h"
 #include "platform/GameFiles.h"
 #include "platform/GameLock.h"
 #include "platform/Recovery.h"
@@ -83,7 +82,7 @@ FileFinding Find(const GameFiles& files, const Wanted& w) {
     // A link that leads nowhere is no file the run can use.
     if (f.link && info.target == EntryKind::Missing) f.kind = EntryKind::Other;
     f.size = info.size;
-    f.writable = f.kind == EntryKind::Regular && WritableByThisProcess(f.path);
+    f.writable = f.kind == EntryKind::Regular && files.System().MayWrite(f.path);
     return f;
 }
 

@@ -25,6 +25,7 @@ class ReadOnlyOverlay : public FileSystem {
         return below_.ReadLink(path, target);
     }
     std::string CurrentDirectory() override { return below_.CurrentDirectory(); }
+    bool MayWrite(const std::string& path) override { return below_.MayWrite(path); }
     char Separator() const override { return below_.Separator(); }
 
     // A file as the overlay has it.

@@ -318,3 +318,29 @@ TEST(EndToEnd, WithoutATerminalOneLineAndStatusTwo) {
         }
     }
 }
+
+TEST(EndToEnd, AGameDirectoryWithABlankKeepsItsAuxHostLine) {
+    // fsconfig "my game": OK saves FSCONFIG.HST there, leaves the FARSPAN.EXE
+    // line of AUXHOST2.INI as it was and says so in a box; the line at the end
+    // says the same.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    std::filesystem::create_directory(g.InRoot("my game"));
+    GameDir::WriteBytes(g.InRoot("my game/AUXHOST2.INI"), {'A', '\r', '\n'});
+    Tmux tmux;
+    tmux.Start(g.Root(), Fsconfig(Quoted("my game")));
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    tmux.Send("BTab BTab Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows(" AUXHOST2.INI Not Changed "); })) << Dump(tmux);
+    EXPECT_TRUE(tmux.Shows("contains a blank")) << Dump(tmux);
+    tmux.Send("Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); })) << Dump(tmux);
+    tmux.Send("n");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+    EXPECT_EQ(tmux.Status(), 0);
+    EXPECT_EQ(GameDir::ReadBytes(g.InRoot("my game/FSCONFIG.HST")).size(), 32u);
+    EXPECT_EQ(Text(GameDir::ReadBytes(g.InRoot("my game/AUXHOST2.INI"))), "A\r\n");
+    EXPECT_TRUE(tmux.Shows("Saved FSCONFIG.HST in " + g.InRoot("my game") +
+                           "; AUXHOST2.INI left as it was; the game's databases kept"))
+        << Dump(tmux);
+}

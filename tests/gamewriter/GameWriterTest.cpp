@@ -148,3 +148,24 @@ TEST(GameWriter, AFailingCheckOfATableCaseNamesTheCaseInput) {
         },
         "case input: \"FSCONFIG.HST cut to 31\"");
 }
+
+TEST(GameWriter, GetsAfterAChangeBySomeoneElseSeeTheChange) {
+    // A record got, then changed in place by another writer, then got again
+    // through the file kept open: the second get sees the change. A file
+    // got while read-only and made writable again takes a put.
+    GameDir g;
+    g.PutShip(1, MakeShip(1, 3, 10, 20));
+    EXPECT_EQ(static_cast<int>(g.Ship(1).Owner), 3);
+    {
+        DiskRecordFile other(g.InGame("SHIP.HST"));
+        other.Put(2, 1, MakeShip(1, 7, 10, 20));
+    }
+    EXPECT_EQ(static_cast<int>(g.Ship(1).Owner), 7);
+
+    fsys::permissions(g.InGame("SHIP.HST"), fsys::perms::owner_read, fsys::perm_options::replace);
+    EXPECT_EQ(static_cast<int>(g.Ship(1).Owner), 7);
+    fsys::permissions(g.InGame("SHIP.HST"), fsys::perms::owner_read | fsys::perms::owner_write,
+                      fsys::perm_options::replace);
+    g.PutShip(1, MakeShip(1, 9, 10, 20));
+    EXPECT_EQ(static_cast<int>(g.Ship(1).Owner), 9);
+}

@@ -3,6 +3,7 @@
 // would stop for.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -232,4 +233,44 @@ TEST(Checks, AMissingGameDirectoryStopsTheRun) {
     EXPECT_EQ(game.Lines(out).back(),
               "The next run would stop: There is no game directory nowhere (ROOT/nowhere): give the game's "
               "directory");
+}
+
+TEST(Checks, AFileTheRunMustChangeButMayNotIsAStopAsAnUnprivilegedUser) {
+    // As the unprivileged user "nobody" (when the test runs as root), on a
+    // world-readable game and a copy of fsstatus: SHIP.HST read-only stops
+    // the next run; PLANET.NM read-only is fine, the run only reads it.
+    struct Case {
+        const char* path;  // below the root
+        std::vector<std::string> checks;
+        int status;
+    };
+    const Case cases[] = {
+        {"GAME/SHIP.HST",
+         {"    STOP SHIP.HST (ROOT/GAME/SHIP.HST) is not writable: the run must change it; chmod u+w "
+          "ROOT/GAME/SHIP.HST"},
+         1},
+        {"PLANET.NM", {"    all good"}, 0},
+    };
+    namespace fsys = std::filesystem;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        StatusGame game;
+        const std::string program = game.g.InRoot("fsstatus");
+        fsys::copy_file(programs::BuildDirectory() / "fsstatus", program);
+        for (const auto& entry : fsys::recursive_directory_iterator(game.g.Root()))
+            fsys::permissions(entry.path(), entry.is_directory() || entry.path() == program
+                                                ? fsys::perms::all
+                                                : fsys::perms::owner_read | fsys::perms::owner_write |
+                                                      fsys::perms::group_read | fsys::perms::group_write |
+                                                      fsys::perms::others_read | fsys::perms::others_write);
+        fsys::permissions(game.g.Root(), fsys::perms::all);
+        fsys::permissions(game.g.Root() + "/" + c.path,
+                          fsys::perms::owner_read | fsys::perms::group_read | fsys::perms::others_read);
+        const std::string user =
+            ::geteuid() == 0 ? "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        const auto out = programs::RunCommand("cd " + programs::Quoted(game.g.Root()) + " && " + user +
+                                              programs::Quoted(program) + " GAME");
+        EXPECT_EQ(SectionOf(game.Lines(out), "Checks"), c.checks) << out.text;
+        EXPECT_EQ(out.status, c.status);
+    }
 }

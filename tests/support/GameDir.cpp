@@ -24,10 +24,13 @@ GameDir::~GameDir() {
     CloseFiles();
 }
 
-DiskRecordFile& GameDir::FileToPut(const std::string& path) const {
-    if (!open_ || open_->Path() != path || !open_->StillAtPath()) {
+DiskRecordFile& GameDir::FileFor(const std::string& path, DiskRecordFile::WhenMissing missing) const {
+    // A file kept open for reading only is opened again for a put: it may
+    // have been made writable since.
+    const bool forPut = missing == DiskRecordFile::WhenMissing::Create;
+    if (!open_ || open_->Path() != path || !open_->StillAtPath() || (forPut && !open_->Writable())) {
         open_.reset();
-        open_ = std::make_unique<DiskRecordFile>(path);
+        open_ = std::make_unique<DiskRecordFile>(path, missing);
     }
     return *open_;
 }

@@ -2,10 +2,11 @@
 // and HULLSPEC.DAT live) with a game directory "GAME" inside, host files set
 // record by record, and the results read back as bytes or records.
 //
-// Records put one after another into the same file go through one open of it
-// (the file is kept open until another file is put to, anything else of the
-// directory is done, or the file is removed or replaced); nothing is buffered,
-// so what a test or run reads next is what was put.
+// Records put to or got from the same file one after another go through one
+// open of it (the file is kept open until another file's record is put or
+// got, anything else of the directory is done, or the file is removed or
+// replaced); nothing is buffered, so what a test or run reads next is what was
+// put, and a get sees what a run wrote.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -57,14 +58,15 @@ class GameDir {
     // Record n (1-based) of a file with the given header size.
     template <typename R>
     void Put(const std::string& path, int64_t header, int n, const R& record) const {
-        FileToPut(path).Put(header, n, record);
+        FileFor(path, DiskRecordFile::WhenMissing::Create).Put(header, n, record);
     }
+    // Throws when the file is missing or ends before the record (and then
+    // creates nothing).
     template <typename R>
     R Get(const std::string& path, int64_t header, int n) const {
-        CloseFiles();
-        return DiskRecordFile(path, DiskRecordFile::WhenMissing::Fail).Get<R>(header, n);
+        return FileFor(path, DiskRecordFile::WhenMissing::Fail).Get<R>(header, n);
     }
-    // Closes the file kept open for puts (done by every member but Put).
+    // Closes the file kept open for puts and gets (done by every member but those).
     void CloseFiles() const { open_.reset(); }
 
     // Typed shortcuts for the game's files.
@@ -103,7 +105,7 @@ class GameDir {
     static std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes);
 
   private:
-    DiskRecordFile& FileToPut(const std::string& path) const;
+    DiskRecordFile& FileFor(const std::string& path, DiskRecordFile::WhenMissing missing) const;
     TemporaryDirectory dir_{"fsgame"};
     std::string root_;
     mutable std::unique_ptr<DiskRecordFile> open_;
