@@ -3,11 +3,13 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 #include "config_editor/FormTables.h"
 #include "config_editor/LoadConfig.h"
 #include "config_editor/NewGame.h"
+#include "config_editor/Saving.h"
 #include "core/CommandLine.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
@@ -120,10 +122,16 @@ void MainForm::Load() {
     Place();
     state_.app.Load(toggles_.form());
     state_.app.Load(minerals_.form());
-    if (const auto stored = LoadConfig(state_)) {
-        for (const NumericField& field : MainFormFields()) form_[field.box].Text = FieldText(field, *stored);
-        toggles_.ShowConfig(*stored);
-        minerals_.ShowConfig(*stored);
+    {
+        // The lock is held while the files are read, after the recovery of an interrupted run.
+        SaveSession session(state_.Files());
+        ReportSession(session);
+        if (const auto stored = LoadConfig(state_)) {
+            for (const NumericField& field : MainFormFields())
+                form_[field.box].Text = FieldText(field, *stored);
+            toggles_.ShowConfig(*stored);
+            minerals_.ShowConfig(*stored);
+        }
     }
     for (const NumericField& field : MainFormFields())
         StoreUnchecked(field, form_[field.box].Text, state_.working);
@@ -241,15 +249,38 @@ bool MainForm::CheckWholeConfig() {
     return false;
 }
 
+bool MainForm::ReportSession(const SaveSession& session) {
+    if (!session.RecoveryLine().empty())
+        state_.app.MessageBox(session.RecoveryLine(), "Interrupted Run", MessageButtons::Ok);
+    if (session.Current() == SaveSession::State::Stopped) {
+        state_.outcome = session.RecoveryLine() + " Nothing saved";
+        state_.app.End(kSaveStatusJournalKept);
+    }
+    if (session.Current() == SaveSession::State::Locked) {
+        state_.app.MessageBox(LockText::kRefused, "Game Locked", MessageButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
 void MainForm::Ok() {
     if (!CheckWholeConfig()) return;
     if (!CheckOneSpellingEach()) return;
     const std::string directory = state_.Files().Directory();
     std::string saved;
     try {
-        SaveConfig(state_.Files(), state_.working);
-        if (state_.gamePath.find(' ') != std::string::npos) {
-            // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
+        // The lock and the recovery are those of the directory saved to; a
+        // game locked now keeps the form.
+        std::optional<SaveSession> session(std::in_place, state_.Files());
+        if (!ReportSession(*session)) return;
+        // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
+        const bool blank = !CanBeCarriedOnTheHostLine(state_.gamePath);
+        session->Save([&](const GameFiles& files) {
+            SaveConfig(files, state_.working);
+            if (!blank) UpdateAuxHost(files);
+        });
+        session.reset();
+        if (blank) {
             saved = "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
             state_.outcome = saved;
             state_.app.MessageBox(
@@ -261,7 +292,6 @@ void MainForm::Ok() {
                     "that path, or put the line FARSPAN.EXE and that path into AUXHOST2.INI yourself.",
                 "AUXHOST2.INI Not Changed", MessageButtons::Ok);
         } else {
-            UpdateAuxHost(state_.Files());
             saved = "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory;
         }
         state_.outcome = saved + "; the game's databases kept";
@@ -275,21 +305,35 @@ void MainForm::Ok() {
             }
         }
         if (newGame) {
+            // The new game's three files take effect together or not at all.
+            session.emplace(state_.Files());
+            if (!ReportSession(*session)) state_.app.End(kSaveStatusLocked);
             const bool allowAncient = state_.working.AllowAncient != 0;
-            const AncientPlacement ancient = PlaceAncientFarspan(state_.Files(), allowAncient);
+            AncientPlacement ancient;
+            session->Save([&](const GameFiles& files) {
+                ancient = PlaceAncientFarspan(files, allowAncient);
+                // No room: the clean-up of UFO.HST stands, the databases are kept.
+                if (ancient.noRoom) return;
+                InitFarspanDatabase(files, state_.working.NumberOfFarspans, allowAncient, ancient,
+                                    state_.environment.uniform);
+                InitAlienDatabase(files);
+            });
+            session.reset();
             if (ancient.noRoom) {
                 state_.outcome = saved + "; no room for the ancient farspan in UFO.HST: the databases kept";
                 state_.app.MessageBox(kNoRoom, "No Room For Farspan", MessageButtons::Ok);
                 state_.app.End(1);
             }
-            InitFarspanDatabase(state_.Files(), state_.working.NumberOfFarspans, allowAncient, ancient,
-                                state_.environment.uniform);
-            InitAlienDatabase(state_.Files());
             state_.outcome = saved + "; new game databases created";
         }
     } catch (const EditorFileError& error) {
         state_.outcome = saved.empty() ? FileErrorLine(error) : saved + "; " + FileErrorLine(error);
         EndAfterFileError(error);
+    } catch (const SaveNotCompleted& stopped) {
+        state_.outcome = FileErrorLine(stopped.error) + "; " + kSaveNotCompleted;
+        state_.app.MessageBox(FileErrorText(stopped.error) + "\r\n\r\n" + kSaveNotCompleted, "File Error",
+                              MessageButtons::Ok);
+        state_.app.End(kSaveStatusJournalKept);
     }
     state_.app.End(0);
 }

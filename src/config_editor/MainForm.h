@@ -8,6 +8,7 @@
 
 #include "config_editor/EditorState.h"
 #include "config_editor/MineralsForm.h"
+#include "config_editor/Saving.h"
 #include "config_editor/TogglesForm.h"
 
 class MainForm {
@@ -30,6 +31,9 @@ class MainForm {
     // Each file OK writes has one spelling in the game directory; a box otherwise.
     bool CheckOneSpellingEach();
     void Ok();
+    // Shows what the lock and recovery found; false when another program
+    // holds the game. Ends the editor when recovery had to stop.
+    bool ReportSession(const SaveSession& session);
     [[noreturn]] void EndAfterFileError(const EditorFileError& error);
 
     EditorState& state_;

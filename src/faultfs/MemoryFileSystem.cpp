@@ -417,6 +417,7 @@ void MemoryFileSystem::LosePower(const PowerLoss& pattern) {
     std::mt19937_64 random(pattern.seed);
     auto kept = [&](size_t index) {
         if (pattern.keep == PowerLoss::Keep::Prefix) return index < pattern.prefix;
+        if (pattern.keep == PowerLoss::Keep::Mask) return index < 64 && ((pattern.seed >> index) & 1) != 0;
         return (random() & 1) != 0;
     };
     // Every file still reachable, in a fixed order, so that a seed always

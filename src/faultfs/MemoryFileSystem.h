@@ -31,10 +31,11 @@ using MemorySnapshot = std::map<std::string, MemoryEntry>;
 
 // Which of the changes since the last sync survive a power loss.
 struct PowerLoss {
-    enum class Keep { Prefix, RandomSubset };
+    enum class Keep { Prefix, RandomSubset, Mask };
     Keep keep = Keep::Prefix;
     size_t prefix = 0;  // Prefix: this many of each file's and directory's unsynced changes (clamped)
-    uint64_t seed = 0;  // RandomSubset: each change kept or lost by this seed
+    uint64_t seed = 0;  // RandomSubset: each change kept or lost by this seed;
+                        // Mask: change i of each file and directory kept when bit i is set
 };
 
 class MemoryFileSystem : public FileSystem {

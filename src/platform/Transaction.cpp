@@ -427,6 +427,7 @@ CommitResult Transaction::Commit() {
         Overlay& o = *changed[i];
         const JournalFile& file = journal.files[i];
         if (file.created || file.removed) {
+            createdOrRemoved_ = true;
             const std::string directory = DirectoryOfPath(o.path, base_.Separator());
             if (std::find(directories.begin(), directories.end(), directory) == directories.end())
                 directories.push_back(directory);
@@ -449,6 +450,12 @@ FsError Transaction::Close() {
     if (!begun_) return FsOk();
     journal_.reset();
     begun_ = false;
+    // Files created or removed must stay so before the journal can go.
+    if (directories_.size() > 1 || createdOrRemoved_) {
+        for (const std::string& directory : directories_) {
+            if (FsError e = SyncDirectoryCounted(directory)) return e;
+        }
+    }
     if (FsError e = base_.Unlink(journalPath_)) return e;
     // Every file is complete; a journal whose removal a power cut loses is
     // only completed once more, to the same files.

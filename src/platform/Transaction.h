@@ -7,10 +7,10 @@
 // files, room for growth) comes before its commit point; after it, the files
 // are brought to the new state in place, so modes and symbolic links stay.
 //
-// Syncs per commit: the journal once (twice when it creates files), each
-// changed file once, the journal's directory once; Begin syncs the directory
-// once more, so that an interruption from the start on is found by the next
-// start.
+// Syncs per commit: the journal once, each changed file once, the journal's
+// directory once; when the commit creates or removes files, the journal and
+// the directory once more. Begin syncs the directory once more, so that an
+// interruption from the start on is found by the next start.
 #pragma once
 #include <functional>
 #include <map>
@@ -95,6 +95,7 @@ class Transaction : public FileSystem {
     std::unique_ptr<FileHandle> journal_;
     std::map<std::string, std::shared_ptr<Overlay>> files_;
     std::vector<std::string> directories_;  // to sync once the journal is removed
+    bool createdOrRemoved_ = false;         // and before, when the commit created or removed files
     std::function<bool()> gate_;
     int syncs_ = 0;
     int64_t journalBytes_ = 0;

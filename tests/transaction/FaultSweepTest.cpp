@@ -110,28 +110,30 @@ TEST(FaultSweep, KilledAtEveryChangeTheNextStartFindsBeforeOrCompleted) {
 }
 
 TEST(FaultSweep, PowerLostAtEveryChangeKeepingEveryPrefixAndRandomSubsets) {
+    // Every prefix; every subset where a file or directory holds at most six
+    // unsynced changes, seeded random subsets beyond.
     const int64_t changes = ChangesOfAWholeRun();
     for (int64_t n = 1; n <= changes + 1; ++n) {
-        for (int pattern = 0;; ++pattern) {
+        size_t most = 0;
+        {
+            MemoryFileSystem probe;
+            SetUpGame(probe);
+            probe.KillAtChange(n);
+            CommitResult ignored;
+            Play(probe, ignored);
+            most = probe.MostUnsyncedChanges();
+        }
+        const std::vector<PowerLoss> losses = LossesFor(most, static_cast<uint64_t>(n) * 1000);
+        for (size_t k = 0; k < losses.size(); ++k) {
             MemoryFileSystem fs;
             SetUpGame(fs);
             fs.KillAtChange(n);
             CommitResult result;
             Play(fs, result);
-            const size_t most = fs.MostUnsyncedChanges();
-            PowerLoss loss;
-            constexpr int kSeeds = 6;
-            if (static_cast<size_t>(pattern) <= most) {
-                loss.prefix = static_cast<size_t>(pattern);
-            } else if (pattern <= static_cast<int>(most) + kSeeds) {
-                loss.keep = PowerLoss::Keep::RandomSubset;
-                loss.seed = static_cast<uint64_t>(n * 1000 + pattern);
-            } else {
-                break;
-            }
-            fs.LosePower(loss);
-            CheckAfterRecovery(
-                fs, "power lost at change " + std::to_string(n) + ", pattern " + std::to_string(pattern));
+            fs.LosePower(losses[k]);
+            CheckAfterRecovery(fs,
+                               "power lost at change " + std::to_string(n) + ", loss " + std::to_string(k));
+            if (HasFailure()) return;
         }
     }
 }

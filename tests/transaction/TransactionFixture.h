@@ -40,6 +40,22 @@ inline void SetUpGame(MemoryFileSystem& fs) {
     fs.AddFile("/game/AUXHOST2.INI", Text("A\r\nfarspan.exe D:\\OLD\r\nB\r\n"));
 }
 
+// The power losses to try when a file or directory holds at most `most`
+// unsynced changes: every prefix; every subset up to six changes, seeded
+// random subsets beyond.
+inline std::vector<PowerLoss> LossesFor(size_t most, uint64_t seedBase) {
+    std::vector<PowerLoss> losses;
+    for (size_t p = 0; p <= most; ++p) losses.push_back({PowerLoss::Keep::Prefix, p, 0});
+    if (most <= 6) {
+        for (uint64_t mask = 0; mask < (uint64_t{1} << most); ++mask)
+            losses.push_back({PowerLoss::Keep::Mask, 0, mask});
+    } else {
+        for (uint64_t seed = 1; seed <= 24; ++seed)
+            losses.push_back({PowerLoss::Keep::RandomSubset, 0, seedBase + seed});
+    }
+    return losses;
+}
+
 // Opens path and writes bytes at offset (an empty write only opens); the
 // first error, as a run meets it.
 inline FsError TryWrite(FileSystem& fs, const std::string& path, int64_t offset,

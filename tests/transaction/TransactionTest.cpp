@@ -160,9 +160,10 @@ TEST(Transaction, TheSyncsOfACommitDoNotGrowWithTheWrites) {
     struct Case {
         int records;
         bool creates;
-        int syncs;  // Begin's directory, journal, two files, directory; one more to create
+        int syncs;  // Begin's directory, journal, two files, directory; to create, the journal and directory
+                    // once more
     };
-    const Case cases[] = {{1, false, 5}, {50, false, 5}, {500, false, 5}, {500, true, 7}};
+    const Case cases[] = {{1, false, 5}, {50, false, 5}, {500, false, 5}, {500, true, 8}};
     for (const Case& c : cases) {
         MemoryFileSystem fs;
         SetUpGame(fs);

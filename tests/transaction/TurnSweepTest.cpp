@@ -19,15 +19,23 @@ struct Game {
     int64_t changes = 0;           // of a whole turn
 };
 
-Game MakeGame(uint64_t seed) {
+// withoutMessages: the host's message files are missing, so the turn creates them.
+Game MakeGame(uint64_t seed, bool withoutMessages) {
     Game game;
     game.image = GenerateGame(seed).image;
+    if (withoutMessages) {
+        game.image.files.erase("GAME/MESSPNT.TMP");
+        game.image.files.erase("GAME/MESS.TMP");
+    }
     MemoryFileSystem fs;
     LoadImage(fs, game.image);
     game.before = GameState(fs);
     const MemoryTurn turn = PlayTurn(fs, game.image.randoms);
     EXPECT_EQ(turn.status, 0) << Joined(turn.console);
     game.after = GameState(fs);
+    if (withoutMessages) {
+        EXPECT_EQ(game.after.count("/w/GAME/MESS.TMP"), 1u) << "the turn creates no message file";
+    }
     game.changes = fs.Changes();
     return game;
 }
@@ -36,7 +44,8 @@ Game MakeGame(uint64_t seed) {
 const std::vector<Game>& Games() {
     static const std::vector<Game> games = [] {
         std::vector<Game> out;
-        for (uint64_t seed : {5u, 24u}) out.push_back(MakeGame(seed));
+        out.push_back(MakeGame(5, false));
+        out.push_back(MakeGame(24, true));
         return out;
     }();
     return games;

@@ -1,0 +1,39 @@
+#include "config_editor/Saving.h"
+
+#include "platform/Recovery.h"
+#include "platform/Transaction.h"
+
+SaveSession::SaveSession(const GameFiles& files) : files_(files) {
+    FileSystem& fs = files.System();
+    const FsError locked = lock_.Take(fs, files.PathOf(kLockFileName));
+    if (locked.dos == DosError::FileAlreadyOpen) {
+        state_ = State::Locked;
+        return;
+    }
+    // Without a lock file (a directory the editor may not write) there is no
+    // run to recover either; the save itself meets the error.
+    if (locked) return;
+    const RecoveryResult recovered = RecoverInterruptedRun(fs, files.PathOf(kJournalFileName));
+    if (const char* line = recovered.Line()) recoveryLine_ = line;
+    if (recovered.outcome == RecoveryResult::Outcome::FilesChanged ||
+        recovered.outcome == RecoveryResult::Outcome::Failed)
+        state_ = State::Stopped;
+}
+
+void SaveSession::Save(const std::function<void(const GameFiles&)>& steps) {
+    Transaction transaction(files_.System(), files_.PathOf(kJournalFileName));
+    if (FsError e = transaction.Begin()) throw EditorFileError{kJournalFileName, e.dos, e.system};
+    const GameFiles through(transaction, files_.CurrentDirectory(), files_.Typed(), files_.GamePath());
+    try {
+        steps(through);
+    } catch (...) {
+        transaction.Abandon();
+        throw;
+    }
+    const CommitResult committed = transaction.Commit();
+    if (committed.outcome == CommitResult::Outcome::Undone)
+        throw EditorFileError{committed.fileName, committed.error.dos, committed.error.system};
+    if (committed.outcome == CommitResult::Outcome::Interrupted)
+        throw SaveNotCompleted{{committed.fileName, committed.error.dos, committed.error.system}};
+    transaction.Close();
+}

@@ -1,0 +1,58 @@
+// fsconfig's saving as transactions of the same kind as a turn: the game's
+// lock is held only while the editor reads the files and while it saves,
+// recovery of an interrupted run or save comes first, and each group of
+// saves (those of OK, then those of a new game) reaches the files wholly or
+// not at all. A file the editor replaces keeps its mode and its link.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "config_editor/Initialisation.h"
+#include "platform/GameFiles.h"
+#include "platform/GameLock.h"
+
+// A save that passed its commit point but could not write every file: the
+// journal stays and the next start completes it.
+struct SaveNotCompleted {
+    EditorFileError error;
+};
+
+// fsconfig's exit statuses of the saving.
+constexpr int kSaveStatusLocked = 4;       // the game was locked at the new game's saves
+constexpr int kSaveStatusJournalKept = 5;  // recovery impossible, or a save failed after its commit point
+
+constexpr const char* kSaveNotCompleted =
+    "The save is recorded but not all of it reached the files; the next start of farspan or fsconfig "
+    "completes "
+    "it.";
+
+class SaveSession {
+  public:
+    enum class State {
+        Ready,    // the lock is held and nothing awaits recovery
+        Locked,   // another farspan or fsconfig holds the game
+        Stopped,  // recovery found files changed since, or failed: the journal is kept
+    };
+
+    // Takes the lock of the game directory and recovers an interrupted run there.
+    explicit SaveSession(const GameFiles& files);
+
+    State Current() const { return state_; }
+    // The line recovery printed (empty when there was nothing to recover).
+    const std::string& RecoveryLine() const { return recoveryLine_; }
+
+    // Runs steps on the game's files through one transaction and commits it.
+    // A file error before the commit point throws EditorFileError, with
+    // nothing of the steps written; one after it throws SaveNotCompleted.
+    // Whatever steps throw otherwise (or what they return false for) leaves
+    // the files as they were.
+    void Save(const std::function<void(const GameFiles&)>& steps);
+
+    void Release() { lock_.Release(); }
+
+  private:
+    const GameFiles files_;
+    GameLock lock_;
+    State state_ = State::Ready;
+    std::string recoveryLine_;
+};

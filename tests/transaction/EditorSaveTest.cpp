@@ -1,0 +1,227 @@
+// fsconfig's two saves as transactions: the saves of OK (FSCONFIG.HST and
+// AUXHOST2.INI) and the new game's (UFO.HST, FARSPAN.HST, ALIENSHP.HST), swept
+// with kills, power losses and failing calls in the in-memory file system; a
+// replaced file keeps its mode and its link, FSCONFIG.HST its tail. On the
+// forms: a game locked at OK keeps the form, and an interrupted save is
+// recovered in a box before the form.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "TransactionFixture.h"
+#include "config_editor/EditorHarness.h"
+#include "config_editor/Saving.h"
+#include "data/UfoMirror.h"
+#include "platform/Recovery.h"
+
+namespace {
+
+const std::string kGame = "/w/GAME";
+
+void SetUpEditorGame(MemoryFileSystem& fs) {
+    fs.AddDirectory("/w");
+    fs.AddDirectory(kGame);
+    fs.AddDirectory("/shared");
+    fs.AddFile(kGame + "/FSCONFIG.HST", Bytes(40, 0x33));
+    fs.AddFile("/shared/auxhost2.ini", Text("A\r\nfarspan.exe D:\\OLD\r\nB\r\n"), 0600);
+    fs.AddSymbolicLink(kGame + "/AUXHOST2.INI", "/shared/auxhost2.ini");
+    std::vector<uint8_t> ufos;
+    for (int n = 1; n <= 12; ++n) {
+        UfoObjectRecord r{};
+        r.Color = 3;
+        r.ParentId = n == 4 ? kFarspanParentId : 55;
+        const auto* p = reinterpret_cast<const uint8_t*>(&r);
+        ufos.insert(ufos.end(), p, p + sizeof r);
+    }
+    fs.AddFile(kGame + "/UFO.HST", ufos, 0640);
+    fs.AddFile(kGame + "/FARSPAN.HST", Bytes(14 * 40, 0x44), 0600);
+}
+
+struct EditorSave {
+    const char* what;
+    std::function<void(const GameFiles&)> steps;
+};
+
+const EditorSave kSaves[] = {
+    {"the saves of OK",
+     [](const GameFiles& files) {
+         SaveConfig(files, GameDir::DefaultConfig());
+         UpdateAuxHost(files);
+     }},
+    {"the new game's saves",
+     [](const GameFiles& files) {
+         const AncientPlacement ancient = PlaceAncientFarspan(files, true);
+         InitFarspanDatabase(files, 10, true, ancient, [] { return 0.25f; });
+         InitAlienDatabase(files);
+     }},
+};
+
+// Saves through a session of fsconfig; false when killed.
+bool SaveOnce(MemoryFileSystem& fs, const EditorSave& save) {
+    try {
+        SaveSession session(GameFiles(fs, "/w", "GAME", "GAME\\"));
+        if (session.Current() != SaveSession::State::Ready) return true;
+        session.Save(save.steps);
+    } catch (const SimulatedKill&) {
+        return false;
+    } catch (const EditorFileError&) {
+    } catch (const SaveNotCompleted&) {
+    }
+    return true;
+}
+
+struct States {
+    MemorySnapshot before, after;
+    int64_t changes = 0;
+};
+
+States StatesOf(const EditorSave& save) {
+    States s;
+    MemoryFileSystem fs;
+    SetUpEditorGame(fs);
+    s.before = fs.Snapshot();
+    SaveOnce(fs, save);
+    s.after = fs.Snapshot();
+    s.after.erase(kGame + "/FARSPAN.LCK");
+    s.changes = fs.Changes();
+    return s;
+}
+
+// The next start of fsconfig on the game: its recovery; then the files must
+// be the state before the save or after it.
+void CheckNextStart(MemoryFileSystem& fs, const States& s, const std::string& what) {
+    fs.ClearFaults();
+    const bool journal = fs.Exists(kGame + "/FARSPAN.JNL");
+    SaveSession session(GameFiles(fs, "/w", "GAME", "GAME\\"));
+    session.Release();
+    EXPECT_EQ(session.Current(), SaveSession::State::Ready) << what;
+    MemorySnapshot now = fs.Snapshot();
+    now.erase(kGame + "/FARSPAN.LCK");
+    const bool before = now == s.before;
+    const bool after = now == s.after;
+    EXPECT_TRUE(before || after) << what << ": neither before nor after the save";
+    if (journal) {
+        const std::string& line = session.RecoveryLine();
+        EXPECT_TRUE((line == RecoveryText::kUndone && before) || (line == RecoveryText::kCompleted && after))
+            << what << ": " << line;
+    }
+}
+
+TEST(EditorSave, AReplacedFileKeepsItsModeAndItsLinkAndFsconfigHstItsTail) {
+    for (const EditorSave& save : kSaves) {
+        const States s = StatesOf(save);
+        EXPECT_EQ(s.after.at(kGame + "/AUXHOST2.INI").kind, EntryKind::SymbolicLink) << save.what;
+        EXPECT_EQ(s.after.at("/shared/auxhost2.ini").mode, 0600u) << save.what;
+        EXPECT_EQ(s.after.at(kGame + "/UFO.HST").mode, 0640u) << save.what;
+        EXPECT_EQ(s.after.at(kGame + "/FARSPAN.HST").mode, 0600u) << save.what;
+        EXPECT_FALSE(s.after.count(kGame + "/FARSPAN.JNL")) << save.what;
+        EXPECT_NE(s.after, s.before) << save.what;
+    }
+    const States ok = StatesOf(kSaves[0]);
+    const std::vector<uint8_t>& config = ok.after.at(kGame + "/FSCONFIG.HST").bytes;
+    ASSERT_EQ(config.size(), 40u);
+    EXPECT_EQ(std::vector<uint8_t>(config.begin() + 32, config.end()), Bytes(8, 0x33));
+    const std::vector<uint8_t>& aux = ok.after.at("/shared/auxhost2.ini").bytes;
+    EXPECT_EQ(std::string(aux.begin(), aux.end()), "A\r\nFARSPAN.EXE GAME\r\nB\r\n");
+    const States newGame = StatesOf(kSaves[1]);
+    EXPECT_EQ(newGame.after.at(kGame + "/FARSPAN.HST").bytes.size(), 140u);
+    EXPECT_EQ(newGame.after.at(kGame + "/ALIENSHP.HST").bytes, Bytes(120, 0));
+}
+
+TEST(EditorSave, KilledOrPoweredOffAtEveryChangeEachSaveIsWholeOrNotAtAll) {
+    for (const EditorSave& save : kSaves) {
+        const States s = StatesOf(save);
+        for (int64_t n = 1; n <= s.changes; ++n) {
+            {
+                MemoryFileSystem fs;
+                SetUpEditorGame(fs);
+                fs.KillAtChange(n);
+                EXPECT_FALSE(SaveOnce(fs, save)) << save.what << " " << n;
+                fs.Revive();
+                CheckNextStart(fs, s, std::string(save.what) + ", killed at change " + std::to_string(n));
+            }
+            MemoryFileSystem probe;
+            SetUpEditorGame(probe);
+            probe.KillAtChange(n);
+            SaveOnce(probe, save);
+            const std::vector<PowerLoss> losses =
+                LossesFor(probe.MostUnsyncedChanges(), static_cast<uint64_t>(n) * 31);
+            for (size_t k = 0; k < losses.size(); ++k) {
+                MemoryFileSystem fs;
+                SetUpEditorGame(fs);
+                fs.KillAtChange(n);
+                SaveOnce(fs, save);
+                fs.LosePower(losses[k]);
+                CheckNextStart(fs, s,
+                               std::string(save.what) + ", power lost at change " + std::to_string(n) +
+                                   ", loss " + std::to_string(k));
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+TEST(EditorSave, EachFailingReadWriteSyncAndOpenLeavesTheSaveWholeOrNotAtAll) {
+    for (const EditorSave& save : kSaves) {
+        const States s = StatesOf(save);
+        for (auto operation : {MemoryFileSystem::Operation::Read, MemoryFileSystem::Operation::Write,
+                               MemoryFileSystem::Operation::Sync, MemoryFileSystem::Operation::Open}) {
+            for (int64_t n = 1;; ++n) {
+                MemoryFileSystem fs;
+                SetUpEditorGame(fs);
+                fs.FailAt(operation, n, {DosError::DeviceIo, "Input/output error"});
+                SaveOnce(fs, save);
+                const bool reached = fs.Count(operation) >= n;
+                CheckNextStart(fs, s,
+                               std::string(save.what) + ", operation " +
+                                   std::to_string(static_cast<int>(operation)) + " failing at " +
+                                   std::to_string(n));
+                if (HasFailure() || !reached) break;
+            }
+        }
+    }
+}
+
+void PressOk(MemoryScreen& s) {
+    s.Click(MainCells::kOkRow + 1, MainCells::kOkColumn + 3);
+}
+
+TEST(EditorSave, AGameLockedAtOkKeepsTheFormAndTheFilesAsTheyWere) {
+    // Another program holds the game's lock: OK shows the box, the form stays,
+    // nothing is written; once the lock is free, OK saves.
+    EditorRun r;
+    GameLock other;
+    ASSERT_FALSE(other.Take(SystemFileSystem(), r.g.InGame("FARSPAN.LCK")));
+    PressOk(r.screen);
+    r.screen.Then([&] {
+        EXPECT_TRUE(r.screen.Shows("Another farspan or fsconfig is working on this game;"));
+        EXPECT_TRUE(r.screen.Shows("─ Game Locked ─"));
+        EXPECT_FALSE(GameDir::Exists(r.g.InGame("FSCONFIG.HST")));
+    });
+    r.screen.Keys({Key::Enter});
+    r.screen.Then([&] {
+        EXPECT_TRUE(r.Main().Visible());
+        other.Release();
+    });
+    PressOk(r.screen);
+    r.screen.Then([&] { EXPECT_TRUE(GameDir::Exists(r.g.InGame("FSCONFIG.HST"))); });
+    r.screen.Keys({Key::Escape});
+    r.Execute();
+}
+
+TEST(EditorSave, AnInterruptedRunIsRecoveredInABoxBeforeTheForm) {
+    // A journal left by a run killed before its commit point: the box says it
+    // was undone, and the journal is gone before the form is shown.
+    EditorRun r;
+    GameDir::WriteBytes(r.g.InGame("FARSPAN.JNL"), {});
+    r.screen.Then([&] {
+        EXPECT_TRUE(r.screen.Shows("Recovered an interrupted run: its changes were undone."));
+        EXPECT_FALSE(GameDir::Exists(r.g.InGame("FARSPAN.JNL")));
+    });
+    r.screen.Keys({Key::Enter});
+    r.screen.Then([&] { EXPECT_TRUE(r.Main().Visible()); });
+    r.screen.Keys({Key::Escape});
+    r.Execute();
+}
+
+}  // namespace
