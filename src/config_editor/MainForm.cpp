@@ -274,7 +274,7 @@ void MainForm::Ok() {
         std::optional<SaveSession> session(std::in_place, state_.Files());
         if (!ReportSession(*session)) return;
         // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
-        const bool blank = state_.gamePath.find(' ') != std::string::npos;
+        const bool blank = !CanBeCarriedOnTheHostLine(state_.gamePath);
         session->Save([&](const GameFiles& files) {
             SaveConfig(files, state_.working);
             if (!blank) UpdateAuxHost(files);

@@ -63,6 +63,12 @@ int main(int argc, char** argv) {
     FileSystem& fs = SystemFileSystem();
     const std::string directory = args.gameDirectory.empty() ? "." : args.gameDirectory;
     const GameFiles game(fs, fs.CurrentDirectory(), directory, directory);
+    if (const auto& clash = game.DirectoryClash()) {
+        std::cerr << "fsmessages: the game directory '" << directory << "' could be any of these:\n";
+        for (const std::string& path : clash->paths) std::cerr << "    " << path << "\n";
+        std::cerr << "Give its name exactly as it is spelled.\n";
+        return kStatusBadArgument;
+    }
     if (!game.DirectoryExists()) {
         std::cerr << "fsmessages: no game directory '" << directory << "'\n";
         return kStatusBadArgument;

@@ -1,5 +1,7 @@
 #include "platform/GameFiles.h"
 
+#include <map>
+
 #include "platform/Path.h"
 
 GameFiles::GameFiles(FileSystem& fs, std::string currentDirectory, std::string typed, std::string gamePath)
@@ -44,9 +46,12 @@ FsError GameFiles::Open(const std::string& name, OpenFor mode, std::unique_ptr<F
 }
 
 std::optional<NameClash> GameFiles::FileClash(const std::vector<std::pair<std::string, Where>>& files) const {
+    // Each directory is listed once for all its names.
+    std::map<Where, std::vector<std::string>> listed;
     for (const auto& [name, where] : files) {
         const std::string& directory = DirectoryFor(where);
-        const EntryLookup found = LookUpEntry(*fs_, directory, name, NameKind::Dos);
+        if (!listed.count(where) && fs_->List(directory, listed[where])) listed[where].clear();
+        const EntryLookup found = MatchAmong(listed[where], name);
         if (found.clashing.empty()) continue;
         NameClash clash;
         clash.name = name;

@@ -42,12 +42,17 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 
 EntryLookup LookUpEntry(FileSystem& fs, const std::string& directory, const std::string& name,
                         NameKind kind) {
+    if (name == "." || name == "..") return {name, {}};
+    // A typed name that exists as written needs no listing.
+    if (kind == NameKind::Typed && Exists(fs, JoinPath(directory, name))) return {name, {}};
+    std::vector<std::string> entries;
+    if (fs.List(directory.empty() ? "." : directory, entries)) return {name, {}};
+    return MatchAmong(entries, name);
+}
+
+EntryLookup MatchAmong(const std::vector<std::string>& entries, const std::string& name) {
     EntryLookup result{name, {}};
     if (name == "." || name == "..") return result;
-    // A typed name that exists as written needs no listing.
-    if (kind == NameKind::Typed && Exists(fs, JoinPath(directory, name))) return result;
-    std::vector<std::string> entries;
-    if (fs.List(directory.empty() ? "." : directory, entries)) return result;
     std::vector<std::string> matches;
     for (const std::string& entry : entries) {
         if (EqualNoCase(entry, name)) matches.push_back(entry);

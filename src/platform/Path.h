@@ -31,6 +31,8 @@ struct EntryLookup {
 };
 
 EntryLookup LookUpEntry(FileSystem& fs, const std::string& directory, const std::string& name, NameKind kind);
+// The same for a DOS name among a directory's entries already listed.
+EntryLookup MatchAmong(const std::vector<std::string>& entries, const std::string& name);
 
 // A name resolved component by component from a base directory.
 struct PathLookup {

@@ -86,6 +86,12 @@ FileFinding Find(const GameFiles& files, const Wanted& w) {
     return f;
 }
 
+std::string Listed(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const std::string& p : paths) text += (text.empty() ? "" : ", ") + p;
+    return text;
+}
+
 const FileFinding* Finding(const GameStatus& status, const std::string& name) {
     for (const FileFinding& f : status.files) {
         if (f.name == name) return &f;
@@ -262,8 +268,21 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         s.checks.push_back({true, *s.stopReason});
         return s;
     }
+    if (const auto& clash = files.DirectoryClash()) {
+        s.stopReason = "The game directory '" + clash->name + "' could be any of " + Listed(clash->paths) +
+                       ": give its name exactly as it is spelled";
+        s.checks.push_back({true, *s.stopReason});
+        return s;
+    }
     for (const Wanted& w : kFiles) s.files.push_back(Find(files, w));
     CheckFiles(s, gamePath);
+    for (const FileFinding& f : s.files) {
+        const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
+        if (const auto clash = files.FileClash({{f.name, where}}))
+            s.checks.push_back({true, f.name + " is there in more than one spelling (" +
+                                          Listed(clash->paths) +
+                                          "): remove or rename the one the game does not use"});
+    }
     const size_t fileChecks = s.checks.size();
     // Asked of the game itself, without taking the lock or touching the journal.
     LockState lock = LockState::Free;

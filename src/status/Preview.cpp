@@ -359,18 +359,19 @@ std::string StopReason(const std::vector<std::string>& lines) {
 TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirectory, const std::string& typed,
                         const std::vector<Phase>& phases, const std::vector<std::string>& raceNames) {
     TurnPreview preview;
-    // Every change the run makes, its journal and lock file too, stays in
-    // the overlay's memory and goes with it: nothing reaches the game.
+    // The run is the turn processor's own, transaction and recovery
+    // included; everything it writes, its commit, journal, lock and log too,
+    // lands in the overlay's memory and goes with it: nothing reaches the game.
     ReadOnlyOverlay overlay(fileSystem);
     OrderRecorder recorder(raceNames);
     NoLossNoAlien random(recorder);
     Environment env{currentDirectory, [&](const std::string& line) { recorder.Line(line); }, &random, 0,
                     overlay};
-    ProcessTurn(env, typed, PreviewPhases(phases));
+    // Status 0: the turn completed, or recovery found it completed.
+    const int status = ProcessTurn(env, typed, PreviewPhases(phases));
     preview.log = recorder.all;
     preview.orders = recorder.orders;
-    preview.completes =
-        std::find(preview.log.begin(), preview.log.end(), "Farspan finished.") != preview.log.end();
+    preview.completes = status == 0;
     if (!preview.completes) preview.stopReason = StopReason(preview.log);
     return preview;
 }

@@ -11,6 +11,7 @@ class ImageHandle : public FileHandle {
 
     FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
         if (offset < 0) return {DosError::BadFileMode, "negative offset"};
+        if (n == 0) return FsOk();
         std::memset(buffer, 0, n);
         const auto& bytes = image_->bytes;
         const auto start = static_cast<size_t>(offset);
@@ -68,7 +69,9 @@ FsError ReadOnlyOverlay::ImageOf(const std::string& path, std::shared_ptr<Image>
         int64_t size = 0;
         if (FsError error = file->Size(size)) return error;
         image->bytes.resize(static_cast<size_t>(size));
-        if (FsError error = file->ReadAt(0, image->bytes.data(), image->bytes.size())) return error;
+        if (size > 0) {
+            if (FsError error = file->ReadAt(0, image->bytes.data(), image->bytes.size())) return error;
+        }
         image->exists = true;
     }
     images_[path] = image;

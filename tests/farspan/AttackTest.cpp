@@ -3,6 +3,9 @@
 // ship on a shared spot hits, and the two messages of every attack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "FarspanGame.h"
 
 namespace {
@@ -267,4 +270,24 @@ TEST(Attack, AttackersActInShipOrderUntilTheFarspanIsGone) {
                  true),
         }));
     EXPECT_TRUE(SameBytes(g.Farspan(2), MakeFarspan(17, 0, -1, -1)));
+}
+
+TEST(Attack, WithoutRaceNamesTheAttackerIsNamedByBlanks) {
+    // No RACE.NM in the game directory or the current one: race 4's attack on
+    // farspan Id 17 names the attacker by 12 blanks, the run completes, and
+    // no RACE.NM is created anywhere.
+    GameDir g;
+    PutFarspans(g, TestConfig(), 0);
+    std::filesystem::remove(g.InGame("RACE.NM"));
+    g.PutShip(4, Attacker(4, 4, 7, 6));
+    const TurnResult r = g.RunFarspan();
+    EXPECT_EQ(r.exitStatus, 0);
+    const auto messages = g.Messages();
+    const bool named = std::any_of(messages.begin(), messages.end(), [](const GameDir::Message& m) {
+        return m.recipient == 2 &&
+               m.text.find("It was a " + std::string(12, ' ') + " ship.") != std::string::npos;
+    });
+    EXPECT_TRUE(named);
+    EXPECT_FALSE(GameDir::Exists(g.InGame("RACE.NM")));
+    EXPECT_FALSE(GameDir::Exists(g.InRoot("RACE.NM")));
 }

@@ -200,6 +200,9 @@ TEST(PosixFileSystem, TransfersPastTheEndReadZerosAndWritesExtend) {
     ASSERT_FALSE(file->Sync());
     EXPECT_EQ(Content(path), "ab");
     EXPECT_EQ(file->ReadAt(-1, bytes, 1).dos, 64);
+    // Nothing to read or write, from an empty buffer that is no buffer at all.
+    EXPECT_FALSE(file->ReadAt(0, nullptr, 0));
+    EXPECT_FALSE(file->WriteAt(0, nullptr, 0));
 }
 
 TEST(PosixFileSystem, ALockHeldThroughOneOpenRefusesAnotherUntilItCloses) {

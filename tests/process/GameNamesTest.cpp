@@ -227,3 +227,33 @@ TEST(GameNames, ALogInTwoSpellingsStopsOnTheConsole) {
     EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("FARSPAN.LOG")), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("farspan.log")), (std::vector<uint8_t>{'t', 'o', 'o'}));
 }
+
+TEST(GameNames, FsmessagesTakesTheNameAsTypedAndRefusesOneThatCouldBeSeveral) {
+    // game1/ with messages and Game1/ without: game1 lists the messages,
+    // Game1 finds none, and GAME1 is refused naming both (status 2).
+    ProcessGame game;
+    fsys::rename(game.g.GamePath(), game.g.InRoot("game1"));
+    fsys::create_directory(game.g.InRoot("Game1"));
+    ASSERT_EQ(RunFarspan(game.g.Root(), {"game1"}).status, 0);
+    const auto viewer = [&](const std::string& name) {
+        SpawnOptions options;
+        options.workingDirectory = game.g.Root();
+        return Spawn({BuiltProgram("fsmessages"), name}, options);
+    };
+    const Spawned listed = viewer("game1");
+    EXPECT_EQ(listed.status, 0) << listed.output;
+    EXPECT_NE(listed.output.find("Message 1 to player"), std::string::npos) << listed.output;
+    const Spawned none = viewer("Game1");
+    EXPECT_EQ(none.status, 0) << none.output;
+    EXPECT_NE(none.output.find("No messages: there is no MESSPNT.TMP"), std::string::npos) << none.output;
+
+    const Spawned refused = viewer("GAME1");
+    EXPECT_EQ(refused.status, 2);
+    const std::string root = Real(game.g.Root());
+    EXPECT_EQ(Lines(refused.output), (std::vector<std::string>{
+                                         "fsmessages: the game directory 'GAME1' could be any of these:",
+                                         "    " + root + "/Game1",
+                                         "    " + root + "/game1",
+                                         "Give its name exactly as it is spelled.",
+                                     }));
+}

@@ -43,8 +43,9 @@ TEST(Checks, AGoodGameHasNothingToSay) {
 }
 
 TEST(Checks, FilesMissingOrNotRegularStopTheRunAndNameTheFix) {
-    // A file the run needs, missing or with a directory or FIFO in its
-    // place: the next run stops, and the check says what to put there.
+    // A file the run needs, missing, in two spellings, or with a directory
+    // or FIFO in its place: the next run stops, and the check says what to
+    // put there.
     const Case cases[] = {
         {"no FSCONFIG.HST",
          [](StatusGame& g) { std::filesystem::remove(g.g.InGame("FSCONFIG.HST")); },
@@ -82,6 +83,14 @@ TEST(Checks, FilesMissingOrNotRegularStopTheRunAndNameTheFix) {
          "The next run would stop: UFO.HST (ROOT/GAME/UFO.HST) is a directory: put the game's own file in "
          "its "
          "place"},
+        {"SHIP.HST in two spellings",
+         [](StatusGame& g) { std::filesystem::copy_file(g.g.InGame("SHIP.HST"), g.g.InGame("ship.hst")); },
+         {"    STOP SHIP.HST is there in more than one spelling (ROOT/GAME/SHIP.HST, ROOT/GAME/ship.hst): "
+          "remove or "
+          "rename the one the game does not use"},
+         1,
+         "The next run would stop: SHIP.HST is there in more than one spelling (ROOT/GAME/SHIP.HST, "
+         "ROOT/GAME/ship.hst): remove or rename the one the game does not use"},
         {"SHIPXY.HST a FIFO",
          [](StatusGame& g) {
              std::filesystem::remove(g.g.InGame("SHIPXY.HST"));

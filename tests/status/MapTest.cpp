@@ -73,8 +73,10 @@ TEST(Map, IsValidSvgThatRendersFarspansInTheirOwnersColoursWhereTheMappingSaysNo
     // (40 + (x - 1400) * 800 / 1200, 40 + (2600 - y) * 800 / 1200). The
     // Quorlith farspan F02 at (2100, 1900) has its ring (radius 9) in blue
     // #3f7fff, the ancient F01 at (2000, 2000) in gold #ffd700; (1800, 2300)
-    // is empty space, background #05081a.
+    // is empty space, background #05081a. Planet 2's name, in code page 437
+    // with an ampersand, reads as Unicode in its title.
     StatusGame game;
+    game.g.PutPlanetName(2, "Br\x84sk & Co");  // code page 437: a with diaeresis
     game.PutFarspan(2, 1, 2100, 1900, 2);
     ShipRecord alien = MakeShip(400, 12, 1600, 1600, "zq!");
     alien.HullType = 1;
@@ -102,6 +104,8 @@ TEST(Map, IsValidSvgThatRendersFarspansInTheirOwnersColoursWhereTheMappingSaysNo
     EXPECT_EQ(count("count(//*[local-name()='g'][@id='orders']/*)"), "1");
     EXPECT_EQ(count("string(//*[local-name()='g'][@id='planets']/*[1]/*[local-name()='title'])"),
               "Aldara (planet 1 at 1500, 1500)");
+    EXPECT_EQ(count("string(//*[local-name()='g'][@id='planets']/*[2]/*[local-name()='title'])"),
+              "Br\u00e4sk & Co (planet 2 at 2500, 2500)");
 
     const Picture picture(svg);
     EXPECT_EQ(picture.Width(), 1140);
