@@ -17,7 +17,7 @@ DEMO_TARGETS = farspan fsmessages fsstatus fsdemo-game fsdemo-host
 
 .PHONY: all deps configure test test-format test-plain test-asan test-fuzz fuzz demo demo-targets bench \
 	install install-built clean \
-	windows windows-configure test-windows
+	windows windows-configure test-windows windows-zip
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -80,8 +80,23 @@ windows-configure: deps
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DGTest_DIR=$(CURDIR)/$(WIN_BUILD)/gtest/lib/cmake/GTest
 
+WIN_PROGRAMS = farspan fsconfig fsmessages fsstatus
+
 windows: windows-configure
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target farspan fsconfig fsmessages
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target $(WIN_PROGRAMS)
+
+# $(WIN_BUILD)/farspan-windows.zip: the stripped programs, the README for
+# Windows hosts and the manual pages as text, all with CR LF line ends.
+windows-zip: windows
+	rm -rf $(WIN_BUILD)/zip $(WIN_BUILD)/farspan-windows.zip
+	mkdir -p $(WIN_BUILD)/zip/farspan
+	for p in $(WIN_PROGRAMS); do \
+	  x86_64-w64-mingw32-strip -o $(WIN_BUILD)/zip/farspan/$$p.exe $(WIN_BUILD)/$$p.exe || exit 1; \
+	  groff -man -Tascii -P-cbou man/$$p.1 | sed 's/$$/\r/' > $(WIN_BUILD)/zip/farspan/$$p.txt || exit 1; \
+	done
+	sed 's/$$/\r/' docs/README-Windows.txt > $(WIN_BUILD)/zip/farspan/README.txt
+	cd $(WIN_BUILD)/zip && cmake -E tar cf ../farspan-windows.zip --format=zip farspan
+	@echo "Made $(WIN_BUILD)/farspan-windows.zip"
 
 test-windows: windows-configure
 	cmake --build $(WIN_BUILD) -j $(JOBS)

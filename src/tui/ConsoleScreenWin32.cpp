@@ -70,6 +70,7 @@ constexpr KeyTranslation kKeys[] = {
     {VK_BACK, Key::Backspace},
     {VK_RETURN, Key::Enter},          // both Enter keys
     {VK_ESCAPE, Key::Escape},
+    {VK_F1, Key::F1},                 // help
 };
 // clang-format on
 
