@@ -53,18 +53,39 @@ void DiskRecordFile::PutAt(int64_t offset, const void* data, size_t n) {
         errno = EACCES;
         Fail("cannot write");
     }
-    if (!Seek(file_, offset) || std::fwrite(data, 1, n, file_) != n) Fail("cannot write");
+    if (!Seek(file_, offset)) Fail("cannot write");
+    errno = 0;
+    if (std::fwrite(data, 1, n, file_) != n) {
+        // A write the system completes only in part is a full disk.
+        if (errno == 0) errno = ENOSPC;
+        Fail("cannot write");
+    }
 }
 
 void DiskRecordFile::GetAt(int64_t offset, void* data, size_t n) {
     if (!Seek(file_, offset)) Fail("cannot read");
     if (std::fread(data, 1, n, file_) != n) {
         std::clearerr(file_);
-        throw std::runtime_error("short read of " + path_);
+        throw DiskFileError("short read of " + path_, 0);
+    }
+}
+
+void DiskRecordFile::GetAtOrZero(int64_t offset, void* data, size_t n) {
+    if (!Seek(file_, offset)) Fail("cannot read");
+    const size_t got = std::fread(data, 1, n, file_);
+    if (got != n) {
+        if (std::ferror(file_)) {
+            const int err = errno;
+            std::clearerr(file_);
+            errno = err;
+            Fail("cannot read");
+        }
+        std::clearerr(file_);
+        std::memset(static_cast<unsigned char*>(data) + got, 0, n - got);
     }
 }
 
 void DiskRecordFile::Fail(const std::string& what) const {
     const int err = errno;
-    throw std::runtime_error(what + " " + path_ + ": " + std::strerror(err));
+    throw DiskFileError(what + " " + path_ + ": " + std::strerror(err), err);
 }

@@ -3,14 +3,21 @@
 // one open (opens are slow on some systems). Nothing is buffered: every put
 // reaches the system before it returns, so whatever reads the file next (the
 // turn run, another handle, a child process) sees it. Failures are thrown as
-// std::runtime_error naming the file and the system's reason.
+// a DiskFileError naming the file and the system's reason.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "core/Fields.h"
+
+struct DiskFileError : std::runtime_error {
+    DiskFileError(const std::string& what, int systemError)
+        : std::runtime_error(what), errorNumber(systemError) {}
+    int errorNumber;  // the system's error number (errno); 0 for a short read
+};
 
 class DiskRecordFile {
   public:
@@ -46,6 +53,8 @@ class DiskRecordFile {
     void PutAt(int64_t offset, const void* data, size_t n);
     // Reads exactly n bytes at offset; throws on a short read.
     void GetAt(int64_t offset, void* data, size_t n);
+    // Reads n bytes at offset; those past the end of the file read as zero.
+    void GetAtOrZero(int64_t offset, void* data, size_t n);
 
   private:
     [[noreturn]] void Fail(const std::string& what) const;

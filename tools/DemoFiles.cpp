@@ -2,11 +2,12 @@
 
 DemoRecordFile::DemoRecordFile(const std::string& dir, const std::string& name, int64_t header)
     : path_(ResolveDosPath(dir, name)), header_(header) {
-    Check(file_.Open(path_, OpenMode::ReadWriteCreate));
+    Guard([&] { file_ = std::make_unique<DiskRecordFile>(path_); });
 }
 
-void DemoRecordFile::Check(int error) const {
-    if (error != DosError::None) throw DemoError(path_ + ": " + DosErrorText(error));
+void DemoRecordFile::Fail(int systemError) const {
+    const int dos = systemError == 0 ? DosError::DeviceIo : DosErrorFromErrno(systemError);
+    throw DemoError(path_ + ": " + DosErrorText(dos));
 }
 
 std::string DemoDirectory(const std::string& given) {
