@@ -7,16 +7,17 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "core/Fields.h"
+#include "platform/FileSystem.h"
 
 struct DiskFileError : std::runtime_error {
-    DiskFileError(const std::string& what, int systemError)
-        : std::runtime_error(what), errorNumber(systemError) {}
-    int errorNumber;  // the system's error number (errno); 0 for a short read
+    DiskFileError(const std::string& what, const FsError& failure)
+        : std::runtime_error(what), error(failure) {}
+    FsError error;  // the DOS number and the system's words; none for a short read
 };
 
 class DiskRecordFile {
@@ -57,8 +58,9 @@ class DiskRecordFile {
     void GetAtOrZero(int64_t offset, void* data, size_t n);
 
   private:
-    [[noreturn]] void Fail(const std::string& what) const;
+    [[noreturn]] void Fail(const std::string& what, const FsError& error) const;
     std::string path_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<FileHandle> file_;
+    EntryInfo opened_;  // the identity of the file at path when it was opened
     bool writable_ = true;
 };

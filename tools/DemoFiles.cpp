@@ -5,9 +5,8 @@ DemoRecordFile::DemoRecordFile(const std::string& dir, const std::string& name, 
     Guard([&] { file_ = std::make_unique<DiskRecordFile>(path_); });
 }
 
-void DemoRecordFile::Fail(int systemError) const {
-    const int dos = systemError == 0 ? DosError::DeviceIo : DosErrorFromErrno(systemError);
-    throw DemoError(path_ + ": " + DosErrorText(dos));
+void DemoRecordFile::Fail(const FsError& error) const {
+    throw DemoError(path_ + ": " + DosErrorText(error.ok() ? DosError::DeviceIo : error.dos));
 }
 
 std::string DemoDirectory(const std::string& given) {

@@ -51,10 +51,10 @@ class DemoRecordFile {
         try {
             transfer();
         } catch (const DiskFileError& e) {
-            Fail(e.errorNumber);
+            Fail(e.error);
         }
     }
-    [[noreturn]] void Fail(int systemError) const;
+    [[noreturn]] void Fail(const FsError& error) const;
     std::string path_;
     int64_t header_;
     std::unique_ptr<DiskRecordFile> file_;
