@@ -35,7 +35,7 @@ test-format:
 test-plain:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE wine
 
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFARSPAN_WERROR=ON -DFARSPAN_SANITIZE=ON
@@ -86,6 +86,11 @@ windows: windows-configure
 test-windows: windows-configure
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	cd $(WIN_BUILD) && $(CURDIR)/scripts/wine-session.sh ctest --output-on-failure -j $(JOBS)
+	# The Linux side of the comparisons: the same games run by both builds.
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON \
+	  -DFARSPAN_WINDOWS_BUILD=$(CURDIR)/$(WIN_BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && $(CURDIR)/scripts/wine-session.sh ctest --output-on-failure -j $(JOBS) -L wine
 
 install: all
 	$(MAKE) install-built
