@@ -7,10 +7,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/Fields.h"
+#include "platform/FileSystem.h"
 
 class DiskRecordFile {
   public:
@@ -48,8 +49,9 @@ class DiskRecordFile {
     void GetAt(int64_t offset, void* data, size_t n);
 
   private:
-    [[noreturn]] void Fail(const std::string& what) const;
+    [[noreturn]] void Fail(const std::string& what, const FsError& error) const;
     std::string path_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<FileHandle> file_;
+    EntryInfo opened_;  // the identity of the file at path when it was opened
     bool writable_ = true;
 };
