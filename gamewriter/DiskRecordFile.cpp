@@ -34,10 +34,14 @@ void DiskRecordFile::PutAt(int64_t offset, const void* data, size_t n) {
 void DiskRecordFile::GetAt(int64_t offset, void* data, size_t n) {
     int64_t size = 0;
     if (const FsError error = file_->Size(size)) Fail("cannot read", error);
-    if (size < offset + static_cast<int64_t>(n)) throw std::runtime_error("short read of " + path_);
+    if (size < offset + static_cast<int64_t>(n)) throw DiskFileError("short read of " + path_, FsOk());
+    if (const FsError error = file_->ReadAt(offset, data, n)) Fail("cannot read", error);
+}
+
+void DiskRecordFile::GetAtOrZero(int64_t offset, void* data, size_t n) {
     if (const FsError error = file_->ReadAt(offset, data, n)) Fail("cannot read", error);
 }
 
 void DiskRecordFile::Fail(const std::string& what, const FsError& error) const {
-    throw std::runtime_error(what + " " + path_ + ": " + error.system);
+    throw DiskFileError(what + " " + path_ + ": " + error.system, error);
 }
