@@ -3,6 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD  ?= build-windows
 # make fuzz SECONDS=N fuzzes for N seconds; FUZZ_FLAGS adds libFuzzer flags
 # (for example -fork=8).
 SECONDS    ?= 600
@@ -15,7 +16,8 @@ CMAKE_GEN   = -G Ninja
 DEMO_TARGETS = farspan fsmessages fsstatus fsdemo-game fsdemo-host
 
 .PHONY: all deps configure test test-format test-plain test-asan test-fuzz fuzz demo demo-targets bench \
-	install install-built clean
+	install install-built clean \
+	windows windows-configure test-windows
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -24,7 +26,7 @@ all: deps
 deps:
 	@./scripts/deps.sh
 
-test: deps test-format test-plain test-asan test-fuzz
+test: deps test-format test-plain test-asan test-fuzz test-windows
 
 # Every C++ file stays as the project's .clang-format writes it.
 test-format:
@@ -33,7 +35,7 @@ test-format:
 test-plain:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE wine
 
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFARSPAN_WERROR=ON -DFARSPAN_SANITIZE=ON
@@ -70,6 +72,26 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target farspan fs_worstgame fs_floor fs_benchtrace fs_benchtime
 	./bench/run.sh $(BENCH_BUILD)
 
+# The Windows programs (farspan.exe, fsconfig.exe, fsmessages.exe), cross-built
+# with mingw-w64 into $(WIN_BUILD); their tests run under Wine.
+windows-configure: deps
+	./scripts/build-gtest-windows.sh $(CURDIR)/$(WIN_BUILD)/gtest
+	cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DGTest_DIR=$(CURDIR)/$(WIN_BUILD)/gtest/lib/cmake/GTest
+
+windows: windows-configure
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target farspan fsconfig fsmessages
+
+test-windows: windows-configure
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	cd $(WIN_BUILD) && $(CURDIR)/scripts/wine-session.sh ctest --output-on-failure -j $(JOBS)
+	# The Linux side of the comparisons: the same games run by both builds.
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON \
+	  -DFARSPAN_WINDOWS_BUILD=$(CURDIR)/$(WIN_BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && $(CURDIR)/scripts/wine-session.sh ctest --output-on-failure -j $(JOBS) -L wine
+
 install: all
 	$(MAKE) install-built
 
@@ -79,4 +101,4 @@ install-built:
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

@@ -1,70 +1,47 @@
 #include "gamewriter/DiskRecordFile.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
-namespace {
-
-bool Seek(std::FILE* file, int64_t offset) {
-#ifdef _WIN32
-    return _fseeki64(file, offset, SEEK_SET) == 0;
-#else
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
-}
-
-}  // namespace
-
+// Through the machine's own file system, as the programs open their files: on
+// Windows that shares the file with deletes and renames, so a test may remove
+// or replace a file this object holds open.
 DiskRecordFile::DiskRecordFile(const std::string& path, WhenMissing missing) : path_(path) {
-    file_ = std::fopen(path.c_str(), "r+b");
-    if (file_ == nullptr && errno == ENOENT && missing == WhenMissing::Create)
-        file_ = std::fopen(path.c_str(), "w+b");
-    if (file_ == nullptr && errno == EACCES) {
-        file_ = std::fopen(path.c_str(), "rb");
+    FileSystem& fs = SystemFileSystem();
+    FsError error = fs.Open(path, OpenFor::ReadWrite, file_);
+    if (error.dos == DosError::FileNotFound && missing == WhenMissing::Create)
+        error = fs.Open(path, OpenFor::Create, file_);
+    if (error.dos == DosError::PermissionDenied) {
+        error = fs.Open(path, OpenFor::Read, file_);
         writable_ = false;
     }
-    if (file_ == nullptr) Fail("cannot open");
-    // Unbuffered: each transfer goes to the system at once.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (error) Fail("cannot open", error);
+    fs.Inspect(path, opened_);
 }
 
-DiskRecordFile::~DiskRecordFile() {
-    if (file_ != nullptr) std::fclose(file_);
-}
+DiskRecordFile::~DiskRecordFile() = default;
 
 bool DiskRecordFile::StillAtPath() const {
-#ifdef _WIN32
-    // The system gives no file identity to compare; a removed file is noticed.
-    struct _stat64 named {};
-    return _stat64(path_.c_str(), &named) == 0;
-#else
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(fileno(file_), &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-#endif
+    EntryInfo named;
+    if (SystemFileSystem().Inspect(path_, named) || named.target != EntryKind::Regular) return false;
+    return named.device == opened_.device && named.inode == opened_.inode;
 }
 
 void DiskRecordFile::PutAt(int64_t offset, const void* data, size_t n) {
-    if (!writable_) {
-        errno = EACCES;
-        Fail("cannot write");
-    }
-    if (!Seek(file_, offset) || std::fwrite(data, 1, n, file_) != n) Fail("cannot write");
+    if (!writable_) Fail("cannot write", {DosError::PermissionDenied, "opened for reading only"});
+    if (const FsError error = file_->WriteAt(offset, data, n)) Fail("cannot write", error);
 }
 
 void DiskRecordFile::GetAt(int64_t offset, void* data, size_t n) {
-    if (!Seek(file_, offset)) Fail("cannot read");
-    if (std::fread(data, 1, n, file_) != n) {
-        std::clearerr(file_);
-        throw std::runtime_error("short read of " + path_);
-    }
+    int64_t size = 0;
+    if (const FsError error = file_->Size(size)) Fail("cannot read", error);
+    if (size < offset + static_cast<int64_t>(n)) throw DiskFileError("short read of " + path_, FsOk());
+    if (const FsError error = file_->ReadAt(offset, data, n)) Fail("cannot read", error);
 }
 
-void DiskRecordFile::Fail(const std::string& what) const {
-    const int err = errno;
-    throw std::runtime_error(what + " " + path_ + ": " + std::strerror(err));
+void DiskRecordFile::GetAtOrZero(int64_t offset, void* data, size_t n) {
+    if (const FsError error = file_->ReadAt(offset, data, n)) Fail("cannot read", error);
+}
+
+void DiskRecordFile::Fail(const std::string& what, const FsError& error) const {
+    throw DiskFileError(what + " " + path_ + ": " + error.system, error);
 }

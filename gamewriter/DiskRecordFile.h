@@ -3,14 +3,22 @@
 // one open (opens are slow on some systems). Nothing is buffered: every put
 // reaches the system before it returns, so whatever reads the file next (the
 // turn run, another handle, a child process) sees it. Failures are thrown as
-// std::runtime_error naming the file and the system's reason.
+// a DiskFileError naming the file and the system's reason.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "core/Fields.h"
+#include "platform/FileSystem.h"
+
+struct DiskFileError : std::runtime_error {
+    DiskFileError(const std::string& what, const FsError& failure)
+        : std::runtime_error(what), error(failure) {}
+    FsError error;  // the DOS number and the system's words; none for a short read
+};
 
 class DiskRecordFile {
   public:
@@ -46,10 +54,13 @@ class DiskRecordFile {
     void PutAt(int64_t offset, const void* data, size_t n);
     // Reads exactly n bytes at offset; throws on a short read.
     void GetAt(int64_t offset, void* data, size_t n);
+    // Reads n bytes at offset; those past the end of the file read as zero.
+    void GetAtOrZero(int64_t offset, void* data, size_t n);
 
   private:
-    [[noreturn]] void Fail(const std::string& what) const;
+    [[noreturn]] void Fail(const std::string& what, const FsError& error) const;
     std::string path_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<FileHandle> file_;
+    EntryInfo opened_;  // the identity of the file at path when it was opened
     bool writable_ = true;
 };

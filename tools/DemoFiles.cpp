@@ -2,11 +2,11 @@
 
 DemoRecordFile::DemoRecordFile(const std::string& dir, const std::string& name, int64_t header)
     : path_(ResolveDosPath(dir, name)), header_(header) {
-    Check(file_.Open(path_, OpenMode::ReadWriteCreate));
+    Guard([&] { file_ = std::make_unique<DiskRecordFile>(path_); });
 }
 
-void DemoRecordFile::Check(int error) const {
-    if (error != DosError::None) throw DemoError(path_ + ": " + DosErrorText(error));
+void DemoRecordFile::Fail(const FsError& error) const {
+    throw DemoError(path_ + ": " + DosErrorText(error.ok() ? DosError::DeviceIo : error.dos));
 }
 
 std::string DemoDirectory(const std::string& given) {

@@ -1,12 +1,16 @@
 // Record files for the demo tools, which play the game host's part: whole
 // records read and written by number, names matched whatever their letter
-// case. A tool has nobody to report to but its user, so every file error is
-// thrown as a DemoError with the file and the system's error text.
+// case, through the game writer's record file. A tool has nobody to report to
+// but its user, so every file error is thrown as a DemoError with the file and
+// the system's error text.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "core/Fields.h"
+#include "gamewriter/DiskRecordFile.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 
@@ -15,6 +19,7 @@ struct DemoError : std::runtime_error {
 };
 
 // One of the host's record files: record n (from 1) at header + (n-1) * size.
+// Bytes past the end of the file read as zero.
 class DemoRecordFile {
   public:
     // Opens (creating when missing) the file named name in directory dir.
@@ -23,22 +28,36 @@ class DemoRecordFile {
     template <typename R>
     R Read(int n) const {
         R record{};
-        Check(file_.ReadAt(header_ + (n - 1) * static_cast<int64_t>(sizeof(R)), &record, sizeof(R)));
+        Guard([&] { file_->GetAtOrZero(Offset<R>(n), BytesOf(record), sizeof(R)); });
         return record;
     }
     template <typename R>
     void Write(int n, const R& record) const {
-        Check(file_.WriteAt(header_ + (n - 1) * static_cast<int64_t>(sizeof(R)), &record, sizeof(R)));
+        Guard([&] { file_->PutAt(Offset<R>(n), BytesOf(record), sizeof(R)); });
     }
     void WriteBytes(int64_t offset, const void* data, size_t n) const {
-        Check(file_.WriteAt(offset, data, n));
+        Guard([&] { file_->PutAt(offset, data, n); });
     }
 
   private:
-    void Check(int error) const;
+    template <typename R>
+    int64_t Offset(int n) const {
+        return header_ + (n - 1) * static_cast<int64_t>(sizeof(R));
+    }
+    // Runs a transfer; its failure becomes a DemoError with the file and the
+    // system's error text.
+    template <typename Transfer>
+    void Guard(Transfer transfer) const {
+        try {
+            transfer();
+        } catch (const DiskFileError& e) {
+            Fail(e.error);
+        }
+    }
+    [[noreturn]] void Fail(const FsError& error) const;
     std::string path_;
     int64_t header_;
-    BinaryFile file_;
+    std::unique_ptr<DiskRecordFile> file_;
 };
 
 // The directory a tool was given, resolved from the current directory.

@@ -92,6 +92,10 @@ class MemoryFileSystem : public FileSystem {
     FsError SyncDirectory(const std::string& directory) override;
     FsError ReadLink(const std::string& path, std::string& target) override;
     std::string CurrentDirectory() override { return currentDirectory_; }
+    // Its names are POSIX names on every system.
+    std::string RootOf(const std::string& name, size_t& length) const override {
+        return PosixRootOf(name, length);
+    }
 
     struct Data;
     struct Node;

@@ -8,7 +8,13 @@
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#ifdef _WIN32
+#include "tui/ConsoleScreen.h"
+using TerminalScreen = ConsoleScreen;
+#else
 #include "tui/CursesScreen.h"
+using TerminalScreen = CursesScreen;
+#endif
 
 int main(int argc, char** argv) {
     PrepareProcess();
@@ -18,7 +24,7 @@ int main(int argc, char** argv) {
     std::string error;
     EditorResult result{};
     {
-        const auto screen = CursesScreen::Open(error);
+        const auto screen = TerminalScreen::Open(error);
         if (!screen) {
             std::fprintf(stderr, "fsconfig needs a terminal: %s.\n", error.c_str());
             return 2;

@@ -16,7 +16,9 @@ int DosErrorFromErrno(int err) {
             return DosError::FileAlreadyExists;
         case ENOSPC:
         case EFBIG:
+#ifdef EDQUOT
         case EDQUOT:
+#endif
             return DosError::DiskFull;
         case ENAMETOOLONG:
         case EINVAL:

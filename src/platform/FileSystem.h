@@ -120,7 +120,28 @@ class FileSystem {
     }
     // The separator of native paths ('/' on POSIX, '\\' on Windows).
     virtual char Separator() const { return '/'; }
+    // Where a name starts when it does not start from the current directory:
+    // the native root it names and how many of its characters that takes ("/"
+    // for a leading slash or backslash on POSIX; on Windows a drive's root
+    // C:\, a share \\server\share\, the current drive's root \, or the
+    // drive-relative C:). Empty and 0 for a relative name.
+    // A file system that wraps the machine's own has its rules; one of its own
+    // (in memory) says which it follows.
+    virtual std::string RootOf(const std::string& name, size_t& length) const;
 };
+
+// The roots of names on POSIX: a leading slash or backslash is "/".
+inline std::string PosixRootOf(const std::string& name, size_t& length) {
+    length = !name.empty() && (name[0] == '/' || name[0] == '\\') ? 1 : 0;
+    return length > 0 ? "/" : "";
+}
+
+// The roots of names on the machine the program runs on.
+std::string NativeRootOf(const std::string& name, size_t& length);
+
+inline std::string FileSystem::RootOf(const std::string& name, size_t& length) const {
+    return NativeRootOf(name, length);
+}
 
 // The real file system of the machine the program runs on.
 FileSystem& SystemFileSystem();

@@ -37,7 +37,14 @@ bool Exists(FileSystem& fs, const std::string& path) {
 }  // namespace
 
 std::string JoinPath(const std::string& directory, const std::string& name) {
-    return (directory == "/" ? "/" : directory + "/") + name;
+    if (directory == "/") return "/" + name;
+#ifdef _WIN32
+    // "C:\" and "\\server\share\" end in their separator; "C:" is the current
+    // directory of drive C, where "C:/" would be its root.
+    const char last = directory.empty() ? '\0' : directory.back();
+    if (last == '\\' || last == '/' || last == ':') return directory + name;
+#endif
+    return directory + "/" + name;
 }
 
 EntryLookup LookUpEntry(FileSystem& fs, const std::string& directory, const std::string& name,
@@ -67,9 +74,10 @@ EntryLookup MatchAmong(const std::vector<std::string>& entries, const std::strin
 
 PathLookup ResolveTyped(FileSystem& fs, const std::string& baseDirectory, const std::string& typed) {
     PathLookup result;
-    const bool absolute = !typed.empty() && (typed[0] == '/' || typed[0] == '\\');
-    result.path = absolute ? "/" : (baseDirectory.empty() ? "." : baseDirectory);
-    for (const std::string& part : SplitComponents(typed)) {
+    size_t rootLength = 0;
+    const std::string root = fs.RootOf(typed, rootLength);
+    result.path = rootLength > 0 ? root : (baseDirectory.empty() ? "." : baseDirectory);
+    for (const std::string& part : SplitComponents(typed.substr(rootLength))) {
         const EntryLookup found = LookUpEntry(fs, result.path, part, NameKind::Typed);
         if (!found.clashing.empty() && result.clashing.empty()) {
             result.clashDirectory = result.path;

@@ -309,6 +309,10 @@ class PosixFileSystem : public FileSystem {
 
 }  // namespace
 
+std::string NativeRootOf(const std::string& name, size_t& length) {
+    return PosixRootOf(name, length);
+}
+
 FileSystem& SystemFileSystem() {
     static PosixFileSystem system;
     return system;

@@ -1,10 +1,12 @@
 #include "platform/Process.h"
 
+#include <csignal>
+#include <initializer_list>
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
+#endif
 
 namespace {
 
@@ -14,9 +16,21 @@ extern "C" void NoteStopSignal(int signal) {
     if (stopSignal == 0) stopSignal = signal;
 }
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
 }  // namespace
+
+#ifdef _WIN32
+
+// A Windows console program always has its standard handles, and a console
+// that goes away raises no signal.
+void PrepareProcess() {}
+
+void CatchStopSignals() {
+    for (int signal : {SIGINT, SIGTERM}) {
+        if (std::signal(signal, NoteStopSignal) == SIG_IGN) std::signal(signal, SIG_IGN);
+    }
+}
+
+#else
 
 void PrepareProcess() {
     for (int fd = 0; fd <= 2; ++fd) {
@@ -34,7 +48,7 @@ void PrepareProcess() {
 void CatchStopSignals() {
     sigset_t unblock;
     sigemptyset(&unblock);
-    for (int signal : kStopSignals) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old {};
         if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
@@ -46,6 +60,8 @@ void CatchStopSignals() {
     }
     ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
 }
+
+#endif
 
 int StopSignalReceived() {
     return stopSignal;
@@ -61,8 +77,10 @@ const char* StopSignalName(int signal) {
             return "SIGINT";
         case SIGTERM:
             return "SIGTERM";
+#ifdef SIGHUP
         case SIGHUP:
             return "SIGHUP";
+#endif
         default:
             return "a signal";
     }

@@ -79,6 +79,9 @@ class Transaction : public FileSystem {
     FsError ReadLink(const std::string& path, std::string& target) override;
     std::string CurrentDirectory() override { return base_.CurrentDirectory(); }
     char Separator() const override { return base_.Separator(); }
+    std::string RootOf(const std::string& name, size_t& length) const override {
+        return base_.RootOf(name, length);
+    }
 
     struct Overlay;
 

@@ -27,6 +27,9 @@ class ReadOnlyOverlay : public FileSystem {
     std::string CurrentDirectory() override { return below_.CurrentDirectory(); }
     bool MayWrite(const std::string& path) override { return below_.MayWrite(path); }
     char Separator() const override { return below_.Separator(); }
+    std::string RootOf(const std::string& name, size_t& length) const override {
+        return below_.RootOf(name, length);
+    }
 
     // A file as the overlay has it.
     struct Image {

@@ -17,6 +17,34 @@ EditorFiles FilesOf(const GameDir& g) {
     return g.Files();
 }
 
+// On Windows C:\ is the machine's own drive: there a case's C:\VGAP stands
+// for a VGAP directory in the test's own directory. Elsewhere C: is a
+// directory name like any other.
+std::string OnTestDrive(const std::string& text, const GameDir& g) {
+#ifdef _WIN32
+    std::string root = g.Root();
+    for (char& ch : root)
+        if (ch == '/') ch = '\\';
+    std::string out = text;
+    for (size_t at = out.find("C:\\VGAP"); at != std::string::npos;
+         at = out.find("C:\\VGAP", at + root.size()))
+        out.replace(at, 2, root);
+    return out;
+#else
+    (void)g;
+    return text;
+#endif
+}
+
+bool AbsoluteDos(const std::string& path) {
+#ifdef _WIN32
+    return path.size() > 2 && path[1] == ':';
+#else
+    (void)path;
+    return false;
+#endif
+}
+
 std::vector<uint8_t> BytesOfRecord(const auto& record) {
     const auto* p = reinterpret_cast<const uint8_t*>(&record);
     return std::vector<uint8_t>(p, p + sizeof record);
@@ -126,8 +154,8 @@ TEST(UpdateAuxHost, KeepsEveryOtherLineAndOwnsOne) {
     };
     for (const auto& c : cases) {
         GameDir g;
-        const std::string dosDir = c.input.gamePath;
-        std::string posixDir = g.Root() + "/";
+        const std::string dosDir = OnTestDrive(c.input.gamePath, g);
+        std::string posixDir = AbsoluteDos(dosDir) ? std::string() : g.Root() + "/";
         for (char ch : dosDir) posixDir += ch == '\\' ? '/' : ch;
         std::filesystem::create_directories(posixDir);
         if (c.input.before != nullptr)
@@ -135,7 +163,7 @@ TEST(UpdateAuxHost, KeepsEveryOtherLineAndOwnsOne) {
                 posixDir + "AUXHOST2.INI",
                 std::vector<uint8_t>(c.input.before, c.input.before + strlen(c.input.before)));
         UpdateAuxHost(g.Files(dosDir));
-        EXPECT_EQ(Text(GameDir::ReadBytes(posixDir + "AUXHOST2.INI")), c.expected)
+        EXPECT_EQ(Text(GameDir::ReadBytes(posixDir + "AUXHOST2.INI")), OnTestDrive(c.expected, g))
             << "game path " << dosDir << ", before: " << (c.input.before ? c.input.before : "(no file)");
     }
 }
@@ -158,7 +186,7 @@ TEST(UpdateAuxHost, FindsALowerCaseFileAndKeepsItsName) {
     GameDir::WriteBytes(g.InGame("auxhost2.ini"), std::vector<uint8_t>(before.begin(), before.end()));
     UpdateAuxHost(FilesOf(g));
     EXPECT_EQ(Text(GameDir::ReadBytes(g.InGame("auxhost2.ini"))), "A\r\nFARSPAN.EXE GAME\r\n");
-    EXPECT_FALSE(GameDir::Exists(g.InGame("AUXHOST2.INI")));
+    EXPECT_FALSE(GameDir::Listed(g.GamePath(), "AUXHOST2.INI"));
 }
 
 TEST(PlaceAncientFarspan, CreatesAMissingFileWithTheAncientFarspanFirst) {

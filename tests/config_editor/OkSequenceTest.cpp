@@ -363,6 +363,7 @@ TEST(OkSequence, APathWithABlankKeepsTheAuxHostLine) {
     EXPECT_EQ(r.Execute(), 0);
     EXPECT_EQ(GameDir::ReadBytes(r.g.InRoot("my game/FSCONFIG.HST")), ConfigBytes(EditorDefaults()));
     EXPECT_EQ(Text(GameDir::ReadBytes(r.g.InRoot("my game/AUXHOST2.INI"))), "A\r\n");
-    EXPECT_EQ(r.editor->Outcome(), "Saved FSCONFIG.HST in " + r.g.InRoot("my game") +
+    const std::string directory = r.g.InRoot("my game");
+    EXPECT_EQ(r.editor->Outcome(), "Saved FSCONFIG.HST in " + directory +
                                        "; AUXHOST2.INI left as it was; the game's databases kept");
 }

@@ -40,6 +40,10 @@ TEST(GameWriter, RecordsPutOneAfterAnotherAreInTheFileAtOnce) {
 TEST(GameWriter, AFileRemovedOrReplacedBetweenPutsIsWrittenAfresh) {
     // Ship 1 is put, then SHIP.HST is removed (or replaced by another file),
     // then ship 2 is put: the file at the name holds ship 2, not a file gone.
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: Windows keeps a file that is held open where it is, neither removed nor "
+                    "replaced until it is closed";
+#endif
     struct Case {
         const char* what;
         bool replace;
@@ -102,6 +106,9 @@ TEST(GameWriter, AGameImageComesBackFromDiskByteForByte) {
 TEST(GameWriter, ScratchDirectoriesGoWithEverythingInThemButNotWhatTheirLinksName) {
     // A read-only file in a read-only directory goes with the scratch
     // directory; a file outside that a link inside names keeps its mode.
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: symbolic links and POSIX modes";
+#endif
     TemporaryDirectory outside;
     const fsys::path kept = outside.Path() / "kept";
     std::ofstream(kept) << "x";

@@ -55,6 +55,13 @@ bool GameDir::Exists(const std::string& path) {
     return fsys::exists(path);
 }
 
+bool GameDir::Listed(const std::string& directory, const std::string& name) {
+    std::error_code ec;
+    for (const auto& entry : fsys::directory_iterator(directory, ec))
+        if (entry.path().filename().string() == name) return true;
+    return false;
+}
+
 void GameDir::PutPlanetName(int n, const std::string& name) const {
     PlanetName entry{};
     entry.Name = name;

@@ -54,6 +54,10 @@ class GameDir {
     static std::vector<uint8_t> ReadBytes(const std::string& path);
     static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
     static bool Exists(const std::string& path);
+    // Whether the directory lists an entry spelt exactly so. Where the file
+    // system ignores case (Windows), Exists finds ship.hst as SHIP.HST too;
+    // the listing tells them apart everywhere.
+    static bool Listed(const std::string& directory, const std::string& name);
 
     // Record n (1-based) of a file with the given header size.
     template <typename R>

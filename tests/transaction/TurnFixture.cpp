@@ -18,13 +18,13 @@ void LoadImage(MemoryFileSystem& fs, const GameImage& image) {
     }
 }
 
-MemoryTurn PlayTurn(MemoryFileSystem& fs, const std::vector<float>& randoms) {
+MemoryTurn PlayTurn(MemoryFileSystem& fs, const std::vector<float>& randoms, const std::string& commandLine) {
     MemoryTurn turn;
     ScriptedRandom random(randoms);
     Environment env{"/w", [&](const std::string& line) { turn.console.push_back(line); }, &random, 640000,
                     fs};
     try {
-        turn.status = ProcessTurn(env, "GAME", FarspanPhases());
+        turn.status = ProcessTurn(env, commandLine, FarspanPhases());
     } catch (const SimulatedKill&) {
         turn.killed = true;
     }

@@ -17,7 +17,8 @@ struct MemoryTurn {
 
 void LoadImage(MemoryFileSystem& fs, const GameImage& image);
 // One farspan run on the game; a SimulatedKill ends it as killed.
-MemoryTurn PlayTurn(MemoryFileSystem& fs, const std::vector<float>& randoms);
+MemoryTurn PlayTurn(MemoryFileSystem& fs, const std::vector<float>& randoms,
+                    const std::string& commandLine = "GAME");
 // The game's files as they stand, without FARSPAN.LOG and FARSPAN.LCK.
 MemorySnapshot GameState(const MemoryFileSystem& fs);
 // The line after "Path to be processed: GAME\" (empty when there is none).

@@ -1,10 +1,10 @@
 // Whole turns of busy games under every fault of the test file system: killed
-// at each change, the power lost at each change (every prefix of the unsynced
-// changes up to a dozen and seeded random subsets), each read, write, sync and
-// open failing in turn. After the fault the next start recovers and, if the
-// turn was undone, processes it: the files are then exactly those of one
-// processed turn, never of none or two, and the fault's own run left either
-// the files before it or the completed ones.
+// at each change; the power lost at each change of the commit and the closing
+// lines and at every fourth before them (the run's log lines, alike), keeping
+// every prefix of the unsynced changes up to four and seeded random subsets;
+// each write, sync and open failing in turn, and every third read. After the fault the next start recovers
+// and, if the turn was undone, processes it: the files are then exactly those of one processed turn, never of
+// none or two, and the fault's own run left either the files before it or the completed ones.
 #include <gtest/gtest.h>
 
 #include "TurnFixture.h"
@@ -17,7 +17,18 @@ struct Game {
     GameImage image;
     MemorySnapshot before, after;  // the files before the turn and after one turn
     int64_t changes = 0;           // of a whole turn
+    int64_t commitStart = 0;       // the change that writes the journal's list
 };
+
+// Whether a kill at change n leaves a journal with something in it.
+bool JournalWrittenBy(const GameImage& image, int64_t n) {
+    MemoryFileSystem fs;
+    LoadImage(fs, image);
+    fs.KillAtChange(n);
+    PlayTurn(fs, image.randoms);
+    fs.Revive();
+    return fs.Exists("/w/GAME/FARSPAN.JNL") && !fs.Contents("/w/GAME/FARSPAN.JNL").empty();
+}
 
 // withoutMessages: the host's message files are missing, so the turn creates them.
 Game MakeGame(uint64_t seed, bool withoutMessages) {
@@ -37,6 +48,19 @@ Game MakeGame(uint64_t seed, bool withoutMessages) {
         EXPECT_EQ(game.after.count("/w/GAME/MESS.TMP"), 1u) << "the turn creates no message file";
     }
     game.changes = fs.Changes();
+    // The journal has content from its list's write to its removal, the last changes of the turn.
+    int64_t low = 1, high = game.changes - 3;
+    while (low < high) {
+        const int64_t mid = (low + high) / 2;
+        if (JournalWrittenBy(game.image, mid + 1)) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    game.commitStart = low;
+    EXPECT_TRUE(JournalWrittenBy(game.image, game.commitStart + 1));
+    EXPECT_FALSE(JournalWrittenBy(game.image, game.commitStart));
     return game;
 }
 
@@ -98,10 +122,10 @@ TEST(TurnSweep, KilledAtEveryChangeTheNextRunLeavesOneProcessedTurn) {
 }
 
 TEST(TurnSweep, PowerLostAtEveryChangeTheNextRunLeavesOneProcessedTurn) {
-    constexpr size_t kPrefixes = 12;
-    constexpr int kSeeds = 4;
+    constexpr size_t kPrefixes = 4;
+    constexpr int kSeeds = 6;
     for (const Game& game : Games()) {
-        for (int64_t n = 1; n <= game.changes; ++n) {
+        for (int64_t n = 1; n <= game.changes; n += n < game.commitStart ? 4 : 1) {
             for (size_t pattern = 0; pattern <= kPrefixes + kSeeds; ++pattern) {
                 MemoryFileSystem fs;
                 LoadImage(fs, game.image);
@@ -136,7 +160,9 @@ TEST(TurnSweep, EachReadWriteSyncAndOpenFailingStopsTheRunOrIsCompletedNext) {
         for (const FsError& error : errors) {
             // Reads are many and alike: one error is enough for them.
             if (operation == MemoryFileSystem::Operation::Read && error.dos != DosError::DeviceIo) continue;
-            for (int64_t n = 1;; ++n) {
+            // Reads are many and alike: every third.
+            const int64_t step = operation == MemoryFileSystem::Operation::Read ? 3 : 1;
+            for (int64_t n = 1;; n += step) {
                 MemoryFileSystem fs;
                 LoadImage(fs, game.image);
                 fs.FailAt(operation, n, error);

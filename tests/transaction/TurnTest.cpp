@@ -54,17 +54,22 @@ std::vector<std::string> Tail(const std::vector<std::string>& lines, size_t n) {
 }
 
 TEST(Turn, ASecondProgramOnTheGameIsRefusedAndTheLogIsLeftAlone) {
-    MemoryFileSystem fs;
-    LoadImage(fs, Game().image);
-    fs.AddFile("/w/GAME/FARSPAN.LOG", {'r', 'u', 'n', '\r', '\n'});
-    GameLock other;
-    ASSERT_FALSE(other.Take(fs, "/w/GAME/FARSPAN.LCK"));
-    const MemorySnapshot before = fs.Snapshot();
-    const MemoryTurn turn = PlayTurn(fs, Game().image.randoms);
-    EXPECT_EQ(turn.status, 4);
-    EXPECT_EQ(turn.console, std::vector<std::string>{
-                                "Another farspan or fsconfig is working on this game; nothing was changed."});
-    EXPECT_EQ(fs.Snapshot(), before);
+    // The game's lock is held; the run names the game in another spelling each time.
+    for (const char* spelling : {"GAME", "game", "/w/Game", "./GAME\\"}) {
+        MemoryFileSystem fs;
+        LoadImage(fs, Game().image);
+        fs.AddFile("/w/GAME/FARSPAN.LOG", {'r', 'u', 'n', '\r', '\n'});
+        GameLock other;
+        ASSERT_FALSE(other.Take(fs, "/w/GAME/FARSPAN.LCK"));
+        const MemorySnapshot before = fs.Snapshot();
+        const MemoryTurn turn = PlayTurn(fs, Game().image.randoms, spelling);
+        EXPECT_EQ(turn.status, 4) << spelling;
+        EXPECT_EQ(turn.console,
+                  std::vector<std::string>{
+                      "Another farspan or fsconfig is working on this game; nothing was changed."})
+            << spelling;
+        EXPECT_EQ(fs.Snapshot(), before) << spelling;
+    }
 }
 
 TEST(Turn, AnInterruptedRunIsRecoveredInOneLineAfterThePath) {

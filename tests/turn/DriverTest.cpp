@@ -198,8 +198,9 @@ TEST(Driver, LowerCaseFilesAreFoundAndRaceNamesFallBackToTheCurrentDirectory) {
     GameDir::WriteBytes(g.InRoot("race.nm"), std::vector<uint8_t>(682, ' '));
     TurnResult r = g.RunFarspan();
     EXPECT_EQ(r.log.back(), " ");
-    EXPECT_FALSE(GameDir::Exists(g.InGame("SHIP.HST")));
-    EXPECT_FALSE(GameDir::Exists(g.InRoot("RACE.NM")));
+    EXPECT_FALSE(GameDir::Listed(g.GamePath(), "SHIP.HST"));
+    EXPECT_FALSE(GameDir::Listed(g.Root(), "RACE.NM"));
+    EXPECT_TRUE(GameDir::Listed(g.GamePath(), "ship.hst"));
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("ship.hst")), (std::vector<uint8_t>{7, 7}));
 }
 
