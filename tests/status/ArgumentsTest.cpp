@@ -17,6 +17,9 @@ TEST(Arguments, HelpAndVersionAnswerAndEndWithZero) {
 }
 
 TEST(Arguments, BadArgumentsEndWithTwoAndSayWhy) {
+    // An unknown option, a player outside 1 to 11, options without their
+    // value, two game directories: one line naming the fault, one pointing
+    // to --help, status 2, before any file is looked at.
     struct Case {
         std::string arguments;
         std::string message;
