@@ -8,9 +8,9 @@
 
 namespace {
 
-// The farspan run's random values for the busy game: the one jump arrives and
-// no alien ship comes through.
-const std::vector<float> kNoLossNoAlien(8, 0.999f);
+// The farspan run's random values: every jump arrives and no alien ship
+// comes through.
+const std::vector<float> kNoLossNoAlien(40, 0.999f);
 
 const std::vector<std::string> kBusyOrders = {
     "    Ship #6 'Lance' (Veshari) at (1900, 2120), attack: attacks F03: damage 0 % -> 48 %",
@@ -45,31 +45,38 @@ TEST(Orders, EachOrderIsShownWithWhatTheNextRunDoesAndWhy) {
     EXPECT_EQ(SectionOf(game.Lines(out), "This turn's orders"), kBusyOrders);
 }
 
-TEST(Orders, TheFollowingRunDoesWhatThePreviewSaidForEveryOrderWithoutChance) {
-    // The preview's log lines of each order without chance stand together and
-    // in the same order in the log of the farspan run that follows; after
-    // that run, fsstatus shows the farspans as the preview said they would be.
-    StatusGame game(BusyConfig());
-    MakeBusyGame(game);
+// The preview's log lines of each order without chance stand together and in
+// the same order in the log of the farspan run that follows; returns the
+// number of orders compared.
+int ExpectTheRunFollowsThePreview(const StatusGame& game) {
     const GameStatus preview =
         GatherStatus({SystemFileSystem(), game.g.Root(), "GAME", std::nullopt}, FarspanPhases());
-    ASSERT_EQ(preview.orders.size(), kBusyOrders.size());
     const TurnResult run = game.g.RunFarspan(kNoLossNoAlien);
-    ASSERT_EQ(run.exitStatus, 0);
-
+    EXPECT_EQ(run.exitStatus, 0);
     size_t from = 0;
     int compared = 0;
     for (const OrderRow& order : preview.orders) {
         if (!order.chances.empty()) continue;
         SCOPED_TRACE("ship " + std::to_string(order.ship) + " " + order.order);
-        ASSERT_FALSE(order.log.empty());
+        EXPECT_FALSE(order.log.empty());
         auto at = std::search(run.log.begin() + static_cast<std::ptrdiff_t>(from), run.log.end(),
                               order.log.begin(), order.log.end());
-        ASSERT_NE(at, run.log.end()) << order.log.front();
+        EXPECT_NE(at, run.log.end()) << (order.log.empty() ? "" : order.log.front());
+        if (at == run.log.end()) continue;
         from = static_cast<size_t>(at - run.log.begin()) + order.log.size();
         ++compared;
     }
-    EXPECT_EQ(compared, 11);
+    return compared;
+}
+
+TEST(Orders, TheFollowingRunDoesWhatThePreviewSaidForEveryOrderWithoutChance) {
+    // The busy game: the eleven orders without chance are found in the run's
+    // log as previewed; after that run, fsstatus shows the farspans as the
+    // preview said they would be.
+    StatusGame game(BusyConfig());
+    MakeBusyGame(game);
+    EXPECT_EQ(SectionOf(game.Lines(game.Status()), "This turn's orders"), kBusyOrders);
+    EXPECT_EQ(ExpectTheRunFollowsThePreview(game), 11);
 
     const auto after = game.Status();
     EXPECT_EQ(SectionOf(game.Lines(after), "Farspans"),
@@ -83,6 +90,42 @@ TEST(Orders, TheFollowingRunDoesWhatThePreviewSaidForEveryOrderWithoutChance) {
     // Refused builders keep their cargo.
     EXPECT_EQ(game.g.Ship(2).Tritanium, 150);
     EXPECT_EQ(game.g.Ship(3).Tritanium, 10);
+}
+
+TEST(Orders, AFarspanDestroyedThisTurnIsGoneForTheJumpsAndItsSlotFreeForTheBuilds) {
+    // F02 in slot 2, F03 at 300 damage in slot 3: the Lance's 240 destroys
+    // F03; a jump to it then finds no destination, and the builder takes the
+    // freed slot 3 (Id 3 again) and its released UFO record. The run that
+    // follows agrees on all three.
+    StatusGame game;
+    game.PutFarspan(2, 1, 2100, 1900, 2);
+    game.PutFarspan(3, 2, 1900, 2120, 3, 300);
+    game.PutShip(6, 3, 1900, 2120, "AFS", 0, "Lance");
+    ShipRecord lance = game.g.Ship(6);
+    lance.BeamType = 7;
+    lance.BeamCount = 6;
+    game.g.PutShip(6, lance);
+    game.PutShip(8, 2, 2000, 2000, "F03", 0, "Courier");
+    game.PutShip(1, 1, 2200, 2200, "BFS", 0, "Mason");
+    ShipRecord mason = game.g.Ship(1);
+    mason.Neutronium = 1000;
+    mason.Tritanium = 150;
+    mason.Duranium = 450;
+    mason.Molybdenum = 1500;
+    mason.Supplies = 500;
+    game.g.PutShip(1, mason);
+    EXPECT_EQ(
+        SectionOf(game.Lines(game.Status()), "This turn's orders"),
+        (std::vector<std::string>{
+            "    Ship #6 'Lance' (Veshari) at (1900, 2120), attack: destroys F03",
+            "    Ship #8 'Courier' (Brannic) at (2000, 2000), jump to F03: refused: destination F03 missing",
+            "    Ship #1 'Mason' (Quorlith) at (2200, 2200), build: builds F03 in slot 3 at (2200, 2200) "
+            "(UFO "
+            "record 3)",
+        }));
+    EXPECT_EQ(ExpectTheRunFollowsThePreview(game), 3);
+    EXPECT_EQ(game.g.Farspan(3).Owner, 1);
+    EXPECT_EQ(game.g.Farspan(3).X, 2200);
 }
 
 TEST(Orders, PlayerOptionShowsOnlyThatPlayersFarspansAndOrders) {
