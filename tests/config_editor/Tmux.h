@@ -1,8 +1,8 @@
-// A detached tmux session on a private server for tests of the real
-// fsconfig: keys sent, the screen read back as cells, and the last line the
-// program printed with its exit status (a shell stays after it to show them).
+// A detached tmux session on a server of its own (its socket in a fresh
+// directory) for tests of the real fsconfig: keys sent, the screen read back
+// as cells, and the last line the program printed with its exit status (a
+// shell stays after it to show them); every wait polls the screen.
 #pragma once
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "gamewriter/TemporaryDirectory.h"
 
 namespace tmuxtest {
 
@@ -34,10 +36,10 @@ inline std::string Output(const std::string& command) {
 
 class Tmux {
   public:
-    Tmux() : socket_("fsconfig-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(Count()++)) {}
+    Tmux() : socket_((directory_.Path() / "s").string()) {}
     ~Tmux() { Output(Base() + " kill-server 2>/dev/null"); }
 
-    std::string Base() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+    std::string Base() const { return "tmux -S " + Quoted(socket_) + " -f /dev/null"; }
 
     void Start(const std::string& directory, const std::string& command, int width = 80,
                int height = 25) const {
@@ -91,9 +93,11 @@ class Tmux {
         return out;
     }
 
-    // Polls until the condition holds; false if it never does within a generous limit.
+    // Polls until the condition holds; false if it never does within a
+    // minute (a cap for a machine under load, not a measure of speed).
     static bool WaitFor(const std::function<bool()>& condition) {
-        for (int i = 0; i < 400; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (condition()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
@@ -101,10 +105,7 @@ class Tmux {
     }
 
   private:
-    static int& Count() {
-        static int count = 0;
-        return count;
-    }
+    TemporaryDirectory directory_{"fsconfig-tmux"};
     std::string socket_;
 };
 
