@@ -4,6 +4,7 @@
 // shell stays after it to show them); every wait polls the screen.
 #pragma once
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -130,13 +131,17 @@ inline bool Tmux::Shows(const std::string& text) const {
 }
 
 inline bool Tmux::Ended() const {
-    return Shows("exit status ");
+    return Status() >= 0;
 }
 
+// The number the shell printed after the program, or -1 while it has not.
 inline int Tmux::Status() const {
     const std::string screen = Dump(*this);
     const size_t at = screen.rfind("exit status ");
-    return at == std::string::npos ? -1 : std::atoi(screen.c_str() + at + 12);
+    if (at == std::string::npos || at + 12 >= screen.size() ||
+        std::isdigit(static_cast<unsigned char>(screen[at + 12])) == 0)
+        return -1;
+    return std::atoi(screen.c_str() + at + 12);
 }
 
 inline bool HaveTmux() {
