@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
 #ifdef FARSPAN_COUNT_TRANSFERS
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0')
-        return ProcessTurn(env, GameArgument(argc, argv), PhasesReportingTransfers());
+        return ProcessTurn(env, FirstProgramArgument(argc, argv), PhasesReportingTransfers());
 #endif
-    return ProcessTurn(env, GameArgument(argc, argv), FarspanPhases());
+    return ProcessTurn(env, FirstProgramArgument(argc, argv), FarspanPhases());
 }

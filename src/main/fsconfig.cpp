@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fsconfig needs a terminal: %s.\n", error.c_str());
             return 2;
         }
-        result =
-            EditConfiguration(*screen, {CurrentDirectory(), GameArgument(argc, argv), TimeSeededUniform()});
+        result = EditConfiguration(
+            *screen, {CurrentDirectory(), FirstProgramArgument(argc, argv), TimeSeededUniform()});
     }
     // The terminal is given back first, so the line stays on it once the forms are gone.
     std::printf("%s\n", result.outcome.c_str());

@@ -34,3 +34,9 @@ int64_t FreeMemoryBytes() {
 void TreatFileSizeLimitAsDiskFull() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
+
+std::vector<std::string> ProgramArguments(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
+    return arguments;
+}

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Writes one line to standard output; write errors are ignored.
 void ConsoleWriteLine(const std::string& line);
@@ -16,3 +17,14 @@ int64_t FreeMemoryBytes();
 // "disk full" like any other full disk, instead of ending the program by the
 // signal the system sends for it.
 void TreatFileSizeLimitAsDiskFull();
+
+// The program's arguments after its name, in UTF-8: argv itself on POSIX; on
+// Windows the wide command line (GetCommandLineW) split by the C runtime's
+// rules, so that a game directory named in any language arrives whole.
+std::vector<std::string> ProgramArguments(int argc, const char* const* argv);
+
+// The first of them, empty when there is none: the game directory.
+inline std::string FirstProgramArgument(int argc, const char* const* argv) {
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    return arguments.empty() ? std::string() : arguments.front();
+}

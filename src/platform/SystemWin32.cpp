@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/System.h"
+#include "platform/Win32.h"
 
 void ConsoleWriteLine(const std::string& line) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -37,3 +38,62 @@ int64_t FreeMemoryBytes() {
 // Windows has no file size limit that a signal enforces: a write past the room
 // there is fails as a full disk by itself.
 void TreatFileSizeLimitAsDiskFull() {}
+
+std::vector<std::string> SplitCommandLine(const std::wstring& line) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    // The program's name: up to the next quote when quoted, else to a blank.
+    std::wstring name;
+    if (at < line.size() && line[at] == L'"') {
+        ++at;
+        while (at < line.size() && line[at] != L'"') name += line[at++];
+        if (at < line.size()) ++at;
+    } else {
+        while (at < line.size() && line[at] != L' ' && line[at] != L'\t') name += line[at++];
+    }
+    words.push_back(Utf8FromWide(name));
+    for (;;) {
+        while (at < line.size() && (line[at] == L' ' || line[at] == L'\t')) ++at;
+        if (at >= line.size()) break;
+        std::wstring word;
+        bool quoted = false;
+        while (at < line.size()) {
+            const wchar_t c = line[at];
+            if (!quoted && (c == L' ' || c == L'\t')) break;
+            if (c == L'\\') {
+                size_t backslashes = 0;
+                while (at < line.size() && line[at] == L'\\') ++backslashes, ++at;
+                if (at < line.size() && line[at] == L'"') {
+                    word.append(backslashes / 2, L'\\');
+                    if (backslashes % 2 == 1) {
+                        word += L'"';
+                        ++at;
+                    }
+                } else {
+                    word.append(backslashes, L'\\');
+                }
+                continue;
+            }
+            if (c == L'"') {
+                if (quoted && at + 1 < line.size() && line[at + 1] == L'"') {
+                    word += L'"';
+                    at += 2;
+                    continue;
+                }
+                quoted = !quoted;
+                ++at;
+                continue;
+            }
+            word += c;
+            ++at;
+        }
+        words.push_back(Utf8FromWide(word));
+    }
+    return words;
+}
+
+std::vector<std::string> ProgramArguments(int, const char* const*) {
+    std::vector<std::string> words = SplitCommandLine(GetCommandLineW());
+    words.erase(words.begin());
+    return words;
+}

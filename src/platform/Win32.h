@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // UTF-8 text (names, command line) to the UTF-16 the wide API takes, and back.
 std::wstring WideFromUtf8(const std::string& text);
@@ -27,3 +28,8 @@ std::string SystemErrorText(uint32_t code);
 
 // The directory part of a native path, "." when it has none.
 std::string ParentDirectory(const std::string& path);
+
+// A Windows command line split into the program's name and its arguments as
+// the C runtime splits it: blanks and tabs separate, double quotes group, a
+// backslash escapes a quote only, "" inside quotes is one quote.
+std::vector<std::string> SplitCommandLine(const std::wstring& commandLine);

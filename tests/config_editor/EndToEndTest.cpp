@@ -22,9 +22,33 @@ std::string Fsconfig(const std::string& arguments = "GAME") {
     return std::string(FSCONFIG_BINARY) + " " + arguments;
 }
 
-// Waits for the main form to be drawn.
+// A text at its place on the screen.
+struct Placed {
+    int row, column;
+    std::string text;
+};
+
+template <size_t N>
+bool AllShown(const Tmux& tmux, const Placed (&texts)[N]) {
+    for (const auto& p : texts)
+        if (tmux.TextAt(p.row, p.column, p.text.size()) != p.text) return false;
+    return true;
+}
+
+// Nothing in the last three columns above the keys line (at 80 x 25).
+bool RightEdgeClear(const Tmux& tmux) {
+    for (int row = 0; row < 23; ++row)
+        if (tmux.TextAt(row, 77, 3) != "   ") return false;
+    return true;
+}
+
+// Waits for the main form to be drawn whole: its title, its last line, its
+// buttons and the keys line below it.
 bool FormShown(const Tmux& tmux) {
-    return Tmux::WaitFor([&] { return tmux.Shows("Farspan -- Version 2.00"); });
+    return Tmux::WaitFor([&] {
+        return tmux.Shows("Farspan Configuration") && tmux.Shows("Farspan -- Version 2.00") &&
+               tmux.Shows("Cancel") && tmux.Shows(kKeysLine);
+    });
 }
 
 }  // namespace
@@ -35,17 +59,21 @@ TEST(EndToEnd, FsconfigInTmuxSavesAndInitialises) {
     Tmux tmux;
     tmux.Start(g.Root(), std::string(FSCONFIG_BINARY) + " GAME");
 
-    // The main form at row 1, column 3 with its fields where the table puts them.
-    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(18, 15, 23) == "Farspan -- Version 2.00"; }))
-        << Dump(tmux);
-    EXPECT_EQ(tmux.TextAt(1, 28, 23), " Farspan Configuration ");
-    EXPECT_EQ(tmux.TextAt(4, 33, 42), "Number of Farspans:   40      (1-40)      ");
-    EXPECT_EQ(tmux.TextAt(6, 15, 39), "Chance ship will be lost in Hyperspace:");
-    EXPECT_EQ(tmux.TextAt(11, 15, 18), "Edit Mineral Costs");
-    EXPECT_EQ(tmux.TextAt(15, 7, 6), "GAME\\ ");
-    EXPECT_EQ(tmux.TextAt(19, 54, 2), "OK");
-    EXPECT_EQ(tmux.TextAt(19, 66, 6), "Cancel");
-    EXPECT_EQ(tmux.TextAt(0, 0, 80), std::string(80, ' '));
+    // The main form at row 1, column 3 with its fields where the table puts
+    // them, read once the whole form has been drawn.
+    const Placed form[] = {
+        {18, 15, "Farspan -- Version 2.00"},
+        {1, 28, " Farspan Configuration "},
+        {4, 33, "Number of Farspans:   40      (1-40)      "},
+        {6, 15, "Chance ship will be lost in Hyperspace:"},
+        {11, 15, "Edit Mineral Costs"},
+        {15, 7, "GAME\\ "},
+        {19, 54, "OK"},
+        {19, 66, "Cancel"},
+        {0, 0, std::string(80, ' ')},
+    };
+    ASSERT_TRUE(Tmux::WaitFor([&] { return AllShown(tmux, form); })) << Dump(tmux);
+    for (const auto& p : form) EXPECT_EQ(tmux.TextAt(p.row, p.column, p.text.size()), p.text);
 
     // The count's text is selected at start: typing replaces it.
     tmux.Send("1 2 Enter");
@@ -54,7 +82,9 @@ TEST(EndToEnd, FsconfigInTmuxSavesAndInitialises) {
     // Nine tabs from the count reach OK.
     tmux.Send("Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter");
     ASSERT_TRUE(Tmux::WaitFor([&] {
-        return Dump(tmux).find("Would you like to initialize") != std::string::npos;
+        const std::string screen = Dump(tmux);
+        return screen.find("Would you like to initialize") != std::string::npos &&
+               screen.find("[ Yes ]   [ No ]") != std::string::npos;
     })) << Dump(tmux);
     EXPECT_NE(Dump(tmux).find("[ Yes ]   [ No ]"), std::string::npos);
     tmux.Send("y");
@@ -189,8 +219,9 @@ TEST(EndToEnd, AResizePlacesTheFormsAgain) {
     ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
     EXPECT_EQ(tmux.TextAt(1, 38, 23), " Farspan Configuration ");
     tmux.Resize(80, 25);
-    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(1, 28, 23) == " Farspan Configuration "; }))
-        << Dump(tmux);
+    ASSERT_TRUE(Tmux::WaitFor([&] {
+        return tmux.TextAt(1, 28, 23) == " Farspan Configuration " && RightEdgeClear(tmux);
+    })) << Dump(tmux);
     for (int row = 0; row < 23; ++row) EXPECT_EQ(tmux.TextAt(row, 77, 3), "   ") << row << "\n" << Dump(tmux);
     tmux.Send("BTab Enter");  // Edit Mineral Costs
     ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(3, 32, 21) == " Edit Mineral Values "; }))
@@ -199,11 +230,14 @@ TEST(EndToEnd, AResizePlacesTheFormsAgain) {
     ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(3, 42, 21) == " Edit Mineral Values "; }))
         << Dump(tmux);
     tmux.Resize(80, 25);
-    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(3, 32, 21) == " Edit Mineral Values "; }))
-        << Dump(tmux);
+    // The main form's Cancel button beside it, and its border.
+    const std::string besideIt = "l  \x23 \x23";
+    ASSERT_TRUE(Tmux::WaitFor([&] {
+        return tmux.TextAt(3, 32, 21) == " Edit Mineral Values " && RightEdgeClear(tmux) &&
+               tmux.TextAt(19, 71, 6) == besideIt;
+    })) << Dump(tmux);
     for (int row = 0; row < 23; ++row) EXPECT_EQ(tmux.TextAt(row, 77, 3), "   ") << row << "\n" << Dump(tmux);
-    EXPECT_EQ(tmux.TextAt(19, 71, 6),
-              "l  \x23 \x23");  // the main form's Cancel button beside it, and its border
+    EXPECT_EQ(tmux.TextAt(19, 71, 6), besideIt);
     tmux.Send("C-c");
 }
 
@@ -217,8 +251,9 @@ TEST(EndToEnd, AFileErrorGivesTheSystemsReason) {
     tmux.Start(g.Root(), Fsconfig());
     ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
     tmux.Send("BTab BTab Enter");
-    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Error text: Is a directory  ERR: 75"); }))
-        << Dump(tmux);
+    ASSERT_TRUE(Tmux::WaitFor([&] {
+        return tmux.Shows("Error text: Is a directory  ERR: 75") && tmux.Shows("Error on file AUXHOST2.INI.");
+    })) << Dump(tmux);
     EXPECT_TRUE(tmux.Shows("Error on file AUXHOST2.INI.")) << Dump(tmux);
     tmux.Send("Enter");
     ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
@@ -331,7 +366,9 @@ TEST(EndToEnd, AGameDirectoryWithABlankKeepsItsAuxHostLine) {
     tmux.Start(g.Root(), Fsconfig(Quoted("my game")));
     ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
     tmux.Send("BTab BTab Enter");
-    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows(" AUXHOST2.INI Not Changed "); })) << Dump(tmux);
+    ASSERT_TRUE(Tmux::WaitFor([&] {
+        return tmux.Shows(" AUXHOST2.INI Not Changed ") && tmux.Shows("contains a blank");
+    })) << Dump(tmux);
     EXPECT_TRUE(tmux.Shows("contains a blank")) << Dump(tmux);
     tmux.Send("Enter");
     ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); })) << Dump(tmux);

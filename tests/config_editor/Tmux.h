@@ -1,9 +1,10 @@
-// A detached tmux session on a private server for tests of the real
-// fsconfig: keys sent, the screen read back as cells, and the last line the
-// program printed with its exit status (a shell stays after it to show them).
+// A detached tmux session on a server of its own (its socket in a fresh
+// directory) for tests of the real fsconfig: keys sent, the screen read back
+// as cells, and the last line the program printed with its exit status (a
+// shell stays after it to show them); every wait polls the screen.
 #pragma once
-#include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "gamewriter/TemporaryDirectory.h"
 
 namespace tmuxtest {
 
@@ -34,10 +37,10 @@ inline std::string Output(const std::string& command) {
 
 class Tmux {
   public:
-    Tmux() : socket_("fsconfig-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(Count()++)) {}
+    Tmux() : socket_((directory_.Path() / "s").string()) {}
     ~Tmux() { Output(Base() + " kill-server 2>/dev/null"); }
 
-    std::string Base() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+    std::string Base() const { return "tmux -S " + Quoted(socket_) + " -f /dev/null"; }
 
     void Start(const std::string& directory, const std::string& command, int width = 80,
                int height = 25) const {
@@ -91,9 +94,11 @@ class Tmux {
         return out;
     }
 
-    // Polls until the condition holds; false if it never does within a generous limit.
+    // Polls until the condition holds; false if it never does within a
+    // minute (a cap for a machine under load, not a measure of speed).
     static bool WaitFor(const std::function<bool()>& condition) {
-        for (int i = 0; i < 400; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (condition()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
@@ -101,10 +106,7 @@ class Tmux {
     }
 
   private:
-    static int& Count() {
-        static int count = 0;
-        return count;
-    }
+    TemporaryDirectory directory_{"fsconfig-tmux"};
     std::string socket_;
 };
 
@@ -129,13 +131,17 @@ inline bool Tmux::Shows(const std::string& text) const {
 }
 
 inline bool Tmux::Ended() const {
-    return Shows("exit status ");
+    return Status() >= 0;
 }
 
+// The number the shell printed after the program, or -1 while it has not.
 inline int Tmux::Status() const {
     const std::string screen = Dump(*this);
     const size_t at = screen.rfind("exit status ");
-    return at == std::string::npos ? -1 : std::atoi(screen.c_str() + at + 12);
+    if (at == std::string::npos || at + 12 >= screen.size() ||
+        std::isdigit(static_cast<unsigned char>(screen[at + 12])) == 0)
+        return -1;
+    return std::atoi(screen.c_str() + at + 12);
 }
 
 inline bool HaveTmux() {

@@ -11,7 +11,6 @@
 #include <iterator>
 #include <vector>
 
-#include "core/CommandLine.h"
 #include "main/Phases.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
@@ -45,5 +44,5 @@ int main(int argc, char** argv) {
     FileSystem& fs = SystemFileSystem();
     ScriptedRandom random(ReadDraws(std::getenv("FARSPAN_REPLAY_DRAWS")));
     Environment env{fs.CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes(), fs};
-    return ProcessTurn(env, GameArgument(argc, argv), FarspanPhases());
+    return ProcessTurn(env, FirstProgramArgument(argc, argv), FarspanPhases());
 }

@@ -271,4 +271,25 @@ TEST(Win32FileSystem, TheLockKeepsOutASecondLockButNotReadsAndWrites) {
     EXPECT_FALSE(second->TryLock());
 }
 
+TEST(Win32FileSystem, TheCommandLineSplitsAsTheCRuntimeSplitsIt) {
+    // A wide command line in, the program's name and its arguments in UTF-8
+    // out.
+    const TestCase<std::wstring, std::vector<std::string>> cases[] = {
+        {L"FARSPAN.EXE C:\\VGAP\\GAME1", {"FARSPAN.EXE", "C:\\VGAP\\GAME1"}},
+        {L"\"C:\\Program Files\\farspan.exe\" GAME1", {"C:\\Program Files\\farspan.exe", "GAME1"}},
+        {L"farspan.exe \"C:\\My Games\\G 1\"  \t x", {"farspan.exe", "C:\\My Games\\G 1", "x"}},
+        {L"farspan.exe C:\\GAME\\ \"a\\\"b\" c\\\\\"d e\"", {"farspan.exe", "C:\\GAME\\", "a\"b", "c\\d e"}},
+        {L"farspan.exe \"say \"\"hi\"\"\"", {"farspan.exe", "say \"hi\""}},
+        {L"farspan.exe Gro\u00DFe\u2192Spiele",
+         {"farspan.exe",
+          "Gro\xC3\x9F"
+          "e\xE2\x86\x92Spiele"}},
+        {L"farspan.exe", {"farspan.exe"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8FromWide(c.input));
+        EXPECT_EQ(SplitCommandLine(c.input), c.expected);
+    }
+}
+
 }  // namespace

@@ -82,8 +82,10 @@ TEST(OneAtATime, ASecondRunAndTheReadersMeetARunAtWork) {
     held.givenOut = console.write;
     held.err = SpawnOptions::Stream::Inherit;
     RunningChild first(game.Argv(), held);
-    // Waits for the first run to hold the game (a safety cap, not a timing).
-    for (int i = 0; i < 30000 && !LockHeld(game); ++i)
+    // Waits for the first run to hold the game (a minute's cap for a machine
+    // under load, not a timing).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!LockHeld(game) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(LockHeld(game));
     const auto logBefore = GameDir::ReadBytes(game.g.InGame("FARSPAN.LOG"));

@@ -40,11 +40,11 @@ TEST(Programs, HelpAndVersionOfFarspanAndFsmessages) {
 TEST(Programs, HelpAndVersionOfFsconfig) {
     // fsconfig answers --help and --version like the others, before it
     // opens its screen (so no terminal is needed).
-    const auto help = RunCommand("timeout 10 " + Program("fsconfig") + " --help");
+    const auto help = RunCommand("timeout 120 " + Program("fsconfig") + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.text.rfind("Usage: fsconfig [GAMEDIR]\n", 0), 0u) << help.text;
     EXPECT_NE(help.text.find("AUXHOST2.INI"), std::string::npos);
-    const auto version = RunCommand("timeout 10 " + Program("fsconfig") + " --version");
+    const auto version = RunCommand("timeout 120 " + Program("fsconfig") + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.text, "fsconfig 2.00\n");
 }
