@@ -107,6 +107,78 @@ TEST(Recovery, ACommittedJournalIsCompletedFromAnyStateOnTheWay) {
     EXPECT_GE(completed, 5);  // the four files and the journal's removal
 }
 
+TEST(Recovery, AFileLargerThanAReadOfTheCommitIsCompletedFromAnyStateOnTheWay) {
+    // A message file of 200 000 bytes, each byte its offset's low bits, so
+    // that a digest taken of the wrong bytes shows; each script changes it in
+    // a few places, one cutting it between the places. Killed at every change
+    // after the commit point, recovery must complete it as the same writes
+    // made directly leave it; not killed, the commit must.
+    struct Case {
+        const char* what;
+        std::function<void(FileSystem&)> script;
+    };
+    const Case cases[] = {
+        {"three records far apart",
+         [](FileSystem& f) {
+             Write(f, "/game/MESS.TMP", 10, Bytes(30, 0xB1));
+             Write(f, "/game/MESS.TMP", 70000, Bytes(30, 0xB2));
+             Write(f, "/game/MESS.TMP", 199990, Bytes(10, 0xB3));
+         }},
+        {"cut inside a read, then written below the cut",
+         [](FileSystem& f) {
+             std::unique_ptr<FileHandle> h;
+             ASSERT_FALSE(f.Open("/game/MESS.TMP", OpenFor::ReadWrite, h));
+             ASSERT_FALSE(h->Resize(150001));
+             ASSERT_FALSE(h->WriteAt(100000, "cut", 3));
+         }},
+        {"cut, then grown past its old end",
+         [](FileSystem& f) {
+             std::unique_ptr<FileHandle> h;
+             ASSERT_FALSE(f.Open("/game/MESS.TMP", OpenFor::ReadWrite, h));
+             ASSERT_FALSE(h->Resize(90000));
+             ASSERT_FALSE(h->WriteAt(210000, "end", 3));
+         }},
+    };
+    std::vector<uint8_t> messages(200000);
+    for (size_t i = 0; i < messages.size(); ++i) messages[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    for (const Case& c : cases) {
+        MemoryFileSystem reference;
+        SetUpGame(reference);
+        reference.AddFile("/game/MESS.TMP", messages);
+        c.script(reference);
+        const MemorySnapshot after = reference.Snapshot();
+        int completed = 0;
+        for (int64_t n = 0; n < 60; ++n) {
+            MemoryFileSystem fs;
+            SetUpGame(fs);
+            fs.AddFile("/game/MESS.TMP", messages);
+            fs.KillAtChange(n);
+            try {
+                Transaction t(fs, kJournal);
+                if (!t.Begin()) {
+                    c.script(t);
+                    if (t.Commit().ok()) t.Close();
+                }
+            } catch (const SimulatedKill&) {
+            }
+            fs.ClearFaults();
+            fs.Revive();
+            if (n == 0) {
+                EXPECT_EQ(fs.Snapshot(), after) << c.what << ", not killed";
+                continue;
+            }
+            if (!fs.Exists(kJournal)) continue;
+            Journal journal;
+            if (DecodeJournal(fs.Contents(kJournal), journal) != JournalState::Committed) continue;
+            const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
+            EXPECT_EQ(r.outcome, RecoveryResult::Outcome::Completed) << c.what << ", killed at change " << n;
+            EXPECT_EQ(fs.Snapshot(), after) << c.what << ", killed at change " << n;
+            ++completed;
+        }
+        EXPECT_GE(completed, 2) << c.what;  // the message file and the journal's removal
+    }
+}
+
 TEST(Recovery, FilesChangedSinceAreLeftAloneAndTheJournalIsKept) {
     // After the commit point, the host changes a file: a byte outside the
     // run's ranges, a byte inside them, the length, the file removed.
