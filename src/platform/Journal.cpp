@@ -137,15 +137,9 @@ bool InRange(const std::vector<JournalRange>& ranges, int64_t p, const JournalRa
 // The digest of image[0, end) without the bytes of the ranges.
 uint64_t DigestOutside(const std::vector<uint8_t>& image, int64_t end,
                        const std::vector<JournalRange>& ranges) {
-    uint64_t digest = kDigestSeed;
-    int64_t at = 0;
-    for (const JournalRange& range : ranges) {
-        const int64_t stop = std::min(range.offset, end);
-        if (stop > at) digest = DigestBytes(image.data() + at, static_cast<size_t>(stop - at), digest);
-        at = std::max(at, range.offset + static_cast<int64_t>(range.after.size()));
-    }
-    if (end > at) digest = DigestBytes(image.data() + at, static_cast<size_t>(end - at), digest);
-    return digest;
+    StreamDigest digest;
+    DigestOutsideRanges(digest, image.data(), 0, end, ranges);
+    return digest.Value();
 }
 
 }  // namespace
@@ -161,6 +155,36 @@ uint64_t DigestBytes(const uint8_t* bytes, size_t n, uint64_t seed) {
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;
     return h;
+}
+
+void StreamDigest::Add(const uint8_t* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        h_ ^= bytes[i];
+        h_ *= 0x100000001b3ull;
+    }
+}
+
+uint64_t StreamDigest::Value() const {
+    uint64_t h = h_;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
+void DigestOutsideRanges(StreamDigest& digest, const uint8_t* bytes, int64_t from, int64_t to,
+                         const std::vector<JournalRange>& ranges) {
+    // Ranges are in ascending order and do not overlap: start at the first
+    // one that ends past from.
+    auto it = std::upper_bound(ranges.begin(), ranges.end(), from, [](int64_t v, const JournalRange& range) {
+        return v < range.offset + static_cast<int64_t>(range.after.size());
+    });
+    int64_t at = from;
+    for (; it != ranges.end() && it->offset < to; ++it) {
+        if (it->offset > at) digest.Add(bytes + (at - from), static_cast<size_t>(it->offset - at));
+        at = std::max(at, it->offset + static_cast<int64_t>(it->after.size()));
+    }
+    if (to > at) digest.Add(bytes + (at - from), static_cast<size_t>(to - at));
 }
 
 std::vector<uint8_t> EncodeJournalList(const Journal& journal) {
@@ -210,25 +234,25 @@ JournalState DecodeJournal(const std::vector<uint8_t>& bytes, Journal& journal) 
     return JournalState::Committed;
 }
 
-void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before,
-                    const std::vector<uint8_t>& after) {
-    file.beforeLength = static_cast<int64_t>(before.size());
-    file.afterLength = static_cast<int64_t>(after.size());
-    file.ranges.clear();
+void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, size_t beforeN,
+                      const uint8_t* after, size_t afterN) {
+    const auto n = static_cast<int64_t>(afterN);
+    const auto known = static_cast<int64_t>(beforeN);
     // Bytes past the old end always count as changed: a range must say what
     // the file is to hold there.
-    auto differs = [&](int64_t p) {
-        return p >= file.beforeLength || before[static_cast<size_t>(p)] != after[static_cast<size_t>(p)];
+    auto differs = [&](int64_t i) {
+        return i >= known || offset + i >= file.beforeLength ||
+               before[static_cast<size_t>(i)] != after[static_cast<size_t>(i)];
     };
     int64_t p = 0;
-    while (p < file.afterLength) {
+    while (p < n) {
         if (!differs(p)) {
             ++p;
             continue;
         }
         int64_t end = p + 1;
         int64_t equalRun = 0;
-        for (int64_t q = end; q < file.afterLength && equalRun < kJoinGap; ++q) {
+        for (int64_t q = end; q < n && equalRun < kJoinGap; ++q) {
             if (differs(q)) {
                 end = q + 1;
                 equalRun = 0;
@@ -237,13 +261,21 @@ void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before,
             }
         }
         JournalRange range;
-        range.offset = p;
-        range.after.assign(after.begin() + p, after.begin() + end);
-        const int64_t beforeEnd = std::min(end, file.beforeLength);
-        if (beforeEnd > p) range.before.assign(before.begin() + p, before.begin() + beforeEnd);
+        range.offset = offset + p;
+        range.after.assign(after + p, after + end);
+        const int64_t beforeEnd = std::min(end, std::min(known, file.beforeLength - offset));
+        if (beforeEnd > p) range.before.assign(before + p, before + beforeEnd);
         file.ranges.push_back(std::move(range));
         p = end;
     }
+}
+
+void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before,
+                    const std::vector<uint8_t>& after) {
+    file.beforeLength = static_cast<int64_t>(before.size());
+    file.afterLength = static_cast<int64_t>(after.size());
+    file.ranges.clear();
+    AddChangedRanges(file, 0, before.data(), before.size(), after.data(), after.size());
     file.untouchedDigest = DigestOutside(before, file.beforeLength, file.ranges);
     file.keptDigest = DigestOutside(before, std::min(file.beforeLength, file.afterLength), file.ranges);
 }

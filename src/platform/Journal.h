@@ -44,6 +44,22 @@ enum class JournalState {
 uint64_t DigestBytes(const uint8_t* bytes, size_t n, uint64_t seed);
 constexpr uint64_t kDigestSeed = 0xcbf29ce484222325ull;
 
+// The digest of bytes fed in pieces: the same whatever the pieces, so that a
+// file can be read in blocks of any size.
+class StreamDigest {
+  public:
+    void Add(const uint8_t* bytes, size_t n);
+    uint64_t Value() const;  // the digest of everything added so far
+
+  private:
+    uint64_t h_ = kDigestSeed;
+};
+
+// Feeds a digest the bytes of image[from, to) (bytes holds image[from]
+// first) that lie outside every range.
+void DigestOutsideRanges(StreamDigest& digest, const uint8_t* bytes, int64_t from, int64_t to,
+                         const std::vector<JournalRange>& ranges);
+
 // The list with its closing checksum, and the commit record that follows it.
 std::vector<uint8_t> EncodeJournalList(const Journal& journal);
 std::vector<uint8_t> EncodeCommitRecord(const std::vector<uint8_t>& list);
@@ -53,6 +69,12 @@ JournalState DecodeJournal(const std::vector<uint8_t>& bytes, Journal& journal);
 // first beforeLength bytes) and after it (afterLength bytes). Runs of equal
 // bytes are left out of the ranges; close runs are joined.
 void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after);
+// Adds the ranges of one stretch of a file, [offset, offset + afterN): after
+// holds the run's bytes there and before the first beforeN bytes found there
+// (fewer where the old file ends: file.beforeLength must be set). The
+// stretches must come in ascending order; the digests are left to the caller.
+void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, size_t beforeN,
+                      const uint8_t* after, size_t afterN);
 
 // Whether a file's present bytes are those the journal's run left at some
 // instant: before it, after it, or anywhere on the way from one to the other.

@@ -23,6 +23,11 @@ std::string DirectoryOfPath(const std::string& path, char separator) {
     return path.substr(0, at);
 }
 
+namespace {
+// The old bytes a commit digests are read this many at a time.
+constexpr int64_t kDigestBlock = 64 * 1024;
+}  // namespace
+
 struct Transaction::Overlay {
     std::string path;
     std::string name;
@@ -101,6 +106,65 @@ struct Transaction::Overlay {
             }
         }
         length = newLength;
+    }
+
+    // The stretches that may differ from the file as it stood: every
+    // extent, and whatever lies past the old bytes still showing through.
+    // Sets the lengths and adds the ranges.
+    FsError Describe(JournalFile& file) const {
+        file.beforeLength = existedBefore ? beforeLength : 0;
+        file.afterLength = exists ? length : 0;
+        if (!exists) return FsOk();
+        std::vector<std::pair<int64_t, int64_t>> stretches;
+        for (const auto& [at, bytes] : extents)
+            stretches.emplace_back(at, at + static_cast<int64_t>(bytes.size()));
+        if (baseVisible < length) stretches.emplace_back(baseVisible, length);
+        std::sort(stretches.begin(), stretches.end());
+        std::vector<uint8_t> before;
+        std::vector<uint8_t> after;
+        for (size_t i = 0; i < stretches.size();) {
+            const int64_t from = stretches[i].first;
+            int64_t to = stretches[i].second;
+            for (++i; i < stretches.size() && stretches[i].first <= to; ++i)
+                to = std::max(to, stretches[i].second);
+            if (to <= from) continue;
+            after.assign(static_cast<size_t>(to - from), 0);
+            auto it = extents.upper_bound(from);
+            if (it != extents.begin()) --it;
+            for (; it != extents.end() && it->first < to; ++it) {
+                const int64_t start = std::max(from, it->first);
+                const int64_t stop = std::min(to, it->first + static_cast<int64_t>(it->second.size()));
+                if (start >= stop) continue;
+                std::copy(it->second.begin() + (start - it->first), it->second.begin() + (stop - it->first),
+                          after.begin() + (start - from));
+            }
+            before.clear();
+            if (from < file.beforeLength) {
+                before.resize(static_cast<size_t>(std::min(to, file.beforeLength) - from));
+                if (FsError e = base->ReadAt(from, before.data(), before.size())) return e;
+            }
+            AddChangedRanges(file, from, before.data(), before.size(), after.data(), after.size());
+        }
+        return FsOk();
+    }
+
+    // The digests of the old bytes outside the ranges, read in blocks.
+    FsError DigestUntouched(JournalFile& file) const {
+        const int64_t kept = std::min(file.beforeLength, file.afterLength);
+        StreamDigest digest;
+        file.keptDigest = digest.Value();
+        std::vector<uint8_t> block;
+        for (int64_t at = 0; at < file.beforeLength;) {
+            int64_t to = std::min(file.beforeLength, at + kDigestBlock);
+            if (at < kept) to = std::min(to, kept);
+            block.resize(static_cast<size_t>(to - at));
+            if (FsError e = base->ReadAt(at, block.data(), block.size())) return e;
+            DigestOutsideRanges(digest, block.data(), at, to, file.ranges);
+            at = to;
+            if (at == kept) file.keptDigest = digest.Value();
+        }
+        file.untouchedDigest = digest.Value();
+        return FsOk();
     }
 
     void Empty() {
@@ -329,33 +393,28 @@ CommitResult Transaction::Commit() {
     finished_ = true;
     for (auto& [path, overlay] : files_) overlay->finished = true;
 
-    // What changes: each file's image before and after, compared.
+    // What changes: each file's written stretches against the bytes they
+    // cover; the bytes the run left alone are only digested.
     Journal journal;
     std::vector<Overlay*> changed;
     std::vector<Overlay*> none;
     for (auto& [path, holder] : files_) {
         Overlay& o = *holder;
         if (!o.touched || (!o.existedBefore && !o.exists)) continue;
-        std::vector<uint8_t> before(static_cast<size_t>(o.existedBefore ? o.beforeLength : 0));
-        if (!before.empty()) {
-            if (FsError e = o.base->ReadAt(0, before.data(), before.size())) {
-                UndoCommit(none);
-                return stop(CommitResult::Outcome::Undone, e, o.name, false);
-            }
-        }
-        std::vector<uint8_t> after(static_cast<size_t>(o.exists ? o.length : 0));
-        if (!after.empty()) {
-            if (FsError e = o.Read(0, after.data(), after.size())) {
-                UndoCommit(none);
-                return stop(CommitResult::Outcome::Undone, e, o.name, false);
-            }
-        }
-        if (o.existedBefore && o.exists && before == after) continue;
         JournalFile file;
         file.path = o.path;
         file.created = !o.existedBefore;
         file.removed = !o.exists;
-        DescribeChange(file, before, after);
+        if (FsError e = o.Describe(file)) {
+            UndoCommit(none);
+            return stop(CommitResult::Outcome::Undone, e, o.name, false);
+        }
+        if (o.existedBefore && o.exists && file.ranges.empty() && file.afterLength == file.beforeLength)
+            continue;
+        if (FsError e = o.DigestUntouched(file)) {
+            UndoCommit(none);
+            return stop(CommitResult::Outcome::Undone, e, o.name, false);
+        }
         journal.files.push_back(std::move(file));
         changed.push_back(&o);
     }
