@@ -77,8 +77,8 @@ MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int reci
 
     // The end of the last listed message, when the pointer file gives a sound
     // one: a file cut short (inside or before its last listed record), a last
-    // length below zero, or a last start before the end of the message before
-    // it give none.
+    // length below zero, a last start before the end of the message before it,
+    // or a last end beyond what the listed messages can fill give none.
     const int64_t listed = 2 + 8 * static_cast<int64_t>(count);
     const bool cutShort = count > 0 && LengthOf(pointers) < listed;
     int64_t listedEnd = 1;
@@ -96,6 +96,11 @@ MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int reci
             if (last.Start.Get() < static_cast<int64_t>(before.Start.Get()) + before.Length.Get())
                 listedEnd = 0;
         }
+        // The host writes its messages from position 1 on, each at most 32767
+        // bytes long: a last message ending past what that many messages can
+        // fill names no text of the file, and following it would grow MESS.TMP
+        // by up to two gigabytes of nothing.
+        if (listedEnd > 1 + static_cast<int64_t>(count) * INT16_MAX) listedEnd = 0;
     }
 
     // New text never covers a byte already in MESS.TMP: it goes after the end

@@ -88,6 +88,7 @@ TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
         {PointerFile(3, {p1, p2, Pointer(3, 500, -20)}), {4, 4}},           // a last length below zero
         {PointerFile(3, {p1, p2, Pointer(3, 30, 400)}), {4, 4}},  // a last start inside the message before
         {PointerFile(3, {p1, Pointer(2, 200, 20), Pointer(3, 41, 400)}), {4, 4}},  // ... or before it
+        {PointerFile(3, {p1, p2, Pointer(3, 98283, 20)}), {4, 4}},  // past what three messages can fill
     };
     for (const auto& c : cases) {
         const auto trace = c.Trace();
@@ -123,6 +124,8 @@ TEST(MessageFiles, SoundPointerFilesFollowTheLaterOfTheListedEndAndTheFileEnd) {
         {{PointerFile(3, {Pointer(1, 1, 20), Pointer(2, 21, 20), Pointer(3, 41, 20)}), 30}, 61},
         {{PointerFile(2, {Pointer(1, 1, 20), Pointer(2, 21, 20)}), 60}, 61},
         {{PointerFile(2, {Pointer(1, 1, 20), Pointer(2, 21, 20)}), 40}, 41},
+        // The farthest end three messages can reach: 1 + 3 * 32767.
+        {{PointerFile(3, {Pointer(1, 1, 20), Pointer(2, 21, 20), Pointer(3, 98282, 20)}), 60}, 98302},
         {{PointerFile(0, {}), 60}, 61},
         {{PointerFile(0, {}), 0}, 1},
         {{{}, 60}, 61},
