@@ -84,47 +84,6 @@ std::string DosErrorText(int dosError) {
     }
 }
 
-int BinaryFile::Open(const std::string& path, OpenMode mode) {
-    OpenFor how = OpenFor::Read;
-    switch (mode) {
-        case OpenMode::ReadWriteCreate:
-            how = OpenFor::CreateWithRetry;
-            break;
-        case OpenMode::ReadOnly:
-            how = OpenFor::Read;
-            break;
-        case OpenMode::CreateTruncate:
-            how = OpenFor::Truncate;
-            break;
-    }
-    std::unique_ptr<FileHandle> opened;
-    const FsError error = SystemFileSystem().Open(path, how, opened);
-    if (error) return error.dos;
-    file_ = std::move(opened);
-    return DosError::None;
-}
-
-int BinaryFile::ReadAt(int64_t offset, void* buffer, size_t n) const {
-    if (!file_) return DosError::BadFileNumber;
-    return file_->ReadAt(offset, buffer, n).dos;
-}
-
-int BinaryFile::WriteAt(int64_t offset, const void* buffer, size_t n) const {
-    if (!file_) return DosError::BadFileNumber;
-    return file_->WriteAt(offset, buffer, n).dos;
-}
-
-int64_t BinaryFile::Length() const {
-    int64_t size = -1;
-    if (!file_ || file_->Size(size)) return -1;
-    return size;
-}
-
-int BinaryFile::Resize(int64_t length) const {
-    if (!file_) return DosError::BadFileNumber;
-    return file_->Resize(length).dos;
-}
-
 int DeleteFileAt(const std::string& path) {
     return SystemFileSystem().Unlink(path).dos;
 }
