@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "hostio/GameFacts.h"
 #include "turn/Driver.h"
 
 namespace {
@@ -130,4 +131,11 @@ std::optional<int> AnswerUsageRequest(Program program, int argc, const char* con
 
 std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv) {
     return AnswerUsageRequest(program, argc, argv, std::cout);
+}
+
+std::string PlayerNumberError(const std::string& number) {
+    if (number.empty() || number.size() > 2 || number.find_first_not_of("0123456789") != std::string::npos ||
+        !IsPlayer(std::stoi(number)))
+        return "--player needs a player number from 1 to 11, not '" + number + "'";
+    return "";
 }

@@ -1,4 +1,4 @@
-// --help and --version for the three programs. Only the first word counts,
+// --help and --version for the programs, and the --player option of the readers. Only the first word counts,
 // and only exactly as typed: any other first word stays what it always was,
 // the game directory, so the host's "FARSPAN.EXE <path>" line keeps working.
 #pragma once
@@ -19,3 +19,7 @@ std::string VersionText(Program program);
 // and returns the exit status (0); otherwise prints nothing and returns none.
 std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv, std::ostream& out);
 std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv);
+
+// The number after --player: empty when it names a player (1 to 11),
+// otherwise the sentence that says what is wrong with it.
+std::string PlayerNumberError(const std::string& number);

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "hostio/GameFacts.h"
 #include "main/Usage.h"
 #include "messages/Viewer.h"
 #include "platform/GameFiles.h"
@@ -31,10 +30,7 @@ std::string ParseArguments(int argc, char** argv, Arguments& args) {
         if (word == "--player") {
             if (i + 1 >= argc) return "--player needs a player number";
             const std::string number = argv[++i];
-            if (number.empty() || number.size() > 2 ||
-                number.find_first_not_of("0123456789") != std::string::npos || std::stoi(number) < 1 ||
-                std::stoi(number) > kPlayers)
-                return "--player needs a player number from 1 to 11, not '" + number + "'";
+            if (const std::string error = PlayerNumberError(number); !error.empty()) return error;
             args.player = std::stoi(number);
         } else if (word.rfind("--", 0) == 0) {
             return "unknown option '" + word + "'";
