@@ -3,33 +3,13 @@
 #include "main/Phases.h"
 #include "turn/Random.h"
 
-namespace {
-
-std::vector<std::string> SplitCrLf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            lines.push_back(current);
-            current.clear();
-            ++i;
-        } else {
-            current += bytes[i];
-        }
-    }
-    if (!current.empty()) lines.push_back(current);
-    return lines;
-}
-
-}  // namespace
-
 ImageRunResult RunDirectory(const std::string& root, const std::vector<float>& randoms) {
     ImageRunResult result;
     ScriptedRandom random(randoms);
     Environment env{root, [&](const std::string& line) { result.console.push_back(line); }, &random, 640000};
     result.exitStatus = ProcessTurn(env, "GAME", FarspanPhases());
     const DiskEntry log = ReadDiskEntry(root, "GAME/FARSPAN.LOG");
-    if (log.exists && !log.directory) result.log = SplitCrLf(std::string(log.bytes.begin(), log.bytes.end()));
+    if (log.exists && !log.directory) result.log = SplitCrLfLines(log.bytes);
     return result;
 }
 

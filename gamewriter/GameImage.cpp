@@ -267,3 +267,19 @@ GameImage GameImage::FromDirectory(const std::string& root) {
     }
     return image;
 }
+
+std::vector<std::string> SplitCrLfLines(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            lines.push_back(current);
+            current.clear();
+            ++i;
+        } else {
+            current += static_cast<char>(bytes[i]);
+        }
+    }
+    if (!current.empty()) lines.push_back(current);
+    return lines;
+}

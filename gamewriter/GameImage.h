@@ -81,3 +81,7 @@ DiskEntry ReadDiskEntry(const std::string& root, const std::string& path);
 // n bytes of root/path from offset; fewer where the file ends.
 std::vector<uint8_t> ReadDiskRange(const std::string& root, const std::string& path, int64_t offset,
                                    size_t n);
+
+// The lines of a text the programs write with CR LF line ends (FARSPAN.LOG);
+// a last line without its CR LF counts too.
+std::vector<std::string> SplitCrLfLines(const std::vector<uint8_t>& bytes);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "gamewriter/GameImage.h"
 #include "main/Phases.h"
 #include "messages/MessageWriter.h"
 #include "turn/Random.h"
@@ -85,19 +86,7 @@ void GameDir::PutPlanetsFarAway(int count) const {
 }
 
 std::vector<std::string> GameDir::SplitLines(const std::vector<uint8_t>& bytes) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            lines.push_back(current);
-            current.clear();
-            ++i;
-        } else {
-            current += static_cast<char>(bytes[i]);
-        }
-    }
-    if (!current.empty()) lines.push_back(current);
-    return lines;
+    return SplitCrLfLines(bytes);
 }
 
 TurnResult GameDir::RunFarspan(const std::vector<float>& randoms, const std::string* commandLine) const {
