@@ -92,7 +92,7 @@ bool IsFreeForAncient(const UfoObjectRecord& r) {
 
 void SaveConfig(const EditorFiles& files, const FarspanConfig& config) {
     // Opened without truncation: a longer file keeps its bytes after offset 31.
-    const File file = OpenFile(files, "FSCONFIG.HST", OpenFor::CreateWithRetry);
+    const File file = OpenFile(files, "FSCONFIG.HST", OpenFor::Create);
     Check(file->WriteAt(0, &config, sizeof config), "FSCONFIG.HST");
 }
 

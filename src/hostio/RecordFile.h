@@ -78,7 +78,7 @@ class RecordFile : public RecordFileBase {
   public:
     static constexpr int64_t kHeaderSize = std::is_same_v<Header, NoHeader> ? 0 : sizeof(Header);
 
-    explicit RecordFile(const char* fileName, OpenFor mode = OpenFor::CreateWithRetry)
+    explicit RecordFile(const char* fileName, OpenFor mode = OpenFor::Create)
         : RecordFileBase(fileName, sizeof(Record), kHeaderSize, mode) {}
 
     // Reads record n. Bytes past the end of the file read as zero and the

@@ -35,10 +35,6 @@ enum class OpenFor {
     ReadWrite,  // read and write; the file must exist (no read-only retry)
     Create,     // read and write, created when missing; never through a symbolic link
     Truncate,   // read and write, created or cut to nothing; never through a symbolic link
-    // As Create, but a file the system will not open for reading and writing
-    // is opened write-only, then read-only: a write-protected host file then
-    // still reads, and only its writes fail.
-    CreateWithRetry,
 };
 
 // A file that must exist and does not is FileNotFound (53) when its directory

@@ -155,7 +155,7 @@ bool IsDirectory(const std::wstring& widePath) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-enum class Access { Read, Write, ReadWrite };
+enum class Access { Read, ReadWrite };
 
 // One CreateFileW; then only a regular file on a disk is accepted: a
 // directory, device (CON, NUL, COM1) or pipe in its place is a path/file
@@ -165,7 +165,6 @@ FsError OpenFile(const std::string& path, Access access, DWORD disposition, bool
     const std::wstring wide = WideApiPath(path);
     DWORD desired = GENERIC_READ | GENERIC_WRITE;
     if (access == Access::Read) desired = GENERIC_READ;
-    if (access == Access::Write) desired = GENERIC_WRITE;
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (refuseLinks ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     HANDLE h = CreateFileW(wide.c_str(), desired, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, disposition, flags, nullptr);
@@ -192,10 +191,6 @@ FsError OpenFile(const std::string& path, Access access, DWORD disposition, bool
     }
     handle = h;
     return FsOk();
-}
-
-bool Refused(const FsError& e) {
-    return e.dos == DosError::PermissionDenied;
 }
 
 // An existing file is opened where it stands, through a link too; a missing
@@ -232,15 +227,6 @@ class Win32FileSystem : public FileSystem {
                 break;
             case OpenFor::Create:
                 e = OpenOrCreate(path, Access::ReadWrite, h);
-                break;
-            case OpenFor::CreateWithRetry:
-                e = OpenOrCreate(path, Access::ReadWrite, h);
-                // A write-protected host file still opens for reading; only its
-                // later writes fail.
-                if (Refused(e)) {
-                    e = OpenOrCreate(path, Access::Write, h);
-                    if (Refused(e)) e = OpenFile(path, Access::Read, OPEN_EXISTING, false, h);
-                }
                 break;
             case OpenFor::Truncate:
                 // A reparse point in the file's place is refused (75), not followed.

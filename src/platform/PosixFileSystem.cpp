@@ -183,15 +183,6 @@ class PosixFileSystem : public FileSystem {
             case OpenFor::Create:
                 fd = OpenOrCreate(path, O_RDWR);
                 break;
-            case OpenFor::CreateWithRetry:
-                fd = OpenOrCreate(path, O_RDWR);
-                // A write-protected host file still opens for reading; only its
-                // later writes fail.
-                if (fd < 0 && Refused(errno)) {
-                    fd = OpenOrCreate(path, O_WRONLY);
-                    if (fd < 0 && Refused(errno)) fd = OpenRegular(path, O_RDONLY);
-                }
-                break;
             case OpenFor::Truncate:
                 // A symbolic link in the file's place fails with ELOOP (75).
                 fd = OpenRegular(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
@@ -282,8 +273,6 @@ class PosixFileSystem : public FileSystem {
     }
 
   private:
-    static bool Refused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
-
     // A missing file in an existing directory is "file not found"; in a
     // directory that is missing too, "path not found".
     static FsError MissingFile(const std::string& path) {

@@ -68,12 +68,10 @@ class Transaction : public FileSystem {
     int64_t JournalBytes() const { return journalBytes_; }
 
     // FileSystem. Open, Inspect and List answer as if every change so far
-    // were made. An existing file opened to write (CreateWithRetry and
-    // Truncate too) must open for reading and writing now, and is changed in
-    // place at the commit: Truncate through the transaction replaces the
-    // contents of a file where it stands, its link and mode kept. Unlink
-    // removes a file at the commit (a file created again after it is the same
-    // file, replaced); Rename is refused inside a transaction (54).
+    // were made. An existing file opened to write (Truncate too) must open for reading and writing now, and
+    // is changed in place at the commit: Truncate through the transaction replaces the contents of a file
+    // where it stands, its link and mode kept. Unlink removes a file at the commit (a file created again
+    // after it is the same file, replaced); Rename is refused inside a transaction (54).
     FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override;
     FsError Inspect(const std::string& path, EntryInfo& info) override;
     FsError List(const std::string& directory, std::vector<std::string>& names) override;

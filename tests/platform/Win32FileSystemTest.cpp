@@ -86,7 +86,7 @@ TEST(Win32FileSystem, OpensFailWithTheNumbersOfTheTable) {
     const TestCase<In, int> cases[] = {
         {{"PDATA.HST", OpenFor::Read}, 53},          {{"PDATA.HST", OpenFor::ReadWrite}, 53},
         {{"NOWHERE\\PDATA.HST", OpenFor::Read}, 76}, {{"NOWHERE\\PDATA.HST", OpenFor::Create}, 76},
-        {{"SHIP.HST", OpenFor::Read}, 75},           {{"SHIP.HST", OpenFor::CreateWithRetry}, 75},
+        {{"SHIP.HST", OpenFor::Read}, 75},           {{"SHIP.HST", OpenFor::Create}, 75},
         {{"SHIP.HST", OpenFor::Truncate}, 75},
     };
     for (const auto& c : cases) {
