@@ -15,7 +15,7 @@
 #include "hostio/GameFacts.h"
 #include "hostio/RecordFile.h"
 #include "hostio/Records.h"
-#include "platform/GameFiles.h"
+#include "store/GameFiles.h"
 
 namespace {
 

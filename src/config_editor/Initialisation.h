@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/FarspanConfig.h"
-#include "platform/GameFiles.h"
+#include "store/GameFiles.h"
 
 using EditorFiles = GameFiles;
 

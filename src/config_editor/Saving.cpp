@@ -1,7 +1,7 @@
 #include "config_editor/Saving.h"
 
-#include "platform/Recovery.h"
-#include "platform/Transaction.h"
+#include "store/Recovery.h"
+#include "store/Transaction.h"
 
 SaveSession::SaveSession(const GameFiles& files) : files_(files) {
     FileSystem& fs = files.System();

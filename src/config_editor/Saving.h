@@ -8,8 +8,8 @@
 #include <string>
 
 #include "config_editor/Initialisation.h"
-#include "platform/GameFiles.h"
-#include "platform/GameLock.h"
+#include "store/GameFiles.h"
+#include "store/GameLock.h"
 
 // A save that passed its commit point but could not write every file: the
 // journal stays and the next start completes it.

@@ -6,7 +6,7 @@
 
 #include "core/Fields.h"
 #include "core/LineSink.h"
-#include "platform/GameFiles.h"
+#include "store/GameFiles.h"
 
 struct FarspanConfig {
     Le16 NumberOfFarspans;  // 0: 1-40

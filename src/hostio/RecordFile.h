@@ -9,7 +9,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/GameFiles.h"
+#include "store/GameFiles.h"
 
 // The header type of a file whose record 1 starts at offset 0.
 struct NoHeader {};

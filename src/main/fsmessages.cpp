@@ -7,9 +7,9 @@
 
 #include "main/Usage.h"
 #include "messages/Viewer.h"
-#include "platform/GameFiles.h"
 #include "platform/Process.h"
-#include "platform/ReaderNotice.h"
+#include "store/GameFiles.h"
+#include "store/ReaderNotice.h"
 
 namespace {
 

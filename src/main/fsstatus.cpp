@@ -9,10 +9,10 @@
 #include "main/Phases.h"
 #include "main/Usage.h"
 #include "platform/FileSystem.h"
-#include "platform/GameFiles.h"
-#include "platform/ReaderNotice.h"
 #include "status/Gather.h"
 #include "status/Reports.h"
+#include "store/GameFiles.h"
+#include "store/ReaderNotice.h"
 
 namespace {
 

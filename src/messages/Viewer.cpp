@@ -7,7 +7,7 @@
 #include "hostio/RecordFile.h"
 #include "hostio/Records.h"
 #include "messages/MessageWriter.h"
-#include "platform/GameFiles.h"
+#include "store/GameFiles.h"
 
 namespace {
 

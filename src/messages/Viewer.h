@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameFiles.h"
+#include "store/GameFiles.h"
 
 struct StoredMessage {
     int number = 0;     // position in MESSPNT.TMP, from 1

@@ -17,12 +17,12 @@
 #include "hostio/GameFacts.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
-#include "platform/GameFiles.h"
-#include "platform/GameLock.h"
-#include "platform/Recovery.h"
 #include "status/Preview.h"
 #include "status/ReadOnlyOverlay.h"
 #include "status/Reports.h"
+#include "store/GameFiles.h"
+#include "store/GameLock.h"
+#include "store/Recovery.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/Abort.h"
 #include "core/NumberText.h"
 #include "platform/Process.h"
-#include "platform/Recovery.h"
 #include "platform/System.h"
+#include "store/Recovery.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "core/Abort.h"
 #include "core/CommandLine.h"
-#include "platform/Recovery.h"
 #include "platform/System.h"
+#include "store/Recovery.h"
 
 GameFiles TurnGameFiles(const Environment& env, const std::string& gameArgument) {
     return GameFiles(env.fileSystem, env.currentDirectory, gameArgument, GamePathFromArgument(gameArgument));

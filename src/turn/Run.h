@@ -13,9 +13,9 @@
 #include "hostio/GameFacts.h"
 #include "hostio/VGAP32IO.h"
 #include "platform/FileSystem.h"
-#include "platform/GameFiles.h"
-#include "platform/GameLock.h"
-#include "platform/Transaction.h"
+#include "store/GameFiles.h"
+#include "store/GameLock.h"
+#include "store/Transaction.h"
 #include "turn/Random.h"
 
 // What the program gets from the machine; tests hand in their own.

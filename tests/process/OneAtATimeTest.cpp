@@ -14,7 +14,7 @@
 
 #include "ProcessGame.h"
 #include "Spawn.h"
-#include "platform/GameLock.h"
+#include "store/GameLock.h"
 
 namespace {
 

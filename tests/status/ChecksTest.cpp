@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "StatusGame.h"
-#include "platform/GameLock.h"
+#include "store/GameLock.h"
 
 namespace {
 

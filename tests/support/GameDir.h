@@ -20,7 +20,7 @@
 #include "gamewriter/GameLayout.h"
 #include "gamewriter/TemporaryDirectory.h"
 #include "hostio/Records.h"
-#include "platform/GameFiles.h"
+#include "store/GameFiles.h"
 #include "support/TestCase.h"
 
 struct TurnResult {

@@ -1,7 +1,7 @@
 // The journal's byte layout (little-endian) and the checks recovery makes with
 // it. Every length read from a journal is checked against what is left of it,
 // so a damaged journal is torn, never a cause to read out of bounds.
-#include "platform/Journal.h"
+#include "store/Journal.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TransactionFixture.h"
-#include "platform/GameLock.h"
-#include "platform/ReaderNotice.h"
+#include "store/GameLock.h"
+#include "store/ReaderNotice.h"
 
 namespace {
 

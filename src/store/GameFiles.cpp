@@ -1,4 +1,4 @@
-#include "platform/GameFiles.h"
+#include "store/GameFiles.h"
 
 #include <map>
 

@@ -1,5 +1,5 @@
 // The lock is taken without waiting: a second program is told at once.
-#include "platform/GameLock.h"
+#include "store/GameLock.h"
 
 FsError GameLock::Take(FileSystem& fs, const std::string& lockPath) {
     std::unique_ptr<FileHandle> handle;

@@ -7,9 +7,9 @@
 
 #include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
-#include "platform/GameLock.h"
-#include "platform/Journal.h"
-#include "platform/Recovery.h"
+#include "store/GameLock.h"
+#include "store/Journal.h"
+#include "store/Recovery.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // overlay: the file as it stood (read through at most once per access) with
 // the extents the run wrote on top, its length, and how much of the old bytes
 // still show through after a cut.
-#include "platform/Transaction.h"
+#include "store/Transaction.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Journal.h"
+#include "store/Journal.h"
 
 std::string PlainFileName(const std::string& path, char separator) {
     const size_t at = path.find_last_of(std::string("/") + separator);

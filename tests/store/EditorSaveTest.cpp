@@ -12,7 +12,7 @@
 #include "config_editor/EditorHarness.h"
 #include "config_editor/Saving.h"
 #include "data/UfoMirror.h"
-#include "platform/Recovery.h"
+#include "store/Recovery.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
-#include "platform/Recovery.h"
+#include "store/Recovery.h"
 
 namespace {
 

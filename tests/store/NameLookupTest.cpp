@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gamewriter/TemporaryDirectory.h"
-#include "platform/GameFiles.h"
 #include "platform/Path.h"
+#include "store/GameFiles.h"
 #include "support/GameDir.h"
 
 namespace {

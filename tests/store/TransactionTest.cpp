@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "TransactionFixture.h"
-#include "platform/Transaction.h"
+#include "store/Transaction.h"
 
 namespace {
 

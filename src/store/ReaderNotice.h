@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/GameFiles.h"
+#include "store/GameFiles.h"
 
 // The notice line, or empty when there is nothing to say.
 std::string ReaderNotice(const GameFiles& game);

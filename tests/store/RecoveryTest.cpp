@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "TransactionFixture.h"
-#include "platform/Journal.h"
-#include "platform/Recovery.h"
-#include "platform/Transaction.h"
+#include "store/Journal.h"
+#include "store/Recovery.h"
+#include "store/Transaction.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "platform/ReaderNotice.h"
+#include "store/ReaderNotice.h"
 
-#include "platform/GameLock.h"
-#include "platform/Recovery.h"
+#include "store/GameLock.h"
+#include "store/Recovery.h"
 
 std::string ReaderNotice(const GameFiles& game) {
     LockState state = LockState::Free;

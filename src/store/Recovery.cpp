@@ -1,13 +1,13 @@
 // Recovery reads the whole journal and every file it names before it writes
 // anything; a file error stops it where it is, keeping the journal, so that
 // the next start can try again from the same journal.
-#include "platform/Recovery.h"
+#include "store/Recovery.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/Journal.h"
-#include "platform/Transaction.h"
+#include "store/Journal.h"
+#include "store/Transaction.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "TransactionFixture.h"
-#include "platform/Recovery.h"
-#include "platform/Transaction.h"
+#include "store/Recovery.h"
+#include "store/Transaction.h"
 
 namespace {
 
