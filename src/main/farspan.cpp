@@ -6,6 +6,7 @@
 // layer made. The console, the log and the files are the same either way.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/CommandLine.h"
@@ -44,10 +45,18 @@ int main(int argc, char** argv) {
     // One generator per run, seeded from the time of day: each run draws anew.
     SeededRandom random(static_cast<uint64_t>(SecondsSinceMidnight()));
     Environment env{fs.CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes(), fs};
+    env.runTime = LocalDateTimeText();
+    // --again or --undo before the game directory.
+    std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    TurnMode mode = TurnMode::Process;
+    if (!arguments.empty() && (arguments.front() == "--again" || arguments.front() == "--undo")) {
+        mode = arguments.front() == "--again" ? TurnMode::Again : TurnMode::Undo;
+        arguments.erase(arguments.begin());
+    }
+    const std::string game = arguments.empty() ? std::string() : arguments.front();
 #ifdef FARSPAN_COUNT_TRANSFERS
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
-    if (report != nullptr && *report != '\0')
-        return ProcessTurn(env, FirstProgramArgument(argc, argv), PhasesReportingTransfers());
+    if (report != nullptr && *report != '\0') return ProcessTurn(env, game, PhasesReportingTransfers(), mode);
 #endif
-    return ProcessTurn(env, FirstProgramArgument(argc, argv), FarspanPhases());
+    return ProcessTurn(env, game, FarspanPhases(), mode);
 }

@@ -29,6 +29,9 @@ struct Environment {
     // call single phases on a Run of their own set this false, so that each
     // write reaches the files at once.
     bool transaction = true;
+    // When the run runs, as FARSPAN.LST keeps it and the texts show it
+    // ("2026-12-21 12:34:56"): the program's clock, or a test's.
+    std::string runTime{};
 };
 
 // The game directory of a run: the program's first argument, taken whole and

@@ -23,6 +23,7 @@ MemoryTurn PlayTurn(MemoryFileSystem& fs, const std::vector<float>& randoms, con
     ScriptedRandom random(randoms);
     Environment env{"/w", [&](const std::string& line) { turn.console.push_back(line); }, &random, 640000,
                     fs};
+    env.runTime = "2026-12-21 12:34:56";
     try {
         turn.status = ProcessTurn(env, commandLine, FarspanPhases());
     } catch (const SimulatedKill&) {

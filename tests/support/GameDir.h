@@ -22,6 +22,10 @@
 #include "hostio/Records.h"
 #include "store/GameFiles.h"
 #include "support/TestCase.h"
+#include "turn/Driver.h"
+
+// The clock of the runs tests make: the time FARSPAN.LST keeps and the texts show.
+constexpr const char* kTestRunTime = "2026-12-21 12:34:56";
 
 struct TurnResult {
     int exitStatus = 0;
@@ -95,9 +99,15 @@ class GameDir {
     void PutPlanetsFarAway(int count) const;
 
     // Runs the whole turn processor in this process with the scripted random
-    // values; the command line is the game directory unless given.
-    TurnResult RunFarspan(const std::vector<float>& randoms = {},
-                          const std::string* commandLine = nullptr) const;
+    // values; the command line is the game directory unless given. A turn
+    // the last run processed, the host not run since, is refused unless the
+    // mode is Again.
+    TurnResult RunFarspan(const std::vector<float>& randoms = {}, const std::string* commandLine = nullptr,
+                          TurnMode mode = TurnMode::Process) const;
+    // The same turn once more (farspan --again).
+    TurnResult RunFarspanAgain(const std::vector<float>& randoms = {}) const {
+        return RunFarspan(randoms, nullptr, TurnMode::Again);
+    }
 
     // Messages decoded from MESSPNT.TMP / MESS.TMP: recipient and decoded text.
     struct Message {
