@@ -125,10 +125,10 @@ int StopOnTheConsole(LineSink& console) {
 std::vector<std::pair<std::string, Where>> FilesOfTheRun(const GameFiles& files) {
     constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
     std::vector<std::pair<std::string, Where>> names = {
-        {"FSCONFIG.HST", game},    {"SHIP.HST", game},     {"UFO.HST", game},     {"XYPLAN.DAT", game},
-        {"SHIPXY.HST", game},      {"ALIENSHP.HST", game}, {"FARSPAN.HST", game}, {"PDATA.HST", game},
-        {"RACE.NM", game},         {"MESSPNT.TMP", game},  {"MESS.TMP", game},    {"PLANET.NM", current},
-        {"HULLSPEC.DAT", current},
+        {"FSCONFIG.HST", game},    {"SHIP.HST", game},       {"UFO.HST", game},     {"XYPLAN.DAT", game},
+        {"SHIPXY.HST", game},      {"ALIENSHP.HST", game},   {"FARSPAN.HST", game}, {"PDATA.HST", game},
+        {"RACE.NM", game},         {"MESSPNT.TMP", game},    {"MESS.TMP", game},    {"PLANET.NM", current},
+        {"HULLSPEC.DAT", current}, {kLastRunFileName, game},
     };
     // The current directory's RACE.NM counts only when the game has none.
     if (!files.Exists("RACE.NM", game)) names.emplace_back("RACE.NM", current);
