@@ -15,8 +15,11 @@ bool VGAP32IO::Report(const RecordFileBase& file, const char* verb, const FsErro
     return false;
 }
 
+// A file that opens is read whole at once: a read error meets the run here,
+// right after the open, and stops it before any change.
 bool VGAP32IO::Open(RecordFileBase& file, Where where) {
-    return Report(file, "opening", file.Open(files_, where));
+    if (!Report(file, "opening", file.Open(files_, where))) return false;
+    return Reading(file, file.ReadWhole());
 }
 
 bool VGAP32IO::OpenUfos(Where where) {
