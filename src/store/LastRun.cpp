@@ -259,6 +259,10 @@ FsError MarkFile(const GameFiles& files, const std::string& name, Where where, F
     File file;
     if (FsError e = OpenIfThere(files, name, where, file, mark.length)) return e;
     mark.exists = file != nullptr;
+    // Through a read cache the run reads the file once, here and later alike.
+    if (file != nullptr) {
+        if (FsError e = file->ReadWhole()) return e;
+    }
     StreamDigest digest;
     std::vector<uint8_t> block;
     for (int64_t at = 0; at < mark.length; at += kBlock) {

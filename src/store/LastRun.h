@@ -72,7 +72,8 @@ bool DecodeLastRun(const std::vector<uint8_t>& bytes, LastRun& record);
 // be read (a record that cannot be trusted recognises nothing).
 std::optional<LastRun> ReadLastRun(const GameFiles& files);
 
-// The file's mark as it stands (a missing file is marked as missing).
+// The file's mark as it stands (a missing file is marked as missing); the
+// file is asked to be read whole.
 FsError MarkFile(const GameFiles& files, const std::string& name, Where where, FileMark& mark);
 
 // Whether every file the host rewrites is exactly as the record says.

@@ -169,12 +169,13 @@ std::string ProcessedAlready(const GameFiles& files) {
 
 // FARSPAN.LST of this run, written into the run's transaction just before
 // its commit: it commits with the files it describes.
-void RecordLastRun(Run& run) {
+// before: the game as it stands, through the run's read cache.
+void RecordLastRun(Run& run, const GameFiles& before) {
     if (!run.env.transaction) return;
     LastRun record;
     std::string failed;
-    if (const FsError e = DescribeRun(run.files, run.direct, run.transaction.WrittenPaths(), run.env.runTime,
-                                      record, failed)) {
+    if (const FsError e =
+            DescribeRun(run.files, before, run.transaction.WrittenPaths(), run.env.runTime, record, failed)) {
         FileErrorLine(run, failed, false, e);
         throw RunFailed{};
     }
@@ -291,11 +292,15 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         return kStatusGameLocked;
     }
     if (mode == TurnMode::Undo) return UndoLastRun(run, console, locked);
+    // The game's files as they stand, read through the run's cache: what the
+    // guard reads, the run finds read.
+    const GameFiles cached(run.cache, run.direct.CurrentDirectory(), run.direct.Typed(),
+                           run.direct.GamePath());
     // A turn the last run processed, the host not run since: nothing to do,
     // and the log keeps that run's report.
     const bool interrupted = InterruptedRunAwaits(run.direct.System(), run.direct.PathOf(kJournalFileName));
     if (mode == TurnMode::Process && !locked && !interrupted) {
-        const std::string line = ProcessedAlready(run.direct);
+        const std::string line = ProcessedAlready(cached);
         if (!line.empty()) {
             console.Line(line);
             return kStatusCompleted;
@@ -316,7 +321,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         if (recovered >= 0) return recovered;
         // A run or an undo undone by recovery may leave the last run's files.
         if (mode == TurnMode::Process && interrupted) {
-            const std::string line = ProcessedAlready(run.direct);
+            const std::string line = ProcessedAlready(cached);
             if (!line.empty()) {
                 run.LogLine(line);
                 return kStatusCompleted;
@@ -341,7 +346,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         ApplyPhases(run, phases);
         run.io.CloseAll();
         StopIfSignalled(run);
-        RecordLastRun(run);
+        RecordLastRun(run, cached);
 
         // The last look at the stop signals: from the commit point on, a
         // signal waits until the commit is done, and the run then ends as
