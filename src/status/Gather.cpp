@@ -404,11 +404,12 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     }
 
     if (Usable(s, "MESSPNT.TMP")) {
-        const MessageFiles messages = ReadMessageFiles(files);
-        if (messages.messages.size() > static_cast<size_t>(kMessageCountLimit)) {
+        // Only the count matters here: no text is read.
+        const MessageFiles messages = ReadMessageFiles(files, nullptr);
+        if (messages.listed > kMessageCountLimit) {
             s.checks.push_back(
-                {false, "MESSPNT.TMP lists " + std::to_string(messages.messages.size()) +
-                            " messages, more than " + std::to_string(kMessageCountLimit) +
+                {false, "MESSPNT.TMP lists " + std::to_string(messages.listed) + " messages, more than " +
+                            std::to_string(kMessageCountLimit) +
                             ": let the host deliver them (run the host) before the next turn"});
         }
     }

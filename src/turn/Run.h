@@ -90,6 +90,9 @@ struct Run {
     // MESSPNT.TMP and MESS.TMP, opened at the first message sent.
     std::unique_ptr<FileHandle> MessagePointerFile;
     std::unique_ptr<FileHandle> MessageTextFile;
+    // Whether this run has looked for pointers that list text past the end
+    // of MESS.TMP (at its first message).
+    bool MessageEndChecked = false;
 
     void LogLine(const std::string& text) { log.Line(text); }
     int NumberOfFarspans() const;  // clamped to 0 to 40, the table's size
