@@ -213,11 +213,18 @@ void MainForm::ShowHelp() {
 
 bool MainForm::CheckOneSpellingEach() {
     constexpr Where game = Where::GameDirectory;
-    const auto clash = state_.Files().FileClash({{"FSCONFIG.HST", game},
-                                                 {"AUXHOST2.INI", game},
-                                                 {"UFO.HST", game},
-                                                 {"FARSPAN.HST", game},
-                                                 {"ALIENSHP.HST", game}});
+    const GameFiles::ClashCheck check = state_.Files().FileClash({{"FSCONFIG.HST", game},
+                                                                  {"AUXHOST2.INI", game},
+                                                                  {"UFO.HST", game},
+                                                                  {"FARSPAN.HST", game},
+                                                                  {"ALIENSHP.HST", game}});
+    if (check.error) {
+        // The directory could not be listed: nothing is saved.
+        const EditorFileError error{check.name, check.error.dos, check.error.system};
+        state_.outcome = FileErrorLine(error);
+        EndAfterFileError(error);
+    }
+    const auto& clash = check.clash;
     if (!clash) return true;
     std::string text =
         clash->name + " is there in more than one spelling, one DOS file with two contents:\r\n";

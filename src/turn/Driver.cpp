@@ -20,6 +20,21 @@ void PrintBanner(Run& run) {
     run.LogLine(" ");
 }
 
+// A file the run could not open or look up: its error line, then the
+// open-failure block.
+[[noreturn]] void StopAtOpening(Run& run, const std::string& name, Where where, const FsError& error) {
+    run.LogLine("    ==> ERROR opening " + name + "     ERR:" + NumberText(error.dos));
+    AbortOnOpenFailure(run.log, run.files.DosName(name, where));
+}
+
+// Whether the file is there; a look-up that fails stops the run as an open
+// that fails, never reads as a missing file.
+bool Present(Run& run, const GameFiles& files, const std::string& name, Where where) {
+    bool exists = false;
+    if (const FsError error = files.Exists(name, exists, where)) StopAtOpening(run, name, where, error);
+    return exists;
+}
+
 // The message files, when present, must open for reading and writing before
 // the run changes anything; missing ones are created with the first message.
 void CheckMessageFiles(Run& run) {
@@ -28,11 +43,9 @@ void CheckMessageFiles(Run& run) {
         {"MESS.TMP", &run.MessageTextFile},
     };
     for (const auto& [name, handle] : files) {
-        if (!run.files.Exists(name)) continue;
+        if (!Present(run, run.files, name, Where::GameDirectory)) continue;
         const FsError error = run.files.Open(name, OpenFor::ReadWrite, *handle);
-        if (!error) continue;
-        run.LogLine(std::string("    ==> ERROR opening ") + name + "     ERR:" + NumberText(error.dos));
-        AbortOnOpenFailure(run.log, run.files.DosName(name));
+        if (error) StopAtOpening(run, name, Where::GameDirectory, error);
     }
 }
 
@@ -46,9 +59,12 @@ void OpenFiles(Run& run) {
         bool (VGAP32IO::*open)(Where);
     };
     constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
-    // RACE.NM found in neither place reads as blank adjectives.
-    const Where raceNames = run.files.Exists("RACE.NM", game) ? game : current;
-    const bool raceNamesFound = run.files.Exists("RACE.NM", raceNames);
+    // RACE.NM found in neither place reads as blank adjectives; only a
+    // RACE.NM truly absent from the game directory falls back to the
+    // current directory's.
+    const bool inGame = Present(run, run.files, "RACE.NM", game);
+    const Where raceNames = inGame ? game : current;
+    const bool raceNamesFound = inGame || Present(run, run.files, "RACE.NM", current);
     const Step steps[] = {
         {"SHIP.HST", game, &VGAP32IO::OpenShips},
         {"UFO.HST", game, &VGAP32IO::OpenUfos},
@@ -121,7 +137,7 @@ int StopOnTheConsole(LineSink& console) {
 
 // Every file of the game directory and of the current directory the run
 // looks up or may create, by its DOS name.
-std::vector<std::pair<std::string, Where>> FilesOfTheRun(const GameFiles& files) {
+std::vector<std::pair<std::string, Where>> FilesOfTheRun(Run& run) {
     constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
     std::vector<std::pair<std::string, Where>> names = {
         {"FSCONFIG.HST", game},    {"SHIP.HST", game},     {"UFO.HST", game},     {"XYPLAN.DAT", game},
@@ -130,7 +146,7 @@ std::vector<std::pair<std::string, Where>> FilesOfTheRun(const GameFiles& files)
         {"HULLSPEC.DAT", current},
     };
     // The current directory's RACE.NM counts only when the game has none.
-    if (!files.Exists("RACE.NM", game)) names.emplace_back("RACE.NM", current);
+    if (!Present(run, run.files, "RACE.NM", game)) names.emplace_back("RACE.NM", current);
     return names;
 }
 
@@ -160,8 +176,10 @@ void FileErrorLine(Run& run, const std::string& fileName, bool writing, const Fs
 // What the start does with an interrupted run; returns the status to end
 // with, or -1 to go on with the turn.
 int Recover(Run& run) {
-    const RecoveryResult result =
-        RecoverInterruptedRun(run.direct.System(), run.direct.PathOf(kJournalFileName));
+    std::string journal;
+    if (const FsError error = run.direct.Find(kJournalFileName, journal))
+        StopAtOpening(run, kJournalFileName, Where::GameDirectory, error);
+    const RecoveryResult result = RecoverInterruptedRun(run.direct.System(), journal);
     if (result.outcome == RecoveryResult::Outcome::Failed)
         FileErrorLine(run, result.fileName, result.writing, result.error);
     if (const char* line = result.Line()) run.LogLine(line);
@@ -189,8 +207,9 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         DirectoryClashReason(console, *clash);
         return StopOnTheConsole(console);
     }
-    if (const auto clash = run.files.FileClash({{"FARSPAN.LOG", Where::GameDirectory}})) {
-        FileClashReason(console, *clash);
+    const GameFiles::ClashCheck logClash = run.files.FileClash({{"FARSPAN.LOG", Where::GameDirectory}});
+    if (logClash.clash) {
+        FileClashReason(console, *logClash.clash);
         return StopOnTheConsole(console);
     }
 
@@ -205,9 +224,12 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         }
         return kStatusStoppedBeforeAnyChange;
     };
-    if (!run.direct.DirectoryExists()) return noLog();
+    // A game directory or log that cannot be looked up: no log either.
+    if (!run.direct.DirectoryExists() || logClash.error) return noLog();
     // One run at a time: a refused run must not cut the running run's log.
-    const FsError locked = run.lock.Take(run.direct.System(), run.direct.PathOf(kLockFileName));
+    std::string lockPath;
+    FsError locked = run.direct.Find(kLockFileName, lockPath);
+    if (!locked) locked = run.lock.Take(run.direct.System(), lockPath);
     if (locked.dos == DosError::FileAlreadyOpen) {
         if (env.console) env.console(LockText::kRefused);
         return kStatusGameLocked;
@@ -227,8 +249,10 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
         run.LogLine("");
-        if (const auto clash = run.files.FileClash(FilesOfTheRun(run.files))) {
-            FileClashReason(run.log, *clash);
+        const GameFiles::ClashCheck clashes = run.files.FileClash(FilesOfTheRun(run));
+        if (clashes.error) StopAtOpening(run, clashes.name, clashes.where, clashes.error);
+        if (clashes.clash) {
+            FileClashReason(run.log, *clashes.clash);
             FatalAbort(run.log);
         }
 
@@ -238,7 +262,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Verifying configuration file");
         VerifyFarspanConfig(run.log, run.config);
 
-        if (const FsError e = run.transaction.Begin()) {
+        // A journal whose name could not be looked up is never begun.
+        if (const FsError e = run.journalLookUp ? run.journalLookUp : run.transaction.Begin()) {
             run.LogLine("    ==> ERROR opening " + std::string(kJournalFileName) +
                         "     ERR:" + NumberText(e.dos));
             AbortOnOpenFailure(run.log, run.direct.DosName(kJournalFileName));

@@ -68,6 +68,7 @@ struct Run {
     // the journal, which are no part of the run's transaction.
     const GameFiles direct;
     GameLock lock;
+    FsError journalLookUp;  // the journal's name could not be looked up
     // Every change of the run, kept until the commit at its end.
     Transaction transaction;
     const GameFiles files;  // the game directory through the transaction; GamePath for log lines
