@@ -55,7 +55,8 @@ void TurnLog::Write(const std::string& text) {
 Run::Run(Environment& environment, GameFiles gameFiles)
     : env(environment),
       direct(std::move(gameFiles)),
-      transaction(direct.System(), JournalPath(direct, journalLookUp)),
+      cache(direct.System()),
+      transaction(cache, JournalPath(direct, journalLookUp)),
       files(
           direct.Through(environment.transaction ? static_cast<FileSystem&>(transaction) : direct.System())),
       log(environment.console, environment.listener),
