@@ -5,6 +5,7 @@
 
 #include "core/Abort.h"
 #include "core/NumberText.h"
+#include "hostio/RunFiles.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 #include "store/Recovery.h"
@@ -27,60 +28,35 @@ void PrintBanner(Run& run) {
     AbortOnOpenFailure(run.log, run.files.DosName(name, where));
 }
 
-// Whether the file is there; a look-up that fails stops the run as an open
-// that fails, never reads as a missing file.
-bool Present(Run& run, const std::string& name, Where where) {
-    bool exists = false;
-    if (const FsError error = run.files.Exists(name, exists, where)) StopAtOpening(run, name, where, error);
-    return exists;
-}
-
 // The message files, when present, must open for reading and writing before
 // the run changes anything; missing ones are created with the first message.
+// A look-up that fails stops the run as an open that fails, never reads as a
+// missing file.
 void CheckMessageFiles(Run& run) {
-    const std::pair<const char*, std::unique_ptr<FileHandle>*> files[] = {
-        {"MESSPNT.TMP", &run.MessagePointerFile},
-        {"MESS.TMP", &run.MessageTextFile},
-    };
-    for (const auto& [name, handle] : files) {
-        if (!Present(run, name, Where::GameDirectory)) continue;
-        const FsError error = run.files.Open(name, OpenFor::ReadWrite, *handle);
-        if (error) StopAtOpening(run, name, Where::GameDirectory, error);
+    for (const RunFile& file : kRunFiles) {
+        if (file.kind != RunFileKind::Message) continue;
+        bool present = false;
+        if (const FsError error = run.files.Exists(file.name, present, file.where))
+            StopAtOpening(run, file.name, file.where, error);
+        if (!present) continue;
+        std::unique_ptr<FileHandle>& handle =
+            std::string(file.name) == "MESSPNT.TMP" ? run.MessagePointerFile : run.MessageTextFile;
+        const FsError error = run.files.Open(file.name, OpenFor::ReadWrite, handle, file.where);
+        if (error) StopAtOpening(run, file.name, file.where, error);
     }
 }
 
-// Opens every file of the run in the fixed order; the first that fails ends
-// the run before any change, and nothing has been created.
+// Opens every file of the run in the table's order; the first that fails
+// ends the run before any change, and nothing has been created. A file whose
+// fallback finds it nowhere (RACE.NM: blank adjectives) is not opened.
 void OpenFiles(Run& run) {
-    VGAP32IO& io = run.io;
-    struct Step {
-        const char* name;
-        Where where;
-        bool (VGAP32IO::*open)(Where);
-    };
-    constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
-    // RACE.NM found in neither place reads as blank adjectives; only a
-    // RACE.NM truly absent from the game directory falls back to the
-    // current directory's.
-    const bool inGame = Present(run, "RACE.NM", game);
-    const Where raceNames = inGame ? game : current;
-    const bool raceNamesFound = inGame || Present(run, "RACE.NM", current);
-    const Step steps[] = {
-        {"SHIP.HST", game, &VGAP32IO::OpenShips},
-        {"UFO.HST", game, &VGAP32IO::OpenUfos},
-        {"XYPLAN.DAT", game, &VGAP32IO::OpenPlanetXy},
-        {"PLANET.NM", current, &VGAP32IO::OpenPlanetNames},
-        {"HULLSPEC.DAT", current, &VGAP32IO::OpenHulls},
-        {"SHIPXY.HST", game, &VGAP32IO::OpenShipXy},
-        {"ALIENSHP.HST", game, &VGAP32IO::OpenAlienDatabase},
-        {"FARSPAN.HST", game, &VGAP32IO::OpenFarspanDatabase},
-        {"PDATA.HST", game, &VGAP32IO::OpenPlanets},
-        {"RACE.NM", raceNames, &VGAP32IO::OpenRaceNames},
-    };
-    for (const Step& step : steps) {
-        if (step.open == &VGAP32IO::OpenRaceNames && !raceNamesFound) continue;
-        if (!(io.*step.open)(step.where))
-            AbortOnOpenFailure(run.log, run.files.DosName(step.name, step.where));
+    for (const RunFile& file : kRunFiles) {
+        if (file.kind != RunFileKind::Record) continue;
+        std::optional<Where> where;
+        if (const FsError error = WhereFound(run.files, file, where))
+            StopAtOpening(run, file.name, where.value_or(file.where), error);
+        if (!where) continue;
+        if (!(run.io.*file.open)(*where)) AbortOnOpenFailure(run.log, run.files.DosName(file.name, *where));
     }
     CheckMessageFiles(run);
 }
@@ -116,21 +92,6 @@ RunStop FileClashStop(const NameClash& clash) {
     return NameClashStop(StopKind::FileClash,
                          clash.name + " is there in more than one spelling, one DOS file with two contents:",
                          clash, "Remove or rename the one the game does not use.");
-}
-
-// Every file of the game directory and of the current directory the run
-// looks up or may create, by its DOS name.
-std::vector<std::pair<std::string, Where>> FilesOfTheRun(Run& run) {
-    constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
-    std::vector<std::pair<std::string, Where>> names = {
-        {"FSCONFIG.HST", game},    {"SHIP.HST", game},     {"UFO.HST", game},     {"XYPLAN.DAT", game},
-        {"SHIPXY.HST", game},      {"ALIENSHP.HST", game}, {"FARSPAN.HST", game}, {"PDATA.HST", game},
-        {"RACE.NM", game},         {"MESSPNT.TMP", game},  {"MESS.TMP", game},    {"PLANET.NM", current},
-        {"HULLSPEC.DAT", current},
-    };
-    // The current directory's RACE.NM counts only when the game has none.
-    if (!Present(run, "RACE.NM", game)) names.emplace_back("RACE.NM", current);
-    return names;
 }
 
 void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
@@ -226,7 +187,11 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
         run.LogLine("");
-        const GameFiles::ClashCheck clashes = run.files.FileClash(FilesOfTheRun(run));
+        std::vector<std::pair<std::string, Where>> names;
+        const RunFile* failed = nullptr;
+        if (const FsError error = FilesOfTheRun(run.files, names, failed))
+            StopAtOpening(run, failed->name, failed->where, error);
+        const GameFiles::ClashCheck clashes = run.files.FileClash(names);
         if (clashes.error) StopAtOpening(run, clashes.name, clashes.where, clashes.error);
         if (clashes.clash) FatalAbort(run.log, FileClashStop(*clashes.clash));
 
