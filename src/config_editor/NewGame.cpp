@@ -7,7 +7,7 @@
 #include "data/Databases.h"
 #include "hostio/GameFacts.h"
 
-int PlayerFarspansInPlay(const EditorFiles& files, int numberOfFarspans) {
+int PlayerFarspansInPlay(const GameFiles& files, int numberOfFarspans) {
     const char* kName = "FARSPAN.HST";
     bool exists = false;
     if (const FsError error = files.Exists(kName, exists))
