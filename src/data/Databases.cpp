@@ -58,12 +58,10 @@ void LoadFarspans(const VGAP32IO& io, FarspanTable& table, int numberOfFarspans)
 
 void LoadFarspanDatabase(LineSink& log, const VGAP32IO& io, FarspanTable& table, int numberOfFarspans) {
     int64_t length = 0;
-    if (io.FarspanDatabaseLength(length) && !HoldsWholeFarspanRecords(length)) {
-        ErrorHeader(log);
-        log.Line(DamagedFarspanFileLine(length));
-        log.Line(kDamagedFarspanFileRemedy);
-        FatalAbort(log);
-    }
+    if (io.FarspanDatabaseLength(length) && !HoldsWholeFarspanRecords(length))
+        FatalAbort(log, {StopKind::FarspanDatabaseCut,
+                         {DamagedFarspanFileLine(length), kDamagedFarspanFileRemedy},
+                         "FARSPAN.HST"});
     LoadFarspans(io, table, numberOfFarspans);
 }
 
