@@ -11,7 +11,7 @@ namespace {
 
 // The first whole records of FARSPAN.HST, up to slots of them; none when
 // the file is missing.
-std::vector<FarspanRecord> ReadSlots(const EditorFiles& files, int slots) {
+std::vector<FarspanRecord> ReadSlots(const GameFiles& files, int slots) {
     const char* kName = "FARSPAN.HST";
     if (!files.Exists(kName)) return {};
     std::unique_ptr<FileHandle> file;
@@ -28,14 +28,14 @@ std::vector<FarspanRecord> ReadSlots(const EditorFiles& files, int slots) {
 
 }  // namespace
 
-int PlayerFarspansInPlay(const EditorFiles& files, int numberOfFarspans) {
+int PlayerFarspansInPlay(const GameFiles& files, int numberOfFarspans) {
     const std::vector<FarspanRecord> records =
         ReadSlots(files, std::clamp(numberOfFarspans, 0, kMaxFarspans));
     return static_cast<int>(std::count_if(records.begin(), records.end(),
                                           [](const FarspanRecord& r) { return IsPlayer(r.Owner); }));
 }
 
-std::vector<int> PlayerFarspansPast(const EditorFiles& files, int numberOfFarspans) {
+std::vector<int> PlayerFarspansPast(const GameFiles& files, int numberOfFarspans) {
     const std::vector<FarspanRecord> records = ReadSlots(files, kMaxFarspans);
     std::vector<int> ids;
     for (size_t n = static_cast<size_t>(std::max(numberOfFarspans, 0)); n < records.size(); ++n)

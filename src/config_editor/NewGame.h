@@ -8,9 +8,9 @@
 #include "config_editor/Initialisation.h"
 
 // Throws EditorFileError when the file is there but cannot be read.
-int PlayerFarspansInPlay(const EditorFiles& files, int numberOfFarspans);
+int PlayerFarspansInPlay(const GameFiles& files, int numberOfFarspans);
 
 // The Ids of the players' farspans in whole records of FARSPAN.HST past slot
 // numberOfFarspans (up to slot 40, the last the turn can use), in slot order.
 // Throws EditorFileError when the file is there but cannot be read.
-std::vector<int> PlayerFarspansPast(const EditorFiles& files, int numberOfFarspans);
+std::vector<int> PlayerFarspansPast(const GameFiles& files, int numberOfFarspans);
