@@ -13,7 +13,10 @@ namespace {
 // the file is missing.
 std::vector<FarspanRecord> ReadSlots(const GameFiles& files, int slots) {
     const char* kName = "FARSPAN.HST";
-    if (!files.Exists(kName)) return {};
+    bool exists = false;
+    if (const FsError error = files.Exists(kName, exists))
+        throw EditorFileError{kName, error.dos, error.system};
+    if (!exists) return {};
     std::unique_ptr<FileHandle> file;
     int64_t length = 0;
     FsError error = files.Open(kName, OpenFor::Read, file);
