@@ -30,7 +30,7 @@ struct RecoveryResult {
     };
     Outcome outcome = Outcome::Nothing;
     FsError error;         // for Failed
-    std::string fileName;  // plain upper-case name of the file concerned
+    std::string fileName;  // plain upper-case name of the file concerned (Failed, FilesChanged)
     bool writing = false;
     int syncs = 0;
 
