@@ -14,8 +14,11 @@ bool VGAP32IO::Report(const RecordFileBase& file, FileFailure::Access access, co
     return false;
 }
 
+// A file that opens is read whole at once: a read error meets the run here,
+// right after the open, and stops it before any change.
 bool VGAP32IO::Open(RecordFileBase& file, Where where) {
-    return Report(file, FileFailure::Access::Opening, file.Open(files_, where));
+    if (!Report(file, FileFailure::Access::Opening, file.Open(files_, where))) return false;
+    return Reading(file, file.ReadWhole());
 }
 
 bool VGAP32IO::OpenUfos(Where where) {
