@@ -200,8 +200,7 @@ void CheckFiles(GameStatus& s, const std::string& gamePath) {
                 s.checks.push_back({true, f.name + " is missing from " + where + " (" + f.path +
                                               "): copy the host's " + f.name + " there"});
             } else if (f.name == "FARSPAN.HST" || f.name == "ALIENSHP.HST") {
-                s.checks.push_back({false, f.name + " is missing (" + f.path +
-                                               "): the farspan data were never prepared; " + PrepareAnew(s)});
+                // Said once the farspans in play are known (CheckDataPrepared).
             } else if (f.name == "RACE.NM") {
                 s.checks.push_back({false,
                                     "RACE.NM is missing from the game and the current directory: race "
@@ -218,6 +217,15 @@ void CheckFiles(GameStatus& s, const std::string& gamePath) {
             s.checks.push_back({true, f.name + " (" + f.path +
                                           ") is not writable: the run must change it; chmod u+w " + f.path});
         }
+    }
+}
+
+// The add-on's databases missing: the remedy says what it removes.
+void CheckDataPrepared(GameStatus& s) {
+    for (const FileFinding& f : s.files) {
+        if ((f.name == "FARSPAN.HST" || f.name == "ALIENSHP.HST") && f.kind == EntryKind::Missing)
+            s.checks.push_back({false, f.name + " is missing (" + f.path +
+                                           "): the farspan data were never prepared; " + PrepareAnew(s)});
     }
 }
 
@@ -421,6 +429,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         row.beyondNumberOfFarspans = n > numberOfFarspans;
         s.farspans.push_back(row);
     }
+    CheckDataPrepared(s);
     if (!damaged.empty()) {
         std::string list;
         for (int n : damaged) list += (list.empty() ? "" : ", ") + std::to_string(n);

@@ -145,7 +145,8 @@ TEST(Checks, WhatTheRunRefusesStopsItWithTheRunsOwnReasonLast) {
 
 TEST(Checks, FindingsThatDoNotStopTheRunAreNotes) {
     // Ids never prepared, a farspan beyond Number of Farspans, no RACE.NM
-    // anywhere, no farspan data at all: notes, and the run completes.
+    // anywhere, no farspan data at all, no alien database: notes, and the run
+    // completes; a fix that removes farspans says how many.
     const Case cases[] = {
         {"Ids 0 and repeated",
          [](StatusGame& g) {
@@ -183,6 +184,12 @@ TEST(Checks, FindingsThatDoNotStopTheRunAreNotes) {
          [](StatusGame& g) { std::filesystem::remove(g.g.InGame("FARSPAN.HST")); },
          {"    note FARSPAN.HST is missing (ROOT/GAME/FARSPAN.HST): the farspan data were never prepared; "
           "run fsconfig, OK, Yes to prepare new farspan data"},
+         0,
+         kCompletes},
+        {"no alien database beside a farspan in play",
+         [](StatusGame& g) { std::filesystem::remove(g.g.InGame("ALIENSHP.HST")); },
+         {"    note ALIENSHP.HST is missing (ROOT/GAME/ALIENSHP.HST): the farspan data were never prepared; "
+          "run fsconfig, OK, Yes to prepare new farspan data (this removes the 1 farspan in play)"},
          0,
          kCompletes},
     };
