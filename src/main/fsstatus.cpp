@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ExitStatus.h"
 #include "main/Phases.h"
 #include "main/Usage.h"
 #include "platform/FileSystem.h"
@@ -21,8 +22,6 @@
 #include "store/Recovery.h"
 
 namespace {
-
-constexpr int kBadArgument = 2;
 
 struct Arguments {
     std::string gameDirectory;
@@ -104,7 +103,7 @@ bool IsGameFile(FileSystem& fs, const GameStatus& status, const std::string& pat
 int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& cwd, const std::string& path) {
     if (IsGameFile(fs, status, path)) {
         std::cerr << "fsstatus: the map would replace a file of the game: " << path << "\n";
-        return kBadArgument;
+        return kStatusBadArgument;
     }
     if (IsNameOfTheGame(fs, status, cwd, path)) {
         std::cerr << "fsstatus: the map may not take the name of a file of the game: " << path << "\n";
@@ -116,9 +115,9 @@ int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& cwd, c
     if (!error) error = file->WriteAt(0, svg.data(), svg.size());
     if (error) {
         std::cerr << "fsstatus: cannot write the map " << path << ": " << error.system << "\n";
-        return kBadArgument;
+        return kStatusBadArgument;
     }
-    return 0;
+    return kStatusCompleted;
 }
 
 }  // namespace
@@ -131,7 +130,7 @@ int main(int argc, char** argv) {
     const std::string error = ParseArguments(argc, argv, args);
     if (!error.empty()) {
         std::cerr << "fsstatus: " << error << "\nTry 'fsstatus --help'.\n";
-        return kBadArgument;
+        return kStatusBadArgument;
     }
     FileSystem& fs = SystemFileSystem();
     const std::string cwd = fs.CurrentDirectory();
@@ -153,5 +152,5 @@ int main(int argc, char** argv) {
         for (const std::string& line : TextReport(status)) std::cout << line << '\n';
     }
     std::cout.flush();
-    return status.stopReason ? 1 : 0;
+    return status.stopReason ? kStatusWouldStop : kStatusCompleted;
 }
