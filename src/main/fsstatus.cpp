@@ -107,7 +107,7 @@ int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& cwd, c
     }
     if (IsNameOfTheGame(fs, status, cwd, path)) {
         std::cerr << "fsstatus: the map may not take the name of a file of the game: " << path << "\n";
-        return kBadArgument;
+        return kStatusBadArgument;
     }
     const std::string svg = SvgMap(status);
     std::unique_ptr<FileHandle> file;
