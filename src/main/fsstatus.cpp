@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/ExitStatus.h"
+#include "hostio/RunFiles.h"
 #include "main/Phases.h"
 #include "main/Usage.h"
 #include "platform/FileSystem.h"
@@ -80,8 +81,8 @@ bool IsNameOfTheGame(FileSystem& fs, const GameStatus& status, const std::string
     const std::string directory = cut == std::string::npos ? cwd
                                   : cut == 0               ? path.substr(0, 1)
                                                            : path.substr(0, cut);
-    std::vector<std::string> names = {kLockFileName, kJournalFileName, "AUXHOST2.INI"};
-    for (const FileFinding& f : status.files) names.push_back(f.name);
+    std::vector<std::string> names = {kLockFileName, kJournalFileName};
+    for (const RunFile& f : kRunFiles) names.push_back(f.name);
     if (std::find(names.begin(), names.end(), name) == names.end()) return false;
     return SameEntry(fs, directory, status.directory) || SameEntry(fs, directory, cwd);
 }
