@@ -27,7 +27,8 @@ struct FileRule {
 
 // The writable fields, from the record layouts: ship records keep offset 37 and
 // 75 to 104 (unless an alien ship is created in the record); farspan slots keep
-// their Id; the files only read keep everything.
+// their Id (a slot past the file's end is written with the Id it reads with);
+// the files only read keep everything.
 const std::vector<FileRule>& Rules() {
     static const std::vector<FileRule> rules = {
         {"GAME/SHIP.HST", 2, 107, 500, {{0, 37}, {39, 75}, {105, 107}}, true, true},
@@ -144,6 +145,23 @@ bool CheckPresence(Report& report, const std::string& path, const Before& before
     return after.exists;
 }
 
+// The Id a slot past the end of a FARSPAN.HST of whole records takes: in slot
+// order, the lowest from 2 to 99 that no slot of the file has and no earlier
+// slot past the end took; slot 1 of an empty file takes 1.
+int PastTheEndId(const std::vector<uint8_t>& file, int64_t slot) {
+    const int64_t held = static_cast<int64_t>(file.size()) / 14;
+    if (slot == 1) return 1;
+    std::set<int> taken;
+    for (int64_t r = 1; r <= held; ++r) taken.insert(I16(file, static_cast<size_t>((r - 1) * 14)));
+    int id = 1;
+    for (int64_t r = std::max<int64_t>(held + 1, 2); r <= slot; ++r) {
+        ++id;
+        while (taken.count(id) != 0) ++id;
+        taken.insert(id);
+    }
+    return id;
+}
+
 void CheckRecordFile(Report& report, const FileRule& rule, const Before& before, const DiskEntry& after,
                      const OwnershipOptions& options) {
     const auto& o = before.bytes;
@@ -165,6 +183,12 @@ void CheckRecordFile(Report& report, const FileRule& rule, const Before& before,
             const int64_t offset = (i - rule.header) % rule.unit;
             if (record <= rule.maxRecord)
                 for (const Span& s : rule.writable) allowed = allowed || (offset >= s.from && offset < s.to);
+            // A farspan slot past the end of a whole FARSPAN.HST is written with its own Id.
+            if (std::string(rule.path) == "GAME/FARSPAN.HST" && offset < 2 && record <= rule.maxRecord &&
+                oldSize % 14 == 0 && record > oldSize / 14) {
+                const auto at = static_cast<size_t>((record - 1) * 14);
+                allowed = I16(n, at) == PastTheEndId(o, record);
+            }
             // An alien ship created in an empty record is written whole: what
             // it holds at offset 37 and 75 to 104 is the arrival's to choose.
             if (rule.alienArrivals && record <= rule.maxRecord) {
@@ -270,16 +294,8 @@ void CheckMessageFiles(Report& report, const GameImage& image, const std::string
     const auto oldMessSize = static_cast<int64_t>(om.size());
     // Text written before a failed pointer write has no pointer; it may only
     // lie where the next pointer would have named it: after the new messages,
-    // or after the last listed message (at the old end when that is unusable).
-    int64_t orphanFrom = oldMessSize;
-    if (!ranges.empty()) {
-        orphanFrom = ranges.back().second;
-    } else if (oldCount == 0) {
-        orphanFrom = 0;
-    } else if (static_cast<int64_t>(op.size()) >= listedEnd) {
-        const Pointer last = PointerAt(op, oldCount);
-        if (last.start + last.length >= 1) orphanFrom = std::min(oldMessSize, last.start - 1 + last.length);
-    }
+    // or at the old end of MESS.TMP.
+    const int64_t orphanFrom = ranges.empty() ? oldMessSize : ranges.back().second;
     const int64_t mEnd = std::max<int64_t>(oldMessSize, static_cast<int64_t>(nm.size()));
     ForEachChange(om, nm, std::min(mEnd, orphanFrom), [&](int64_t i) {
         const bool named = std::any_of(ranges.begin(), ranges.end(),
@@ -289,22 +305,22 @@ void CheckMessageFiles(Report& report, const GameImage& image, const std::string
         return false;
     });
 
+    // New texts go at the old end of MESS.TMP, whatever the pointers list.
+    for (const auto& [f, t] : ranges)
+        if (f < oldMessSize)
+            report.Say(messPath, ": a new text starts at ", f + 1, " inside the old file of ", oldMessSize,
+                       " bytes");
     if (!options.soundMessageFiles || !pntChanged) return;
-    // Listed messages that the pointer file really holds keep their text.
-    const bool damaged = stored < 0 || (oldCount > 0 && static_cast<int64_t>(op.size()) < listedEnd);
+    // Listed messages that the pointer file really holds keep the text
+    // MESS.TMP held of them.
     for (int k = 1; k <= oldCount && 2 + 8 * static_cast<int64_t>(k) <= static_cast<int64_t>(op.size());
          ++k) {
         const Pointer p = PointerAt(op, k);
         if (p.start < 1 || p.length < 1) continue;
+        const int64_t end = std::min<int64_t>(p.start - 1 + p.length, oldMessSize);
         for (const auto& [f, t] : ranges)
-            if (f < p.start - 1 + p.length && p.start - 1 < t)
+            if (f < end && p.start - 1 < t)
                 report.Say(messPath, ": a new message covers the text of listed message ", k);
-    }
-    if (damaged) {
-        for (const auto& [f, t] : ranges)
-            if (f < static_cast<int64_t>(om.size()))
-                report.Say(messPath, ": damaged pointer file, yet a new text starts at ", f + 1,
-                           " inside the old file of ", om.size(), " bytes");
     }
 }
 
@@ -333,8 +349,8 @@ std::vector<std::string> CheckOwnership(const GameImage& before, const std::stri
     }
     CheckMessageFiles(report, before, root, options);
 
-    // The log and the lock file are the run's own; the journal must be gone.
-    std::set<std::string> known = {"GAME", "GAME/FARSPAN.LOG", "GAME/FARSPAN.LCK"};
+    // The log, the lock file and the record of the last run are the run's own; the journal must be gone.
+    std::set<std::string> known = {"GAME", "GAME/FARSPAN.LOG", "GAME/FARSPAN.LCK", "GAME/FARSPAN.LST"};
     for (const GameFileSpec& f : kGameFiles) known.insert(f.path);
     for (const std::string& name : ListDirectory(root))
         if (!known.count(name)) report.Say("unexpected file ", name);

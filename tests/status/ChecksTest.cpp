@@ -10,6 +10,7 @@
 
 #include "StatusGame.h"
 #include "store/GameLock.h"
+#include "store/LastRun.h"
 
 namespace {
 
@@ -124,6 +125,21 @@ TEST(Checks, WhatTheRunRefusesStopsItWithTheRunsOwnReasonLast) {
          "The next run would stop: Config Item 2 is bad. The Farspan configuration file contains invalid "
          "data. Run "
          "FSCONFIG.EXE to create a new configuration files."},
+        {"FARSPAN.HST cut inside a record",
+         [](StatusGame& g) {
+             // Slot 3 a player's farspan, whose record lost its last 4 bytes.
+             g.PutFarspan(3, 4, 1200, 1200, 2);
+             g.g.CloseFiles();
+             std::vector<uint8_t> bytes = GameDir::ReadBytes(g.g.InGame("FARSPAN.HST"));
+             bytes.resize(38);
+             GameDir::WriteBytes(g.g.InGame("FARSPAN.HST"), bytes);
+         },
+         {"    STOP FARSPAN.HST is damaged: 38 bytes is not a whole number of 14-byte records. Restore "
+          "FARSPAN.HST from a backup, or cut it to whole records: the farspan in the cut record is lost."},
+         1,
+         "The next run would stop: FARSPAN.HST is damaged: 38 bytes is not a whole number of 14-byte "
+         "records. Restore FARSPAN.HST from a backup, or cut it to whole records: the farspan in the cut "
+         "record is lost."},
         {"UFO record taken over",
          [](StatusGame& g) {
              UfoObjectRecord other = g.g.Ufo(1);
@@ -171,6 +187,16 @@ TEST(Checks, FindingsThatDoNotStopTheRunAreNotes) {
          {"    note F06 of Veshari in slot 6 lies beyond Number of Farspans (4): the run ignores it but "
           "players "
           "still see it; raise Number of Farspans in fsconfig to 6 or more"},
+         0,
+         kCompletes},
+        {"FARSPAN.HST shorter than Number of Farspans",
+         [](StatusGame& g) {
+             // The host raised the number to 12 and kept the game's databases.
+             FarspanConfig c = StatusGame::Config();
+             c.NumberOfFarspans = 12;
+             g.g.WriteConfig(c);
+         },
+         {"    all good"},
          0,
          kCompletes},
         {"no RACE.NM",
@@ -238,6 +264,42 @@ TEST(Checks, ARunInProgressAndAnInterruptedRunAreSeenWithoutTouchingTheirFiles) 
                                   "turn"}));
     EXPECT_EQ(out.status, 1);
     EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("FARSPAN.JNL")), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(Checks, TheLastRunIsSeenAsProcessedAndAsOneToTakeBack) {
+    // After a run: the next would change nothing, and --undo could take the
+    // run back. Once the host has run (SHIP.HST changed), the turn is new;
+    // the run wrote no ship, so it can still be taken back.
+    StatusGame game;
+    game.PutFarspan(2, 1, 2100, 1900, 2);  // its owner gets a status report
+    game.PutShip(4, 1, 2000, 2000, "abc");
+    ASSERT_EQ(game.Farspan().status, 0);
+    ASSERT_TRUE(GameDir::Exists(game.g.InGame("MESS.TMP")));
+    LastRun record;
+    ASSERT_TRUE(DecodeLastRun(GameDir::ReadBytes(game.g.InGame("FARSPAN.LST")), record));
+    const std::string time = record.run.time;
+    ASSERT_EQ(time.size(), 19u) << time;
+    auto out = game.Status();
+    EXPECT_EQ(SectionOf(game.Lines(out), "Checks"),
+              (std::vector<std::string>{"    note This turn was processed already (" + time +
+                                            "): the next run changes nothing; farspan --again processes it "
+                                            "once more",
+                                        "    note farspan --undo can take back the last run (" + time +
+                                            "): the game's files as they were before it"}))
+        << game.Text(out);
+    EXPECT_EQ(out.status, 0);
+
+    game.PutShip(4, 1, 2010, 2000, "abc");
+    out = game.Status();
+    EXPECT_EQ(SectionOf(game.Lines(out), "Checks"),
+              std::vector<std::string>{"    note farspan --undo can take back the last run (" + time +
+                                       "): the game's files as they were before it"})
+        << game.Text(out);
+    // A message file the run wrote has changed: nothing to say.
+    GameDir::WriteBytes(game.g.InGame("MESS.TMP"), {1});
+    out = game.Status();
+    EXPECT_EQ(SectionOf(game.Lines(out), "Checks"), std::vector<std::string>{"    all good"})
+        << game.Text(out);
 }
 
 TEST(Checks, AMissingGameDirectoryStopsTheRun) {
