@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tui/ConsoleScreen.h"
+#include "tui/Utf8.h"
 
 namespace {
 
@@ -211,6 +212,8 @@ InputEvent ConsoleScreen::NextEvent() {
         }
         const WCHAR ch = key.uChar.UnicodeChar;
         if (ch > 0 && ch < 127) return InputEvent::KeyPress(ch);
+        // A character beyond ASCII, typed or from the keyboard's dead keys.
+        if (IsTypedCharacter(ch)) return InputEvent::KeyPress(ch);
         // Shift, Alt, function keys and the like mean nothing to the forms.
     }
 }

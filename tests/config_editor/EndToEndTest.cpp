@@ -381,3 +381,40 @@ TEST(EndToEnd, AGameDirectoryWithABlankKeepsItsAuxHostLine) {
                            "; AUXHOST2.INI left as it was; the game's databases kept"))
         << Dump(tmux);
 }
+
+TEST(EndToEnd, AGameDirectoryNamedInAnotherLanguageShowsAsTheLogDoes) {
+    // fsconfig 'jeu été' under a UTF-8 locale: the path field and the box
+    // about its blank show "JEU éTé\" (a to z upper-cased, as the log's
+    // GamePath), editing takes whole characters, and the save goes there.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    std::filesystem::create_directory(g.InRoot("jeu été"));
+    Tmux tmux;
+    tmux.Start(g.Root(), "LC_ALL= LANG=C.UTF-8 " + Fsconfig(Quoted("jeu été")));
+    const auto cells = [&](int row, int column, size_t length) {
+        const auto rows = tmux.Screen();
+        if (row >= static_cast<int>(rows.size())) return std::u32string();
+        return rows[static_cast<size_t>(row)].substr(static_cast<size_t>(column), length);
+    };
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    ASSERT_TRUE(Tmux::WaitFor([&] { return cells(15, 7, 10) == U"JEU éTé\\  "; })) << Dump(tmux);
+    // Seven tabs reach the path; End, three Backspaces and the same three
+    // characters typed again.
+    tmux.Send("Tab Tab Tab Tab Tab Tab Tab End BSpace BSpace BSpace");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return cells(15, 7, 10) == U"JEU é     "; })) << Dump(tmux);
+    tmux.Send("-l " + Quoted("Té\\"));
+    ASSERT_TRUE(Tmux::WaitFor([&] { return cells(15, 7, 10) == U"JEU éTé\\  "; })) << Dump(tmux);
+    tmux.Send("Enter Tab Tab Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows(" AUXHOST2.INI Not Changed "); })) << Dump(tmux);
+    const auto rows = tmux.Screen();
+    bool shown = false;
+    for (const auto& row : rows)
+        shown = shown || row.find(U"The game directory JEU éTé\\ contains") != std::u32string::npos;
+    EXPECT_TRUE(shown) << Dump(tmux);
+    tmux.Send("Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); })) << Dump(tmux);
+    tmux.Send("n");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+    EXPECT_EQ(tmux.Status(), 0);
+    EXPECT_EQ(GameDir::ReadBytes(g.InRoot("jeu été/FSCONFIG.HST")).size(), 32u);
+}
