@@ -16,7 +16,7 @@ GameFiles::GameFiles(FileSystem& fs, std::string currentDirectory, std::string t
         NameClash clash;
         clash.name = typed_;
         for (const std::string& entry : found.clashing)
-            clash.paths.push_back(JoinPath(found.clashDirectory, entry));
+            clash.paths.push_back(JoinPath(found.clashDirectory, entry, fs.Separator()));
         directoryClash_ = clash;
     }
 }
@@ -32,7 +32,7 @@ std::string GameFiles::DosName(const std::string& name, Where where) const {
 
 std::string GameFiles::PathOf(const std::string& name, Where where) const {
     const std::string& directory = DirectoryFor(where);
-    return JoinPath(directory, LookUpEntry(*fs_, directory, name, NameKind::Dos).entry);
+    return JoinPath(directory, LookUpEntry(*fs_, directory, name, NameKind::Dos).entry, fs_->Separator());
 }
 
 bool GameFiles::Exists(const std::string& name, Where where) const {
@@ -55,7 +55,8 @@ std::optional<NameClash> GameFiles::FileClash(const std::vector<std::pair<std::s
         if (found.clashing.empty()) continue;
         NameClash clash;
         clash.name = name;
-        for (const std::string& entry : found.clashing) clash.paths.push_back(JoinPath(directory, entry));
+        for (const std::string& entry : found.clashing)
+            clash.paths.push_back(JoinPath(directory, entry, fs_->Separator()));
         return clash;
     }
     return std::nullopt;
