@@ -51,6 +51,18 @@ bool FormShown(const Tmux& tmux) {
     });
 }
 
+// The Windows fsconfig.exe run through Wine: its console in a terminal has no
+// screen of its own to give back, and never hears of a new terminal size.
+bool UnderWine() {
+    return std::string(FSCONFIG_BINARY).rfind("wine ", 0) == 0;
+}
+
+// The row's text without the blanks at its end.
+std::string Trimmed(std::string row) {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+}
+
 }  // namespace
 
 TEST(EndToEnd, FsconfigInTmuxSavesAndInitialises) {
@@ -417,23 +429,17 @@ TEST(EndToEnd, AGameDirectoryNamedInAnotherLanguageShowsAsTheLogDoes) {
     ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
     EXPECT_EQ(tmux.Status(), 0);
     EXPECT_EQ(GameDir::ReadBytes(g.InRoot("jeu été/FSCONFIG.HST")).size(), 32u);
+    // The closing line names the native directory (Wine shows the Linux files
+    // on drive Z:, with backslashes).
+    std::string directory = g.InRoot("jeu été");
+    if (UnderWine()) {
+        for (char& c : directory)
+            if (c == '/') c = '\\';
+        directory = "Z:" + directory;
+    }
+    // (Wine's console breaks a long line itself, so only its start is looked for.)
+    EXPECT_TRUE(tmux.Shows("Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI")) << Dump(tmux);
 }
-
-namespace {
-
-// The Windows fsconfig.exe run through Wine: its console in a terminal has no
-// screen of its own to give back, and never hears of a new terminal size.
-bool UnderWine() {
-    return std::string(FSCONFIG_BINARY).rfind("wine ", 0) == 0;
-}
-
-// The row's text without the blanks at its end.
-std::string Trimmed(std::string row) {
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    return row;
-}
-
-}  // namespace
 
 TEST(EndToEnd, TheFormsLeaveTheScreenAndTheLastLineStandsAlone) {
     // Ctrl+W at once: nothing of the forms stays on the screen, and "Nothing
