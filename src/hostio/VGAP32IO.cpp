@@ -10,12 +10,15 @@ bool VGAP32IO::Report(const RecordFileBase& file, FileFailure::Access access, co
     log_.Report(FileFailure{access, file.FileName(), error.dos});
     // A read or write the file system fails stops a turn there (an open's
     // caller decides, and a record number no file has is the caller's to handle).
-    if (access != FileFailure::Access::Opening && !RecordFileBase::IsRefusal(error)) log_.AfterFileError();
+    if (access != FileFailure::Access::Opening && error.kind != FsErrorKind::Refusal) log_.AfterFileError();
     return false;
 }
 
+// A file that opens is read whole at once: a read error meets the run here,
+// right after the open, and stops it before any change.
 bool VGAP32IO::Open(RecordFileBase& file, Where where) {
-    return Report(file, FileFailure::Access::Opening, file.Open(files_, where));
+    if (!Report(file, FileFailure::Access::Opening, file.Open(files_, where))) return false;
+    return Reading(file, file.ReadWhole());
 }
 
 bool VGAP32IO::OpenUfos(Where where) {

@@ -43,7 +43,8 @@ void TurnLog::Write(const std::string& text) {
 Run::Run(Environment& environment, GameFiles gameFiles)
     : env(environment),
       direct(std::move(gameFiles)),
-      transaction(direct.System(), direct.PathOf(kJournalFileName)),
+      cache(direct.System()),
+      transaction(cache, direct.PathOf(kJournalFileName)),
       files(environment.transaction ? static_cast<FileSystem&>(transaction) : direct.System(),
             direct.CurrentDirectory(), direct.Typed(), direct.GamePath()),
       log(environment.console, environment.listener),

@@ -15,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "store/GameFiles.h"
 #include "store/GameLock.h"
+#include "store/ReadCache.h"
 #include "store/Transaction.h"
 #include "turn/Random.h"
 #include "turn/Report.h"
@@ -81,6 +82,8 @@ struct Run {
     // the journal, which are no part of the run's transaction.
     const GameFiles direct;
     GameLock lock;
+    // The run's record files, each read once at its open.
+    ReadCache cache;
     // Every change of the run, kept until the commit at its end.
     Transaction transaction;
     const GameFiles files;  // the game directory through the transaction; GamePath for log lines
