@@ -14,6 +14,7 @@
 #include "core/ExitStatus.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
+#include "hostio/RunFiles.h"
 #include "tui/TextEditing.h"
 
 const char* const kKeysLine = "Tab next  Enter take value  Esc restore  Space press  Ctrl+W close  F1 help";
@@ -216,12 +217,7 @@ void MainForm::ShowHelp() {
 }
 
 bool MainForm::CheckOneSpellingEach() {
-    constexpr Where game = Where::GameDirectory;
-    const auto clash = state_.Files().FileClash({{"FSCONFIG.HST", game},
-                                                 {"AUXHOST2.INI", game},
-                                                 {"UFO.HST", game},
-                                                 {"FARSPAN.HST", game},
-                                                 {"ALIENSHP.HST", game}});
+    const auto clash = state_.Files().FileClash(FilesTheEditorSaves());
     if (!clash) return true;
     std::string text =
         clash->name + " is there in more than one spelling, one DOS file with two contents:\r\n";

@@ -15,6 +15,7 @@
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
 #include "hostio/GameFacts.h"
+#include "hostio/RunFiles.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
 #include "status/Preview.h"
@@ -28,31 +29,17 @@ namespace {
 
 constexpr int kMessageCountLimit = 32000;
 
-struct Wanted {
-    const char* name;
-    bool inGame;     // looked for in the game directory (else the current one)
-    bool runWrites;  // the run changes or creates it
-    bool needed;     // a run without it stops
-    bool (VGAP32IO::*open)(Where);
-};
-
-// In the order the run opens them.
-constexpr Wanted kFiles[] = {
-    {"FSCONFIG.HST", true, false, true, nullptr},
-    {"SHIP.HST", true, true, true, &VGAP32IO::OpenShips},
-    {"UFO.HST", true, true, false, &VGAP32IO::OpenUfos},
-    {"XYPLAN.DAT", true, false, true, &VGAP32IO::OpenPlanetXy},
-    {"PLANET.NM", false, false, true, &VGAP32IO::OpenPlanetNames},
-    {"HULLSPEC.DAT", false, false, true, &VGAP32IO::OpenHulls},
-    {"SHIPXY.HST", true, true, true, &VGAP32IO::OpenShipXy},
-    {"ALIENSHP.HST", true, true, false, &VGAP32IO::OpenAlienDatabase},
-    {"FARSPAN.HST", true, true, false, &VGAP32IO::OpenFarspanDatabase},
-    {"PDATA.HST", true, false, true, &VGAP32IO::OpenPlanets},
-    {"RACE.NM", true, false, false, &VGAP32IO::OpenRaceNames},
-    {"MESSPNT.TMP", true, true, false, nullptr},
-    {"MESS.TMP", true, true, false, nullptr},
-    {"FARSPAN.LOG", true, true, false, nullptr},
-};
+// The run's files as fsstatus lists them: every file the run opens or
+// writes, in the order it opens them.
+const std::vector<const RunFile*>& FilesOfTheGame() {
+    static const std::vector<const RunFile*> files = [] {
+        std::vector<const RunFile*> wanted;
+        for (const RunFile& f : kRunFiles)
+            if (f.kind != RunFileKind::EditorOnly) wanted.push_back(&f);
+        return wanted;
+    }();
+    return files;
+}
 
 std::string KindText(EntryKind kind) {
     switch (kind) {
@@ -65,13 +52,13 @@ std::string KindText(EntryKind kind) {
     }
 }
 
-FileFinding Find(const GameFiles& files, const Wanted& w) {
+FileFinding Find(const GameFiles& files, const RunFile& w) {
     FileFinding f;
     f.name = w.name;
     f.runWrites = w.runWrites;
-    f.inGameDirectory = w.inGame;
+    f.inGameDirectory = w.where == Where::GameDirectory;
     // RACE.NM: the game's own, else the one in the current directory.
-    if (f.name == "RACE.NM" && !files.Exists(f.name, Where::GameDirectory)) f.inGameDirectory = false;
+    if (w.fallback == Fallback::CurrentDirectory && !files.Exists(f.name, w.where)) f.inGameDirectory = false;
     const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
     f.lookedFor = files.DosName(f.name, where);
     f.path = files.PathOf(f.name, where);
@@ -180,14 +167,14 @@ std::string PlanetNameOf(const GameStatus& s, int id) {
 void CheckFiles(GameStatus& s, const std::string& gamePath) {
     for (size_t i = 0; i < s.files.size(); ++i) {
         const FileFinding& f = s.files[i];
-        const Wanted& w = kFiles[i];
+        const RunFile& w = *FilesOfTheGame()[i];
         const std::string where = f.inGameDirectory ? "the game directory" : "the current directory";
         if (f.kind == EntryKind::Missing) {
             if (f.name == "FSCONFIG.HST") {
                 s.checks.push_back({true, "FSCONFIG.HST is missing (" + f.path + "): run fsconfig " +
                                               (gamePath.empty() ? "" : "for this game ") +
                                               "to write the rules"});
-            } else if (w.needed) {
+            } else if (w.mustExist) {
                 s.checks.push_back({true, f.name + " is missing from " + where + " (" + f.path +
                                               "): copy the host's " + f.name + " there"});
             } else if (f.name == "FARSPAN.HST" || f.name == "ALIENSHP.HST") {
@@ -274,7 +261,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         s.checks.push_back({true, *s.stopReason});
         return s;
     }
-    for (const Wanted& w : kFiles) s.files.push_back(Find(files, w));
+    for (const RunFile* w : FilesOfTheGame()) s.files.push_back(Find(files, *w));
     CheckFiles(s, gamePath);
     for (const FileFinding& f : s.files) {
         const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
@@ -297,8 +284,9 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     CapturedLines ignored;
     VGAP32IO io(ignored, files);
     for (size_t i = 0; i < s.files.size(); ++i) {
-        if (kFiles[i].open != nullptr && s.files[i].kind == EntryKind::Regular)
-            (io.*kFiles[i].open)(s.files[i].inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory);
+        const RunFile& w = *FilesOfTheGame()[i];
+        if (w.open != nullptr && s.files[i].kind == EntryKind::Regular)
+            (io.*w.open)(s.files[i].inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory);
     }
 
     if (Usable(s, "FSCONFIG.HST")) {

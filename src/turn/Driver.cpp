@@ -5,6 +5,7 @@
 
 #include "core/Abort.h"
 #include "core/NumberText.h"
+#include "hostio/RunFiles.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 #include "store/Recovery.h"
@@ -23,48 +24,26 @@ void PrintBanner(Run& run) {
 // The message files, when present, must open for reading and writing before
 // the run changes anything; missing ones are created with the first message.
 void CheckMessageFiles(Run& run) {
-    const std::pair<const char*, std::unique_ptr<FileHandle>*> files[] = {
-        {"MESSPNT.TMP", &run.MessagePointerFile},
-        {"MESS.TMP", &run.MessageTextFile},
-    };
-    for (const auto& [name, handle] : files) {
-        if (!run.files.Exists(name)) continue;
-        const FsError error = run.files.Open(name, OpenFor::ReadWrite, *handle);
+    for (const RunFile& file : kRunFiles) {
+        if (file.kind != RunFileKind::Message || !run.files.Exists(file.name, file.where)) continue;
+        std::unique_ptr<FileHandle>& handle =
+            std::string(file.name) == "MESSPNT.TMP" ? run.MessagePointerFile : run.MessageTextFile;
+        const FsError error = run.files.Open(file.name, OpenFor::ReadWrite, handle, file.where);
         if (!error) continue;
-        run.log.Report(FileFailure{FileFailure::Access::Opening, name, error.dos});
-        AbortOnOpenFailure(run.log, run.files.DosName(name));
+        run.log.Report(FileFailure{FileFailure::Access::Opening, file.name, error.dos});
+        AbortOnOpenFailure(run.log, run.files.DosName(file.name, file.where));
     }
 }
 
-// Opens every file of the run in the fixed order; the first that fails ends
-// the run before any change, and nothing has been created.
+// Opens every file of the run in the table's order; the first that fails
+// ends the run before any change, and nothing has been created. A file whose
+// fallback finds it nowhere (RACE.NM: blank adjectives) is not opened.
 void OpenFiles(Run& run) {
-    VGAP32IO& io = run.io;
-    struct Step {
-        const char* name;
-        Where where;
-        bool (VGAP32IO::*open)(Where);
-    };
-    constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
-    // RACE.NM found in neither place reads as blank adjectives.
-    const Where raceNames = run.files.Exists("RACE.NM", game) ? game : current;
-    const bool raceNamesFound = run.files.Exists("RACE.NM", raceNames);
-    const Step steps[] = {
-        {"SHIP.HST", game, &VGAP32IO::OpenShips},
-        {"UFO.HST", game, &VGAP32IO::OpenUfos},
-        {"XYPLAN.DAT", game, &VGAP32IO::OpenPlanetXy},
-        {"PLANET.NM", current, &VGAP32IO::OpenPlanetNames},
-        {"HULLSPEC.DAT", current, &VGAP32IO::OpenHulls},
-        {"SHIPXY.HST", game, &VGAP32IO::OpenShipXy},
-        {"ALIENSHP.HST", game, &VGAP32IO::OpenAlienDatabase},
-        {"FARSPAN.HST", game, &VGAP32IO::OpenFarspanDatabase},
-        {"PDATA.HST", game, &VGAP32IO::OpenPlanets},
-        {"RACE.NM", raceNames, &VGAP32IO::OpenRaceNames},
-    };
-    for (const Step& step : steps) {
-        if (step.open == &VGAP32IO::OpenRaceNames && !raceNamesFound) continue;
-        if (!(io.*step.open)(step.where))
-            AbortOnOpenFailure(run.log, run.files.DosName(step.name, step.where));
+    for (const RunFile& file : kRunFiles) {
+        if (file.kind != RunFileKind::Record) continue;
+        const std::optional<Where> where = WhereFound(run.files, file);
+        if (!where) continue;
+        if (!(run.io.*file.open)(*where)) AbortOnOpenFailure(run.log, run.files.DosName(file.name, *where));
     }
     CheckMessageFiles(run);
 }
@@ -100,21 +79,6 @@ RunStop FileClashStop(const NameClash& clash) {
     return NameClashStop(StopKind::FileClash,
                          clash.name + " is there in more than one spelling, one DOS file with two contents:",
                          clash, "Remove or rename the one the game does not use.");
-}
-
-// Every file of the game directory and of the current directory the run
-// looks up or may create, by its DOS name.
-std::vector<std::pair<std::string, Where>> FilesOfTheRun(const GameFiles& files) {
-    constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
-    std::vector<std::pair<std::string, Where>> names = {
-        {"FSCONFIG.HST", game},    {"SHIP.HST", game},     {"UFO.HST", game},     {"XYPLAN.DAT", game},
-        {"SHIPXY.HST", game},      {"ALIENSHP.HST", game}, {"FARSPAN.HST", game}, {"PDATA.HST", game},
-        {"RACE.NM", game},         {"MESSPNT.TMP", game},  {"MESS.TMP", game},    {"PLANET.NM", current},
-        {"HULLSPEC.DAT", current},
-    };
-    // The current directory's RACE.NM counts only when the game has none.
-    if (!files.Exists("RACE.NM", game)) names.emplace_back("RACE.NM", current);
-    return names;
 }
 
 void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
