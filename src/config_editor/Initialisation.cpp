@@ -27,7 +27,7 @@ void Check(const FsError& error, const char* fileName) {
     if (error) throw EditorFileError{fileName, error.dos, error.system};
 }
 
-File OpenFile(const EditorFiles& files, const char* fileName, OpenFor mode) {
+File OpenFile(const GameFiles& files, const char* fileName, OpenFor mode) {
     File file;
     Check(files.Open(fileName, mode, file), fileName);
     return file;
@@ -39,13 +39,13 @@ int64_t LengthOf(FileHandle& file, const char* fileName) {
     return length;
 }
 
-bool Exists(const EditorFiles& files, const char* fileName) {
+bool Exists(const GameFiles& files, const char* fileName) {
     return files.Exists(fileName);
 }
 
 // The database files are made afresh: an old file goes first, so nothing of
 // an earlier game can survive past the new end.
-File CreateAfresh(const EditorFiles& files, const char* fileName) {
+File CreateAfresh(const GameFiles& files, const char* fileName) {
     if (Exists(files, fileName)) Check(files.System().Unlink(files.PathOf(fileName)), fileName);
     return OpenFile(files, fileName, OpenFor::Truncate);
 }
@@ -65,7 +65,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-std::string ReadWholeFile(const EditorFiles& files, const char* fileName) {
+std::string ReadWholeFile(const GameFiles& files, const char* fileName) {
     const File file = OpenFile(files, fileName, OpenFor::Read);
     const int64_t length = LengthOf(*file, fileName);
     std::string text(static_cast<size_t>(length), '\0');
@@ -90,13 +90,13 @@ bool IsFreeForAncient(const UfoObjectRecord& r) {
 
 }  // namespace
 
-void SaveConfig(const EditorFiles& files, const FarspanConfig& config) {
+void SaveConfig(const GameFiles& files, const FarspanConfig& config) {
     // Opened without truncation: a longer file keeps its bytes after offset 31.
     const File file = OpenFile(files, "FSCONFIG.HST", OpenFor::Create);
     Check(file->WriteAt(0, &config, sizeof config), "FSCONFIG.HST");
 }
 
-void UpdateAuxHost(const EditorFiles& files) {
+void UpdateAuxHost(const GameFiles& files) {
     const char* kName = "AUXHOST2.INI";
     std::vector<std::string> lines;
     if (Exists(files, kName)) lines = SplitLines(ReadWholeFile(files, kName));
@@ -120,7 +120,7 @@ void UpdateAuxHost(const EditorFiles& files) {
     Check(file->WriteAt(0, text.data(), text.size()), kName);
 }
 
-AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient) {
+AncientPlacement PlaceAncientFarspan(const GameFiles& files, bool allowAncient) {
     const char* kName = "UFO.HST";
     AncientPlacement result;
     const bool existed = Exists(files, kName);
@@ -168,7 +168,7 @@ AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient
     return result;
 }
 
-void InitFarspanDatabase(const EditorFiles& files, int numberOfFarspans, bool allowAncient,
+void InitFarspanDatabase(const GameFiles& files, int numberOfFarspans, bool allowAncient,
                          const AncientPlacement& ancient, const std::function<float()>& uniform) {
     std::array<int, kIdOrderSize + 1> order{};
     for (int i = 1; i <= kIdOrderSize; ++i) order[static_cast<size_t>(i)] = i;
@@ -203,7 +203,7 @@ void InitFarspanDatabase(const EditorFiles& files, int numberOfFarspans, bool al
         Check(file->WriteAt(0, records.data(), records.size() * sizeof(FarspanRecord)), "FARSPAN.HST");
 }
 
-void InitAlienDatabase(const EditorFiles& files) {
+void InitAlienDatabase(const GameFiles& files) {
     const std::array<AlienShipRecord, kAlienEntries> entries{};
     const File file = CreateAfresh(files, "ALIENSHP.HST");
     Check(file->WriteAt(0, entries.data(), sizeof entries), "ALIENSHP.HST");

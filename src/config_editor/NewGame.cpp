@@ -7,7 +7,7 @@
 #include "data/Databases.h"
 #include "hostio/GameFacts.h"
 
-int PlayerFarspansInPlay(const EditorFiles& files, int numberOfFarspans) {
+int PlayerFarspansInPlay(const GameFiles& files, int numberOfFarspans) {
     const char* kName = "FARSPAN.HST";
     if (!files.Exists(kName)) return 0;
     const int slots = std::clamp(numberOfFarspans, 0, kMaxFarspans);

@@ -272,16 +272,6 @@ void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, 
     }
 }
 
-void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before,
-                    const std::vector<uint8_t>& after) {
-    file.beforeLength = static_cast<int64_t>(before.size());
-    file.afterLength = static_cast<int64_t>(after.size());
-    file.ranges.clear();
-    AddChangedRanges(file, 0, before.data(), before.size(), after.data(), after.size());
-    file.untouchedDigest = DigestOutside(before, file.beforeLength, file.ranges);
-    file.keptDigest = DigestOutside(before, std::min(file.beforeLength, file.afterLength), file.ranges);
-}
-
 bool IsOnTheWay(const JournalFile& file, bool exists, const std::vector<uint8_t>& present) {
     if (!exists) return file.created || file.removed;  // not created yet, or removed already
     if (file.removed) {

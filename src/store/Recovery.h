@@ -7,7 +7,7 @@
 
 #include "platform/FileSystem.h"
 
-// The journal and the lock file of a game, in its directory.
+// The journal of a game, in its directory (the lock file is GameLock.h's).
 constexpr const char* kJournalFileName = "FARSPAN.JNL";
 
 namespace RecoveryText {

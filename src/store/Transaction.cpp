@@ -436,7 +436,6 @@ CommitResult Transaction::Commit() {
         UndoCommit(none);
         return stop(CommitResult::Outcome::Undone, e, journalName, true);
     }
-    journalBytes_ += static_cast<int64_t>(list.size());
 
     // Files are created before the commit point, once the journal that names
     // them is durable, so that an interruption can remove them again.
@@ -478,7 +477,6 @@ CommitResult Transaction::Commit() {
         UndoCommit(created);
         return stop(CommitResult::Outcome::Undone, e, journalName, true);
     }
-    journalBytes_ += static_cast<int64_t>(record.size());
     ++syncs_;
     if (FsError e = journal_->Sync()) {
         UndoCommit(created);

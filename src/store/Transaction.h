@@ -64,8 +64,6 @@ class Transaction : public FileSystem {
 
     // Syncs made so far (files and directories), for the benchmark.
     int Syncs() const { return syncs_; }
-    // Bytes written to the journal so far.
-    int64_t JournalBytes() const { return journalBytes_; }
 
     // FileSystem. Open, Inspect and List answer as if every change so far
     // were made. An existing file opened to write (Truncate too) must open for reading and writing now, and
@@ -103,7 +101,6 @@ class Transaction : public FileSystem {
     bool createdOrRemoved_ = false;         // and before, when the commit created or removed files
     std::function<bool()> gate_;
     int syncs_ = 0;
-    int64_t journalBytes_ = 0;
     bool begun_ = false;
     bool finished_ = false;
 };

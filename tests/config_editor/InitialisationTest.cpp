@@ -13,7 +13,7 @@
 
 namespace {
 
-EditorFiles FilesOf(const GameDir& g) {
+GameFiles FilesOf(const GameDir& g) {
     return g.Files();
 }
 
