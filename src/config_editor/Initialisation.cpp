@@ -39,14 +39,21 @@ int64_t LengthOf(FileHandle& file, const char* fileName) {
     return length;
 }
 
+// A look-up that fails is the file's error, never its absence.
 bool Exists(const GameFiles& files, const char* fileName) {
-    return files.Exists(fileName);
+    bool exists = false;
+    Check(files.Exists(fileName, exists), fileName);
+    return exists;
 }
 
 // The database files are made afresh: an old file goes first, so nothing of
 // an earlier game can survive past the new end.
 File CreateAfresh(const GameFiles& files, const char* fileName) {
-    if (Exists(files, fileName)) Check(files.System().Unlink(files.PathOf(fileName)), fileName);
+    if (Exists(files, fileName)) {
+        std::string path;
+        Check(files.Find(fileName, path), fileName);
+        Check(files.System().Unlink(path), fileName);
+    }
     return OpenFile(files, fileName, OpenFor::Truncate);
 }
 

@@ -217,7 +217,14 @@ void MainForm::ShowHelp() {
 }
 
 bool MainForm::CheckOneSpellingEach() {
-    const auto clash = state_.Files().FileClash(FilesTheEditorSaves());
+    const GameFiles::ClashCheck check = state_.Files().FileClash(FilesTheEditorSaves());
+    if (check.error) {
+        // The directory could not be listed: nothing is saved.
+        const EditorFileError error{check.name, check.error.dos, check.error.system};
+        state_.outcome = FileErrorLine(error);
+        EndAfterFileError(error);
+    }
+    const auto& clash = check.clash;
     if (!clash) return true;
     std::string text =
         clash->name + " is there in more than one spelling, one DOS file with two contents:\r\n";

@@ -21,17 +21,28 @@ void PrintBanner(Run& run) {
     run.LogLine(" ");
 }
 
+// A file the run could not open or look up: its error line, then the
+// open-failure block.
+[[noreturn]] void StopAtOpening(Run& run, const std::string& name, Where where, const FsError& error) {
+    run.log.Report(FileFailure{FileFailure::Access::Opening, name, error.dos});
+    AbortOnOpenFailure(run.log, run.files.DosName(name, where));
+}
+
 // The message files, when present, must open for reading and writing before
 // the run changes anything; missing ones are created with the first message.
+// A look-up that fails stops the run as an open that fails, never reads as a
+// missing file.
 void CheckMessageFiles(Run& run) {
     for (const RunFile& file : kRunFiles) {
-        if (file.kind != RunFileKind::Message || !run.files.Exists(file.name, file.where)) continue;
+        if (file.kind != RunFileKind::Message) continue;
+        bool present = false;
+        if (const FsError error = run.files.Exists(file.name, present, file.where))
+            StopAtOpening(run, file.name, file.where, error);
+        if (!present) continue;
         std::unique_ptr<FileHandle>& handle =
             std::string(file.name) == "MESSPNT.TMP" ? run.MessagePointerFile : run.MessageTextFile;
         const FsError error = run.files.Open(file.name, OpenFor::ReadWrite, handle, file.where);
-        if (!error) continue;
-        run.log.Report(FileFailure{FileFailure::Access::Opening, file.name, error.dos});
-        AbortOnOpenFailure(run.log, run.files.DosName(file.name, file.where));
+        if (error) StopAtOpening(run, file.name, file.where, error);
     }
 }
 
@@ -41,7 +52,9 @@ void CheckMessageFiles(Run& run) {
 void OpenFiles(Run& run) {
     for (const RunFile& file : kRunFiles) {
         if (file.kind != RunFileKind::Record) continue;
-        const std::optional<Where> where = WhereFound(run.files, file);
+        std::optional<Where> where;
+        if (const FsError error = WhereFound(run.files, file, where))
+            StopAtOpening(run, file.name, where.value_or(file.where), error);
         if (!where) continue;
         if (!(run.io.*file.open)(*where)) AbortOnOpenFailure(run.log, run.files.DosName(file.name, *where));
     }
@@ -104,8 +117,10 @@ void FileErrorLine(Run& run, const std::string& fileName, bool writing, const Fs
 // What the start does with an interrupted run; returns the status to end
 // with, or -1 to go on with the turn.
 int Recover(Run& run) {
-    const RecoveryResult result =
-        RecoverInterruptedRun(run.direct.System(), run.direct.PathOf(kJournalFileName));
+    std::string journal;
+    if (const FsError error = run.direct.Find(kJournalFileName, journal))
+        StopAtOpening(run, kJournalFileName, Where::GameDirectory, error);
+    const RecoveryResult result = RecoverInterruptedRun(run.direct.System(), journal);
     if (result.outcome == RecoveryResult::Outcome::Failed)
         FileErrorLine(run, result.fileName, result.writing, result.error);
     run.Report(RecoveryEvent{result});
@@ -133,8 +148,9 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         console.Report(DirectoryClashStop(*clash));
         return kStatusStoppedBeforeAnyChange;
     }
-    if (const auto clash = run.files.FileClash({{"FARSPAN.LOG", Where::GameDirectory}})) {
-        console.Report(FileClashStop(*clash));
+    const GameFiles::ClashCheck logClash = run.files.FileClash({{"FARSPAN.LOG", Where::GameDirectory}});
+    if (logClash.clash) {
+        console.Report(FileClashStop(*logClash.clash));
         return kStatusStoppedBeforeAnyChange;
     }
 
@@ -147,9 +163,12 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
             logName});
         return kStatusStoppedBeforeAnyChange;
     };
-    if (!run.direct.DirectoryExists()) return noLog();
+    // A game directory or log that cannot be looked up: no log either.
+    if (!run.direct.DirectoryExists() || logClash.error) return noLog();
     // One run at a time: a refused run must not cut the running run's log.
-    const FsError locked = run.lock.Take(run.direct.System(), run.direct.PathOf(kLockFileName));
+    std::string lockPath;
+    FsError locked = run.direct.Find(kLockFileName, lockPath);
+    if (!locked) locked = run.lock.Take(run.direct.System(), lockPath);
     if (locked.dos == DosError::FileAlreadyOpen) {
         console.Report(RunStop{StopKind::GameLocked, {LockText::kRefused}, kLockFileName});
         return kStatusGameLocked;
@@ -168,9 +187,13 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
         run.LogLine("");
-        if (const auto clash = run.files.FileClash(FilesOfTheRun(run.files))) {
-            FatalAbort(run.log, FileClashStop(*clash));
-        }
+        std::vector<std::pair<std::string, Where>> names;
+        const RunFile* failed = nullptr;
+        if (const FsError error = FilesOfTheRun(run.files, names, failed))
+            StopAtOpening(run, failed->name, failed->where, error);
+        const GameFiles::ClashCheck clashes = run.files.FileClash(names);
+        if (clashes.error) StopAtOpening(run, clashes.name, clashes.where, clashes.error);
+        if (clashes.clash) FatalAbort(run.log, FileClashStop(*clashes.clash));
 
         StopIfSignalled(run);
         run.LogLine("Reading configuration file");
@@ -178,7 +201,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Verifying configuration file");
         VerifyFarspanConfig(run.log, run.config);
 
-        if (const FsError e = run.transaction.Begin()) {
+        // A journal whose name could not be looked up is never begun.
+        if (const FsError e = run.journalLookUp ? run.journalLookUp : run.transaction.Begin()) {
             run.log.Report(FileFailure{FileFailure::Access::Opening, kJournalFileName, e.dos});
             AbortOnOpenFailure(run.log, run.direct.DosName(kJournalFileName));
         }

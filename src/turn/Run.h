@@ -82,6 +82,7 @@ struct Run {
     // the journal, which are no part of the run's transaction.
     const GameFiles direct;
     GameLock lock;
+    FsError journalLookUp;  // the journal's name could not be looked up
     // The run's record files, each read once at its open.
     ReadCache cache;
     // Every change of the run, kept until the commit at its end.
@@ -106,6 +107,9 @@ struct Run {
     // MESSPNT.TMP and MESS.TMP, opened at the first message sent.
     std::unique_ptr<FileHandle> MessagePointerFile;
     std::unique_ptr<FileHandle> MessageTextFile;
+    // Whether this run has looked for pointers that list text past the end
+    // of MESS.TMP (at its first message).
+    bool MessageEndChecked = false;
 
     void LogLine(const std::string& text) { log.Line(text); }
     void Report(const TurnEvent& event) { log.Report(event); }
