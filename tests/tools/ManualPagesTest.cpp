@@ -88,6 +88,8 @@ TEST(ManualPages, EachSystemGetsItsOwnTextFromTheOneSource) {
         for (const std::string& wanted : c.expected.shown)
             EXPECT_NE(text.find(wanted), std::string::npos) << wanted;
         for (const std::string& unwanted : c.expected.absent)
-            EXPECT_EQ(text.find(unwanted), std::string::npos) << unwanted;
+            EXPECT_EQ(text.find(unwanted), std::string::npos)
+                << unwanted << " (a path in a page is written GAMEDIR\\*[sep]NAME; a system's own text goes "
+                << "under .ie \\n[windows])";
     }
 }
