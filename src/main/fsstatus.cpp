@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         // The map's name is the host's own, taken as typed from the current directory.
         size_t rootLength = 0;
         fs.RootOf(*args.svg, rootLength);
-        const std::string path = rootLength > 0 ? *args.svg : JoinPath(cwd, *args.svg);
+        const std::string path = rootLength > 0 ? *args.svg : JoinPath(cwd, *args.svg, fs.Separator());
         if (const int failed = WriteMap(fs, status, cwd, path)) return failed;
     }
     if (args.json) {
