@@ -79,20 +79,19 @@ MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int reci
     // one: a file cut short (inside or before its last listed record), a last
     // length below zero, a last start before the end of the message before it,
     // or a last end beyond what the listed messages can fill give none.
-    const int64_t listed = 2 + 8 * static_cast<int64_t>(count);
+    const int64_t listed = PointerAt(count + 1);
     const bool cutShort = count > 0 && LengthOf(pointers) < listed;
     int64_t listedEnd = 1;
     if (storedCount < 0 || cutShort) {
         listedEnd = 0;
     } else if (count > 0) {
         PointerRecord last{};
-        Check(pointers.ReadAt(2 + 8 * static_cast<int64_t>(count - 1), &last, sizeof last), "MESSPNT.TMP");
+        Check(pointers.ReadAt(PointerAt(count), &last, sizeof last), "MESSPNT.TMP");
         listedEnd = static_cast<int64_t>(last.Start.Get()) + last.Length.Get();
         if (last.Length < 0) listedEnd = 0;
         if (count > 1) {
             PointerRecord before{};
-            Check(pointers.ReadAt(2 + 8 * static_cast<int64_t>(count - 2), &before, sizeof before),
-                  "MESSPNT.TMP");
+            Check(pointers.ReadAt(PointerAt(count - 1), &before, sizeof before), "MESSPNT.TMP");
             if (last.Start.Get() < static_cast<int64_t>(before.Start.Get()) + before.Length.Get())
                 listedEnd = 0;
         }
@@ -123,7 +122,7 @@ MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int reci
     record.Recipient = recipient;
     record.Start = start;
     record.Length = static_cast<int64_t>(text.size());
-    Check(pointers.WriteAt(2 + 8 * static_cast<int64_t>(n - 1), &record, sizeof record), "MESSPNT.TMP");
+    Check(pointers.WriteAt(PointerAt(n), &record, sizeof record), "MESSPNT.TMP");
     Le16 newCount{};
     newCount = n;
     Check(pointers.WriteAt(0, &newCount, sizeof newCount), "MESSPNT.TMP");
@@ -139,24 +138,4 @@ MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& 
     std::unique_ptr<FileHandle> texts;
     Check(fs.Open(messPath, OpenFor::Create, texts), "MESS.TMP");
     return AppendMessageTo(*pointers, *texts, recipient, code, number, body);
-}
-
-void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number,
-                       const std::string& body) {
-    if (!IsPlayer(recipient)) return;
-    // Files present were opened at the start of the run; a missing one is
-    // created with the first message. Both stay open for the rest of the run.
-    // Nothing is buffered: every message reaches both files before the call
-    // returns, exactly as if each call opened and closed them.
-    if (!run.MessagePointerFile)
-        Check(run.files.Open("MESSPNT.TMP", OpenFor::Create, run.MessagePointerFile), "MESSPNT.TMP");
-    if (!run.MessageTextFile)
-        Check(run.files.Open("MESS.TMP", OpenFor::Create, run.MessageTextFile), "MESS.TMP");
-    if (AppendMessageTo(*run.MessagePointerFile, *run.MessageTextFile, recipient, code, number, body) ==
-        MessageOutcome::PointerFileFull)
-        run.LogLine(PointerFileFullLine(recipient));
-}
-
-std::string PointerFileFullLine(int recipient) {
-    return "    ==> MESSPNT.TMP is full: the message for player" + NumberText(recipient) + " is not sent";
 }

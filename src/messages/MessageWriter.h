@@ -1,5 +1,6 @@
-// In-game messages to players, appended to the host's MESSPNT.TMP (count and
-// 8-byte pointer records) and MESS.TMP (texts stored as character + 13). No
+// The message files' format: in-game messages to players, appended to the
+// host's MESSPNT.TMP (count and 8-byte pointer records) and MESS.TMP (texts
+// stored as character + 13). Nothing here knows a turn run. No
 // byte already in MESS.TMP is ever overwritten: a new text goes after the
 // later of the last listed message's end and the file's end; the encoded text
 // is written first, then its pointer, then the new count, so a run stopped at
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "turn/Run.h"
 
 // The stored header: "(-" + code + the number as exactly three digits + ")".
 std::string MessageHeader(const std::string& code, int number);
@@ -36,14 +36,9 @@ enum class MessageOutcome {
 };
 
 // Appends one message for recipient (1 to 11; anyone else gets nothing and
-// neither file is touched). A pointer file whose count can grow no further
-// is logged with PointerFileFullLine. A file error throws UnhandledFileError.
-void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number, const std::string& body);
-
-// "    ==> MESSPNT.TMP is full: the message for player N is not sent".
-std::string PointerFileFullLine(int recipient);
-
-// The same on two files already open for reading and writing, without a log.
+// neither file is touched) to the two files, open for reading and writing.
+// A file error throws UnhandledFileError. (A run sends through
+// SendPlayerMessage, PlayerMessages.h.)
 MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int recipient,
                                const std::string& code, int number, const std::string& body);
 
