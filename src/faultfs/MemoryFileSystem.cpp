@@ -504,8 +504,8 @@ FsError MemoryFileSystem::Open(const std::string& path, OpenFor mode, std::uniqu
 }
 
 FsError MemoryFileSystem::Inspect(const std::string& path, EntryInfo& info) {
-    if (dead_) return Dead();
     info = EntryInfo{};
+    if (FsError e = Tally(Operation::Inspect)) return e;
     std::string name;
     Directory* dir = DirectoryOf(path, name);
     if (dir == nullptr) {
@@ -528,8 +528,8 @@ FsError MemoryFileSystem::Inspect(const std::string& path, EntryInfo& info) {
 }
 
 FsError MemoryFileSystem::List(const std::string& directory, std::vector<std::string>& names) {
-    if (dead_) return Dead();
     names.clear();
+    if (FsError e = Tally(Operation::List)) return e;
     const auto it = directories_.find(Normalise(currentDirectory_, directory));
     if (it == directories_.end()) return Error(DosError::PathNotFound, "No such file or directory");
     for (const auto& [name, node] : it->second->entries) names.push_back(name);

@@ -8,7 +8,7 @@ constexpr Fallback kNone = Fallback::None;
 }  // namespace
 
 // name, kind, where, must exist, run writes, editor saves, fallback, open
-const RunFile kRunFiles[15] = {
+const RunFile kRunFiles[16] = {
     {"FSCONFIG.HST", kConfig, kGame, true, false, true, kNone, nullptr},
     {"SHIP.HST", kRecord, kGame, true, true, false, kNone, &VGAP32IO::OpenShips},
     {"UFO.HST", kRecord, kGame, false, true, true, kNone, &VGAP32IO::OpenUfos},
@@ -23,28 +23,42 @@ const RunFile kRunFiles[15] = {
     {"MESSPNT.TMP", kMessage, kGame, false, true, false, kNone, nullptr},
     {"MESS.TMP", kMessage, kGame, false, true, false, kNone, nullptr},
     {"FARSPAN.LOG", RunFileKind::Log, kGame, false, true, false, kNone, nullptr},
+    {"FARSPAN.LST", RunFileKind::LastRun, kGame, false, true, true, kNone, nullptr},
     {"AUXHOST2.INI", RunFileKind::EditorOnly, kGame, false, false, true, kNone, nullptr},
 };
 
-std::optional<Where> WhereFound(const GameFiles& files, const RunFile& file) {
-    if (file.fallback == Fallback::None || files.Exists(file.name, file.where)) return file.where;
-    if (files.Exists(file.name, kCurrent)) return kCurrent;
-    return std::nullopt;
+FsError WhereFound(const GameFiles& files, const RunFile& file, std::optional<Where>& where) {
+    where = file.where;
+    if (file.fallback == Fallback::None) return FsOk();
+    bool there = false;
+    if (FsError e = files.Exists(file.name, there, file.where)) return e;
+    if (there) return FsOk();
+    where = kCurrent;
+    if (FsError e = files.Exists(file.name, there, kCurrent)) return e;
+    if (!there) where = std::nullopt;
+    return FsOk();
 }
 
-std::vector<std::pair<std::string, Where>> FilesOfTheRun(const GameFiles& files) {
-    std::vector<std::pair<std::string, Where>> names;
+FsError FilesOfTheRun(const GameFiles& files, std::vector<std::pair<std::string, Where>>& names,
+                      const RunFile*& failed) {
+    names.clear();
+    failed = nullptr;
     for (const Where place : {kGame, kCurrent}) {
         for (const RunFile& f : kRunFiles) {
             if (f.kind == RunFileKind::Log || f.kind == RunFileKind::EditorOnly) continue;
             if (f.where == place) names.emplace_back(f.name, place);
-            // The current directory's counts only when the game has none.
-            if (place == kCurrent && f.fallback == Fallback::CurrentDirectory &&
-                !files.Exists(f.name, f.where))
-                names.emplace_back(f.name, place);
+            // The current directory's counts only when the game truly has none.
+            if (place == kCurrent && f.fallback == Fallback::CurrentDirectory) {
+                bool there = false;
+                if (FsError e = files.Exists(f.name, there, f.where)) {
+                    failed = &f;
+                    return e;
+                }
+                if (!there) names.emplace_back(f.name, place);
+            }
         }
     }
-    return names;
+    return FsOk();
 }
 
 std::vector<std::pair<std::string, Where>> FilesTheEditorSaves() {

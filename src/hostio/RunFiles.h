@@ -17,7 +17,8 @@ enum class RunFileKind {
     Record,         // a host file or database, opened through the access layer
     Message,        // MESSPNT.TMP and MESS.TMP: opened when present, created with the first message
     Log,            // FARSPAN.LOG, cut to nothing by each run
-    EditorOnly,     // a file fsconfig saves that the run never opens (AUXHOST2.INI)
+    LastRun,     // FARSPAN.LST, the record of the last run, written with its changes; a new game removes it
+    EditorOnly,  // a file fsconfig saves that the run never opens (AUXHOST2.INI)
 };
 
 enum class Fallback {
@@ -38,15 +39,20 @@ struct RunFile {
     bool (VGAP32IO::*open)(Where);  // the access layer's open of a record file
 };
 
-extern const RunFile kRunFiles[15];
+extern const RunFile kRunFiles[16];
 
-// Where the run finds the file: its place, or the fallback's; nothing when
-// the fallback leaves the run without it.
-std::optional<Where> WhereFound(const GameFiles& files, const RunFile& file);
+// Where the run finds the file: its place, or the fallback's (only when the
+// file is truly absent from its place); nothing when the fallback leaves the
+// run without it. A look-up that fails is the error, with where set to the
+// place it failed in.
+FsError WhereFound(const GameFiles& files, const RunFile& file, std::optional<Where>& where);
 
 // The files of the run (the log and the editor's own aside) as the spelling
 // check takes them: the game directory's first, then the current directory's,
-// each in the table's order, a fallback's place only where it applies.
-std::vector<std::pair<std::string, Where>> FilesOfTheRun(const GameFiles& files);
+// each in the table's order, a fallback's place only where it applies. A
+// look-up of whether it applies that fails is the error, with failed set to
+// that file.
+FsError FilesOfTheRun(const GameFiles& files, std::vector<std::pair<std::string, Where>>& names,
+                      const RunFile*& failed);
 // The files fsconfig saves, in the table's order.
 std::vector<std::pair<std::string, Where>> FilesTheEditorSaves();

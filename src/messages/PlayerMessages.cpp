@@ -24,6 +24,14 @@ void SendPlayerMessage(Run& run, int recipient, const std::string& code, int num
         Check(run.files.Open("MESSPNT.TMP", OpenFor::Create, run.MessagePointerFile), "MESSPNT.TMP");
     if (!run.MessageTextFile)
         Check(run.files.Open("MESS.TMP", OpenFor::Create, run.MessageTextFile), "MESS.TMP");
+    // Once a run: pointers that list text MESS.TMP does not hold are noted,
+    // since the new text then goes where they do not lead.
+    if (!run.MessageEndChecked) {
+        run.MessageEndChecked = true;
+        bool past = false;
+        Check(PointersReachPastTheEnd(*run.MessagePointerFile, *run.MessageTextFile, past), "MESSPNT.TMP");
+        if (past) run.LogLine(kPointersPastTheEndLine);
+    }
     if (AppendMessageTo(*run.MessagePointerFile, *run.MessageTextFile, recipient, code, number, body) ==
         MessageOutcome::PointerFileFull)
         run.LogLine(PointerFileFullLine(recipient));

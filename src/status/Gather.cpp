@@ -23,6 +23,7 @@
 #include "status/Reports.h"
 #include "store/GameFiles.h"
 #include "store/GameLock.h"
+#include "store/LastRun.h"
 #include "store/Recovery.h"
 
 namespace {
@@ -57,13 +58,23 @@ FileFinding Find(const GameFiles& files, const RunFile& w) {
     f.name = w.name;
     f.runWrites = w.runWrites;
     f.inGameDirectory = w.where == Where::GameDirectory;
-    // RACE.NM: the game's own, else the one in the current directory.
-    if (w.fallback == Fallback::CurrentDirectory && !files.Exists(f.name, w.where)) f.inGameDirectory = false;
+    // RACE.NM: the game's own, else (only when the game truly has none) the
+    // one in the current directory.
+    bool inGame = true;
+    const FsError fallback =
+        w.fallback == Fallback::CurrentDirectory ? files.Exists(f.name, inGame, w.where) : FsError{};
+    if (!fallback && !inGame) f.inGameDirectory = false;
     const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
     f.lookedFor = files.DosName(f.name, where);
-    f.path = files.PathOf(f.name, where);
+    FsError lookUp = fallback ? fallback : files.Find(f.name, f.path, where);
     EntryInfo info;
-    files.System().Inspect(f.path, info);
+    if (!lookUp) lookUp = files.System().Inspect(f.path, info);
+    if (lookUp) {
+        // Neither there nor missing: the run stops on it as on an open that fails.
+        f.lookUpError = lookUp.dos;
+        f.kind = EntryKind::Other;
+        return f;
+    }
     f.link = info.kind == EntryKind::SymbolicLink;
     f.kind = f.link ? info.target : info.kind;
     // A link that leads nowhere is no file the run can use.
@@ -169,6 +180,13 @@ void CheckFiles(GameStatus& s, const std::string& gamePath) {
         const FileFinding& f = s.files[i];
         const RunFile& w = *FilesOfTheGame()[i];
         const std::string where = f.inGameDirectory ? "the game directory" : "the current directory";
+        if (f.lookUpError != 0) {
+            s.checks.push_back(
+                {true, f.name + " (" + f.path + ") cannot be looked up in " + where + " (error " +
+                           std::to_string(f.lookUpError) +
+                           "): the run stops on it; look again when the directory can be read"});
+            continue;
+        }
         if (f.kind == EntryKind::Missing) {
             if (f.name == "FSCONFIG.HST") {
                 s.checks.push_back({true, "FSCONFIG.HST is missing (" + f.path + "): run fsconfig " +
@@ -265,7 +283,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     CheckFiles(s, gamePath);
     for (const FileFinding& f : s.files) {
         const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
-        if (const auto clash = files.FileClash({{f.name, where}}))
+        if (const auto clash = files.FileClash({{f.name, where}}).clash)
             s.checks.push_back({true, f.name + " is there in more than one spelling (" +
                                           Listed(clash->paths) +
                                           "): remove or rename the one the game does not use"});
@@ -273,12 +291,23 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     const size_t fileChecks = s.checks.size();
     // Asked of the game itself, without taking the lock or touching the journal.
     LockState lock = LockState::Free;
-    GameLock::Query(request.fileSystem, files.PathOf(kLockFileName), lock);
+    std::string lockPath, journalPath;
+    if (!files.Find(kLockFileName, lockPath)) GameLock::Query(request.fileSystem, lockPath, lock);
     if (lock == LockState::Held)
         s.checks.push_back({true, std::string(LockText::kRunInProgress) +
                                       " Wait for it to end, then look again (the game is changing)."});
-    if (InterruptedRunAwaits(request.fileSystem, files.PathOf(kJournalFileName)))
+    if (!files.Find(kJournalFileName, journalPath) && InterruptedRunAwaits(request.fileSystem, journalPath))
         s.checks.push_back({false, RecoveryText::kAwaits});
+    // What the last run left: a turn not to process again, a run to take back.
+    if (const std::optional<LastRun> record = ReadLastRun(files)) {
+        if (HostFilesAsMarked(files, record->run))
+            s.checks.push_back({false, "This turn was processed already (" + record->run.time +
+                                           "): the next run changes nothing; farspan --again processes it "
+                                           "once more"});
+        if (record->canBeTakenBack && FirstChangedSince(files, *record).empty())
+            s.checks.push_back({false, "farspan --undo can take back the last run (" + record->run.time +
+                                           "): the game's files as they were before it"});
+    }
 
     // Errors of the access layer are the checks' business, not the screen's.
     CapturedLines ignored;
@@ -392,11 +421,12 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     }
 
     if (Usable(s, "MESSPNT.TMP")) {
-        const MessageFiles messages = ReadMessageFiles(files);
-        if (messages.messages.size() > static_cast<size_t>(kMessageCountLimit)) {
+        // Only the count matters here: no text is read.
+        const MessageFiles messages = ReadMessageFiles(files, nullptr);
+        if (messages.listed > kMessageCountLimit) {
             s.checks.push_back(
-                {false, "MESSPNT.TMP lists " + std::to_string(messages.messages.size()) +
-                            " messages, more than " + std::to_string(kMessageCountLimit) +
+                {false, "MESSPNT.TMP lists " + std::to_string(messages.listed) + " messages, more than " +
+                            std::to_string(kMessageCountLimit) +
                             ": let the host deliver them (run the host) before the next turn"});
         }
     }

@@ -21,10 +21,14 @@ TEST(RunFiles, EachRecordFilesOpenIsTheAccessLayersOpenOfThatFile) {
         GameDir g;
         CapturedLines log;
         const GameFiles files = g.Files();
-        std::filesystem::remove(files.PathOf(file.name, file.where));
+        std::string path;
+        ASSERT_FALSE(files.Find(file.name, path, file.where));
+        std::filesystem::remove(path);
         VGAP32IO io(log, files);
         EXPECT_EQ((io.*file.open)(file.where), !file.mustExist);
-        EXPECT_EQ(files.Exists(file.name, file.where), !file.mustExist);
+        bool exists = false;
+        ASSERT_FALSE(files.Exists(file.name, exists, file.where));
+        EXPECT_EQ(exists, !file.mustExist);
         const std::vector<std::string> expected =
             file.mustExist
                 ? std::vector<std::string>{"    ==> ERROR opening " + std::string(file.name) + "     ERR: 53"}
@@ -56,9 +60,14 @@ TEST(RunFiles, RaceNamesFallBackToTheCurrentDirectoryThenToNone) {
         if (c.inGame) GameDir::WriteBytes(g.InGame("RACE.NM"), std::vector<uint8_t>(682, 1));
         if (c.inCurrent) GameDir::WriteBytes(g.InRoot("RACE.NM"), std::vector<uint8_t>(682, 2));
         const GameFiles files = g.Files();
-        EXPECT_EQ(WhereFound(files, *raceNames), c.found);
+        std::optional<Where> found;
+        ASSERT_FALSE(WhereFound(files, *raceNames, found));
+        EXPECT_EQ(found, c.found);
+        std::vector<std::pair<std::string, Where>> names;
+        const RunFile* failed = nullptr;
+        ASSERT_FALSE(FilesOfTheRun(files, names, failed));
         size_t checks = 0;
-        for (const auto& [name, where] : FilesOfTheRun(files)) checks += name == "RACE.NM";
+        for (const auto& [name, where] : names) checks += name == "RACE.NM";
         EXPECT_EQ(checks, c.clashChecks);
     }
 }
