@@ -16,7 +16,7 @@ MineralsForm::MineralsForm(EditorState& state)
     for (const NumericField& field : MineralFields()) {
         std::function<void()> accepted;
         if (field.bound.cargo) accepted = [this] { UpdateCargoTotal(); };
-        WireNumericBox(state_, form_[field.box], field, accepted, nullptr);
+        WireNumericBox(state_, form_[field.box], field, accepted);
     }
     form_.Paint = [this] { UpdateCargoTotal(); };
     Control& ok = form_["btnOK"];
