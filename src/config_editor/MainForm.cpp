@@ -104,7 +104,10 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
     form_["btnOK"].Click = [this] { Ok(); };
     form_["btnEditToggles"].Click = [this] { toggles_.Show(); };
     form_["btnEditMinerals"].Click = [this] { minerals_.Show(); };
-    for (const NumericField& field : MainFormFields()) WireNumericBox(state_, form_[field.box], field, {});
+    for (const NumericField& field : MainFormFields()) {
+        WireNumericBox(state_, form_[field.box], field, {});
+        form_[field.range].Caption = RangeCaption(field.bound);
+    }
 
     Control& path = form_["txtGamePath"];
     path.KeyPress = [this](int key) {
