@@ -169,8 +169,11 @@ TEST(Win32FileSystem, AGameDirectoryAndItsFilesShowWithBackslashes) {
         SCOPED_TRACE(name);
         const GameFiles files(SystemFileSystem(), root, name, "GAME1\\");
         EXPECT_EQ(files.Directory(), root + "\\game1");
-        EXPECT_EQ(files.PathOf("SHIP.HST"), root + "\\game1\\ship.hst");
-        EXPECT_EQ(files.PathOf("UFO.HST"), root + "\\game1\\UFO.HST");
+        std::string ships, ufos;
+        EXPECT_FALSE(files.Find("SHIP.HST", ships));
+        EXPECT_FALSE(files.Find("UFO.HST", ufos));
+        EXPECT_EQ(ships, root + "\\game1\\ship.hst");
+        EXPECT_EQ(ufos, root + "\\game1\\UFO.HST");
         EXPECT_EQ(files.DosName("SHIP.HST"), "GAME1\\SHIP.HST");
     }
 }
