@@ -15,16 +15,14 @@ SaveSession::SaveSession(const GameFiles& files) : files_(files) {
     if (locked) return;
     const RecoveryResult recovered = RecoverInterruptedRun(fs, files.PathOf(kJournalFileName));
     if (const char* line = recovered.Line()) recoveryLine_ = line;
-    if (recovered.outcome == RecoveryResult::Outcome::FilesChanged ||
-        recovered.outcome == RecoveryResult::Outcome::Failed)
-        state_ = State::Stopped;
+    if (recovered.Stops()) state_ = State::Stopped;
 }
 
 void SaveSession::Save(const std::function<void(const GameFiles&)>& steps) {
-    Transaction transaction(files_.System(), files_.PathOf(kJournalFileName));
+    Transaction transaction(files_.System(), files_.PathOf(kJournalFileName), JournalKind::Save);
     if (FsError e = transaction.Begin()) throw EditorFileError{kJournalFileName, e.dos, e.system};
-    const GameFiles through(transaction, files_.CurrentDirectory(), files_.Typed(), files_.GamePath());
     try {
+        const GameFiles through(transaction, files_.CurrentDirectory(), files_.Typed(), files_.GamePath());
         steps(through);
     } catch (...) {
         transaction.Abandon();
@@ -35,5 +33,6 @@ void SaveSession::Save(const std::function<void(const GameFiles&)>& steps) {
         throw EditorFileError{committed.fileName, committed.error.dos, committed.error.system};
     if (committed.outcome == CommitResult::Outcome::Interrupted)
         throw SaveNotCompleted{{committed.fileName, committed.error.dos, committed.error.system}};
-    transaction.Close();
+    const CloseResult closed = transaction.Close();
+    if (!closed.ok()) throw SaveJournalNotRemoved{{kJournalFileName, closed.error.dos, closed.error.system}};
 }

@@ -55,8 +55,9 @@ class MemoryFileSystem : public FileSystem {
     std::vector<uint8_t> Contents(const std::string& path) const;
     MemorySnapshot Snapshot() const;
 
-    // Faults. Counts start at 1; 0 switches a fault off.
-    enum class Operation { Open, Read, Write, Sync };
+    // Faults. Counts start at 1; 0 switches a fault off. Unlink fails a removal
+    // (an append-only directory).
+    enum class Operation { Open, Read, Write, Sync, Unlink };
     void FailAt(Operation operation, int64_t n, FsError error);
     void KillAtChange(int64_t n);
     // Room on the disk in bytes (-1: unlimited) and the largest file allowed
@@ -120,9 +121,9 @@ class MemoryFileSystem : public FileSystem {
 
     std::string currentDirectory_;
     std::map<std::string, std::unique_ptr<Directory>> directories_;
-    int64_t counts_[4] = {};
-    int64_t failAt_[4] = {};
-    FsError failWith_[4];
+    int64_t counts_[5] = {};
+    int64_t failAt_[5] = {};
+    FsError failWith_[5];
     int64_t changes_ = 0;
     int64_t killAt_ = 0;
     int64_t capacity_ = -1;

@@ -1,5 +1,6 @@
 #include "main/Usage.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "hostio/GameFacts.h"
@@ -109,6 +110,13 @@ std::string UsageText(Program program) {
             return kFsstatusUsage;
     }
     return kFarspanUsage;
+}
+
+int ReportOutOfMemory(Program program) {
+    // No allocation here: the line is written as it stands.
+    std::fputs(Name(program), stderr);
+    std::fputs(": not enough memory\n", stderr);
+    return kStatusOutOfMemory;
 }
 
 std::string VersionText(Program program) {

@@ -23,3 +23,9 @@ std::optional<int> AnswerUsageRequest(Program program, int argc, const char* con
 // The number after --player: empty when it names a player (1 to 11),
 // otherwise the sentence that says what is wrong with it.
 std::string PlayerNumberError(const std::string& number);
+
+// A program that runs out of memory says so in one line on standard error
+// ("farspan: not enough memory") and ends with this status, never on the
+// runtime's abort.
+constexpr int kStatusOutOfMemory = 1;
+int ReportOutOfMemory(Program program);

@@ -6,6 +6,7 @@
 // layer made. The console, the log and the files are the same either way.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "core/CommandLine.h"
@@ -31,7 +32,7 @@ std::vector<Phase> PhasesReportingTransfers() {
 }  // namespace
 #endif
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
     // A file that may grow no further is a full disk to the run: its write
@@ -50,4 +51,6 @@ int main(int argc, char** argv) {
         return ProcessTurn(env, FirstProgramArgument(argc, argv), PhasesReportingTransfers());
 #endif
     return ProcessTurn(env, FirstProgramArgument(argc, argv), FarspanPhases());
+} catch (const std::bad_alloc&) {
+    return ReportOutOfMemory(Program::Farspan);
 }

@@ -3,6 +3,7 @@
 // of the game is created, changed or locked; the map goes where the host says.
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -84,7 +85,7 @@ int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& path) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     if (const auto status = AnswerUsageRequest(Program::Fsstatus, argc, argv)) return *status;
 
     Arguments args;
@@ -112,4 +113,6 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     return status.stopReason ? 1 : 0;
+} catch (const std::bad_alloc&) {
+    return ReportOutOfMemory(Program::Fsstatus);
 }

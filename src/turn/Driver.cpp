@@ -1,6 +1,7 @@
 #include "turn/Driver.h"
 
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "core/Abort.h"
@@ -162,19 +163,12 @@ void FileErrorLine(Run& run, const std::string& fileName, bool writing, const Fs
 int Recover(Run& run) {
     const RecoveryResult result =
         RecoverInterruptedRun(run.direct.System(), run.direct.PathOf(kJournalFileName));
-    if (result.outcome == RecoveryResult::Outcome::Failed)
+    if (result.outcome == RecoveryResult::Outcome::Failed ||
+        result.outcome == RecoveryResult::Outcome::NotRemoved)
         FileErrorLine(run, result.fileName, result.writing, result.error);
     if (const char* line = result.Line()) run.LogLine(line);
-    switch (result.outcome) {
-        case RecoveryResult::Outcome::Nothing:
-        case RecoveryResult::Outcome::Undone:
-            return -1;
-        case RecoveryResult::Outcome::Completed:
-            return kStatusCompleted;
-        case RecoveryResult::Outcome::FilesChanged:
-        case RecoveryResult::Outcome::Failed:
-            return kStatusJournalKept;
-    }
+    if (result.Stops()) return kStatusJournalKept;
+    if (result.outcome == RecoveryResult::Outcome::Completed) return kStatusCompleted;
     return -1;
 }
 
@@ -267,7 +261,13 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Farspan finished.");
         run.LogLine(" ");
         // Only now: a run that dies before its last line is found completed by the next start.
-        run.transaction.Close();
+        const CloseResult closed = run.transaction.Close();
+        if (!closed.ok()) {
+            FileErrorLine(run, kJournalFileName, true, closed.error);
+            run.LogLine(RecoveryText::kNotRemoved);
+            run.log.Close();
+            return kStatusJournalKept;
+        }
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
         run.transaction.Abandon();
@@ -279,6 +279,16 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     } catch (const UnhandledFileError& error) {
         run.transaction.Abandon();
         run.LogLine(UnhandledFileErrorLine(error));
+        StopBlock(run, kNothingChanged);
+        return kStatusUndone;
+    } catch (const std::bad_alloc&) {
+        // What the run held is freed by now: the lines can be written.
+        run.LogLine(kOutOfMemoryLine);
+        if (run.transaction.PastCommitPoint()) {
+            StopBlock(run, kCompletedNextStart);
+            return kStatusJournalKept;
+        }
+        run.transaction.Abandon();
         StopBlock(run, kNothingChanged);
         return kStatusUndone;
     }

@@ -28,6 +28,8 @@ constexpr int kStatusJournalKept = 5;  // recovery impossible, or a failure afte
 constexpr const char* kNothingChanged = "No file of the game was changed.";
 constexpr const char* kCompletedNextStart =
     "The turn is recorded but not all of it reached the files; the next run completes it.";
+// The line before the abort block of a run that ran out of memory.
+constexpr const char* kOutOfMemoryLine = "Farspan stopped: not enough memory.";
 
 // Processes one turn of the game in gameArgument (the program's first
 // argument as typed; empty: the current directory); returns the exit status.

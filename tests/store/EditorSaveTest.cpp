@@ -66,6 +66,7 @@ bool SaveOnce(MemoryFileSystem& fs, const EditorSave& save) {
         return false;
     } catch (const EditorFileError&) {
     } catch (const SaveNotCompleted&) {
+    } catch (const SaveJournalNotRemoved&) {
     }
     return true;
 }

@@ -39,9 +39,7 @@ const Played& Game() {
             PlayTurn(killed, p.image.randoms);
             killed.Revive();
             if (!killed.Exists(kJournalPath)) continue;
-            Journal journal;
-            if (DecodeJournal(killed.Contents(kJournalPath), journal) == JournalState::Committed)
-                p.commitPoint = n;
+            if (JournalStateOf(killed.Contents(kJournalPath)) == JournalState::Committed) p.commitPoint = n;
         }
         return p;
     }();
