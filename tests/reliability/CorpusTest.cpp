@@ -1,6 +1,7 @@
-// The fuzz target's checks in every build: each checked-in seed game and each
+// The fuzz targets' checks in every build: each checked-in seed game and each
 // input that once failed (fuzz/regressions) is decoded, run whole and judged
-// as the fuzz target judges it, here also under the plain and ASan builds.
+// as the fuzz target judges it, here also under the plain and ASan builds; the
+// journal target's seeds and failures (fuzz/journal-*) are recovered and judged.
 #include <gtest/gtest.h>
 
 #include <filesystem>
