@@ -4,6 +4,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 WIN_BUILD  ?= build-windows
+WIN_BENCH_BUILD ?= build-windows-bench
 # make fuzz SECONDS=N fuzzes for N seconds; FUZZ_FLAGS adds libFuzzer flags
 # (for example -fork=8).
 SECONDS    ?= 600
@@ -79,7 +80,10 @@ demo-targets:
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF -DFARSPAN_COUNT_TRANSFERS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target farspan fs_worstgame fs_floor fs_benchtrace fs_benchtime
-	./bench/run.sh $(BENCH_BUILD)
+	cmake -S . -B $(WIN_BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF -DFARSPAN_COUNT_TRANSFERS=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WIN_BENCH_BUILD) -j $(JOBS) --target farspan
+	WIN_BENCH_BUILD=$(CURDIR)/$(WIN_BENCH_BUILD) ./bench/run.sh $(BENCH_BUILD)
 
 # The Windows programs (farspan.exe, fsconfig.exe, fsmessages.exe), cross-built
 # with mingw-w64 into $(WIN_BUILD); their tests run under Wine.
@@ -125,4 +129,4 @@ install-built:
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(WIN_BENCH_BUILD)

@@ -11,6 +11,7 @@
 #include "config_editor/NewGame.h"
 #include "config_editor/Saving.h"
 #include "core/CommandLine.h"
+#include "core/ExitStatus.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "tui/TextEditing.h"
@@ -92,9 +93,9 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
     form_.Resize = [this] { Place(); };
     form_.Footer = kKeysLine;
     form_.QueryUnload = [this] { return MayDiscard(); };
-    form_.Unload = [this] { state_.app.End(0); };
+    form_.Unload = [this] { state_.app.End(kStatusCompleted); };
     cancel.Click = [this] {
-        if (MayDiscard()) state_.app.End(0);
+        if (MayDiscard()) state_.app.End(kStatusCompleted);
     };
     form_["btnOK"].Click = [this] { Ok(); };
     form_["btnEditToggles"].Click = [this] { toggles_.Show(); };
@@ -254,7 +255,7 @@ bool MainForm::ReportSession(const SaveSession& session) {
         state_.app.MessageBox(session.RecoveryLine(), "Interrupted Run", MessageButtons::Ok);
     if (session.Current() == SaveSession::State::Stopped) {
         state_.outcome = session.RecoveryLine() + " Nothing saved";
-        state_.app.End(kSaveStatusJournalKept);
+        state_.app.End(kStatusJournalKept);
     }
     if (session.Current() == SaveSession::State::Locked) {
         state_.app.MessageBox(LockText::kRefused, "Game Locked", MessageButtons::Ok);
@@ -307,7 +308,7 @@ void MainForm::Ok() {
         if (newGame) {
             // The new game's three files take effect together or not at all.
             session.emplace(state_.Files());
-            if (!ReportSession(*session)) state_.app.End(kSaveStatusLocked);
+            if (!ReportSession(*session)) state_.app.End(kStatusGameLocked);
             const bool allowAncient = state_.working.AllowAncient != 0;
             AncientPlacement ancient;
             session->Save([&](const GameFiles& files) {
@@ -322,7 +323,7 @@ void MainForm::Ok() {
             if (ancient.noRoom) {
                 state_.outcome = saved + "; no room for the ancient farspan in UFO.HST: the databases kept";
                 state_.app.MessageBox(kNoRoom, "No Room For Farspan", MessageButtons::Ok);
-                state_.app.End(1);
+                state_.app.End(kStatusFileError);
             }
             state_.outcome = saved + "; new game databases created";
         }
@@ -333,18 +334,18 @@ void MainForm::Ok() {
         state_.outcome = FileErrorLine(stopped.error) + "; " + kSaveNotCompleted;
         state_.app.MessageBox(FileErrorText(stopped.error) + "\r\n\r\n" + kSaveNotCompleted, "File Error",
                               MessageButtons::Ok);
-        state_.app.End(kSaveStatusJournalKept);
+        state_.app.End(kStatusJournalKept);
     } catch (const SaveJournalNotRemoved& kept) {
         state_.outcome = FileErrorLine(kept.error) + "; " + kSaveJournalNotRemoved;
         state_.app.MessageBox(FileErrorText(kept.error) + "\r\n\r\n" + kSaveJournalNotRemoved, "File Error",
                               MessageButtons::Ok);
-        state_.app.End(kSaveStatusJournalKept);
+        state_.app.End(kStatusJournalKept);
     }
-    state_.app.End(0);
+    state_.app.End(kStatusCompleted);
 }
 
 void MainForm::EndAfterFileError(const EditorFileError& error) {
     state_.app.MessageBox(FileErrorText(error) + "\r\n\r\nThe remaining steps have not been run.",
                           "File Error", MessageButtons::Ok);
-    state_.app.End(1);
+    state_.app.End(kStatusFileError);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config_editor/Initialisation.h"
+#include "core/ExitStatus.h"
 #include "store/GameFiles.h"
 #include "store/GameLock.h"
 
@@ -22,10 +23,6 @@ struct SaveNotCompleted {
 struct SaveJournalNotRemoved {
     EditorFileError error;
 };
-
-// fsconfig's exit statuses of the saving.
-constexpr int kSaveStatusLocked = 4;       // the game was locked at the new game's saves
-constexpr int kSaveStatusJournalKept = 5;  // recovery impossible, or a save failed after its commit point
 
 constexpr const char* kSaveNotCompleted =
     "The save is recorded but not all of it reached the files; the next start of farspan or fsconfig "

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/ExitStatus.h"
 #include "hostio/GameFacts.h"
 #include "turn/Driver.h"
 

@@ -25,7 +25,6 @@ std::optional<int> AnswerUsageRequest(Program program, int argc, const char* con
 std::string PlayerNumberError(const std::string& number);
 
 // A program that runs out of memory says so in one line on standard error
-// ("farspan: not enough memory") and ends with this status, never on the
-// runtime's abort.
-constexpr int kStatusOutOfMemory = 1;
+// ("farspan: not enough memory") and ends with kStatusOutOfMemory, never on
+// the runtime's abort; returns that status.
 int ReportOutOfMemory(Program program);

@@ -3,7 +3,9 @@
 // For the benchmark only: in a build with FARSPAN_COUNT_TRANSFERS, and with
 // FARSPAN_REPORT_TRANSFERS set to a non-empty value, the run also prints on
 // standard error, after its last phase, how many record transfers the access
-// layer made. The console, the log and the files are the same either way.
+// layer made, and at its end how many reads and writes reached the game's
+// files (the journal's included, the log's not). The console, the log and the
+// files are the same either way.
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -15,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "store/ReadCache.h"
 #include "turn/Random.h"
 
 #ifdef FARSPAN_COUNT_TRANSFERS
@@ -47,8 +50,12 @@ int main(int argc, char** argv) try {
     Environment env{fs.CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes(), fs};
 #ifdef FARSPAN_COUNT_TRANSFERS
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
-    if (report != nullptr && *report != '\0')
-        return ProcessTurn(env, FirstProgramArgument(argc, argv), PhasesReportingTransfers());
+    if (report != nullptr && *report != '\0') {
+        const int status = ProcessTurn(env, FirstProgramArgument(argc, argv), PhasesReportingTransfers());
+        std::fprintf(stderr, "farspan: file transfers %lld\n",
+                     static_cast<long long>(ReadCache::Transfers()));
+        return status;
+    }
 #endif
     return ProcessTurn(env, FirstProgramArgument(argc, argv), FarspanPhases());
 } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ExitStatus.h"
 #include "main/Usage.h"
 #include "messages/Viewer.h"
 #include "platform/Process.h"
@@ -13,10 +14,6 @@
 #include "store/ReaderNotice.h"
 
 namespace {
-
-constexpr int kStatusListed = 0;
-constexpr int kStatusDamaged = 1;
-constexpr int kStatusBadArgument = 2;
 
 struct Arguments {
     std::string gameDirectory;
@@ -76,7 +73,7 @@ int main(int argc, char** argv) try {
 
     if (!files.pointersFound) {
         std::cout << "No messages: there is no MESSPNT.TMP in " << dir << "\n";
-        return kStatusListed;
+        return kStatusCompleted;
     }
     int shown = 0;
     for (const StoredMessage& m : files.messages) {
@@ -92,7 +89,7 @@ int main(int argc, char** argv) try {
     }
     std::cout.flush();
     for (const std::string& problem : files.problems) std::cerr << "fsmessages: " << problem << '\n';
-    return files.problems.empty() ? kStatusListed : kStatusDamaged;
+    return files.problems.empty() ? kStatusCompleted : kStatusDamaged;
 } catch (const std::bad_alloc&) {
     return ReportOutOfMemory(Program::Fsmessages);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExitStatus.h"
 #include "turn/Run.h"
 
 struct Phase {
@@ -14,14 +15,6 @@ struct Phase {
     // Null: the phase always runs. Otherwise tested once, just before the phase.
     bool (*condition)(const Run&) = nullptr;
 };
-
-// The exit statuses of farspan.
-constexpr int kStatusCompleted = 0;               // the turn completed (or recovery found it completed)
-constexpr int kStatusStoppedBeforeAnyChange = 1;  // an abort block before any change
-constexpr int kStatusBadArgument = 2;
-constexpr int kStatusUndone = 3;       // an error or a stop signal before the commit: undone
-constexpr int kStatusGameLocked = 4;   // another run holds the game
-constexpr int kStatusJournalKept = 5;  // recovery impossible, or a failure after the commit
 
 // The reasons of the abort blocks after an error: before the commit point,
 // and after it.
