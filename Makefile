@@ -16,7 +16,7 @@ CMAKE_GEN   = -G Ninja
 # The programs and tools tools/demo.sh runs: all that make demo builds.
 DEMO_TARGETS = farspan fsmessages fsstatus fsdemo-game fsdemo-host
 
-.PHONY: all deps configure test test-format test-plain test-asan test-fuzz fuzz demo demo-targets bench \
+.PHONY: all deps configure check test test-format test-plain test-asan test-fuzz fuzz demo demo-targets bench \
 	install install-built clean \
 	windows windows-configure test-windows windows-zip
 
@@ -28,6 +28,10 @@ deps:
 	@./scripts/deps.sh
 
 test: deps test-format test-plain test-asan test-fuzz test-windows
+
+# The developer's loop: the plain build and its tests, in seconds once built
+# (no sanitizers, no Windows, no fuzzing; make test runs all of them).
+check: test-plain
 
 # Every C++ file stays as the project's .clang-format writes it.
 test-format:

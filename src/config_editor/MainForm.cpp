@@ -14,6 +14,7 @@
 #include "core/ExitStatus.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
+#include "hostio/RunFiles.h"
 #include "tui/TextEditing.h"
 
 const char* const kKeysLine = "Tab next  Enter take value  Esc restore  Space press  Ctrl+W close  F1 help";
@@ -213,12 +214,14 @@ void MainForm::ShowHelp() {
 }
 
 bool MainForm::CheckOneSpellingEach() {
-    constexpr Where game = Where::GameDirectory;
-    const auto clash = state_.Files().FileClash({{"FSCONFIG.HST", game},
-                                                 {"AUXHOST2.INI", game},
-                                                 {"UFO.HST", game},
-                                                 {"FARSPAN.HST", game},
-                                                 {"ALIENSHP.HST", game}});
+    const GameFiles::ClashCheck check = state_.Files().FileClash(FilesTheEditorSaves());
+    if (check.error) {
+        // The directory could not be listed: nothing is saved.
+        const EditorFileError error{check.name, check.error.dos, check.error.system};
+        state_.outcome = FileErrorLine(error);
+        EndAfterFileError(error);
+    }
+    const auto& clash = check.clash;
     if (!clash) return true;
     std::string text =
         clash->name + " is there in more than one spelling, one DOS file with two contents:\r\n";
@@ -276,11 +279,16 @@ void MainForm::Ok() {
         if (!ReportSession(*session)) return;
         // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
         const bool blank = !CanBeCarriedOnTheHostLine(state_.gamePath);
+        std::vector<int> farspanLines;
         session->Save([&](const GameFiles& files) {
             SaveConfig(files, state_.working);
-            if (!blank) UpdateAuxHost(files);
+            if (!blank) farspanLines = UpdateAuxHost(files);
         });
         session.reset();
+        // The lines after the first are the host's to remove: each starts the turn once more.
+        if (farspanLines.size() > 1)
+            state_.app.MessageBox(FarspanStartedTwiceText(farspanLines), "Farspan Started Twice",
+                                  MessageButtons::Ok);
         if (blank) {
             saved = "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
             state_.outcome = saved;
@@ -318,6 +326,7 @@ void MainForm::Ok() {
                 InitFarspanDatabase(files, state_.working.NumberOfFarspans, allowAncient, ancient,
                                     state_.environment.uniform);
                 InitAlienDatabase(files);
+                ForgetLastRun(files);
             });
             session.reset();
             if (ancient.noRoom) {

@@ -5,6 +5,7 @@
 // not at all. A file the editor replaces keeps its mode and its link.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "config_editor/Initialisation.h"
@@ -63,4 +64,5 @@ class SaveSession {
     GameLock lock_;
     State state_ = State::Ready;
     std::string recoveryLine_;
+    std::optional<EditorFileError> lookUpError_;  // the lock or the journal could not be looked up
 };

@@ -69,18 +69,18 @@ int main(int argc, char** argv) try {
     }
     const std::string& dir = game.Directory();
     if (const std::string notice = ReaderNotice(game); !notice.empty()) std::cout << notice << "\n";
-    const MessageFiles files = ReadMessageFiles(game);
+    // Each message is shown as it is read and then dropped.
+    int shown = 0;
+    const MessageFiles files = ReadMessageFiles(game, [&](const StoredMessage& m) {
+        if (args.player && m.recipient != *args.player) return;
+        for (const std::string& line : FormatMessage(m)) std::cout << line << '\n';
+        std::cout << '\n';
+        ++shown;
+    });
 
     if (!files.pointersFound) {
         std::cout << "No messages: there is no MESSPNT.TMP in " << dir << "\n";
         return kStatusCompleted;
-    }
-    int shown = 0;
-    for (const StoredMessage& m : files.messages) {
-        if (args.player && m.recipient != *args.player) continue;
-        for (const std::string& line : FormatMessage(m)) std::cout << line << '\n';
-        std::cout << '\n';
-        ++shown;
     }
     if (shown == 0) {
         std::cout << "No messages";

@@ -14,6 +14,7 @@ namespace {
 // an older journal, named them by native path.
 constexpr char kListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '2'};
 constexpr char kOldListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '1'};
+constexpr char kOldUndoListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'U', '0', '1'};
 constexpr char kCommitMagic[8] = {'F', 'S', 'C', 'O', 'M', 'M', 'I', 'T'};
 constexpr char kAppliedMagic[8] = {'F', 'S', 'A', 'P', 'P', 'L', 'I', 'D'};
 constexpr uint64_t kAppliedSeed = 0x9e3779b97f4a7c15ull;
@@ -346,12 +347,15 @@ FsError ReadJournal(BlockReader& journal, JournalContents& contents) {
     };
     char magic[8];
     if (!r.Bytes(magic, 8)) return torn();
+    uint8_t kind = static_cast<uint8_t>(JournalKind::Run);
     if (std::memcmp(magic, kOldListMagic, 8) == 0) {
         contents.pathsNative = true;
+    } else if (std::memcmp(magic, kOldUndoListMagic, 8) == 0) {
+        contents.pathsNative = true;
+        kind = static_cast<uint8_t>(JournalKind::Undo);
     } else if (std::memcmp(magic, kListMagic, 8) != 0) {
         return torn();
     }
-    uint8_t kind = static_cast<uint8_t>(JournalKind::Run);
     if (!contents.pathsNative && !r.U8(kind)) return torn();
     uint32_t count = 0;
     if (!r.U32(count)) return torn();
@@ -361,7 +365,7 @@ FsError ReadJournal(BlockReader& journal, JournalContents& contents) {
         return FsOk();
     }
     bool fits =
-        kind == static_cast<uint8_t>(JournalKind::Run) || kind == static_cast<uint8_t>(JournalKind::Save);
+        kind >= static_cast<uint8_t>(JournalKind::Run) && kind <= static_cast<uint8_t>(JournalKind::Undo);
     for (uint32_t i = 0; i < count; ++i) {
         JournalEntry file;
         uint32_t nameLength = 0;

@@ -21,6 +21,7 @@
 enum class JournalKind : uint8_t {
     Run = 1,   // a turn of farspan
     Save = 2,  // a save of fsconfig
+    Undo = 3,  // farspan --undo taking the last run back
 };
 
 struct JournalRange {
@@ -88,7 +89,8 @@ constexpr size_t kAppliedRecordSize = 24;
 
 // Fills a file's digests and ranges from its image before the run (the file's
 // first beforeLength bytes) and after it (afterLength bytes). Runs of equal
-// bytes are left out of the ranges; close runs are joined.
+// bytes are left out of the ranges; close runs are joined. For journals
+// written by hand: the tests' and the fuzz target's seeds.
 void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after);
 // Adds the ranges of one stretch of a file, [offset, offset + afterN): after
 // holds the run's bytes there and before the first beforeN bytes found there

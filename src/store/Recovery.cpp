@@ -350,21 +350,22 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
 }  // namespace
 
 const char* RecoveryResult::Line() const {
+    const bool undo = kind == JournalKind::Undo;
     switch (outcome) {
         case Outcome::Nothing:
             return nullptr;
         case Outcome::Undone:
-            return RecoveryText::kUndone;
+            return undo ? RecoveryText::kUndoUndone : RecoveryText::kUndone;
         case Outcome::Completed:
-            return RecoveryText::kCompleted;
+            return undo ? RecoveryText::kUndoCompleted : RecoveryText::kCompleted;
         case Outcome::FilesChanged:
-            return RecoveryText::kFilesChanged;
+            return undo ? RecoveryText::kUndoFilesChanged : RecoveryText::kFilesChanged;
         case Outcome::Damaged:
-            return RecoveryText::kDamaged;
+            return undo ? RecoveryText::kUndoDamaged : RecoveryText::kDamaged;
         case Outcome::Failed:
-            return RecoveryText::kFailed;
+            return undo ? RecoveryText::kUndoFailed : RecoveryText::kFailed;
         case Outcome::NotRemoved:
-            return RecoveryText::kNotRemoved;
+            return undo ? RecoveryText::kUndoNotRemoved : RecoveryText::kNotRemoved;
     }
     return nullptr;
 }

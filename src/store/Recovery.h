@@ -11,7 +11,7 @@
 #include "platform/FileSystem.h"
 #include "store/Journal.h"
 
-// The journal and the lock file of a game, in its directory.
+// The journal of a game, in its directory (the lock file is GameLock.h's).
 constexpr const char* kJournalFileName = "FARSPAN.JNL";
 
 namespace RecoveryText {
@@ -24,6 +24,17 @@ constexpr const char* kFailed = "An interrupted run could not be recovered: its 
 constexpr const char* kDamaged = "An interrupted run could not be recovered: its journal is damaged.";
 constexpr const char* kNotRemoved =
     "The turn is complete, but FARSPAN.JNL could not be removed: remove it before the next host run.";
+// The same for an interrupted undo (farspan --undo).
+constexpr const char* kUndoUndone =
+    "Recovered an interrupted undo: nothing was taken back; the last run stands.";
+constexpr const char* kUndoCompleted =
+    "Recovered an interrupted undo: it had completed; the last run is taken back.";
+constexpr const char* kUndoFilesChanged =
+    "An interrupted undo cannot be recovered: its files have been changed since; nothing was written.";
+constexpr const char* kUndoFailed = "An interrupted undo could not be recovered: its journal is kept.";
+constexpr const char* kUndoDamaged = "An interrupted undo could not be recovered: its journal is damaged.";
+constexpr const char* kUndoNotRemoved =
+    "The undo is complete, but FARSPAN.JNL could not be removed: remove it before the next host run.";
 constexpr const char* kAwaits = "An interrupted farspan run awaits recovery: run farspan.";
 }  // namespace RecoveryText
 
@@ -38,9 +49,9 @@ struct RecoveryResult {
         NotRemoved,    // completed, but the journal could neither be removed nor marked applied
     };
     Outcome outcome = Outcome::Nothing;
-    JournalKind kind = JournalKind::Run;
-    FsError error;         // for Failed and NotRemoved
-    std::string fileName;  // plain upper-case name of the file concerned
+    JournalKind kind = JournalKind::Run;  // an undo's journal has lines of its own
+    FsError error;                        // for Failed and NotRemoved
+    std::string fileName;                 // plain upper-case name of the file concerned
     bool writing = false;
     int syncs = 0;
 
