@@ -292,15 +292,15 @@ FsError DescribeRun(const GameFiles& files, const GameFiles& before, const std::
     failedName = kLastRunFileName;
     if (FsError e = files.Find(kLastRunFileName, inGame)) return e;
     if (FsError e = files.Find(kLastRunFileName, inCurrent, Where::CurrentDirectory)) return e;
-    const std::string gameDirectory = DirectoryOfPath(inGame, separator);
-    const std::string currentDirectory = DirectoryOfPath(inCurrent, separator);
+    const std::string gameDirectory = DirectoryOfPath(files.System(), inGame);
+    const std::string currentDirectory = DirectoryOfPath(files.System(), inCurrent);
     record = LastRun{};
     record.run.time = time;
     record.canBeTakenBack = true;
     if (const auto earlier = ReadLastRun(before)) record.previous = earlier->run;
 
     for (const std::string& path : written) {
-        const std::string directory = DirectoryOfPath(path, separator);
+        const std::string directory = DirectoryOfPath(files.System(), path);
         WrittenFile file;
         file.name = PlainFileName(path, separator);
         if (directory == gameDirectory) {

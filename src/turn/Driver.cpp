@@ -184,12 +184,11 @@ int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
     if (const FsError e = run.direct.Find(kJournalFileName, journal))
         return CannotOpen(console, run.direct, kJournalFileName, e);
     const RecoveryResult recovered = RecoverInterruptedRun(run.direct.System(), journal);
-    if (recovered.outcome == RecoveryResult::Outcome::Failed)
+    if (recovered.outcome == RecoveryResult::Outcome::Failed ||
+        recovered.outcome == RecoveryResult::Outcome::NotRemoved)
         ConsoleFileError(console, recovered.fileName, recovered.writing, recovered.error);
     console.Report(RecoveryEvent{recovered});
-    if (recovered.outcome == RecoveryResult::Outcome::FilesChanged ||
-        recovered.outcome == RecoveryResult::Outcome::Failed)
-        return kStatusJournalKept;
+    if (recovered.Stops()) return kStatusJournalKept;
 
     const std::optional<LastRun> record = ReadLastRun(run.direct);
     if (!record || !record->canBeTakenBack) {
