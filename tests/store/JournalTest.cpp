@@ -405,3 +405,45 @@ TEST(Journal, ACompletedRecoveryWhoseJournalCannotBeRemovedMarksItApplied) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Journal, AnUndosJournalSaysSoInItsLinesInEitherFormat) {
+    // An undo's journal, of today's kind and of the older one, completed; and damaged.
+    struct Case {
+        const char* what;
+        bool older;
+        bool hostile;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"today's, whole", false, false,
+         "Recovered an interrupted undo: it had completed; the last run is taken back."},
+        {"the older, whole", true, false,
+         "Recovered an interrupted undo: it had completed; the last run is taken back."},
+        {"today's, a name above the game", false, true,
+         "An interrupted undo could not be recovered: its journal is damaged."},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem fs;
+        SetUpWithVictims(fs);
+        Journal journal = RunJournal(fs);
+        journal.kind = JournalKind::Undo;
+        if (c.hostile) journal.files[0].name = "../VICTIM";
+        std::vector<uint8_t> list = EncodeJournalList(journal);
+        if (c.older) {
+            for (JournalFile& file : journal.files) file.name = "/game/" + file.name;
+            std::vector<uint8_t> body = Body(journal);
+            const char magic[8] = {'F', 'S', 'J', 'R', 'N', 'U', '0', '1'};
+            std::memcpy(body.data(), magic, 8);
+            body.erase(body.begin() + 8);
+            list = Seal(body);
+        }
+        fs.AddFile(kJournal, Committed(list));
+        const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
+        EXPECT_EQ(r.kind, JournalKind::Undo) << c.what;
+        EXPECT_STREQ(r.Line(), c.line) << c.what;
+    }
+}
+
+}  // namespace
