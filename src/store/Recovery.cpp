@@ -49,7 +49,7 @@ bool PathsInDirectory(const FileSystem& fs, const JournalContents& journal, cons
             const size_t at = entry.name.find_last_of(std::string("/") + fs.Separator());
             if (at == std::string::npos) return false;
             name = entry.name.substr(at + 1);
-            const std::string joined = JoinPath(directory, name);
+            const std::string joined = JoinPath(directory, name, fs.Separator());
             if (joined != entry.name && !(windows && EqualNoCaseAscii(joined, entry.name))) return false;
         }
         if (!IsPlainFileName(name)) return false;
@@ -57,7 +57,7 @@ bool PathsInDirectory(const FileSystem& fs, const JournalContents& journal, cons
             if (EqualNoCaseAscii(other, name)) return false;
         }
         names.push_back(name);
-        paths.push_back(JoinPath(directory, name));
+        paths.push_back(JoinPath(directory, name, fs.Separator()));
     }
     return true;
 }
@@ -281,6 +281,7 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
         // it had not committed; some with the run's bytes, it had.
         Judge judge(journal, blocks, journalName);
         bool allBefore = true, allOnTheWay = true;
+        std::string changed;  // the file found neither on the way nor as before
         for (size_t i = 0; i < paths.size() && allOnTheWay; ++i) {
             Verdict verdict;
             Failure failure;
@@ -288,12 +289,19 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
                 return fail(failure);
             allBefore = allBefore && verdict.asBefore;
             allOnTheWay = allOnTheWay && verdict.onTheWay;
+            if (!verdict.onTheWay) changed = PlainFileName(names[i], fs.Separator());
         }
         if (contents.state == JournalState::Committed) {
-            if (!allOnTheWay) return stop(RecoveryResult::Outcome::FilesChanged);
+            if (!allOnTheWay) {
+                result.fileName = changed;
+                return stop(RecoveryResult::Outcome::FilesChanged);
+            }
             complete = true;
         } else if (!allBefore) {
-            if (!allOnTheWay) return stop(RecoveryResult::Outcome::Damaged);
+            if (!allOnTheWay) {
+                result.fileName = changed;
+                return stop(RecoveryResult::Outcome::Damaged);
+            }
             complete = true;
         }
     }

@@ -51,7 +51,8 @@ struct RecoveryResult {
     Outcome outcome = Outcome::Nothing;
     JournalKind kind = JournalKind::Run;  // an undo's journal has lines of its own
     FsError error;                        // for Failed and NotRemoved
-    std::string fileName;                 // plain upper-case name of the file concerned
+    std::string fileName;                 // plain upper-case name of the file concerned (Failed,
+                                          // NotRemoved, FilesChanged; Damaged when a file decided it)
     bool writing = false;
     int syncs = 0;
 
