@@ -453,7 +453,8 @@ CommitResult Transaction::CommitSteps(std::vector<Overlay*>& created) {
         JournalFile file;
         const size_t at = o.path.find_last_of(std::string("/") + base_.Separator());
         file.name = at == std::string::npos ? o.path : o.path.substr(at + 1);
-        if (!IsPlainFileName(file.name) || JoinPath(journalDirectory_, file.name, base_.Separator()) != o.path) {
+        if (!IsPlainFileName(file.name) ||
+            JoinPath(journalDirectory_, file.name, base_.Separator()) != o.path) {
             UndoCommit(none);
             return stop(CommitResult::Outcome::Undone,
                         {DosError::BadFileName, "Not a file of the game directory"}, o.name, true);
