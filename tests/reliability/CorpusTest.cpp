@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "fuzz/ImageRun.h"
+#include "fuzz/JournalJudge.h"
 #include "fuzz/Ownership.h"
 #include "gamewriter/GameGenerator.h"
 #include "gamewriter/GameImage.h"
@@ -103,4 +104,18 @@ TEST(Corpus, ImagesSurviveEncoding) {
     EXPECT_FALSE(decoded.files.empty());
     for (const auto& [path, entry] : decoded.files)
         EXPECT_LE(static_cast<int64_t>(entry.bytes.size()), kImageFileCap) << path;
+}
+
+TEST(Corpus, JournalSeedsAndRegressionsRecoverCleanly) {
+    // The journal target's seeds are there and each is judged clean, as is
+    // every input that once failed.
+    const auto seeds = InputsIn(FuzzFolder() / "journal-corpus");
+    EXPECT_GE(seeds.size(), 5u);
+    std::vector<fsys::path> all = seeds;
+    for (const auto& file : InputsIn(FuzzFolder() / "journal-regressions")) all.push_back(file);
+    for (const auto& file : all) {
+        const auto bytes = Bytes(file);
+        const auto wrong = JudgeJournalInput(bytes.data(), bytes.size());
+        EXPECT_TRUE(wrong.empty()) << file.filename() << Joined(wrong);
+    }
 }
