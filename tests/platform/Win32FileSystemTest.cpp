@@ -169,11 +169,11 @@ TEST(Win32FileSystem, AGameDirectoryAndItsFilesShowWithBackslashes) {
         SCOPED_TRACE(name);
         const GameFiles files(SystemFileSystem(), root, name, "GAME1\\");
         EXPECT_EQ(files.Directory(), root + "\\game1");
-        std::string ships, ufos;
-        EXPECT_FALSE(files.Find("SHIP.HST", ships));
-        EXPECT_FALSE(files.Find("UFO.HST", ufos));
-        EXPECT_EQ(ships, root + "\\game1\\ship.hst");
-        EXPECT_EQ(ufos, root + "\\game1\\UFO.HST");
+        std::string ship, ufo;
+        EXPECT_FALSE(files.Find("SHIP.HST", ship));
+        EXPECT_FALSE(files.Find("UFO.HST", ufo));
+        EXPECT_EQ(ship, root + "\\game1\\ship.hst");
+        EXPECT_EQ(ufo, root + "\\game1\\UFO.HST");
         EXPECT_EQ(files.DosName("SHIP.HST"), "GAME1\\SHIP.HST");
     }
 }
