@@ -91,8 +91,9 @@ bool IsFreeForAncient(const UfoObjectRecord& r) {
 
 void SaveConfig(const GameFiles& files, const FarspanConfig& config) {
     // Opened without truncation: a longer file keeps its bytes after offset 31.
-    const File file = OpenFile(files, "FSCONFIG.HST", OpenFor::Create);
-    Check(file->WriteAt(0, &config, sizeof config), "FSCONFIG.HST");
+    RecordFile<FarspanConfig> file("FSCONFIG.HST", OpenFor::Create);
+    Check(file.Open(files, Where::GameDirectory), "FSCONFIG.HST");
+    Check(file.Write(config, 1), "FSCONFIG.HST");
 }
 
 std::vector<int> UpdateAuxHost(const GameFiles& files) {

@@ -5,6 +5,7 @@
 #include "core/Abort.h"
 #include "core/NumberText.h"
 #include "data/ConfigBounds.h"
+#include "hostio/RecordFile.h"
 #include "platform/File.h"
 
 ConfigFileRead ReadConfigFile(const GameFiles& files, FarspanConfig& config) {
@@ -14,10 +15,11 @@ ConfigFileRead ReadConfigFile(const GameFiles& files, FarspanConfig& config) {
     read.error = files.Exists(kName, read.exists);
     if (read.error) read.exists = true;
     if (!read.exists || read.error) return read;
-    std::unique_ptr<FileHandle> file;
-    read.error = files.Open(kName, OpenFor::Read, file);
-    if (!read.error) read.error = file->Size(read.length);
-    if (!read.error) read.error = file->ReadAt(0, &config, sizeof config);
+    // The file's one record, at offset 0; bytes past a short file read as zero.
+    RecordFile<FarspanConfig> file(kName, OpenFor::Read);
+    read.error = file.Open(files, Where::GameDirectory);
+    if (!read.error) read.error = file.Size(read.length);
+    if (!read.error) read.error = file.Read(config, 1);
     return read;
 }
 
