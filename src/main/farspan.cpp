@@ -6,6 +6,7 @@
 // layer made. The console, the log and the files are the same either way.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/CommandLine.h"
@@ -34,20 +35,25 @@ std::vector<Phase> PhasesReportingTransfers() {
 int main(int argc, char** argv) {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
+    FileSystem& fs = SystemFileSystem();
+    const std::string gameArgument = FirstProgramArgument(argc, argv);
+    if (const std::string error = DashWordError(Program::Farspan, gameArgument, fs, fs.CurrentDirectory());
+        !error.empty())
+        return RefuseArgument(Program::Farspan, error);
     // A file that may grow no further is a full disk to the run: its write
     // fails with 61 and the run goes on as after any failed write.
     TreatFileSizeLimitAsDiskFull();
     // SIGINT, SIGTERM and SIGHUP undo a run that has not reached its commit
     // point and wait for one that has.
     CatchStopSignals();
-    FileSystem& fs = SystemFileSystem();
     // One generator per run, seeded from the time of day: each run draws anew.
     SeededRandom random(static_cast<uint64_t>(SecondsSinceMidnight()));
     Environment env{fs.CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes(), fs};
+    env.errorLine = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 #ifdef FARSPAN_COUNT_TRANSFERS
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0')
-        return ProcessTurn(env, FirstProgramArgument(argc, argv), PhasesReportingTransfers());
+        return ProcessTurn(env, gameArgument, PhasesReportingTransfers());
 #endif
-    return ProcessTurn(env, FirstProgramArgument(argc, argv), FarspanPhases());
+    return ProcessTurn(env, gameArgument, FarspanPhases());
 }

@@ -1,6 +1,7 @@
 // fsconfig: the host's editor for the farspan rules. It needs a terminal;
 // when it ends, one line on standard output says what was saved.
 #include <cstdio>
+#include <string>
 
 #include "config_editor/Editor.h"
 #include "core/CommandLine.h"
@@ -19,6 +20,11 @@ using TerminalScreen = CursesScreen;
 int main(int argc, char** argv) {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Fsconfig, argc, argv)) return *status;
+    const std::string gameArgument = FirstProgramArgument(argc, argv);
+    if (const std::string error =
+            DashWordError(Program::Fsconfig, gameArgument, SystemFileSystem(), CurrentDirectory());
+        !error.empty())
+        return RefuseArgument(Program::Fsconfig, error);
     // A file size limit reached while saving is a full disk, reported in a box.
     TreatFileSizeLimitAsDiskFull();
     std::string error;
@@ -29,8 +35,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fsconfig needs a terminal: %s.\n", error.c_str());
             return 2;
         }
-        result = EditConfiguration(
-            *screen, {CurrentDirectory(), FirstProgramArgument(argc, argv), TimeSeededUniform()});
+        result = EditConfiguration(*screen, {CurrentDirectory(), gameArgument, TimeSeededUniform()});
     }
     // The terminal is given back first, so the line stays on it once the forms are gone.
     std::printf("%s\n", result.outcome.c_str());

@@ -23,7 +23,7 @@ struct Arguments {
 };
 
 // Returns an error text, or empty when the arguments are good.
-std::string ParseArguments(int argc, char** argv, Arguments& args) {
+std::string ParseArguments(int argc, char** argv, FileSystem& fs, Arguments& args) {
     bool directoryGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -32,8 +32,10 @@ std::string ParseArguments(int argc, char** argv, Arguments& args) {
             const std::string number = argv[++i];
             if (const std::string error = PlayerNumberError(number); !error.empty()) return error;
             args.player = std::stoi(number);
-        } else if (word.rfind("--", 0) == 0) {
-            return "unknown option '" + word + "'";
+        } else if (const std::string dashed =
+                       DashWordError(Program::Fsmessages, word, fs, fs.CurrentDirectory());
+                   !dashed.empty()) {
+            return dashed;
         } else if (directoryGiven) {
             return "only one game directory, please ('" + args.gameDirectory + "' and '" + word + "')";
         } else {
@@ -51,12 +53,9 @@ int main(int argc, char** argv) {
     if (const auto status = AnswerUsageRequest(Program::Fsmessages, argc, argv)) return *status;
 
     Arguments args;
-    const std::string error = ParseArguments(argc, argv, args);
-    if (!error.empty()) {
-        std::cerr << "fsmessages: " << error << "\nTry 'fsmessages --help'.\n";
-        return kStatusBadArgument;
-    }
     FileSystem& fs = SystemFileSystem();
+    const std::string error = ParseArguments(argc, argv, fs, args);
+    if (!error.empty()) return RefuseArgument(Program::Fsmessages, error);
     const std::string directory = args.gameDirectory.empty() ? "." : args.gameDirectory;
     const GameFiles game(fs, fs.CurrentDirectory(), directory, directory);
     if (const auto& clash = game.DirectoryClash()) {

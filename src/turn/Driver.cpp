@@ -195,24 +195,34 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     }
 
     const std::string logName = run.direct.DosName("FARSPAN.LOG");
-    auto noLog = [&] {
-        // No log: these lines reach the console only.
+    auto noLog = [&](const FsError& why) {
+        // No log: these lines reach the console only, and the system's
+        // reason, with the path it was tried at, standard error.
         if (env.console) {
             env.console("Farspan Error:");
             env.console("    Could not open the LOG file.  Aborting program.");
             env.console("    Path being processed: " + logName);
             env.console("");
         }
+        if (env.errorLine)
+            env.errorLine("farspan: cannot open " + run.direct.PathOf("FARSPAN.LOG") + ": " + why.system);
         return kStatusStoppedBeforeAnyChange;
     };
-    if (!run.direct.DirectoryExists()) return noLog();
+    if (!run.direct.DirectoryExists()) {
+        // Opened for reading, which creates nothing, only to learn why the
+        // directory is not there (missing, or a file in its place).
+        std::unique_ptr<FileHandle> none;
+        FsError why = run.direct.Open("FARSPAN.LOG", OpenFor::Read, none);
+        if (!why) why = {DosError::PathNotFound, "Not a directory"};
+        return noLog(why);
+    }
     // One run at a time: a refused run must not cut the running run's log.
     const FsError locked = run.lock.Take(run.direct.System(), run.direct.PathOf(kLockFileName));
     if (locked.dos == DosError::FileAlreadyOpen) {
         if (env.console) env.console(LockText::kRefused);
         return kStatusGameLocked;
     }
-    if (run.log.Open(run.direct) != 0) return noLog();
+    if (const FsError opened = run.log.Open(run.direct)) return noLog(opened);
 
     try {
         PrintBanner(run);

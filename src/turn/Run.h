@@ -29,6 +29,9 @@ struct Environment {
     // call single phases on a Run of their own set this false, so that each
     // write reaches the files at once.
     bool transaction = true;
+    // One line on standard error: what the run's own console lines cannot
+    // say, such as why FARSPAN.LOG could not be opened. Null: not shown.
+    std::function<void(const std::string&)> errorLine = nullptr;
 };
 
 // The game directory of a run: the program's first argument, taken whole and
@@ -40,9 +43,8 @@ GameFiles TurnGameFiles(const Environment& env, const std::string& gameArgument)
 class TurnLog : public LineSink {
   public:
     explicit TurnLog(std::function<void(const std::string&)> console) : console_(std::move(console)) {}
-    // Creates or truncates FARSPAN.LOG in the game directory; returns 0 or a
-    // DOS error number.
-    int Open(const GameFiles& files);
+    // Creates or truncates FARSPAN.LOG in the game directory.
+    FsError Open(const GameFiles& files);
     void Close() { file_.reset(); }
     void Line(const std::string& text) override;
     // A failed read or write stops the run: throws RunFailed.
