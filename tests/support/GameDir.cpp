@@ -94,6 +94,7 @@ TurnResult GameDir::RunFarspan(const std::vector<float>& randoms, const std::str
     TurnResult result;
     ScriptedRandom random(randoms);
     Environment env{root_, [&](const std::string& line) { result.console.push_back(line); }, &random, 123456};
+    env.errorLine = [&](const std::string& line) { result.errors.push_back(line); };
     const std::string line = commandLine ? *commandLine : GamePath();
     result.exitStatus = ProcessTurn(env, line, FarspanPhases());
     const std::string logPath = commandLine ? "" : InGame("FARSPAN.LOG");

@@ -26,7 +26,8 @@
 struct TurnResult {
     int exitStatus = 0;
     std::vector<std::string> console;
-    std::vector<std::string> log;  // FARSPAN.LOG split at CR LF
+    std::vector<std::string> log;     // FARSPAN.LOG split at CR LF
+    std::vector<std::string> errors;  // the lines for standard error
 };
 
 class GameDir {

@@ -82,6 +82,8 @@ TEST(Driver, MissingGameDirectoryPrintsFourConsoleLinesAndCreatesNothing) {
     EXPECT_EQ(r.console, (std::vector<std::string>{
                              "Farspan Error:", "    Could not open the LOG file.  Aborting program.",
                              "    Path being processed: " + upper + "\\FARSPAN.LOG", ""}));
+    EXPECT_EQ(r.errors, (std::vector<std::string>{"farspan: cannot open " + arg +
+                                                  "/FARSPAN.LOG: No such file or directory"}));
     EXPECT_FALSE(std::filesystem::exists(g.Root() + "/NOWHERE"));
 }
 
