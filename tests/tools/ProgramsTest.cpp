@@ -159,6 +159,80 @@ TEST(Programs, TheArgumentsOfEveryProgramAreHelpOptionsOrTheGameDirectory) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "gmae1"));
 }
 
+TEST(Programs, EachTargetInstallsOnlyItsOwnPackagesAndTheDemoBuildsWithoutTests) {
+    // make's recipes, printed without running them: which package sets of
+    // scripts/deps.sh each target installs; the demo and the install build
+    // in build-programs/ without the tests (the benchmark in its own build),
+    // every test build names its tests, and every ctest run fails when it
+    // finds no test.
+    struct Case {
+        std::string target;
+        std::vector<std::string> sets;  // the deps.sh calls, in order
+    };
+    const Case cases[] = {
+        {"demo", {"build"}},
+        {"install", {"build"}},
+        {"all", {"build"}},
+        {"bench", {"build bench"}},
+        {"test-plain", {"build test"}},
+        {"test-asan", {"build test"}},
+        {"windows", {"build windows"}},
+        {"windows-zip", {"build windows"}},
+        {"test-windows", {"build test", "wine", "build windows"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const auto recipe = RunCommand(programs::Make() + " -n " + c.target + " PREFIX=/nowhere");
+        ASSERT_EQ(recipe.status, 0) << recipe.text;
+        std::vector<std::string> sets, lines;
+        bool continued = false;
+        for (const std::string& line : recipe.Lines()) {
+            if (continued) {
+                lines.back() += line;
+            } else {
+                lines.push_back(line);
+            }
+            continued = !lines.back().empty() && lines.back().back() == '\\';
+            if (continued) lines.back().pop_back();
+        }
+        for (const std::string& line : lines) {
+            const std::string deps = "./scripts/deps.sh ";
+            if (line.rfind(deps, 0) == 0) sets.push_back(line.substr(deps.size()));
+            if (line.rfind("cmake -S . -B ", 0) == 0) {
+                const std::string dir = line.substr(14, line.find(' ', 14) - 14);
+                const bool tested = dir == "build" || dir == "build-asan" || dir == "build-windows";
+                EXPECT_NE(line.find(tested ? "-DFARSPAN_TESTS=ON" : "-DFARSPAN_TESTS=OFF"), std::string::npos)
+                    << line;
+                if (c.target == "demo" || c.target == "install") {
+                    EXPECT_EQ(dir, "build-programs");
+                }
+            }
+            if (line.find("ctest ") != std::string::npos) {
+                EXPECT_NE(line.find("--no-tests=error"), std::string::npos) << line;
+            }
+        }
+        EXPECT_EQ(sets, c.sets);
+    }
+    const auto list = [](const std::string& sets) {
+        return RunCommand(Quoted((programs::SourceDirectory() / "scripts" / "deps.sh").string()) +
+                          " --list " + sets)
+            .Lines();
+    };
+    EXPECT_EQ(list("build"), (std::vector<std::string>{"g++", "cmake", "ninja-build", "libncurses-dev"}));
+    EXPECT_EQ(list("windows"),
+              (std::vector<std::string>{"g++-mingw-w64-x86-64", "googletest", "groff-base"}));
+    EXPECT_EQ(list("wine"), (std::vector<std::string>{"wine", "wine64"}));
+    const std::vector<std::string> test = list("test");
+    for (const std::string needed : {"libgtest-dev", "faketime", "python3", "tmux", "clang-format-14"})
+        EXPECT_NE(std::find(test.begin(), test.end(), needed), test.end()) << needed;
+    for (const std::string other : {"wine", "g++-mingw-w64-x86-64"})
+        EXPECT_EQ(std::find(test.begin(), test.end(), other), test.end()) << other;
+    EXPECT_EQ(
+        RunCommand(Quoted((programs::SourceDirectory() / "scripts" / "deps.sh").string()) + " --list nothing")
+            .status,
+        2);
+}
+
 TEST(Programs, FsmessagesListsAGameDirectoryAndOnePlayer) {
     // A game directory with two messages to players 2 and 5, named in lower
     // case: the viewer finds the files, lists both, and with --player 5 only
