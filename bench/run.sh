@@ -17,7 +17,7 @@ farspan="$build/farspan"
 for p in "$farspan" "$build/fs_worstgame" "$build/fs_floor" "$build/fs_benchtrace" "$build/fs_benchtime"; do
   [ -x "$p" ] || { echo "bench: $p is missing; build it first" >&2; exit 1; }
 done
-command -v strace >/dev/null || { echo "bench: strace is needed (scripts/deps.sh installs it)" >&2; exit 1; }
+command -v strace >/dev/null || { echo "bench: strace is needed (scripts/deps.sh bench installs it)" >&2; exit 1; }
 
 work="$build/bench-work"
 rm -rf "$work"
