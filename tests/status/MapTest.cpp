@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <regex>
 
 #include "StatusGame.h"
@@ -191,8 +192,8 @@ TEST(Map, LabelsOfFarspansCloseTogetherDoNotOverlap) {
     for (int i = 0; i < 9; ++i) places.emplace_back(2200 + 4 * (i % 3), 2200 + 4 * (i / 3));
     for (int i = 0; i < 6; ++i) places.emplace_back(1600 + 4 * i, 2000);
     for (int i = 0; i < 8; ++i)
-        places.emplace_back(static_cast<int>(std::lround(2000 + 12 * std::cos(i * M_PI / 4))),
-                            static_cast<int>(std::lround(1600 + 12 * std::sin(i * M_PI / 4))));
+        places.emplace_back(static_cast<int>(std::lround(2000 + 12 * std::cos(i * std::numbers::pi / 4))),
+                            static_cast<int>(std::lround(1600 + 12 * std::sin(i * std::numbers::pi / 4))));
     places.emplace_back(2004, 2000);
     places.emplace_back(2000, 2004);
     while (places.size() < 37) {
