@@ -7,6 +7,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 WIN_BUILD  ?= build-windows
+WIN_BENCH_BUILD ?= build-windows-bench
 # make fuzz SECONDS=N fuzzes for N seconds; FUZZ_FLAGS adds libFuzzer flags
 # (for example -fork=8).
 SECONDS    ?= 600
@@ -85,10 +86,13 @@ demo-targets:
 
 # The benchmark of the worst game, on its own Release build; BENCH_RUNS sets
 # the number of timed runs. Not part of make test: it times things.
-bench: deps-bench
+bench: deps-bench deps-windows deps-wine
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF -DFARSPAN_COUNT_TRANSFERS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target farspan fs_worstgame fs_floor fs_benchtrace fs_benchtime
-	./bench/run.sh $(BENCH_BUILD)
+	cmake -S . -B $(WIN_BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF -DFARSPAN_COUNT_TRANSFERS=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WIN_BENCH_BUILD) -j $(JOBS) --target farspan
+	WIN_BENCH_BUILD=$(CURDIR)/$(WIN_BENCH_BUILD) ./bench/run.sh $(BENCH_BUILD)
 
 # The Windows programs (farspan.exe, fsconfig.exe, fsmessages.exe), cross-built
 # with mingw-w64 into $(WIN_BUILD); their tests run under Wine.
@@ -134,4 +138,4 @@ install-built:
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
-	rm -rf $(BUILD) $(PROGRAM_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(PROGRAM_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(WIN_BENCH_BUILD)

@@ -1,7 +1,10 @@
-// fs_benchtrace TRACE ROOT PLAN: reads the system-call trace of one turn run
-// (strace -f -y -s 0 output) made in the game root ROOT, prints how many calls
-// of each kind the run made, and writes the floor's plan (Plan.h) of the
-// calls on the game's own files. Kinds:
+// fs_benchtrace TRACE ROOT PLAN [BEFORE PHYSICAL]: reads the system-call trace
+// of one turn run (strace -f -y -s 0 output) made in the game root ROOT, prints
+// how many calls of each kind the run made, and writes the floor's plan
+// (Plan.h) of the calls on the game's own files; with BEFORE (the game's root
+// as it stood before the run) also the physical floor's plan, PHYSICAL: each
+// file read once, the changed bytes written once, the journal and the syncs
+// as traced. Kinds:
 //   record     a transfer on one of the host files or databases the access layer keeps
 //   message    a transfer on MESSPNT.TMP or MESS.TMP
 //   config     a transfer on FSCONFIG.HST
@@ -20,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -203,6 +207,9 @@ class PlanWriter {
     }
     void Add(const plan::Event& e) { events_.push_back(e); }
     size_t EventCount() const { return events_.size(); }
+    const std::vector<std::string>& Files() const { return files_; }
+    const std::vector<plan::Event>& Events() const { return events_; }
+    void SetEvents(std::vector<plan::Event> events) { events_ = std::move(events); }
 
     bool Write(const std::string& outPath) const {
         std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
@@ -401,6 +408,79 @@ void Classify(const Call& c, Counts& counts, PlanWriter& plan) {
     }
 }
 
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The bytes that differ between a file before and after the run, as ranges
+// [from, to); ranges at most kGap bytes apart are one, as the commit writes
+// them.
+std::vector<std::pair<int64_t, int64_t>> ChangedRanges(const std::vector<uint8_t>& before,
+                                                       const std::vector<uint8_t>& after) {
+    constexpr int64_t kGap = 4096;
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    const auto n = static_cast<int64_t>(after.size());
+    for (int64_t i = 0; i < n; ++i) {
+        const bool differs = i >= static_cast<int64_t>(before.size()) ||
+                             before[static_cast<size_t>(i)] != after[static_cast<size_t>(i)];
+        if (!differs) continue;
+        if (!ranges.empty() && i - ranges.back().second <= kGap)
+            ranges.back().second = i + 1;
+        else
+            ranges.emplace_back(i, i + 1);
+    }
+    return ranges;
+}
+
+// The physical floor of the run: each game file it transfers read once,
+// whole, before anything else; the bytes the run changed written once, as
+// ranges, where the run first wrote the file; and the journal's transfers,
+// the syncs, reservations and the journal's removal as traced. The traced
+// opens are kept for their flags (the floor opens each file once, up front).
+void MakePhysicalPlan(PlanWriter& plan, const std::string& before, const std::string& after) {
+    std::vector<plan::Event> events;
+    std::set<uint16_t> read, written;
+    const auto gameFile = [&](uint16_t file) {
+        const std::string base = Upper(BaseName(plan.Files()[file]));
+        return kRecordFiles.count(base) || base == "MESSPNT.TMP" || base == "MESS.TMP" ||
+               base == "FSCONFIG.HST";
+    };
+    for (const plan::Event& e : plan.Events())
+        if (e.op == plan::Open) events.push_back(e);
+    for (const plan::Event& e : plan.Events()) {
+        if (e.category != plan::Transfer || e.file == plan::kConsole || !gameFile(e.file)) continue;
+        if (!read.insert(e.file).second) continue;
+        const auto bytes = FileBytes(before + "/" + plan.Files()[e.file]);
+        if (bytes.empty()) continue;
+        plan::Event whole = MakeEvent(plan::Read, plan::Transfer, e.file, e.fd);
+        whole.offset = 0;
+        whole.size = static_cast<uint32_t>(bytes.size());
+        events.push_back(whole);
+    }
+    for (const plan::Event& e : plan.Events()) {
+        if (e.category != plan::Transfer) continue;
+        if (e.file == plan::kConsole || !gameFile(e.file)) {
+            events.push_back(e);
+            continue;
+        }
+        if (e.op == plan::Sync || e.op == plan::Reserve) {
+            events.push_back(e);
+            continue;
+        }
+        if (e.op != plan::Write || !written.insert(e.file).second) continue;
+        const std::string& relative = plan.Files()[e.file];
+        for (const auto& [from, to] :
+             ChangedRanges(FileBytes(before + "/" + relative), FileBytes(after + "/" + relative))) {
+            plan::Event w = MakeEvent(plan::Write, plan::Transfer, e.file, e.fd);
+            w.offset = from;
+            w.size = static_cast<uint32_t>(to - from);
+            events.push_back(w);
+        }
+    }
+    plan.SetEvents(std::move(events));
+}
+
 std::string Detail(const std::map<std::string, long>& detail) {
     std::string out;
     for (const auto& [name, count] : detail)
@@ -411,8 +491,8 @@ std::string Detail(const std::map<std::string, long>& detail) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: fs_benchtrace TRACE ROOT PLAN\n");
+    if (argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: fs_benchtrace TRACE ROOT PLAN [BEFORE PHYSICAL]\n");
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -440,6 +520,26 @@ int main(int argc, char** argv) {
     if (!plan.Write(argv[3])) {
         std::fprintf(stderr, "fs_benchtrace: cannot write %s\n", argv[3]);
         return 1;
+    }
+    if (argc == 6) {
+        const std::string before = std::filesystem::canonical(argv[4], ec).string();
+        if (ec) {
+            std::fprintf(stderr, "fs_benchtrace: no directory %s\n", argv[4]);
+            return 1;
+        }
+        MakePhysicalPlan(plan, before, root);
+        if (!plan.Write(argv[5])) {
+            std::fprintf(stderr, "fs_benchtrace: cannot write %s\n", argv[5]);
+            return 1;
+        }
+        long reads = 0, writes = 0, syncs = 0;
+        for (const plan::Event& e : plan.Events()) {
+            if (e.category != plan::Transfer) continue;
+            reads += e.op == plan::Read;
+            writes += e.op == plan::Write;
+            syncs += e.op == plan::Sync;
+        }
+        std::printf("physical_reads=%ld\nphysical_writes=%ld\nphysical_syncs=%ld\n", reads, writes, syncs);
     }
     std::printf(
         "syscalls=%ld\nopens=%ld\nconsole=%ld\nlogfile=%ld\nrecord=%ld\nmessage=%ld\nconfig=%ld\nother=%ld\n",

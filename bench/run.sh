@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The benchmark of the worst game: writes the game at 100, 250 and 500 ships,
-# counts the record accesses of a run (the program's own count) and its system
-# calls (strace), derives from the traced calls the floor (the same transfers
-# with bare pread/pwrite, and the journal's transfers, syncs, reservations and
-# removal that make the run one transaction), times farspan and the floor on
-# fresh copies, and prints the figures beside their targets and beside the run's
-# time before the transaction (bench/before-transaction.txt). Usage:
+# counts the record accesses of a run and its reads and writes on the game's
+# files (the program's own counts) and its system calls (strace), derives the
+# physical floor (each file the run transfers read once, whole; the bytes it
+# changed written once; the journal's transfers, syncs, reservations and
+# removal as traced) and the traced calls replayed bare, times farspan and the
+# floors on fresh copies, and prints the figures beside their targets and
+# beside the run's time before the transaction (bench/before-transaction.txt).
+# With WIN_BENCH_BUILD naming a Windows build with the transfer counter (and
+# Wine at hand), the Windows farspan's own count is printed too. Usage:
 # bench/run.sh BUILD_DIR
 # (a Release build with farspan and the fs_* benchmark programs in it).
 # BENCH_RUNS sets the number of timed runs of each program (default 21).
 set -euo pipefail
 
 build=$(cd "${1:?usage: bench/run.sh BUILD_DIR}" && pwd -P)
+here=$(cd "$(dirname "$0")" && pwd -P)
 runs=${BENCH_RUNS:-21}
 farspan="$build/farspan"
 for p in "$farspan" "$build/fs_worstgame" "$build/fs_floor" "$build/fs_benchtrace" "$build/fs_benchtime"; do
@@ -28,6 +32,7 @@ sizes=(100 250 500)
 message_count() { od -An -t d2 -N2 "$1" | tr -d ' '; }
 field() { sed -n "s/^$1=//p" "$2"; }
 transfers_reported() { sed -n 's/^farspan: record transfers //p' "$1"; }
+file_transfers_reported() { sed -n 's/^farspan: file transfers //p' "$1"; }
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 
 echo "bench: writing the worst game at ${sizes[*]} ships"
@@ -50,7 +55,8 @@ echo "bench: tracing one run of 500 ships"
 cp -r "$work/master-500" "$work/trace"
 (cd "$work/trace" && FARSPAN_REPORT_TRANSFERS=1 strace -f -y -s 0 -qq -o "$work/trace.txt" "$farspan" GAME \
   >/dev/null 2>"$work/trace.err")
-"$build/fs_benchtrace" "$work/trace.txt" "$work/trace" "$work/plan.bin" >"$work/syscalls.txt"
+"$build/fs_benchtrace" "$work/trace.txt" "$work/trace" "$work/plan.bin" "$work/master-500" "$work/plan-physical.bin" \
+  >"$work/syscalls.txt"
 # The same run with the game named by its absolute path, as a host may well
 # name it: the command line is taken in upper case, so every directory on
 # the way is searched for its name each time a file is opened.
@@ -59,6 +65,10 @@ cp -r "$work/master-500" "$work/trace-abs"
 "$build/fs_benchtrace" "$work/trace-abs.txt" "$work/trace-abs" "$work/plan-abs.bin" >"$work/syscalls-abs.txt"
 s="$work/syscalls.txt"
 trace_transfers=$(transfers_reported "$work/trace.err")
+file_transfers=$(file_transfers_reported "$work/trace.err")
+# The reads and writes on the game's files as the trace saw them: the record,
+# message, configuration and journal transfers (the log's lines aside).
+game_calls=$(( $(field record "$s") + $(field message "$s") + $(field config "$s") + $(field journal "$s") ))
 trace_sent=$(( $(message_count "$work/trace/GAME/MESSPNT.TMP") - $(message_count "$work/master-500/GAME/MESSPNT.TMP") ))
 # The accesses the rules make: the access layer's record transfers, five per
 # message appended to files that already hold messages (the count read and
@@ -74,9 +84,22 @@ syncs=$(field syncs "$s")
 # script on this machine (the median of its runs): the file's first word.
 before_txn=$(awk 'NR == 1 { print $1 }' "$(dirname "$0")/before-transaction.txt")
 
+# The Windows program counts its own reads and writes (a trace under Wine
+# would count Wine's calls).
+win_transfers="not counted (no WIN_BENCH_BUILD)"
+if [ -n "${WIN_BENCH_BUILD:-}" ] && [ -f "$WIN_BENCH_BUILD/farspan.exe" ]; then
+  echo "bench: one run of 500 ships by the Windows build under Wine"
+  cp -r "$work/master-500" "$work/windows"
+  (cd "$work/windows" && FARSPAN_REPORT_TRANSFERS=1 "$here/../scripts/wine-session.sh" \
+    wine "$WIN_BENCH_BUILD/farspan.exe" GAME >/dev/null 2>"$work/windows.err") || true
+  win_transfers=$(file_transfers_reported "$work/windows.err" | tr -d '\r')
+  [ -n "$win_transfers" ] || win_transfers="no count (see $work/windows.err)"
+fi
+
 echo "bench: timing $runs runs of each program on fresh copies"
 plan="$work/plan.bin"
 entries=("farspan|$work/master-500|$farspan GAME")
+entries+=("floor-physical|$work/master-500|$build/fs_floor $work/plan-physical.bin bare")
 for mode in bare names files opens full none; do
   entries+=("floor-$mode|$work/master-500|$build/fs_floor $plan $mode")
 done
@@ -89,18 +112,23 @@ rss() { awk -v n="$1" '$1 == n { for (i = 2; i <= NF; ++i) if ($i ~ /^maxrss_kib
 
 t_farspan=$(median farspan)
 t_floor=$(median floor-bare)
+t_physical=$(median floor-physical)
 t100=$(median farspan-100)
 t250=$(median farspan-250)
-ratio=$(calc "%.2f" "$t_farspan / $t_floor")
+ratio=$(calc "%.2f" "$t_farspan / $t_physical")
 per_access=$(calc "%.3f" "$counted / $accesses")
 rss_kib=$(rss farspan)
 for n in 100 250; do r=$(rss "farspan-$n"); [ "$r" -gt "$rss_kib" ] && rss_kib=$r; done
 rss_mib=$(calc "%.2f" "$rss_kib / 1024")
-# Linear: each ship added from 250 to 500 costs what one added from 100 to 250
-# costs, within a quarter either way.
+# Linear: each ship added from 250 to 500 costs the rules as many record
+# accesses as one added from 100 to 250, within a quarter either way. (The
+# time per ship added is printed too; with each file read once it lies within
+# the machine's noise.)
 m1=$(calc "%.4f" "($t250 - $t100) / 150")
 m2=$(calc "%.4f" "($t_farspan - $t250) / 250")
-growth=$(calc "%.2f" "($m1 > 0) ? $m2 / $m1 : 0")
+a1=$(calc "%.1f" "(${transfers[250]} - ${transfers[100]}) / 150")
+a2=$(calc "%.1f" "(${transfers[500]} - ${transfers[250]}) / 250")
+growth=$(calc "%.2f" "($a1 > 0) ? $a2 / $a1 : 0")
 
 verdict() { awk "BEGIN { if ($1) print \"met\"; else print \"MISSED\" }"; }
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
@@ -112,20 +140,27 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
   echo
   printf "  %-44s %-28s %s\n" "figure" "measured" "target"
   printf "  %-44s %-28s %s\n" "record accesses of a run (500 ships)" "$accesses" ""
-  printf "  %-44s %-28s %s\n" "system calls per record access" "$per_access" "<= 1.05  $(verdict "$per_access <= 1.05")"
+  printf "  %-44s %-28s %s\n" "reads and writes on the game's files (strace)" "$game_calls" \
+    "<= 200  $(verdict "$game_calls <= 200")"
+  printf "  %-44s %-28s %s\n" "the same, the program's own count" "$file_transfers" \
+    "<= 200  $(verdict "$file_transfers <= 200")"
+  printf "  %-44s %-28s %s\n" "the same, the Windows program's own count" "$win_transfers" ""
   printf "  %-44s %-28s %s\n" "farspan wall time" "$t_farspan ms" ""
-  printf "  %-44s %-28s %s\n" "farspan before the transaction (today's)" "$before_txn ms" \
+  printf "  %-44s %-28s %s\n" "farspan before the transaction" "$before_txn ms" \
     "now x$(calc "%.2f" "$t_farspan / $before_txn")"
-  printf "  %-44s %-28s %s\n" "floor: the same transfers and syncs, bare" "$t_floor ms" ""
-  printf "  %-44s %-28s %s\n" "farspan / floor" "$ratio" "<= 1.30  $(verdict "$ratio <= 1.30")"
+  printf "  %-44s %-28s %s\n" "physical floor: each file read once," "$t_physical ms" \
+    "$(field physical_reads "$s") reads, $(field physical_writes "$s") writes, $(field physical_syncs "$s") syncs"
+  printf "  %-44s %-28s %s\n" "  the changed bytes written once, the journal" "" ""
+  printf "  %-44s %-28s %s\n" "farspan / physical floor" "$ratio" "<= 2.00  $(verdict "$ratio <= 2.00")"
+  printf "  %-44s %-28s %s\n" "the run's own calls replayed bare" "$t_floor ms" \
+    "farspan x$(calc "%.2f" "$t_farspan / $t_floor")"
   printf "  %-44s %-28s %s\n" "syncs of a run (files and directory)" "$syncs" \
     "fixed: the journal, each changed file once, the directory twice"
   printf "  %-44s %-28s %s\n" "peak resident memory" "$rss_mib MiB" "< 4 MiB  $(verdict "$rss_kib < 4096")"
   printf "  %-44s %-28s %s\n" "time at 100 / 250 / 500 ships" "$t100 / $t250 / $t_farspan ms" ""
-  printf "  %-44s %-28s %s\n" "ms per ship added 100-250 / 250-500" "$m1 / $m2 (x$growth)" \
+  printf "  %-44s %-28s %s\n" "ms per ship added 100-250 / 250-500" "$m1 / $m2" ""
+  printf "  %-44s %-28s %s\n" "record accesses per ship added, same spans" "$a1 / $a2 (x$growth)" \
     "linear (x0.75-1.33)  $(verdict "$growth >= 0.75 && $growth <= 1.33")"
-  printf "  %-44s %-28s %s\n" "record transfers per ship added, same spans" \
-    "$(calc "%.1f / %.1f" "(${transfers[250]} - ${transfers[100]}) / 150, (${transfers[500]} - ${transfers[250]}) / 250")" ""
   echo
   echo "  record accesses: ${transfers[100]} / ${transfers[250]} / ${transfers[500]} record transfers and" \
     "${sent[100]} / ${sent[250]} / ${sent[500]} messages at 100 / 250 / 500 ships"

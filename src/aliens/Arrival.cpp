@@ -99,24 +99,33 @@ AlienArrival TryAlienArrival(Run& run, int destinationSlot, int shipId, int free
     const AlienGroup& group = AlienGroupFor(farspan.TimesUsed);
 
     const bool allowed = run.config.AllowAlienShips != 0;
-    run.LogLine(std::string("Alien Ships are ") + (allowed ? "" : ">NOT< ") + "allowed");
+    AlienEvent event;
+    event.ship = shipId;
+    event.chance = run.config.ChanceOfAlien;
+    const auto report = [&](AlienStep step) {
+        event.step = step;
+        run.Report(event);
+    };
+    report(allowed ? AlienStep::Allowed : AlienStep::NotAllowed);
     if (run.config.MaxAlienShips <= run.AlienShipCount || !allowed) return arrival;
 
     const int entry = FreeAlienEntry(run);
     if (entry == 0) return arrival;
 
     const int roll = run.random.Draw(100);
-    run.LogLine("    Chance for Alien roll was" + NumberText(roll));
+    event.roll = roll;
+    report(AlienStep::Roll);
     if (roll > run.config.ChanceOfAlien) return arrival;
 
     arrival.record = FindShipRecord(run, shipId, freeRecord);
     if (arrival.record == 0) {
-        run.LogLine("    ==> No open slot in SHIP.HST for Alien Ship");
+        report(AlienStep::NoShipRecord);
         return arrival;
     }
 
     const int16_t hullNumber = AlienHullFor(group, run.random.Draw(100));
-    run.LogLine("    Alien Hull selected:" + NumberText(static_cast<int>(hullNumber)));
+    event.hull = hullNumber;
+    report(AlienStep::HullSelected);
     // Group 2 has no hull for rolls 26 to 30: nothing comes through.
     if (hullNumber == 0) return arrival;
     HullRecord hull{};
@@ -136,6 +145,8 @@ AlienArrival TryAlienArrival(Run& run, int destinationSlot, int shipId, int free
     run.ShipFlags[arrival.record] = 0;
     run.TravelTarget[arrival.record] = 0;
     arrival.built = true;
+    event.record = arrival.record;
+    report(AlienStep::Arrived);
 
     // A hull beyond the end of a short HULLSPEC.DAT reads as blanks.
     FarspanUsedNotice(run, farspan.Owner, arrival.record, kAlienRace, hull.Name.ZerosAsBlanks());

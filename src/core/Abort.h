@@ -1,6 +1,6 @@
-// The orderly ends of a run after an error. FatalAbort prints its closing lines
-// and throws RunAborted; the program catches it at the top, where every file
-// has been closed by its owner, and ends with exit status 0.
+// The orderly ends of a run after an error. FatalAbort reports the stop (its
+// block of lines) and throws RunAborted; the program catches it at the top,
+// where every file has been closed by its owner, and ends with exit status 1.
 #pragma once
 #include <string>
 
@@ -13,7 +13,7 @@ struct RunAborted {};
 struct RunFailed {};
 
 // A file error that no handler of the run covers (the message files). The
-// program reports it in one line and ends with exit status 1.
+// program reports it in one line and ends with exit status 3.
 struct UnhandledFileError {
     std::string fileName;
     int errorNumber;
@@ -22,8 +22,7 @@ struct UnhandledFileError {
 // The text of that one line.
 std::string UnhandledFileErrorLine(const UnhandledFileError& error);
 
-void ErrorHeader(LineSink& log);
-[[noreturn]] void FatalAbort(LineSink& log);
+[[noreturn]] void FatalAbort(LineSink& log, const RunStop& stop);
 [[noreturn]] void AbortOnOpenFailure(LineSink& log, const std::string& fileName);
 
 inline const char* const kErrorRule = "----------------------------";

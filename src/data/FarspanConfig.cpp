@@ -22,18 +22,17 @@ ConfigFileRead ReadConfigFile(const GameFiles& files, FarspanConfig& config) {
 void ReadFarspanConfig(LineSink& log, const GameFiles& files, FarspanConfig& config) {
     const ConfigFileRead read = ReadConfigFile(files, config);
     if (!read.exists) {
-        ErrorHeader(log);
-        log.Line("Could not open FSCONFIG.HST file.  Ensure the Path is correct.");
-        log.Line("    Path used: " + files.DosName("FSCONFIG.HST"));
-        FatalAbort(log);
+        FatalAbort(log, {StopKind::ConfigMissing,
+                         {"Could not open FSCONFIG.HST file.  Ensure the Path is correct.",
+                          "    Path used: " + files.DosName("FSCONFIG.HST")},
+                         files.DosName("FSCONFIG.HST")});
     }
     if (read.error) {
-        ErrorHeader(log);
-        log.Line("       Err:" + NumberText(read.error.dos));
-        log.Line("Error text: " + DosErrorText(read.error.dos));
-        log.Line("Unexpected error occurred while");
-        log.Line("trying to read FSCONFIG.HST.");
-        FatalAbort(log);
+        FatalAbort(
+            log, {StopKind::ConfigUnreadable,
+                  {"       Err:" + NumberText(read.error.dos), "Error text: " + DosErrorText(read.error.dos),
+                   "Unexpected error occurred while", "trying to read FSCONFIG.HST."},
+                  files.DosName("FSCONFIG.HST")});
     }
 }
 
@@ -49,10 +48,11 @@ void VerifyFarspanConfig(LineSink& log, FarspanConfig& c) {
         if (*toggle == 1) *toggle = -1;
     }
     if (bad != 0) {
-        ErrorHeader(log);
-        log.Line("  Config Item" + NumberText(bad) + " is bad.");
-        log.Line("  The Farspan configuration file contains invalid data.");
-        log.Line("  Run FSCONFIG.EXE to create a new configuration files.");
-        FatalAbort(log);
+        FatalAbort(log, {StopKind::ConfigItemBad,
+                         {"  Config Item" + NumberText(bad) + " is bad.",
+                          "  The Farspan configuration file contains invalid data.",
+                          "  Run FSCONFIG.EXE to create a new configuration files."},
+                         "FSCONFIG.HST",
+                         bad});
     }
 }

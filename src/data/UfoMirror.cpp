@@ -82,17 +82,17 @@ void VerifyUfoMirror(LineSink& log, VGAP32IO& io, const FarspanTable& table, con
         UfoObjectRecord record{};
         io.ReadUfo(record, slot.UfoRecord);
         if (record.ParentId != kFarspanParentId) {
-            ErrorHeader(log);
-            log.Line("    A UFO record containing a Farspan has been");
-            log.Line("    over-written by some other program.");
-            log.Line("    The offending program uses Parent ID number " +
-                     NumberText(static_cast<int>(record.ParentId)));
-            log.Line(" ");
-            log.Line("    NOTE:");
-            log.Line("    It is possible that a new game was started without");
-            log.Line("    re-initializing the Farspan database.  If this is");
-            log.Line("    the case, run FSCONFIG.");
-            FatalAbort(log);
+            FatalAbort(
+                log,
+                {StopKind::UfoRecordTakenOver,
+                 {"    A UFO record containing a Farspan has been", "    over-written by some other program.",
+                  "    The offending program uses Parent ID number " +
+                      NumberText(static_cast<int>(record.ParentId)),
+                  " ", "    NOTE:", "    It is possible that a new game was started without",
+                  "    re-initializing the Farspan database.  If this is", "    the case, run FSCONFIG."},
+                 "UFO.HST",
+                 slot.UfoRecord,
+                 n});
         }
         log.Line("    UFO record #" + NumberText(static_cast<int>(slot.UfoRecord)) + " is a Farspan");
         if (record.Name.Str().compare(0, 15, "Ancient Farspan") == 0) {

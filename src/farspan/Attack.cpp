@@ -30,19 +30,29 @@ std::string AttackerAdjective(const RaceNames& names, bool namesRead, int race) 
     return names.Adjective[race - 1].ZerosAsBlanks();
 }
 
+OrderEvent AttackStep(OrderStep step, int s) {
+    OrderEvent e;
+    e.order = Order::Attack;
+    e.step = step;
+    e.ship = s;
+    return e;
+}
+
 void Attack(Run& run, const ShipRecord& ship, int s, const RaceNames& names, bool namesRead) {
-    run.LogLine("    Processing ship '" + ship.Name.Trimmed() + "'");
+    OrderEvent begun = AttackStep(OrderStep::Begun, s);
+    begun.name = ship.Name.Trimmed();
+    run.Report(begun);
     bool mayAttack = true;
     int factor = 0;
     if (ship.BeamType == 1 || ship.BeamType == 2) {
-        run.LogLine("    Ship attempting to attack with under powered beams");
+        run.Report(AttackStep(OrderStep::UnderPoweredBeams, s));
         mayAttack = false;
     } else {
         factor = BeamDamageFactor(ship.BeamType);
     }
     // Tested even after the beams refused the ship, so both lines may stand.
     if (IsCloaked(ship)) {
-        run.LogLine("    Cloaked ship prevented from attacking Farspan");
+        run.Report(AttackStep(OrderStep::Cloaked, s));
         mayAttack = false;
     }
     if (!mayAttack) return;
@@ -51,22 +61,26 @@ void Attack(Run& run, const ShipRecord& ship, int s, const RaceNames& names, boo
     const int64_t damage = static_cast<int64_t>(std::max<int>(ship.BeamCount, 0)) * factor;
     const int slot = AttackableFarspanAt(run, ship.X, ship.Y);
     if (slot == 0) {
-        run.LogLine("    No Farspan to attack at ship location");
+        run.Report(AttackStep(OrderStep::NoFarspanHere, s));
         return;
     }
     FarspanRecord& farspan = run.Slot(slot);
+    OrderEvent done = AttackStep(OrderStep::Attacked, s);
+    done.slot = slot;
+    done.damageBefore = farspan.Damage;
+    done.limit = run.config.DamageToDestroy;
     const int id = farspan.Id;
     const int owner = farspan.Owner;
     farspan.Damage = static_cast<int64_t>(farspan.Damage) + damage;  // stored clamped to 32767
     run.WriteSlot(slot);
     const int accumulated = farspan.Damage;
-    std::string line = "    Farspan #" + NumberText(slot) + " has been attacked ";
+    done.farspan = farspan;
     const bool destroyed = accumulated > run.config.DamageToDestroy;
     if (destroyed) {
         DestroyFarspan(run, slot);
-        line += "and destroyed";
+        done.step = OrderStep::Destroyed;
     }
-    run.LogLine(line);
+    run.Report(done);
     FarspanAttackedNotice(run, owner, id, destroyed, AttackerAdjective(names, namesRead, ship.Owner));
     AttackReport(run, ship.Owner, id, s, destroyed, PercentOf(accumulated, run.config.DamageToDestroy));
 }
@@ -91,7 +105,10 @@ void ProcessAttacks(Run& run) {
         if (!run.io.ReadShip(ship, s)) continue;
         // An emptied record (a destroyed ship, or one lost in hyperspace that
         // kept its code) is no ship and attacks nothing.
-        if (ship.Owner <= 0) continue;
+        if (ship.Owner <= 0) {
+            run.Report(AttackStep(OrderStep::EmptyRecord, s));
+            continue;
+        }
         if (!namesTried) {
             namesTried = true;
             namesRead = run.io.ReadRaceNames(names);

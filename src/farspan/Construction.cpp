@@ -20,17 +20,25 @@ namespace {
 struct Cost {
     Le16 ShipRecord::*cargo;
     Le16 FarspanConfig::*price;
-    const char* suffix;  // of the failure line
+    Material material;
 };
 
 // In the order the materials are checked and reported.
 constexpr Cost kCosts[] = {
-    {&ShipRecord::Neutronium, &FarspanConfig::NeutroniumCost, ": Fuel"},
-    {&ShipRecord::Tritanium, &FarspanConfig::TritaniumCost, ": Tritanium"},
-    {&ShipRecord::Duranium, &FarspanConfig::DuraniumCost, ": Duranium"},
-    {&ShipRecord::Molybdenum, &FarspanConfig::MolybdenumCost, ": Molybdenum"},
-    {&ShipRecord::Supplies, &FarspanConfig::SuppliesCost, ":Supplies "},
+    {&ShipRecord::Neutronium, &FarspanConfig::NeutroniumCost, Material::Fuel},
+    {&ShipRecord::Tritanium, &FarspanConfig::TritaniumCost, Material::Tritanium},
+    {&ShipRecord::Duranium, &FarspanConfig::DuraniumCost, Material::Duranium},
+    {&ShipRecord::Molybdenum, &FarspanConfig::MolybdenumCost, Material::Molybdenum},
+    {&ShipRecord::Supplies, &FarspanConfig::SuppliesCost, Material::Supplies},
 };
+
+OrderEvent BuildStep(OrderStep step, int s) {
+    OrderEvent e;
+    e.order = Order::Build;
+    e.step = step;
+    e.ship = s;
+    return e;
+}
 
 constexpr double kFarthestLooked = 5000;
 
@@ -66,7 +74,7 @@ PlanetCheck CheckPlanets(Run& run, const ShipRecord& ship) {
 
 // True when the farspan was built.
 bool Build(Run& run, ShipRecord& ship, int s, int slot, int ufoRecord) {
-    run.LogLine("    Ship #" + NumberTextBare(s) + " attempting to build Farspan");
+    run.Report(BuildStep(OrderStep::Begun, s));
     const PlanetCheck planets = CheckPlanets(run, ship);
     std::string planetName(20, ' ');
     if (planets.nearest != 0) {
@@ -76,27 +84,36 @@ bool Build(Run& run, ShipRecord& ship, int s, int slot, int ufoRecord) {
     }
     if (!planets.farEnough) {
         TooCloseNotice(run, ship.Owner, s);
-        run.LogLine("    ==> Too close to planet " + TrimRight(planetName));
+        OrderEvent refused = BuildStep(OrderStep::TooCloseToPlanet, s);
+        refused.name = TrimRight(planetName);
+        run.Report(refused);
         return false;
     }
     for (const Cost& cost : kCosts) {
         if ((ship.*cost.cargo) < (run.config.*cost.price)) {
-            run.LogLine(std::string("    ==> Insufficient building materials") + cost.suffix);
+            OrderEvent refused = BuildStep(OrderStep::MissingMaterial, s);
+            refused.material = cost.material;
+            refused.have = ship.*cost.cargo;
+            refused.need = run.config.*cost.price;
+            run.Report(refused);
             return false;
         }
     }
 
     for (const Cost& cost : kCosts) ship.*cost.cargo = (ship.*cost.cargo) - (run.config.*cost.price);
     run.io.WriteShip(ship, s);
-    run.LogLine("    A Farspan has been built");
     FarspanRecord built = run.Slot(slot);
-    FarspanBuiltNotice(run, ship.Owner, built.Id);
     built.Owner = ship.Owner;
     built.X = ship.X;
     built.Y = ship.Y;
     built.Damage = 0;
     built.UfoRecord = ufoRecord;
     built.TimesUsed = 0;
+    OrderEvent done = BuildStep(OrderStep::Built, s);
+    done.slot = slot;
+    done.farspan = built;
+    run.Report(done);
+    FarspanBuiltNotice(run, ship.Owner, built.Id);
     run.io.WriteUfo(PlayerFarspanUfo(built, planetName, run.config.VisibilityRange), ufoRecord);
     run.Slot(slot) = built;
     run.WriteSlot(slot);
@@ -115,13 +132,14 @@ void ProcessConstruction(Run& run) {
         if (!looked) {
             slot = FreeFarspanSlot(run);
             if (slot == 0) {
-                run.LogLine("    Maximum allowed Farspans in play.  Build request cancelled");
+                OrderEvent cancelled = BuildStep(OrderStep::NoFreeSlot, 0);
+                cancelled.limit = run.NumberOfFarspans();
+                run.Report(cancelled);
                 return;
             }
             ufoRecord = FindFreeUfoRecord(run.io);
             if (ufoRecord == 0) {
-                run.LogLine("    No open slots in first 100 slots of UFO database.");
-                run.LogLine("    Build request cancelled");
+                run.Report(BuildStep(OrderStep::NoFreeUfoRecord, 0));
                 return;
             }
             looked = true;

@@ -3,6 +3,7 @@
 // the three action codes, also from its mission. Every record is marked,
 // whatever its owner; the action phases decide what an ownerless record gets.
 #include <string>
+#include <utility>
 
 #include "core/NumberText.h"
 #include "farspan/Operations.h"
@@ -64,6 +65,29 @@ void MarkShip(Run& run, const ShipRecord& ship, int s) {
     }
 }
 
+// The orders the marks stand for, one event each.
+void ReportOrders(Run& run, const ShipRecord& ship, int s) {
+    constexpr std::pair<int16_t, Order> kOrders[] = {
+        {AttackRequest, Order::Attack},
+        {RepairRequest, Order::Repair},
+        {TravelRequest, Order::Jump},
+        {BuildRequest, Order::Build},
+    };
+    for (const auto& [flag, order] : kOrders) {
+        if ((run.ShipFlags[s] & flag) == 0) continue;
+        OrderEvent e;
+        e.order = order;
+        e.step = OrderStep::Given;
+        e.ship = s;
+        e.owner = ship.Owner;
+        e.name = ship.Name.ZerosAsBlanks();
+        e.x = ship.X;
+        e.y = ship.Y;
+        e.target = run.TravelTarget[s];
+        run.Report(e);
+    }
+}
+
 }  // namespace
 
 void ScanFriendlyCodes(Run& run) {
@@ -80,6 +104,7 @@ void ScanFriendlyCodes(Run& run) {
         run.TravelTarget[s] = 0;
         if (ship.Owner == kAlienRace) ++run.AlienShipCount;
         MarkShip(run, ship, s);
+        ReportOrders(run, ship, s);
     }
     run.LogLine("    Ships building Farspans......." + NumberText(run.BuildCount));
     run.LogLine("    Ships repairing Farspans......" + NumberText(run.RepairCount));

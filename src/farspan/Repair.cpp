@@ -13,19 +13,29 @@ namespace {
 
 constexpr int kSuppliesPerPoint = 5;
 
+OrderEvent RepairStep(OrderStep step, int s) {
+    OrderEvent e;
+    e.order = Order::Repair;
+    e.step = step;
+    e.ship = s;
+    return e;
+}
+
 void Repair(Run& run, ShipRecord& ship, int s) {
-    run.LogLine("    Ship #" + NumberTextBare(s) + " attempting to repair Farspan");
+    run.Report(RepairStep(OrderStep::Begun, s));
     int supplies = ship.Supplies;
     if (supplies < kSuppliesPerPoint) {
-        run.LogLine("    ==> Insufficient repair materials");
+        run.Report(RepairStep(OrderStep::TooFewSupplies, s));
         return;
     }
     const int slot = FarspanAt(run, ship.X, ship.Y);
     if (slot == 0) {
-        run.LogLine("    No Farspan at ship position");
+        run.Report(RepairStep(OrderStep::NoFarspanHere, s));
         return;
     }
     FarspanRecord& farspan = run.Slot(slot);
+    OrderEvent done = RepairStep(OrderStep::Repaired, s);
+    done.damageBefore = farspan.Damage;
     int damage = farspan.Damage;
     if (damage > 0) {
         const int points = std::min(supplies / kSuppliesPerPoint, damage);
@@ -37,7 +47,10 @@ void Repair(Run& run, ShipRecord& ship, int s) {
     // Both are written even when there was no damage to remove.
     run.io.WriteShip(ship, s);
     run.WriteSlot(slot);
-    run.LogLine("    Farspan ID#" + NumberText(static_cast<int>(farspan.Id)) + " has been repaird");
+    done.slot = slot;
+    done.farspan = farspan;
+    done.limit = run.config.DamageToDestroy;
+    run.Report(done);
     const double percent = RoundHalfEven(PercentOf(damage, run.config.DamageToDestroy));
     RepairReport(run, ship.Owner, farspan.Id, static_cast<int>(percent));
 }
@@ -50,7 +63,10 @@ void ProcessRepairs(Run& run) {
         ShipRecord ship{};
         if (!run.io.ReadShip(ship, s)) continue;
         // An emptied record is no ship: it neither pays nor repairs.
-        if (ship.Owner <= 0) continue;
+        if (ship.Owner <= 0) {
+            run.Report(RepairStep(OrderStep::EmptyRecord, s));
+            continue;
+        }
         Repair(run, ship, s);
     }
 }

@@ -19,23 +19,31 @@ namespace {
 
 constexpr int kMostUses = 32000;
 
+OrderEvent JumpStep(OrderStep step, int s) {
+    OrderEvent e;
+    e.order = Order::Jump;
+    e.step = step;
+    e.ship = s;
+    return e;
+}
+
 // The three bars to travel, each reported on its own; all three may apply.
 bool AllowedToTravel(Run& run, const ShipRecord& ship, int s) {
     const int target = run.TravelTarget[s];
     bool allowed = true;
     if (IsCloaked(ship) && run.config.CloakedCanUse == 0) {
         allowed = false;
-        run.LogLine("    ==> Cloaked ship prevented from Farspan travel");
+        run.Report(JumpStep(OrderStep::Cloaked, s));
         TravelRefusedNotice(run, ship.Owner, s, target, TravelRefusal::Cloaked);
     }
     if (IsGravitonicHull(ship.HullType) && run.config.GravitonicCanUse == 0) {
         allowed = false;
-        run.LogLine("    ==> Gravitonic ship prevented from Farspan travel");
+        run.Report(JumpStep(OrderStep::Gravitonic, s));
         TravelRefusedNotice(run, ship.Owner, s, target, TravelRefusal::Gravitonic);
     }
     if (ship.Neutronium < 1) {
         allowed = false;
-        run.LogLine("Ship without fuel prevented from using Farspan");
+        run.Report(JumpStep(OrderStep::OutOfFuel, s));
         TravelRefusedNotice(run, ship.Owner, s, target, TravelRefusal::OutOfFuel);
     }
     return allowed;
@@ -43,11 +51,14 @@ bool AllowedToTravel(Run& run, const ShipRecord& ship, int s) {
 
 // True when the ship is lost: a check value from 0.1 to 100.0 in tenths, lost
 // when it is at most ChanceLost.
-bool LostInHyperspace(Run& run) {
+bool LostInHyperspace(Run& run, int s) {
     const int k =
         std::clamp(static_cast<int>(std::floor(1000.0 * static_cast<double>(run.random.Next()))), 0, 999);
     const float check = ToSingle(static_cast<double>(k + 1) * 0.1);
-    run.LogLine("    Check value =" + NumberText(check));
+    OrderEvent checked = JumpStep(OrderStep::HyperspaceCheck, s);
+    checked.value = check;
+    checked.chance = run.config.ChanceLost;
+    run.Report(checked);
     return check <= static_cast<float>(run.config.ChanceLost);
 }
 
@@ -66,7 +77,7 @@ void ClearLostShip(ShipRecord& ship) {
 }
 
 void Lose(Run& run, ShipRecord& ship, int s) {
-    run.LogLine("    Ship lost in hyperspace");
+    run.Report(JumpStep(OrderStep::Lost, s));
     ShipOverdueNotice(run, ship.Owner, s);
     ClearLostShip(ship);
     run.io.WriteShip(ship, s);
@@ -86,7 +97,10 @@ void Arrive(Run& run, ShipRecord& ship, int s, int destination, const HullRecord
     xy.X = farspan.X;
     xy.Y = farspan.Y;
     run.io.WriteShipXy(xy, s);
-    run.LogLine("    Farspan travel successful");
+    OrderEvent jumped = JumpStep(OrderStep::Jumped, s);
+    jumped.slot = destination;
+    jumped.farspan = farspan;
+    run.Report(jumped);
     if (farspan.Owner != ship.Owner) {
         FarspanUsedNotice(run, farspan.Owner, s, ship.Owner, hull.Name.ZerosAsBlanks());
     }
@@ -96,21 +110,21 @@ void Arrive(Run& run, ShipRecord& ship, int s, int destination, const HullRecord
 
 // Returns the destination slot after a successful jump, else 0.
 int Jump(Run& run, ShipRecord& ship, int s, const HullRecord& hull) {
-    run.LogLine("    Ship #" + NumberTextBare(s) + " attempting to travel via Farspan");
+    run.Report(JumpStep(OrderStep::Begun, s));
     const int target = run.TravelTarget[s];
     const bool atFarspan = FarspanAt(run, ship.X, ship.Y) != 0;
     const int destination = FarspanWithId(run, target);
     if (destination == 0) {
         // Said even to a ship nowhere near a farspan: the beacon is what it misses.
-        run.LogLine("    ==> Destination Farspan does not exist");
+        run.Report(JumpStep(OrderStep::NoDestination, s));
         BeaconLostNotice(run, ship.Owner, target);
         return 0;
     }
     if (!atFarspan) {
-        run.LogLine("    ==> Not at Farspan");
+        run.Report(JumpStep(OrderStep::NoFarspanHere, s));
         return 0;
     }
-    if (LostInHyperspace(run)) {
+    if (LostInHyperspace(run, s)) {
         Lose(run, ship, s);
         return 0;
     }
@@ -129,6 +143,7 @@ void ProcessTravel(Run& run) {
         if (!run.io.ReadShip(ship, s)) continue;
         if (ship.Owner <= 0) {
             freeRecord = s;
+            if ((run.ShipFlags[s] & TravelRequest) != 0) run.Report(JumpStep(OrderStep::EmptyRecord, s));
             continue;
         }
         if ((run.ShipFlags[s] & TravelRequest) == 0) continue;

@@ -25,6 +25,11 @@ FsError RecordFileBase::Open(const GameFiles& files, Where where) {
     return FsOk();
 }
 
+FsError RecordFileBase::ReadWhole() {
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->ReadWhole();
+}
+
 int64_t RecordFileBase::Length() const {
     int64_t size = -1;
     if (Size(size)) return -1;

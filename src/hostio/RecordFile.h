@@ -1,7 +1,8 @@
 // One host (or add-on) file of fixed-size records, typed by its record and its
-// header: open, read record n, write record n, close. Nothing is cached: every
-// read is one positioned transfer of exactly one record, every write reaches
-// the file at once. Failures come back as the DOS error number with the
+// header: open, read record n, write record n, close. Nothing is cached here:
+// every read is one positioned read of exactly one record from the handle,
+// every write goes to it at once (the run's handles keep the file in memory
+// below, see ReadWhole). Failures come back as the DOS error number with the
 // system's words; the callers print their own lines or boxes.
 #pragma once
 #include <cstddef>
@@ -26,6 +27,10 @@ class RecordFileBase {
     // Opens the file of this name in the game directory or the current
     // directory. A failed open leaves the file as it was.
     FsError Open(const GameFiles& files, Where where);
+    // Reads the open file whole where the file system below keeps a copy
+    // (the run's read cache), so that each record read after it is served
+    // from memory; elsewhere each record is read where it stands.
+    FsError ReadWhole();
     // Whether an error is this layer's own refusal (a record number below 1,
     // a file not open) rather than one of the file system's.
     static bool IsRefusal(const FsError& error);

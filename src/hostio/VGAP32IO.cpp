@@ -5,18 +5,20 @@
 
 VGAP32IO::VGAP32IO(LineSink& log, const GameFiles& files) : log_(log), files_(files) {}
 
-bool VGAP32IO::Report(const RecordFileBase& file, const char* verb, const FsError& error) const {
+bool VGAP32IO::Report(const RecordFileBase& file, FileFailure::Access access, const FsError& error) const {
     if (!error) return true;
-    log_.Line(std::string("    ==> ERROR ") + verb + " " + file.FileName() +
-              "     ERR:" + NumberText(error.dos));
+    log_.Report(FileFailure{access, file.FileName(), error.dos});
     // A read or write the file system fails stops a turn there (an open's
     // caller decides, and a record number no file has is the caller's to handle).
-    if (std::string(verb) != "opening" && !RecordFileBase::IsRefusal(error)) log_.AfterFileError();
+    if (access != FileFailure::Access::Opening && !RecordFileBase::IsRefusal(error)) log_.AfterFileError();
     return false;
 }
 
+// A file that opens is read whole at once: a read error meets the run here,
+// right after the open, and stops it before any change.
 bool VGAP32IO::Open(RecordFileBase& file, Where where) {
-    return Report(file, "opening", file.Open(files_, where));
+    if (!Report(file, FileFailure::Access::Opening, file.Open(files_, where))) return false;
+    return Reading(file, file.ReadWhole());
 }
 
 bool VGAP32IO::OpenUfos(Where where) {

@@ -83,14 +83,14 @@ class VGAP32IO {
 
   private:
     bool Open(RecordFileBase& file, Where where);
-    // The uniform error lines; true when nothing failed.
+    // The uniform error reports; true when nothing failed.
     bool Reading(const RecordFileBase& file, const FsError& error) const {
-        return Report(file, "reading", error);
+        return Report(file, FileFailure::Access::Reading, error);
     }
     bool Writing(const RecordFileBase& file, const FsError& error) const {
-        return Report(file, "writing", error);
+        return Report(file, FileFailure::Access::Writing, error);
     }
-    bool Report(const RecordFileBase& file, const char* verb, const FsError& error) const;
+    bool Report(const RecordFileBase& file, FileFailure::Access access, const FsError& error) const;
 
     LineSink& log_;
     const GameFiles& files_;

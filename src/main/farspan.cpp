@@ -3,7 +3,9 @@
 // For the benchmark only: in a build with FARSPAN_COUNT_TRANSFERS, and with
 // FARSPAN_REPORT_TRANSFERS set to a non-empty value, the run also prints on
 // standard error, after its last phase, how many record transfers the access
-// layer made. The console, the log and the files are the same either way.
+// layer made, and at its end how many reads and writes reached the game's
+// files (the journal's included, the log's not). The console, the log and the
+// files are the same either way.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "store/ReadCache.h"
 #include "turn/Random.h"
 
 #ifdef FARSPAN_COUNT_TRANSFERS
@@ -52,8 +55,12 @@ int main(int argc, char** argv) {
     env.errorLine = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 #ifdef FARSPAN_COUNT_TRANSFERS
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
-    if (report != nullptr && *report != '\0')
-        return ProcessTurn(env, gameArgument, PhasesReportingTransfers());
+    if (report != nullptr && *report != '\0') {
+        const int status = ProcessTurn(env, gameArgument, PhasesReportingTransfers());
+        std::fprintf(stderr, "farspan: file transfers %lld\n",
+                     static_cast<long long>(ReadCache::Transfers()));
+        return status;
+    }
 #endif
     return ProcessTurn(env, gameArgument, FarspanPhases());
 }

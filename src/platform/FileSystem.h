@@ -84,6 +84,10 @@ class FileHandle {
     virtual FsError TryLock() = 0;
     // Whether another process holds the lock, without taking it.
     virtual FsError QueryLock(LockState& state) = 0;
+    // Asks for the whole file to be read now, so that later reads of it need
+    // no transfer: a handle that keeps a copy reads it here (and fails here
+    // as a read fails); one that keeps none reads at each read as before.
+    virtual FsError ReadWhole() { return FsOk(); }
 };
 
 class FileSystem {

@@ -1,10 +1,11 @@
 // This turn's orders as the next run will treat them: the real driver and
 // phases, with the run's transaction, run over a file system that keeps every
 // change in memory and throws it away, with a random source that loses no
-// ship and brings no alien. Attacks, repairs and jumps are run one order at a
-// time, in the run's order, construction whole, so every line the run logs
-// for an order is the ship's own. The game's files are only read.
+// ship and brings no alien. The preview listens to the run's events: each
+// order's steps, ship by ship, and the stop with its reason. The game's files
+// are only read.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,12 @@
 #include "turn/Driver.h"
 
 struct TurnPreview {
-    bool made = false;       // false: the copy could not be made
-    bool completes = false;  // the run ends with status 0
-    std::string stopReason;  // when it does not: the run's own reason
+    int status = 0;                          // the run's exit status
+    bool completes = false;                  // the run ends with status 0
+    std::string stopReason;                  // when it does not: the run's own reason
+    std::optional<RunStop> stop;             // the stop the run reported, if any
+    std::optional<FileFailure> failure;      // the file failure just before it
+    std::optional<RecoveryResult> recovery;  // what the start did with a journal
     std::vector<OrderRow> orders;
     std::vector<std::string> log;  // everything the dry run logged
 };

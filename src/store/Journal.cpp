@@ -14,6 +14,8 @@ constexpr size_t kCommitSize = 8 + 8 + 8;
 // Equal runs shorter than this between two changes are written again rather
 // than splitting the range.
 constexpr int64_t kJoinGap = 16;
+// Ranges at most this many bytes apart are written to the file as one.
+constexpr int64_t kCoalesceGap = 4096;
 
 class Writer {
   public:
@@ -312,8 +314,37 @@ bool IsOnTheWay(const JournalFile& file, bool exists, const std::vector<uint8_t>
 }
 
 FsError CompleteFile(FileHandle& handle, const JournalFile& file, int& syncs) {
-    for (const JournalRange& range : file.ranges) {
-        if (FsError e = handle.WriteAt(range.offset, range.after.data(), range.after.size())) return e;
+    // Ranges close together go out as one write: the bytes between them are
+    // the file's own, read back from it and written unchanged.
+    std::vector<uint8_t> run;
+    for (size_t i = 0; i < file.ranges.size();) {
+        const JournalRange& first = file.ranges[i];
+        int64_t end = first.offset + static_cast<int64_t>(first.after.size());
+        size_t last = i + 1;
+        while (last < file.ranges.size() && file.ranges[last].offset - end <= kCoalesceGap &&
+               file.ranges[last].offset >= end) {
+            end = file.ranges[last].offset + static_cast<int64_t>(file.ranges[last].after.size());
+            ++last;
+        }
+        if (last == i + 1) {
+            if (FsError e = handle.WriteAt(first.offset, first.after.data(), first.after.size())) return e;
+            i = last;
+            continue;
+        }
+        run.assign(static_cast<size_t>(end - first.offset), 0);
+        int64_t at = first.offset;
+        for (size_t k = i; k < last; ++k) {
+            const JournalRange& range = file.ranges[k];
+            if (range.offset > at) {
+                if (FsError e = handle.ReadAt(at, run.data() + (at - first.offset),
+                                              static_cast<size_t>(range.offset - at)))
+                    return e;
+            }
+            std::copy(range.after.begin(), range.after.end(), run.begin() + (range.offset - first.offset));
+            at = range.offset + static_cast<int64_t>(range.after.size());
+        }
+        if (FsError e = handle.WriteAt(first.offset, run.data(), run.size())) return e;
+        i = last;
     }
     int64_t length = 0;
     if (FsError e = handle.Size(length)) return e;

@@ -212,6 +212,12 @@ class Transaction::Handle : public FileHandle {
         if (overlay_->base == nullptr) return FsOk();
         return overlay_->base->QueryLock(state);
     }
+    // The file as it stood is read whole below the overlay: the run's reads
+    // and the commit's both find it there.
+    FsError ReadWhole() override {
+        if (overlay_->base == nullptr) return FsOk();
+        return overlay_->base->ReadWhole();
+    }
 
   private:
     std::shared_ptr<Overlay> overlay_;

@@ -31,7 +31,7 @@ void CheckMessageFiles(Run& run) {
         if (!run.files.Exists(name)) continue;
         const FsError error = run.files.Open(name, OpenFor::ReadWrite, *handle);
         if (!error) continue;
-        run.LogLine(std::string("    ==> ERROR opening ") + name + "     ERR:" + NumberText(error.dos));
+        run.log.Report(FileFailure{FileFailure::Access::Opening, name, error.dos});
         AbortOnOpenFailure(run.log, run.files.DosName(name));
     }
 }
@@ -81,42 +81,25 @@ void StopIfSignalled(Run& run) {
     }
 }
 
-// The console alone, for the ends of a run that has no log.
-class ConsoleSink : public LineSink {
-  public:
-    explicit ConsoleSink(const std::function<void(const std::string&)>& console) : console_(console) {}
-    void Line(const std::string& text) override {
-        if (console_) console_(text);
-    }
-
-  private:
-    const std::function<void(const std::string&)>& console_;
-};
-
 // The abort block's reason for a name that stands for several entries.
-void NameClashReason(LineSink& sink, const std::string& opening, const NameClash& clash,
-                     const std::string& advice) {
-    ErrorHeader(sink);
-    sink.Line(opening);
-    for (const std::string& path : clash.paths) sink.Line("    " + path);
-    sink.Line(advice);
+RunStop NameClashStop(StopKind kind, const std::string& opening, const NameClash& clash,
+                      const std::string& advice) {
+    RunStop stop{kind, {opening}, clash.name};
+    for (const std::string& path : clash.paths) stop.reason.push_back("    " + path);
+    stop.reason.push_back(advice);
+    return stop;
 }
 
-void DirectoryClashReason(LineSink& sink, const NameClash& clash) {
-    NameClashReason(sink, "The game directory '" + clash.name + "' could be any of these:", clash,
-                    "Give its name exactly as it is spelled.");
+RunStop DirectoryClashStop(const NameClash& clash) {
+    return NameClashStop(StopKind::DirectoryClash,
+                         "The game directory '" + clash.name + "' could be any of these:", clash,
+                         "Give its name exactly as it is spelled.");
 }
 
-void FileClashReason(LineSink& sink, const NameClash& clash) {
-    NameClashReason(sink, clash.name + " is there in more than one spelling, one DOS file with two contents:",
-                    clash, "Remove or rename the one the game does not use.");
-}
-
-// Ends a run that has no log with the abort block on the console.
-int StopOnTheConsole(LineSink& console) {
-    console.Line(kErrorRule);
-    console.Line("Aborting program.");
-    return kStatusStoppedBeforeAnyChange;
+RunStop FileClashStop(const NameClash& clash) {
+    return NameClashStop(StopKind::FileClash,
+                         clash.name + " is there in more than one spelling, one DOS file with two contents:",
+                         clash, "Remove or rename the one the game does not use.");
 }
 
 // Every file of the game directory and of the current directory the run
@@ -138,23 +121,20 @@ void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
     for (const Phase& phase : phases) {
         StopIfSignalled(run);
         if (phase.condition != nullptr && !phase.condition(run)) continue;
-        run.LogLine(phase.progress);
+        run.Report(PhaseBegun{phase.progress});
         phase.apply(run);
     }
 }
 
 // The abort block of a run that stopped before its commit point, or failed after it.
-void StopBlock(Run& run, const std::string& reason) {
-    ErrorHeader(run.log);
-    run.LogLine(reason);
-    run.LogLine(kErrorRule);
-    run.LogLine("Aborting program.");
+void StopBlock(Run& run, StopKind kind, const std::string& reason) {
+    run.log.Report(RunStop{kind, {reason}});
 }
 
 void FileErrorLine(Run& run, const std::string& fileName, bool writing, const FsError& error) {
     if (!error) return;
-    run.LogLine(std::string("    ==> ERROR ") + (writing ? "writing " : "reading ") + fileName +
-                "     ERR:" + NumberText(error.dos));
+    run.log.Report(FileFailure{writing ? FileFailure::Access::Writing : FileFailure::Access::Reading,
+                               fileName, error.dos});
 }
 
 // What the start does with an interrupted run; returns the status to end
@@ -164,7 +144,7 @@ int Recover(Run& run) {
         RecoverInterruptedRun(run.direct.System(), run.direct.PathOf(kJournalFileName));
     if (result.outcome == RecoveryResult::Outcome::Failed)
         FileErrorLine(run, result.fileName, result.writing, result.error);
-    if (const char* line = result.Line()) run.LogLine(line);
+    run.Report(RecoveryEvent{result});
     switch (result.outcome) {
         case RecoveryResult::Outcome::Nothing:
         case RecoveryResult::Outcome::Undone:
@@ -184,26 +164,24 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     Run run(env, TurnGameFiles(env, gameArgument));
 
     // A name that stands for several entries leaves no log to write to.
-    ConsoleSink console(env.console);
+    TurnLog console(env.console, env.listener);
     if (const auto& clash = run.files.DirectoryClash()) {
-        DirectoryClashReason(console, *clash);
-        return StopOnTheConsole(console);
+        console.Report(DirectoryClashStop(*clash));
+        return kStatusStoppedBeforeAnyChange;
     }
     if (const auto clash = run.files.FileClash({{"FARSPAN.LOG", Where::GameDirectory}})) {
-        FileClashReason(console, *clash);
-        return StopOnTheConsole(console);
+        console.Report(FileClashStop(*clash));
+        return kStatusStoppedBeforeAnyChange;
     }
 
     const std::string logName = run.direct.DosName("FARSPAN.LOG");
     auto noLog = [&](const FsError& why) {
         // No log: these lines reach the console only, and the system's
         // reason, with the path it was tried at, standard error.
-        if (env.console) {
-            env.console("Farspan Error:");
-            env.console("    Could not open the LOG file.  Aborting program.");
-            env.console("    Path being processed: " + logName);
-            env.console("");
-        }
+        console.Report(RunStop{
+            StopKind::NoLog,
+            {"    Could not open the LOG file.  Aborting program.", "    Path being processed: " + logName},
+            logName});
         if (env.errorLine)
             env.errorLine("farspan: cannot open " + run.direct.PathOf("FARSPAN.LOG") + ": " + why.system);
         return kStatusStoppedBeforeAnyChange;
@@ -219,7 +197,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     // One run at a time: a refused run must not cut the running run's log.
     const FsError locked = run.lock.Take(run.direct.System(), run.direct.PathOf(kLockFileName));
     if (locked.dos == DosError::FileAlreadyOpen) {
-        if (env.console) env.console(LockText::kRefused);
+        console.Report(RunStop{StopKind::GameLocked, {LockText::kRefused}, kLockFileName});
         return kStatusGameLocked;
     }
     if (const FsError opened = run.log.Open(run.direct)) return noLog(opened);
@@ -230,16 +208,14 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("FSConfig resides in: " + env.currentDirectory);
         run.LogLine("Path to be processed: " + run.files.GamePath());
         if (locked) {
-            run.LogLine("    ==> ERROR opening " + std::string(kLockFileName) +
-                        "     ERR:" + NumberText(locked.dos));
+            run.log.Report(FileFailure{FileFailure::Access::Opening, kLockFileName, locked.dos});
             AbortOnOpenFailure(run.log, run.direct.DosName(kLockFileName));
         }
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
         run.LogLine("");
         if (const auto clash = run.files.FileClash(FilesOfTheRun(run.files))) {
-            FileClashReason(run.log, *clash);
-            FatalAbort(run.log);
+            FatalAbort(run.log, FileClashStop(*clash));
         }
 
         StopIfSignalled(run);
@@ -249,8 +225,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         VerifyFarspanConfig(run.log, run.config);
 
         if (const FsError e = run.transaction.Begin()) {
-            run.LogLine("    ==> ERROR opening " + std::string(kJournalFileName) +
-                        "     ERR:" + NumberText(e.dos));
+            run.log.Report(FileFailure{FileFailure::Access::Opening, kJournalFileName, e.dos});
             AbortOnOpenFailure(run.log, run.direct.DosName(kJournalFileName));
         }
         OpenFiles(run);
@@ -266,12 +241,12 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
             if (!committed.error && StopSignalReceived() != 0)
                 run.LogLine(StopSignalLine(StopSignalReceived()));
             FileErrorLine(run, committed.fileName, committed.writing, committed.error);
-            StopBlock(run, kNothingChanged);
+            StopBlock(run, StopKind::Undone, kNothingChanged);
             return kStatusUndone;
         }
         if (committed.outcome == CommitResult::Outcome::Interrupted) {
             FileErrorLine(run, committed.fileName, committed.writing, committed.error);
-            StopBlock(run, kCompletedNextStart);
+            StopBlock(run, StopKind::CommitUnfinished, kCompletedNextStart);
             return kStatusJournalKept;
         }
         run.LogLine("Farspan finished.");
@@ -284,12 +259,12 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         return kStatusStoppedBeforeAnyChange;
     } catch (const RunFailed&) {
         run.transaction.Abandon();
-        StopBlock(run, kNothingChanged);
+        StopBlock(run, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     } catch (const UnhandledFileError& error) {
         run.transaction.Abandon();
         run.LogLine(UnhandledFileErrorLine(error));
-        StopBlock(run, kNothingChanged);
+        StopBlock(run, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     }
     run.log.Close();

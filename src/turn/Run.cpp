@@ -27,7 +27,12 @@ void TurnLog::AfterFileError() {
     throw RunFailed{};
 }
 
-void TurnLog::Line(const std::string& text) {
+void TurnLog::Report(const TurnEvent& event) {
+    if (listener_) listener_->Heard(event);
+    for (const std::string& line : TurnLines(event)) Write(line);
+}
+
+void TurnLog::Write(const std::string& text) {
     if (console_) console_(text);
     if (file_) {
         const std::string line = text + "\r\n";
@@ -38,10 +43,11 @@ void TurnLog::Line(const std::string& text) {
 Run::Run(Environment& environment, GameFiles gameFiles)
     : env(environment),
       direct(std::move(gameFiles)),
-      transaction(direct.System(), direct.PathOf(kJournalFileName)),
+      cache(direct.System()),
+      transaction(cache, direct.PathOf(kJournalFileName)),
       files(environment.transaction ? static_cast<FileSystem&>(transaction) : direct.System(),
             direct.CurrentDirectory(), direct.Typed(), direct.GamePath()),
-      log(environment.console),
+      log(environment.console, environment.listener),
       io(log, files),
       random(*environment.random) {}
 

@@ -15,8 +15,10 @@
 #include "platform/FileSystem.h"
 #include "store/GameFiles.h"
 #include "store/GameLock.h"
+#include "store/ReadCache.h"
 #include "store/Transaction.h"
 #include "turn/Random.h"
+#include "turn/Report.h"
 
 // What the program gets from the machine; tests hand in their own.
 struct Environment {
@@ -29,6 +31,8 @@ struct Environment {
     // call single phases on a Run of their own set this false, so that each
     // write reaches the files at once.
     bool transaction = true;
+    // Told every event of the run (fsstatus's preview); may be null.
+    TurnListener* listener = nullptr;
     // One line on standard error: what the run's own console lines cannot
     // say, such as why FARSPAN.LOG could not be opened. Null: not shown.
     std::function<void(const std::string&)> errorLine = nullptr;
@@ -38,20 +42,30 @@ struct Environment {
 // looked for as typed from the current directory (GamePath is its DOS form).
 GameFiles TurnGameFiles(const Environment& env, const std::string& gameArgument);
 
-// The console and FARSPAN.LOG (lines ended by CR LF). Write errors on either
-// are ignored and the run goes on.
+// The console and FARSPAN.LOG (lines ended by CR LF), the run's listener of
+// its events: it tells the environment's listener each event, then writes
+// the event's lines. Write errors on either are ignored and the run goes on.
+// Never opened, it is the console alone.
 class TurnLog : public LineSink {
   public:
-    explicit TurnLog(std::function<void(const std::string&)> console) : console_(std::move(console)) {}
+    TurnLog(std::function<void(const std::string&)> console, TurnListener* listener)
+        : console_(std::move(console)), listener_(listener) {}
     // Creates or truncates FARSPAN.LOG in the game directory.
     FsError Open(const GameFiles& files);
     void Close() { file_.reset(); }
-    void Line(const std::string& text) override;
+    void Report(const TurnEvent& event);
+    void Report(const FileFailure& failure) override { Report(TurnEvent{failure}); }
+    void Report(const RunStop& stop) override { Report(TurnEvent{stop}); }
+    // A line no event stands for.
+    void Line(const std::string& text) override { Report(TurnEvent{TextLine{text}}); }
     // A failed read or write stops the run: throws RunFailed.
     void AfterFileError() override;
 
   private:
+    void Write(const std::string& text);
+
     std::function<void(const std::string&)> console_;
+    TurnListener* listener_;
     std::unique_ptr<FileHandle> file_;
     int64_t offset_ = 0;
 };
@@ -70,6 +84,8 @@ struct Run {
     // the journal, which are no part of the run's transaction.
     const GameFiles direct;
     GameLock lock;
+    // The run's record files, each read once at its open.
+    ReadCache cache;
     // Every change of the run, kept until the commit at its end.
     Transaction transaction;
     const GameFiles files;  // the game directory through the transaction; GamePath for log lines
@@ -94,6 +110,7 @@ struct Run {
     std::unique_ptr<FileHandle> MessageTextFile;
 
     void LogLine(const std::string& text) { log.Line(text); }
+    void Report(const TurnEvent& event) { log.Report(event); }
     int NumberOfFarspans() const;  // clamped to 0 to 40, the table's size
     FarspanRecord& Slot(int n) { return farspans[n]; }
     // Writes slot n through to FARSPAN.HST; the in-memory change stands either way.

@@ -134,10 +134,10 @@ TEST(Turn, FilesChangedSinceTheCommitAreLeftAloneWithTheJournal) {
 TEST(Turn, AnErrorBeforeTheCommitPointUndoesTheRunAndOneAfterItKeepsTheJournal) {
     const Played& game = Game();
     {
-        // The 100th read (a record of a phase) fails.
+        // The second read (SHIP.HST, read whole at its open) fails.
         MemoryFileSystem fs;
         LoadImage(fs, game.image);
-        fs.FailAt(MemoryFileSystem::Operation::Read, 100, {DosError::DiskMediaError, "media"});
+        fs.FailAt(MemoryFileSystem::Operation::Read, 2, {DosError::DiskMediaError, "media"});
         const MemoryTurn turn = PlayTurn(fs, game.image.randoms);
         EXPECT_EQ(turn.status, 3);
         const std::vector<std::string> tail = Tail(turn.console, 6);

@@ -173,7 +173,7 @@ TEST(Programs, EachTargetInstallsOnlyItsOwnPackagesAndTheDemoBuildsWithoutTests)
         {"demo", {"build"}},
         {"install", {"build"}},
         {"all", {"build"}},
-        {"bench", {"build bench"}},
+        {"bench", {"build bench", "build windows", "wine"}},
         {"test-plain", {"build test"}},
         {"test-asan", {"build test"}},
         {"windows", {"build windows"}},
