@@ -19,7 +19,8 @@ CMAKE_GEN   = -G Ninja
 # The programs and tools tools/demo.sh runs: all that make demo builds.
 DEMO_TARGETS = farspan fsmessages fsstatus fsdemo-game fsdemo-host
 
-.PHONY: all deps deps-build deps-test deps-windows deps-wine deps-bench configure test test-format test-plain test-asan test-fuzz fuzz demo demo-targets bench \
+.PHONY: all deps deps-build deps-test deps-windows deps-wine deps-bench configure check test test-format test-plain \
+	test-asan test-fuzz fuzz demo demo-targets bench \
 	install install-built clean \
 	windows windows-configure test-windows windows-zip
 
@@ -43,6 +44,10 @@ deps-bench:
 	@./scripts/deps.sh build bench
 
 test: deps test-format test-plain test-asan test-fuzz test-windows
+
+# The developer's loop: the plain build and its tests, in seconds once built
+# (no sanitizers, no Windows, no fuzzing; make test runs all of them).
+check: test-plain
 
 # Every C++ file stays as the project's .clang-format writes it.
 test-format: deps-test

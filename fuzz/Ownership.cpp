@@ -270,16 +270,8 @@ void CheckMessageFiles(Report& report, const GameImage& image, const std::string
     const auto oldMessSize = static_cast<int64_t>(om.size());
     // Text written before a failed pointer write has no pointer; it may only
     // lie where the next pointer would have named it: after the new messages,
-    // or after the last listed message (at the old end when that is unusable).
-    int64_t orphanFrom = oldMessSize;
-    if (!ranges.empty()) {
-        orphanFrom = ranges.back().second;
-    } else if (oldCount == 0) {
-        orphanFrom = 0;
-    } else if (static_cast<int64_t>(op.size()) >= listedEnd) {
-        const Pointer last = PointerAt(op, oldCount);
-        if (last.start + last.length >= 1) orphanFrom = std::min(oldMessSize, last.start - 1 + last.length);
-    }
+    // or at the old end of MESS.TMP.
+    const int64_t orphanFrom = ranges.empty() ? oldMessSize : ranges.back().second;
     const int64_t mEnd = std::max<int64_t>(oldMessSize, static_cast<int64_t>(nm.size()));
     ForEachChange(om, nm, std::min(mEnd, orphanFrom), [&](int64_t i) {
         const bool named = std::any_of(ranges.begin(), ranges.end(),
@@ -289,22 +281,22 @@ void CheckMessageFiles(Report& report, const GameImage& image, const std::string
         return false;
     });
 
+    // New texts go at the old end of MESS.TMP, whatever the pointers list.
+    for (const auto& [f, t] : ranges)
+        if (f < oldMessSize)
+            report.Say(messPath, ": a new text starts at ", f + 1, " inside the old file of ", oldMessSize,
+                       " bytes");
     if (!options.soundMessageFiles || !pntChanged) return;
-    // Listed messages that the pointer file really holds keep their text.
-    const bool damaged = stored < 0 || (oldCount > 0 && static_cast<int64_t>(op.size()) < listedEnd);
+    // Listed messages that the pointer file really holds keep the text
+    // MESS.TMP held of them.
     for (int k = 1; k <= oldCount && 2 + 8 * static_cast<int64_t>(k) <= static_cast<int64_t>(op.size());
          ++k) {
         const Pointer p = PointerAt(op, k);
         if (p.start < 1 || p.length < 1) continue;
+        const int64_t end = std::min<int64_t>(p.start - 1 + p.length, oldMessSize);
         for (const auto& [f, t] : ranges)
-            if (f < p.start - 1 + p.length && p.start - 1 < t)
+            if (f < end && p.start - 1 < t)
                 report.Say(messPath, ": a new message covers the text of listed message ", k);
-    }
-    if (damaged) {
-        for (const auto& [f, t] : ranges)
-            if (f < static_cast<int64_t>(om.size()))
-                report.Say(messPath, ": damaged pointer file, yet a new text starts at ", f + 1,
-                           " inside the old file of ", om.size(), " bytes");
     }
 }
 
@@ -333,8 +325,8 @@ std::vector<std::string> CheckOwnership(const GameImage& before, const std::stri
     }
     CheckMessageFiles(report, before, root, options);
 
-    // The log and the lock file are the run's own; the journal must be gone.
-    std::set<std::string> known = {"GAME", "GAME/FARSPAN.LOG", "GAME/FARSPAN.LCK"};
+    // The log, the lock file and the record of the last run are the run's own; the journal must be gone.
+    std::set<std::string> known = {"GAME", "GAME/FARSPAN.LOG", "GAME/FARSPAN.LCK", "GAME/FARSPAN.LST"};
     for (const GameFileSpec& f : kGameFiles) known.insert(f.path);
     for (const std::string& name : ListDirectory(root))
         if (!known.count(name)) report.Say("unexpected file ", name);

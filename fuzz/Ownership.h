@@ -3,7 +3,8 @@
 // 2-byte file headers and the reserved spans included, must come out as it
 // went in; only a ship record in which an alien ship arrives is written
 // whole), and for the message files only new pointer records after the
-// listed ones, the count, and the texts those new pointers name. A file the
+// listed ones, the count, and the texts those new pointers name, at the old
+// end of MESS.TMP whatever the pointers list. A file the
 // run opens may be created empty; no file shrinks, no other file appears.
 #pragma once
 #include <string>
@@ -16,8 +17,8 @@ struct OwnershipOptions {
     // to fail part way, as under a file size limit).
     bool wholeRecordGrowth = true;
     // The message files were sound or damaged only in the ways the writer
-    // recognises: new texts then never cover a listed message's text, and go
-    // after the old end of MESS.TMP when the pointer file was damaged.
+    // recognises: a new text covering what MESS.TMP held of a listed message
+    // is then named as such.
     bool soundMessageFiles = false;
 };
 

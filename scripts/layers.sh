@@ -7,8 +7,8 @@ set -euo pipefail
 src=${1:-$(dirname "$0")/../src}
 # Lowest first; folders on one line share a floor and need nothing of each other.
 floors=(
-  "core platform tui"
-  "store"
+  "core platform"
+  "store tui"
   "faultfs hostio"
   "data"
   "turn"

@@ -16,8 +16,10 @@ class Editor {
     Editor& operator=(const Editor&) = delete;
 
     // Loads the main form and dispatches events until the editor ends; the
-    // exit status: 0 after OK or leaving, 1 after a file error or a full UFO
-    // file, 130 after Ctrl+C.
+    // exit status (core/ExitStatus.h): 0 after OK or leaving, 1 after a file
+    // error or a full UFO file, 4 when the game is locked at a new game's
+    // saves, 5 when a save could not be completed (the journal is kept), 129
+    // when the terminal went away, 130 after Ctrl+C.
     int Execute();
 
     const FarspanConfig& WorkingConfig() const { return state_.working; }

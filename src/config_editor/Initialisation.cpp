@@ -16,6 +16,7 @@
 #include "hostio/RecordFile.h"
 #include "hostio/Records.h"
 #include "store/GameFiles.h"
+#include "store/LastRun.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void Check(const FsError& error, const char* fileName) {
     if (error) throw EditorFileError{fileName, error.dos, error.system};
 }
 
-File OpenFile(const EditorFiles& files, const char* fileName, OpenFor mode) {
+File OpenFile(const GameFiles& files, const char* fileName, OpenFor mode) {
     File file;
     Check(files.Open(fileName, mode, file), fileName);
     return file;
@@ -39,14 +40,21 @@ int64_t LengthOf(FileHandle& file, const char* fileName) {
     return length;
 }
 
-bool Exists(const EditorFiles& files, const char* fileName) {
-    return files.Exists(fileName);
+// A look-up that fails is the file's error, never its absence.
+bool Exists(const GameFiles& files, const char* fileName) {
+    bool exists = false;
+    Check(files.Exists(fileName, exists), fileName);
+    return exists;
 }
 
 // The database files are made afresh: an old file goes first, so nothing of
 // an earlier game can survive past the new end.
-File CreateAfresh(const EditorFiles& files, const char* fileName) {
-    if (Exists(files, fileName)) Check(files.System().Unlink(files.PathOf(fileName)), fileName);
+File CreateAfresh(const GameFiles& files, const char* fileName) {
+    if (Exists(files, fileName)) {
+        std::string path;
+        Check(files.Find(fileName, path), fileName);
+        Check(files.System().Unlink(path), fileName);
+    }
     return OpenFile(files, fileName, OpenFor::Truncate);
 }
 
@@ -65,21 +73,12 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-std::string ReadWholeFile(const EditorFiles& files, const char* fileName) {
+std::string ReadWholeFile(const GameFiles& files, const char* fileName) {
     const File file = OpenFile(files, fileName, OpenFor::Read);
     const int64_t length = LengthOf(*file, fileName);
     std::string text(static_cast<size_t>(length), '\0');
     if (length > 0) Check(file->ReadAt(0, text.data(), text.size()), fileName);
     return text;
-}
-
-bool StartsWithFarspanExe(const std::string& line) {
-    static const std::string kName = "FARSPAN.EXE";
-    if (line.size() < kName.size()) return false;
-    for (size_t i = 0; i < kName.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(line[i])) != kName[i]) return false;
-    }
-    return true;
 }
 
 // Free for the ancient farspan: a record nobody uses. The parent id alone is
@@ -90,26 +89,29 @@ bool IsFreeForAncient(const UfoObjectRecord& r) {
 
 }  // namespace
 
-void SaveConfig(const EditorFiles& files, const FarspanConfig& config) {
+void SaveConfig(const GameFiles& files, const FarspanConfig& config) {
     // Opened without truncation: a longer file keeps its bytes after offset 31.
     const File file = OpenFile(files, "FSCONFIG.HST", OpenFor::Create);
     Check(file->WriteAt(0, &config, sizeof config), "FSCONFIG.HST");
 }
 
-void UpdateAuxHost(const EditorFiles& files) {
+std::vector<int> UpdateAuxHost(const GameFiles& files) {
     const char* kName = "AUXHOST2.INI";
     std::vector<std::string> lines;
     if (Exists(files, kName)) lines = SplitLines(ReadWholeFile(files, kName));
 
     std::string pathText = files.GamePath();
     if (!pathText.empty() && pathText.back() == '\\') pathText.pop_back();
-    const std::string ownLine = "FARSPAN.EXE " + pathText;
 
-    const auto own = std::find_if(lines.begin(), lines.end(), StartsWithFarspanExe);
-    if (own != lines.end()) {
-        *own = ownLine;
+    std::vector<int> starting;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (StartsFarspan(lines[i])) starting.push_back(static_cast<int>(i) + 1);
+    }
+    if (!starting.empty()) {
+        std::string& own = lines[static_cast<size_t>(starting.front() - 1)];
+        own = FarspanLineFrom(own, pathText);
     } else {
-        lines.push_back(ownLine);
+        lines.push_back(FarspanLineFrom("", pathText));
     }
 
     std::string text;
@@ -118,9 +120,25 @@ void UpdateAuxHost(const EditorFiles& files) {
     const File file = OpenFile(files, kName, OpenFor::Create);
     Check(file->Resize(0), kName);
     Check(file->WriteAt(0, text.data(), text.size()), kName);
+    return starting;
 }
 
-AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient) {
+std::string FarspanStartedTwiceText(const std::vector<int>& lines) {
+    std::string numbers;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) numbers += i + 1 == lines.size() ? " and " : ", ";
+        numbers += std::to_string(lines[i]);
+    }
+    return "AUXHOST2.INI starts farspan " + std::to_string(lines.size()) + " times: lines " + numbers +
+           ". Each host run would run it once for each line.";
+}
+
+void ForgetLastRun(const GameFiles& files) {
+    if (Exists(files, kLastRunFileName))
+        Check(files.System().Unlink(files.PathOf(kLastRunFileName)), kLastRunFileName);
+}
+
+AncientPlacement PlaceAncientFarspan(const GameFiles& files, bool allowAncient) {
     const char* kName = "UFO.HST";
     AncientPlacement result;
     const bool existed = Exists(files, kName);
@@ -168,7 +186,7 @@ AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient
     return result;
 }
 
-void InitFarspanDatabase(const EditorFiles& files, int numberOfFarspans, bool allowAncient,
+void InitFarspanDatabase(const GameFiles& files, int numberOfFarspans, bool allowAncient,
                          const AncientPlacement& ancient, const std::function<float()>& uniform) {
     std::array<int, kIdOrderSize + 1> order{};
     for (int i = 1; i <= kIdOrderSize; ++i) order[static_cast<size_t>(i)] = i;
@@ -203,7 +221,7 @@ void InitFarspanDatabase(const EditorFiles& files, int numberOfFarspans, bool al
         Check(file->WriteAt(0, records.data(), records.size() * sizeof(FarspanRecord)), "FARSPAN.HST");
 }
 
-void InitAlienDatabase(const EditorFiles& files) {
+void InitAlienDatabase(const GameFiles& files) {
     const std::array<AlienShipRecord, kAlienEntries> entries{};
     const File file = CreateAfresh(files, "ALIENSHP.HST");
     Check(file->WriteAt(0, entries.data(), sizeof entries), "ALIENSHP.HST");

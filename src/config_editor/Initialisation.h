@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/FarspanConfig.h"
 #include "store/GameFiles.h"
-
-using EditorFiles = GameFiles;
 
 // A file error while saving or initialising; every routine below throws it for
 // the first file that cannot be opened, read, written or deleted.
@@ -21,11 +20,18 @@ struct EditorFileError {
 };
 
 // Writes the 32 bytes at offset 0; a longer existing file keeps its tail.
-void SaveConfig(const EditorFiles& files, const FarspanConfig& config);
+void SaveConfig(const GameFiles& files, const FarspanConfig& config);
 
-// Keeps the one "FARSPAN.EXE <path>" line; every other line stays, however
-// many there are.
-void UpdateAuxHost(const EditorFiles& files);
+// Keeps the line that starts farspan (the first, when there are several)
+// on the game's path; every other line stays, however many there are.
+// Returns the numbers (from 1) of every line that starts farspan.
+std::vector<int> UpdateAuxHost(const GameFiles& files);
+
+// AUXHOST2.INI starting farspan more than once: the box's text.
+std::string FarspanStartedTwiceText(const std::vector<int>& lines);
+
+// A new game forgets the last run: FARSPAN.LST goes.
+void ForgetLastRun(const GameFiles& files);
 
 struct AncientPlacement {
     bool placed = false;    // AncientPlaced
@@ -35,13 +41,13 @@ struct AncientPlacement {
 // Blanks farspan records left from an earlier game among the first 100 and,
 // when allowed, puts the ancient farspan into the first record that is free
 // (parent id 0 and colour 0). An empty UFO.HST is left as it is.
-AncientPlacement PlaceAncientFarspan(const EditorFiles& files, bool allowAncient);
+AncientPlacement PlaceAncientFarspan(const GameFiles& files, bool allowAncient);
 
 // Slot 1 gets id 1, the other slots distinct ids from 2 to 99 in an order
 // shuffled with uniform (values in [0, 1)); slot 1 is the ancient farspan when
 // it was placed. At most 40 slots are written.
-void InitFarspanDatabase(const EditorFiles& files, int numberOfFarspans, bool allowAncient,
+void InitFarspanDatabase(const GameFiles& files, int numberOfFarspans, bool allowAncient,
                          const AncientPlacement& ancient, const std::function<float()>& uniform);
 
 // 20 free entries, 120 zero bytes.
-void InitAlienDatabase(const EditorFiles& files);
+void InitAlienDatabase(const GameFiles& files);

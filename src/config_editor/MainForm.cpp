@@ -11,8 +11,10 @@
 #include "config_editor/NewGame.h"
 #include "config_editor/Saving.h"
 #include "core/CommandLine.h"
+#include "core/ExitStatus.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
+#include "hostio/RunFiles.h"
 #include "tui/TextEditing.h"
 
 const char* const kKeysLine = "Tab next  Enter take value  Esc restore  Space press  Ctrl+W close  F1 help";
@@ -92,9 +94,9 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
     form_.Resize = [this] { Place(); };
     form_.Footer = kKeysLine;
     form_.QueryUnload = [this] { return MayDiscard(); };
-    form_.Unload = [this] { state_.app.End(0); };
+    form_.Unload = [this] { state_.app.End(kStatusCompleted); };
     cancel.Click = [this] {
-        if (MayDiscard()) state_.app.End(0);
+        if (MayDiscard()) state_.app.End(kStatusCompleted);
     };
     form_["btnOK"].Click = [this] { Ok(); };
     form_["btnEditToggles"].Click = [this] { toggles_.Show(); };
@@ -212,12 +214,14 @@ void MainForm::ShowHelp() {
 }
 
 bool MainForm::CheckOneSpellingEach() {
-    constexpr Where game = Where::GameDirectory;
-    const auto clash = state_.Files().FileClash({{"FSCONFIG.HST", game},
-                                                 {"AUXHOST2.INI", game},
-                                                 {"UFO.HST", game},
-                                                 {"FARSPAN.HST", game},
-                                                 {"ALIENSHP.HST", game}});
+    const GameFiles::ClashCheck check = state_.Files().FileClash(FilesTheEditorSaves());
+    if (check.error) {
+        // The directory could not be listed: nothing is saved.
+        const EditorFileError error{check.name, check.error.dos, check.error.system};
+        state_.outcome = FileErrorLine(error);
+        EndAfterFileError(error);
+    }
+    const auto& clash = check.clash;
     if (!clash) return true;
     std::string text =
         clash->name + " is there in more than one spelling, one DOS file with two contents:\r\n";
@@ -254,7 +258,7 @@ bool MainForm::ReportSession(const SaveSession& session) {
         state_.app.MessageBox(session.RecoveryLine(), "Interrupted Run", MessageButtons::Ok);
     if (session.Current() == SaveSession::State::Stopped) {
         state_.outcome = session.RecoveryLine() + " Nothing saved";
-        state_.app.End(kSaveStatusJournalKept);
+        state_.app.End(kStatusJournalKept);
     }
     if (session.Current() == SaveSession::State::Locked) {
         state_.app.MessageBox(LockText::kRefused, "Game Locked", MessageButtons::Ok);
@@ -275,11 +279,16 @@ void MainForm::Ok() {
         if (!ReportSession(*session)) return;
         // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
         const bool blank = !CanBeCarriedOnTheHostLine(state_.gamePath);
+        std::vector<int> farspanLines;
         session->Save([&](const GameFiles& files) {
             SaveConfig(files, state_.working);
-            if (!blank) UpdateAuxHost(files);
+            if (!blank) farspanLines = UpdateAuxHost(files);
         });
         session.reset();
+        // The lines after the first are the host's to remove: each starts the turn once more.
+        if (farspanLines.size() > 1)
+            state_.app.MessageBox(FarspanStartedTwiceText(farspanLines), "Farspan Started Twice",
+                                  MessageButtons::Ok);
         if (blank) {
             saved = "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
             state_.outcome = saved;
@@ -307,7 +316,7 @@ void MainForm::Ok() {
         if (newGame) {
             // The new game's three files take effect together or not at all.
             session.emplace(state_.Files());
-            if (!ReportSession(*session)) state_.app.End(kSaveStatusLocked);
+            if (!ReportSession(*session)) state_.app.End(kStatusGameLocked);
             const bool allowAncient = state_.working.AllowAncient != 0;
             AncientPlacement ancient;
             session->Save([&](const GameFiles& files) {
@@ -317,12 +326,13 @@ void MainForm::Ok() {
                 InitFarspanDatabase(files, state_.working.NumberOfFarspans, allowAncient, ancient,
                                     state_.environment.uniform);
                 InitAlienDatabase(files);
+                ForgetLastRun(files);
             });
             session.reset();
             if (ancient.noRoom) {
                 state_.outcome = saved + "; no room for the ancient farspan in UFO.HST: the databases kept";
                 state_.app.MessageBox(kNoRoom, "No Room For Farspan", MessageButtons::Ok);
-                state_.app.End(1);
+                state_.app.End(kStatusFileError);
             }
             state_.outcome = saved + "; new game databases created";
         }
@@ -333,13 +343,13 @@ void MainForm::Ok() {
         state_.outcome = FileErrorLine(stopped.error) + "; " + kSaveNotCompleted;
         state_.app.MessageBox(FileErrorText(stopped.error) + "\r\n\r\n" + kSaveNotCompleted, "File Error",
                               MessageButtons::Ok);
-        state_.app.End(kSaveStatusJournalKept);
+        state_.app.End(kStatusJournalKept);
     }
-    state_.app.End(0);
+    state_.app.End(kStatusCompleted);
 }
 
 void MainForm::EndAfterFileError(const EditorFileError& error) {
     state_.app.MessageBox(FileErrorText(error) + "\r\n\r\nThe remaining steps have not been run.",
                           "File Error", MessageButtons::Ok);
-    state_.app.End(1);
+    state_.app.End(kStatusFileError);
 }

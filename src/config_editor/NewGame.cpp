@@ -7,9 +7,12 @@
 #include "data/Databases.h"
 #include "hostio/GameFacts.h"
 
-int PlayerFarspansInPlay(const EditorFiles& files, int numberOfFarspans) {
+int PlayerFarspansInPlay(const GameFiles& files, int numberOfFarspans) {
     const char* kName = "FARSPAN.HST";
-    if (!files.Exists(kName)) return 0;
+    bool exists = false;
+    if (const FsError error = files.Exists(kName, exists))
+        throw EditorFileError{kName, error.dos, error.system};
+    if (!exists) return 0;
     const int slots = std::clamp(numberOfFarspans, 0, kMaxFarspans);
     std::vector<FarspanRecord> records(static_cast<size_t>(slots));
     std::unique_ptr<FileHandle> file;

@@ -5,4 +5,4 @@
 #include "config_editor/Initialisation.h"
 
 // Throws EditorFileError when the file is there but cannot be read.
-int PlayerFarspansInPlay(const EditorFiles& files, int numberOfFarspans);
+int PlayerFarspansInPlay(const GameFiles& files, int numberOfFarspans);

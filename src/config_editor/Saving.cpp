@@ -5,7 +5,23 @@
 
 SaveSession::SaveSession(const GameFiles& files) : files_(files) {
     FileSystem& fs = files.System();
-    const FsError locked = lock_.Take(fs, files.PathOf(kLockFileName));
+    // A lock file or journal that cannot be looked up stops the save: it
+    // might be there under another spelling. So does a game directory that
+    // could not be looked up (named by the first file of the save).
+    if (const FsError& e = files.DirectoryError()) {
+        lookUpError_ = EditorFileError{kLockFileName, e.dos, e.system};
+        return;
+    }
+    std::string lockPath, journalPath;
+    if (const FsError e = files.Find(kLockFileName, lockPath)) {
+        lookUpError_ = EditorFileError{kLockFileName, e.dos, e.system};
+        return;
+    }
+    if (const FsError e = files.Find(kJournalFileName, journalPath)) {
+        lookUpError_ = EditorFileError{kJournalFileName, e.dos, e.system};
+        return;
+    }
+    const FsError locked = lock_.Take(fs, lockPath);
     if (locked.dos == DosError::FileAlreadyOpen) {
         state_ = State::Locked;
         return;
@@ -13,7 +29,7 @@ SaveSession::SaveSession(const GameFiles& files) : files_(files) {
     // Without a lock file (a directory the editor may not write) there is no
     // run to recover either; the save itself meets the error.
     if (locked) return;
-    const RecoveryResult recovered = RecoverInterruptedRun(fs, files.PathOf(kJournalFileName));
+    const RecoveryResult recovered = RecoverInterruptedRun(fs, journalPath);
     if (const char* line = recovered.Line()) recoveryLine_ = line;
     if (recovered.outcome == RecoveryResult::Outcome::FilesChanged ||
         recovered.outcome == RecoveryResult::Outcome::Failed)
@@ -21,9 +37,13 @@ SaveSession::SaveSession(const GameFiles& files) : files_(files) {
 }
 
 void SaveSession::Save(const std::function<void(const GameFiles&)>& steps) {
-    Transaction transaction(files_.System(), files_.PathOf(kJournalFileName));
+    if (lookUpError_) throw *lookUpError_;
+    std::string journalPath;
+    if (const FsError e = files_.Find(kJournalFileName, journalPath))
+        throw EditorFileError{kJournalFileName, e.dos, e.system};
+    Transaction transaction(files_.System(), journalPath);
     if (FsError e = transaction.Begin()) throw EditorFileError{kJournalFileName, e.dos, e.system};
-    const GameFiles through(transaction, files_.CurrentDirectory(), files_.Typed(), files_.GamePath());
+    const GameFiles through = files_.Through(transaction);
     try {
         steps(through);
     } catch (...) {

@@ -5,9 +5,11 @@
 // not at all. A file the editor replaces keeps its mode and its link.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "config_editor/Initialisation.h"
+#include "core/ExitStatus.h"
 #include "store/GameFiles.h"
 #include "store/GameLock.h"
 
@@ -16,10 +18,6 @@
 struct SaveNotCompleted {
     EditorFileError error;
 };
-
-// fsconfig's exit statuses of the saving.
-constexpr int kSaveStatusLocked = 4;       // the game was locked at the new game's saves
-constexpr int kSaveStatusJournalKept = 5;  // recovery impossible, or a save failed after its commit point
 
 constexpr const char* kSaveNotCompleted =
     "The save is recorded but not all of it reached the files; the next start of farspan or fsconfig "
@@ -55,4 +53,5 @@ class SaveSession {
     GameLock lock_;
     State state_ = State::Ready;
     std::string recoveryLine_;
+    std::optional<EditorFileError> lookUpError_;  // the lock or the journal could not be looked up
 };

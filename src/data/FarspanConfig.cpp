@@ -10,8 +10,10 @@
 ConfigFileRead ReadConfigFile(const GameFiles& files, FarspanConfig& config) {
     const char* const kName = "FSCONFIG.HST";
     ConfigFileRead read;
-    read.exists = files.Exists(kName);
-    if (!read.exists) return read;
+    // A look-up that fails is an error of the file, never its absence.
+    read.error = files.Exists(kName, read.exists);
+    if (read.error) read.exists = true;
+    if (!read.exists || read.error) return read;
     std::unique_ptr<FileHandle> file;
     read.error = files.Open(kName, OpenFor::Read, file);
     if (!read.error) read.error = file->Size(read.length);

@@ -331,8 +331,14 @@ MemorySnapshot MemoryFileSystem::Snapshot() const {
 }
 
 void MemoryFileSystem::FailAt(Operation operation, int64_t n, FsError error) {
-    failAt_[static_cast<size_t>(operation)] = counts_[static_cast<size_t>(operation)] + n;
+    failAt_[static_cast<size_t>(operation)] = n == 0 ? 0 : counts_[static_cast<size_t>(operation)] + n;
     failWith_[static_cast<size_t>(operation)] = std::move(error);
+    failOn_[static_cast<size_t>(operation)] = false;
+}
+
+void MemoryFileSystem::FailFrom(Operation operation, int64_t n, FsError error) {
+    FailAt(operation, n, std::move(error));
+    failOn_[static_cast<size_t>(operation)] = n != 0;
 }
 
 void MemoryFileSystem::KillAtChange(int64_t n) {
@@ -341,6 +347,7 @@ void MemoryFileSystem::KillAtChange(int64_t n) {
 
 void MemoryFileSystem::ClearFaults() {
     for (int64_t& at : failAt_) at = 0;
+    for (bool& on : failOn_) on = false;
     killAt_ = 0;
     capacity_ = -1;
     fileSizeLimit_ = -1;
@@ -350,7 +357,8 @@ FsError MemoryFileSystem::Tally(Operation operation) {
     if (dead_) return Dead();
     const auto i = static_cast<size_t>(operation);
     ++counts_[i];
-    if (failAt_[i] != 0 && counts_[i] == failAt_[i]) return failWith_[i];
+    if (failAt_[i] != 0 && (counts_[i] == failAt_[i] || (failOn_[i] && counts_[i] > failAt_[i])))
+        return failWith_[i];
     return FsOk();
 }
 
@@ -496,8 +504,8 @@ FsError MemoryFileSystem::Open(const std::string& path, OpenFor mode, std::uniqu
 }
 
 FsError MemoryFileSystem::Inspect(const std::string& path, EntryInfo& info) {
-    if (dead_) return Dead();
     info = EntryInfo{};
+    if (FsError e = Tally(Operation::Inspect)) return e;
     std::string name;
     Directory* dir = DirectoryOf(path, name);
     if (dir == nullptr) {
@@ -520,8 +528,8 @@ FsError MemoryFileSystem::Inspect(const std::string& path, EntryInfo& info) {
 }
 
 FsError MemoryFileSystem::List(const std::string& directory, std::vector<std::string>& names) {
-    if (dead_) return Dead();
     names.clear();
+    if (FsError e = Tally(Operation::List)) return e;
     const auto it = directories_.find(Normalise(currentDirectory_, directory));
     if (it == directories_.end()) return Error(DosError::PathNotFound, "No such file or directory");
     for (const auto& [name, node] : it->second->entries) names.push_back(name);

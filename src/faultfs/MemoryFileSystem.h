@@ -1,8 +1,9 @@
 // A file system held in memory for tests and fuzzing: it can fail the n-th
-// open, read, write or sync with any error, kill the program at the n-th
-// change, and lose power, keeping of each file's and each directory's changes
-// since its last sync a prefix or a seeded random subset. Nothing touches the
-// disk.
+// open, read, write, sync, directory listing or status look with any error
+// (once, or from then on: a disk that stays bad), kill the program at the
+// n-th change, and lose power, keeping of each file's and each directory's
+// changes since its last sync a prefix or a seeded random subset. Nothing
+// touches the disk.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -55,9 +56,12 @@ class MemoryFileSystem : public FileSystem {
     std::vector<uint8_t> Contents(const std::string& path) const;
     MemorySnapshot Snapshot() const;
 
-    // Faults. Counts start at 1; 0 switches a fault off.
-    enum class Operation { Open, Read, Write, Sync };
+    // Faults. Counts start at 1; 0 switches a fault off. FailAt fails the
+    // n-th call of a kind once; FailFrom fails it and every later call of
+    // that kind (the disk stays bad), until ClearFaults.
+    enum class Operation { Open, Read, Write, Sync, List, Inspect };
     void FailAt(Operation operation, int64_t n, FsError error);
+    void FailFrom(Operation operation, int64_t n, FsError error);
     void KillAtChange(int64_t n);
     // Room on the disk in bytes (-1: unlimited) and the largest file allowed
     // (-1: unlimited); a write or reservation beyond either is disk full (61).
@@ -120,9 +124,11 @@ class MemoryFileSystem : public FileSystem {
 
     std::string currentDirectory_;
     std::map<std::string, std::unique_ptr<Directory>> directories_;
-    int64_t counts_[4] = {};
-    int64_t failAt_[4] = {};
-    FsError failWith_[4];
+    static constexpr size_t kOperations = 6;
+    int64_t counts_[kOperations] = {};
+    int64_t failAt_[kOperations] = {};
+    bool failOn_[kOperations] = {};  // the fault stays from failAt_ on
+    FsError failWith_[kOperations];
     int64_t changes_ = 0;
     int64_t killAt_ = 0;
     int64_t capacity_ = -1;

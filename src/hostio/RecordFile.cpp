@@ -7,15 +7,10 @@
 namespace {
 
 FsError Refused(int dos) {
-    return {dos, DosErrorText(dos)};
+    return {dos, DosErrorText(dos), FsErrorKind::Refusal};
 }
 
 }  // namespace
-
-bool RecordFileBase::IsRefusal(const FsError& error) {
-    const FsError refusal = Refused(error.dos);
-    return error.dos == refusal.dos && error.system == refusal.system;
-}
 
 FsError RecordFileBase::Open(const GameFiles& files, Where where) {
     std::unique_ptr<FileHandle> opened;

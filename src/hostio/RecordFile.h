@@ -31,9 +31,6 @@ class RecordFileBase {
     // (the run's read cache), so that each record read after it is served
     // from memory; elsewhere each record is read where it stands.
     FsError ReadWhole();
-    // Whether an error is this layer's own refusal (a record number below 1,
-    // a file not open) rather than one of the file system's.
-    static bool IsRefusal(const FsError& error);
     void Close() { file_.reset(); }
     bool IsOpen() const { return file_ != nullptr; }
     // Length in bytes, or -1 on error.
@@ -50,7 +47,8 @@ class RecordFileBase {
 
   protected:
     // Record numbers start at 1; anything below lies outside the records and
-    // is refused with PathFileAccess (75), a read giving zeros.
+    // is refused with PathFileAccess (75), a read giving zeros. This layer's
+    // refusals (that one, and a file not open) are of kind Refusal.
     FsError ReadRecord(void* record, int n) const;
     FsError WriteRecord(const void* record, int n);
     FsError ReadHeaderBytes(void* header) const;

@@ -10,7 +10,7 @@ bool VGAP32IO::Report(const RecordFileBase& file, FileFailure::Access access, co
     log_.Report(FileFailure{access, file.FileName(), error.dos});
     // A read or write the file system fails stops a turn there (an open's
     // caller decides, and a record number no file has is the caller's to handle).
-    if (access != FileFailure::Access::Opening && !RecordFileBase::IsRefusal(error)) log_.AfterFileError();
+    if (access != FileFailure::Access::Opening && error.kind != FsErrorKind::Refusal) log_.AfterFileError();
     return false;
 }
 

@@ -31,17 +31,15 @@ struct OptionRow {
 };
 
 const OptionRow kOptions[] = {
-    {Program::Fsmessages, "--player"},
-    {Program::Fsstatus, "--player"},
-    {Program::Fsstatus, "--json"},
-    {Program::Fsstatus, "--svg"},
+    {Program::Farspan, "--again"},   {Program::Farspan, "--undo"},  {Program::Fsmessages, "--player"},
+    {Program::Fsstatus, "--player"}, {Program::Fsstatus, "--json"}, {Program::Fsstatus, "--svg"},
 };
 
 const char* const kHelpWords[] = {"--help", "-h"};
 const char* const kVersionWord = "--version";
 
 const char* const kFarspanUsage =
-    "Usage: farspan [GAMEDIR]\n"
+    "Usage: farspan [--again | --undo] [GAMEDIR]\n"
     "The turn processor of the farspan add-on for VGA Planets 3. Run it in the\n"
     "host's directory after every host run: it carries out the players' farspan\n"
     "orders (build, repair, attack, travel), brings in, moves and restocks the\n"
@@ -56,7 +54,7 @@ const char* const kFarspanUsage =
     "        from the current directory: PLANET.NM, HULLSPEC.DAT.\n"
     "Writes  changed records of SHIP.HST, SHIPXY.HST, UFO.HST, FARSPAN.HST and\n"
     "        ALIENSHP.HST; messages appended to MESSPNT.TMP and MESS.TMP;\n"
-    "        FARSPAN.LOG, new at every run.\n"
+    "        FARSPAN.LOG, new at every run; FARSPAN.LST, the record of the run.\n"
     "Exit    0  the turn completed (or an interrupted run was found completed)\n"
     "        1  stopped before any change: no game directory or log, no or a bad\n"
     "           configuration, a file that cannot be opened, ambiguous names\n"
@@ -67,6 +65,10 @@ const char* const kFarspanUsage =
     "        5  an interrupted run cannot be recovered, or the turn's changes did\n"
     "           not all reach the files: FARSPAN.JNL is kept for the next run\n"
     "\n"
+    "A turn is processed once: while the host's files are as the last run left\n"
+    "them, farspan changes nothing.\n"
+    "  --again     process the turn once more all the same\n"
+    "  --undo      take back the last run (while no file it wrote has changed)\n"
     "  -h, --help  print this text\n"
     "  --version   print the version\n";
 

@@ -35,12 +35,36 @@ std::vector<Phase> PhasesReportingTransfers() {
 }  // namespace
 #endif
 
+namespace {
+
+// farspan's own options, one row each: each stands before the game directory
+// (main/Usage.cpp names them too, for the check of a word starting with '-').
+struct ModeOption {
+    const char* word;
+    TurnMode mode;
+};
+const ModeOption kModeOptions[] = {
+    {"--again", TurnMode::Again},
+    {"--undo", TurnMode::Undo},
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
     FileSystem& fs = SystemFileSystem();
-    const std::string gameArgument = FirstProgramArgument(argc, argv);
-    if (const std::string error = DashWordError(Program::Farspan, gameArgument, fs, fs.CurrentDirectory());
+    std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    TurnMode mode = TurnMode::Process;
+    for (const ModeOption& option : kModeOptions) {
+        if (!arguments.empty() && arguments.front() == option.word) {
+            mode = option.mode;
+            arguments.erase(arguments.begin());
+            break;
+        }
+    }
+    const std::string game = arguments.empty() ? std::string() : arguments.front();
+    if (const std::string error = DashWordError(Program::Farspan, game, fs, fs.CurrentDirectory());
         !error.empty())
         return RefuseArgument(Program::Farspan, error);
     // A file that may grow no further is a full disk to the run: its write
@@ -52,15 +76,16 @@ int main(int argc, char** argv) {
     // One generator per run, seeded from the time of day: each run draws anew.
     SeededRandom random(static_cast<uint64_t>(SecondsSinceMidnight()));
     Environment env{fs.CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes(), fs};
+    env.runTime = LocalDateTimeText();
     env.errorLine = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 #ifdef FARSPAN_COUNT_TRANSFERS
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0') {
-        const int status = ProcessTurn(env, gameArgument, PhasesReportingTransfers());
+        const int status = ProcessTurn(env, game, PhasesReportingTransfers(), mode);
         std::fprintf(stderr, "farspan: file transfers %lld\n",
                      static_cast<long long>(ReadCache::Transfers()));
         return status;
     }
 #endif
-    return ProcessTurn(env, gameArgument, FarspanPhases());
+    return ProcessTurn(env, game, FarspanPhases(), mode);
 }

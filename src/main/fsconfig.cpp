@@ -5,6 +5,7 @@
 
 #include "config_editor/Editor.h"
 #include "core/CommandLine.h"
+#include "core/ExitStatus.h"
 #include "main/Usage.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
         const auto screen = TerminalScreen::Open(error);
         if (!screen) {
             std::fprintf(stderr, "fsconfig needs a terminal: %s.\n", error.c_str());
-            return 2;
+            return kStatusBadArgument;
         }
         result = EditConfiguration(*screen, {CurrentDirectory(), gameArgument, TimeSeededUniform()});
     }

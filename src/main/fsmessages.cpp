@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ExitStatus.h"
 #include "main/Usage.h"
 #include "messages/Viewer.h"
 #include "platform/Process.h"
@@ -12,10 +13,6 @@
 #include "store/ReaderNotice.h"
 
 namespace {
-
-constexpr int kStatusListed = 0;
-constexpr int kStatusDamaged = 1;
-constexpr int kStatusBadArgument = 2;
 
 struct Arguments {
     std::string gameDirectory;
@@ -70,18 +67,18 @@ int main(int argc, char** argv) {
     }
     const std::string& dir = game.Directory();
     if (const std::string notice = ReaderNotice(game); !notice.empty()) std::cout << notice << "\n";
-    const MessageFiles files = ReadMessageFiles(game);
-
-    if (!files.pointersFound) {
-        std::cout << "No messages: there is no MESSPNT.TMP in " << dir << "\n";
-        return kStatusListed;
-    }
+    // Each message is shown as it is read and then dropped.
     int shown = 0;
-    for (const StoredMessage& m : files.messages) {
-        if (args.player && m.recipient != *args.player) continue;
+    const MessageFiles files = ReadMessageFiles(game, [&](const StoredMessage& m) {
+        if (args.player && m.recipient != *args.player) return;
         for (const std::string& line : FormatMessage(m)) std::cout << line << '\n';
         std::cout << '\n';
         ++shown;
+    });
+
+    if (!files.pointersFound) {
+        std::cout << "No messages: there is no MESSPNT.TMP in " << dir << "\n";
+        return kStatusCompleted;
     }
     if (shown == 0) {
         std::cout << "No messages";
@@ -90,5 +87,5 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     for (const std::string& problem : files.problems) std::cerr << "fsmessages: " << problem << '\n';
-    return files.problems.empty() ? kStatusListed : kStatusDamaged;
+    return files.problems.empty() ? kStatusCompleted : kStatusDamaged;
 }

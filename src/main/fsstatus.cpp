@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ExitStatus.h"
 #include "main/Phases.h"
 #include "main/Usage.h"
 #include "platform/FileSystem.h"
@@ -15,8 +16,6 @@
 #include "store/ReaderNotice.h"
 
 namespace {
-
-constexpr int kBadArgument = 2;
 
 struct Arguments {
     std::string gameDirectory;
@@ -71,7 +70,7 @@ bool IsGameFile(FileSystem& fs, const GameStatus& status, const std::string& pat
 int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& path) {
     if (IsGameFile(fs, status, path)) {
         std::cerr << "fsstatus: the map would replace a file of the game: " << path << "\n";
-        return kBadArgument;
+        return kStatusBadArgument;
     }
     const std::string svg = SvgMap(status);
     std::unique_ptr<FileHandle> file;
@@ -79,9 +78,9 @@ int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& path) 
     if (!error) error = file->WriteAt(0, svg.data(), svg.size());
     if (error) {
         std::cerr << "fsstatus: cannot write the map " << path << ": " << error.system << "\n";
-        return kBadArgument;
+        return kStatusBadArgument;
     }
-    return 0;
+    return kStatusCompleted;
 }
 
 }  // namespace
@@ -110,5 +109,5 @@ int main(int argc, char** argv) {
         for (const std::string& line : TextReport(status)) std::cout << line << '\n';
     }
     std::cout.flush();
-    return status.stopReason ? 1 : 0;
+    return status.stopReason ? kStatusWouldStop : kStatusCompleted;
 }

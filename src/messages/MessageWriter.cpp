@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/Abort.h"
 #include "core/Fields.h"
@@ -74,47 +75,15 @@ MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int reci
     const int count = storedCount < 0 ? 0 : storedCount;
     if (count >= INT16_MAX) return MessageOutcome::PointerFileFull;  // the count cannot grow further
     const int n = count + 1;
-
-    // The end of the last listed message, when the pointer file gives a sound
-    // one: a file cut short (inside or before its last listed record), a last
-    // length below zero, a last start before the end of the message before it,
-    // or a last end beyond what the listed messages can fill give none.
-    const int64_t listed = 2 + 8 * static_cast<int64_t>(count);
-    const bool cutShort = count > 0 && LengthOf(pointers) < listed;
-    int64_t listedEnd = 1;
-    if (storedCount < 0 || cutShort) {
-        listedEnd = 0;
-    } else if (count > 0) {
-        PointerRecord last{};
-        Check(pointers.ReadAt(2 + 8 * static_cast<int64_t>(count - 1), &last, sizeof last), "MESSPNT.TMP");
-        listedEnd = static_cast<int64_t>(last.Start.Get()) + last.Length.Get();
-        if (last.Length < 0) listedEnd = 0;
-        if (count > 1) {
-            PointerRecord before{};
-            Check(pointers.ReadAt(2 + 8 * static_cast<int64_t>(count - 2), &before, sizeof before),
-                  "MESSPNT.TMP");
-            if (last.Start.Get() < static_cast<int64_t>(before.Start.Get()) + before.Length.Get())
-                listedEnd = 0;
-        }
-        // The host writes its messages from position 1 on, each at most 32767
-        // bytes long: a last message ending past what that many messages can
-        // fill names no text of the file, and following it would grow MESS.TMP
-        // by up to two gigabytes of nothing.
-        if (listedEnd > 1 + static_cast<int64_t>(count) * INT16_MAX) listedEnd = 0;
-    }
-
-    // New text never covers a byte already in MESS.TMP: it goes after the end
-    // of the last listed message or after the end of the file, whichever is
-    // later.
+    // New text goes right after the last byte of MESS.TMP, whatever the
+    // pointers list: it never covers a byte already there, and a damaged
+    // pointer file cannot move it out past the end.
     const int64_t length = LengthOf(texts);
     Check(length < 0 ? DosError::DeviceIo : DosError::None, "MESS.TMP");
-    int64_t start = std::max(listedEnd, length + 1);
-    // The new pointer must be able to name the text: a listed end its 32 bits
-    // cannot follow gives way to the end of the file.
-    const auto textEnd = [&](int64_t from) { return from + static_cast<int64_t>(text.size()) - 1; };
-    if (textEnd(start) > INT32_MAX) start = length + 1;
+    const int64_t start = length + 1;
     // MESS.TMP has grown past what a pointer can name: it is full.
-    Check(textEnd(start) > INT32_MAX ? DosError::DiskFull : DosError::None, "MESS.TMP");
+    Check(start + static_cast<int64_t>(text.size()) - 1 > INT32_MAX ? DosError::DiskFull : DosError::None,
+          "MESS.TMP");
 
     const std::string encoded = EncodeMessageText(text);
     Check(texts.WriteAt(start - 1, encoded.data(), encoded.size()), "MESS.TMP");
@@ -128,6 +97,27 @@ MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int reci
     newCount = n;
     Check(pointers.WriteAt(0, &newCount, sizeof newCount), "MESSPNT.TMP");
     return MessageOutcome::Sent;
+}
+
+FsError PointersReachPastTheEnd(FileHandle& pointers, FileHandle& texts, bool& past) {
+    past = false;
+    int64_t pointerLength = 0, textLength = 0;
+    if (FsError e = pointers.Size(pointerLength)) return e;
+    if (FsError e = texts.Size(textLength)) return e;
+    Le16 storedCount{};
+    if (pointerLength < 2) return FsOk();
+    if (FsError e = pointers.ReadAt(0, &storedCount, sizeof storedCount)) return e;
+    const int64_t held = std::min<int64_t>(std::max<int>(storedCount, 0), (pointerLength - 2) / 8);
+    // Read in blocks of records: the pointer file is never held whole.
+    constexpr int64_t kBlock = 512;
+    std::vector<PointerRecord> block(static_cast<size_t>(kBlock));
+    for (int64_t first = 0; first < held && !past; first += kBlock) {
+        const int64_t n = std::min(kBlock, held - first);
+        if (FsError e = pointers.ReadAt(2 + 8 * first, block.data(), static_cast<size_t>(n) * 8)) return e;
+        for (int64_t k = 0; k < n && !past; ++k)
+            past = ListsPastTheEnd(block[static_cast<size_t>(k)], textLength);
+    }
+    return FsOk();
 }
 
 MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
@@ -152,6 +142,14 @@ void SendPlayerMessage(Run& run, int recipient, const std::string& code, int num
         Check(run.files.Open("MESSPNT.TMP", OpenFor::Create, run.MessagePointerFile), "MESSPNT.TMP");
     if (!run.MessageTextFile)
         Check(run.files.Open("MESS.TMP", OpenFor::Create, run.MessageTextFile), "MESS.TMP");
+    // Once a run: pointers that list text MESS.TMP does not hold are noted,
+    // since the new text then goes where they do not lead.
+    if (!run.MessageEndChecked) {
+        run.MessageEndChecked = true;
+        bool past = false;
+        Check(PointersReachPastTheEnd(*run.MessagePointerFile, *run.MessageTextFile, past), "MESSPNT.TMP");
+        if (past) run.LogLine(kPointersPastTheEndLine);
+    }
     if (AppendMessageTo(*run.MessagePointerFile, *run.MessageTextFile, recipient, code, number, body) ==
         MessageOutcome::PointerFileFull)
         run.LogLine(PointerFileFullLine(recipient));

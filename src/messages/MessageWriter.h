@@ -1,15 +1,16 @@
 // In-game messages to players, appended to the host's MESSPNT.TMP (count and
 // 8-byte pointer records) and MESS.TMP (texts stored as character + 13). No
-// byte already in MESS.TMP is ever overwritten: a new text goes after the
-// later of the last listed message's end and the file's end; the encoded text
-// is written first, then its pointer, then the new count, so a run stopped at
-// any moment never leaves a pointer to text that was not written.
+// byte already in MESS.TMP is ever overwritten: a new text goes right after
+// the file's last byte (at 1 when it is missing or empty), never where a
+// pointer lists text past the end; the encoded text is written first, then its pointer, then the new count,
+// so a run stopped at any moment never leaves a pointer to text that was not written.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "hostio/Records.h"
 #include "platform/FileSystem.h"
 #include "turn/Run.h"
 
@@ -34,6 +35,24 @@ enum class MessageOutcome {
     NotForAPlayer,    // recipient outside 1 to 11: neither file touched
     PointerFileFull,  // the count is already 32767: neither file touched
 };
+
+// Whether a pointer record lists text past the end of a MESS.TMP of
+// textLength bytes (a record of no text or one starting before position 1
+// lists none there).
+inline bool ListsPastTheEnd(const PointerRecord& pointer, int64_t textLength) {
+    const int64_t length = pointer.Length.Get();
+    const int64_t start = pointer.Start.Get();
+    return length > 0 && start >= 1 && start - 1 + length > textLength;
+}
+
+// Sets past when one of the pointer records MESSPNT.TMP holds (up to its
+// count) lists text beyond the end of MESS.TMP.
+FsError PointersReachPastTheEnd(FileHandle& pointers, FileHandle& texts, bool& past);
+
+// "    ==> MESSPNT.TMP lists more than MESS.TMP holds: new messages go at its end",
+// logged once by a run that sends a message into such files.
+inline const char* const kPointersPastTheEndLine =
+    "    ==> MESSPNT.TMP lists more than MESS.TMP holds: new messages go at its end";
 
 // Appends one message for recipient (1 to 11; anyone else gets nothing and
 // neither file is touched). A pointer file whose count can grow no further

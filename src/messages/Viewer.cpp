@@ -61,7 +61,7 @@ std::string Printable(const std::string& line) {
 
 }  // namespace
 
-MessageFiles ReadMessageFiles(const GameFiles& game) {
+MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each) {
     MessageFiles result;
     RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP", OpenFor::Read);
     const int opened = pointers.Open(game, Where::GameDirectory).dos;
@@ -91,11 +91,6 @@ MessageFiles ReadMessageFiles(const GameFiles& game) {
                                   " only; the missing " + std::to_string(count - held) + " cannot be shown.");
     }
     const int listed = static_cast<int>(std::min<int64_t>(count, held));
-    std::vector<PointerRecord> records(static_cast<size_t>(listed));
-    for (int k = 1; k <= listed; ++k) {
-        if (const FsError error = pointers.Read(records[static_cast<size_t>(k - 1)], k))
-            return unreadable(error.dos);
-    }
 
     SourceFile texts(game, "MESS.TMP");
     const bool unreadableAtOpen = texts.error != DosError::None;
@@ -105,9 +100,13 @@ MessageFiles ReadMessageFiles(const GameFiles& game) {
         result.problems.push_back("MESS.TMP cannot be read (error " + std::to_string(texts.error) + ").");
     }
 
+    // One pointer and one text at a time: neither file is ever held whole.
+    bool pastTheEnd = false;
     int64_t previousEnd = 0;  // one past the last byte of the message before, 0: none to compare
     for (int k = 1; k <= listed; ++k) {
-        const PointerRecord& pointer = records[static_cast<size_t>(k - 1)];
+        PointerRecord pointer{};
+        if (const FsError error = pointers.Read(pointer, k)) return unreadable(error.dos);
+        result.listed = k;
         StoredMessage m;
         m.number = k;
         m.recipient = pointer.Recipient;
@@ -116,12 +115,13 @@ MessageFiles ReadMessageFiles(const GameFiles& game) {
         const std::string name = "Message " + std::to_string(k);
         // Messages lie back to back in the order they are listed; one that
         // starts before the message before it ends was not placed by a sound
-        // writer, and a writer that followed it would overwrite text.
+        // writer.
         if (previousEnd > 0 && m.start < previousEnd)
             result.problems.push_back(name + " starts at position " + std::to_string(m.start) +
                                       ", before the end of message " + std::to_string(k - 1) + " (position " +
                                       std::to_string(previousEnd - 1) + "): the pointers run backwards.");
         previousEnd = m.length >= 0 && m.start >= 1 ? static_cast<int64_t>(m.start) + m.length : 0;
+        if (texts.found && !unreadableAtOpen && ListsPastTheEnd(pointer, texts.length)) pastTheEnd = true;
         if (m.length < 0) {
             m.complete = false;
             result.problems.push_back(name + " gives the length " + std::to_string(m.length) +
@@ -134,18 +134,23 @@ MessageFiles ReadMessageFiles(const GameFiles& game) {
         } else {
             const int64_t first = static_cast<int64_t>(m.start) - 1;
             const int64_t end = first + m.length;  // one past the last byte
-            m.text = DecodeMessageText(texts.Piece(first, m.length));
-            if (static_cast<int64_t>(m.text.size()) < m.length) {
+            const int64_t there = std::clamp<int64_t>(texts.length - first, 0, m.length);
+            if (each) m.text = DecodeMessageText(texts.Piece(first, m.length));
+            if (there < m.length || (each && static_cast<int64_t>(m.text.size()) < there)) {
                 m.complete = false;
-                if (texts.found && texts.error == DosError::None)
+                if (texts.found && texts.error == DosError::None && there < m.length)
                     result.problems.push_back(
                         name + " reaches byte " + std::to_string(end) + " but MESS.TMP holds " +
                         std::to_string(texts.length) + " bytes; " +
-                        (m.text.empty() ? "its text is not shown." : "only its start is shown."));
+                        (there == 0 ? "its text is not shown." : "only its start is shown."));
             }
         }
-        result.messages.push_back(std::move(m));
+        if (each) each(m);
     }
+    if (pastTheEnd)
+        result.problems.push_back(
+            "MESSPNT.TMP lists more than MESS.TMP holds (" + std::to_string(texts.length) +
+            " bytes): the next run puts new messages at the end of MESS.TMP, not where these pointers lead.");
     // A read that failed part of the way: named once, after the messages.
     if (texts.error != DosError::None && !unreadableAtOpen)
         result.problems.push_back("MESS.TMP cannot be read (error " + std::to_string(texts.error) + ").");

@@ -3,10 +3,14 @@
 // file is never trusted. A count beyond the pointer records present, a text
 // outside MESS.TMP or a length below zero is reported as a problem and not
 // followed; a message that starts before the one listed before it ends is
-// reported too (the pointers run backwards); whatever can be read is still
-// shown. Reads only, never writes.
+// reported too (the pointers run backwards), and so are pointers that list
+// text past the end of MESS.TMP, where the next run's messages go; whatever
+// can be read is still shown. The files are read a pointer and a text at a
+// time, so a huge or sparse MESS.TMP costs no more memory than a small one.
+// Reads only, never writes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,12 +27,17 @@ struct StoredMessage {
 
 struct MessageFiles {
     bool pointersFound = false;
-    std::vector<StoredMessage> messages;
+    int listed = 0;                     // the messages read, in file order
     std::vector<std::string> problems;  // one sentence each, in file order
 };
 
+// Each message as it is read; its text lives only for the call.
+using EachMessage = std::function<void(const StoredMessage&)>;
+
 // Both files of the game directory; a missing MESSPNT.TMP means no messages.
-MessageFiles ReadMessageFiles(const GameFiles& game);
+// each (when given) gets every listed message in file order; without it no
+// text is read, only the pointers and the length of MESS.TMP.
+MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each);
 
 // The header at the front of a message text: "(-" up to the first ")" within
 // the first ten characters; empty when the text has none.

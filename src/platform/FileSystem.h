@@ -17,10 +17,16 @@
 
 #include "platform/DosError.h"
 
+// Who answered a failed call: the operating system, or a layer of the
+// program that refused it before any call reached the system (a record number
+// below 1, a file not open).
+enum class FsErrorKind { System, Refusal };
+
 // A DOS error number with the system's own text ("Permission denied").
 struct FsError {
     int dos = DosError::None;
     std::string system;
+    FsErrorKind kind = FsErrorKind::System;
 
     bool ok() const { return dos == DosError::None; }
     explicit operator bool() const { return !ok(); }  // true when it failed

@@ -296,7 +296,13 @@ class Win32FileSystem : public FileSystem {
             const std::string name = Utf8FromWide(found.cFileName, wcslen(found.cFileName));
             if (name != "." && name != "..") names.push_back(name);
         } while (FindNextFileW(search, &found));
+        // The search ends with ERROR_NO_MORE_FILES; anything else cut it short.
+        const DWORD code = GetLastError();
         FindClose(search);
+        if (code != ERROR_NO_MORE_FILES) {
+            names.clear();
+            return ErrorOf(code);
+        }
         return FsOk();
     }
 

@@ -34,6 +34,13 @@ bool Exists(FileSystem& fs, const std::string& path) {
     return !fs.Inspect(path, info) && info.kind != EntryKind::Missing;
 }
 
+FsError Inspected(FileSystem& fs, const std::string& path, bool& exists) {
+    EntryInfo info;
+    const FsError error = fs.Inspect(path, info);
+    exists = !error && info.kind != EntryKind::Missing;
+    return error;
+}
+
 }  // namespace
 
 std::string JoinPath(const std::string& directory, const std::string& name) {
@@ -49,16 +56,24 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 
 EntryLookup LookUpEntry(FileSystem& fs, const std::string& directory, const std::string& name,
                         NameKind kind) {
-    if (name == "." || name == "..") return {name, {}};
+    if (name == "." || name == "..") return {name, {}, {}};
     // A typed name that exists as written needs no listing.
-    if (kind == NameKind::Typed && Exists(fs, JoinPath(directory, name))) return {name, {}};
+    if (kind == NameKind::Typed) {
+        bool exists = false;
+        if (const FsError error = Inspected(fs, JoinPath(directory, name), exists)) return {name, {}, error};
+        if (exists) return {name, {}, {}};
+    }
     std::vector<std::string> entries;
-    if (fs.List(directory.empty() ? "." : directory, entries)) return {name, {}};
+    const FsError listed = fs.List(directory.empty() ? "." : directory, entries);
+    // A directory that is not there holds no entries: the name is missing.
+    // Any other error of the listing leaves the name unknown.
+    if (listed.dos == DosError::PathNotFound || listed.dos == DosError::FileNotFound) return {name, {}, {}};
+    if (listed) return {name, {}, listed};
     return MatchAmong(entries, name);
 }
 
 EntryLookup MatchAmong(const std::vector<std::string>& entries, const std::string& name) {
-    EntryLookup result{name, {}};
+    EntryLookup result{name, {}, {}};
     if (name == "." || name == "..") return result;
     std::vector<std::string> matches;
     for (const std::string& entry : entries) {
@@ -79,6 +94,7 @@ PathLookup ResolveTyped(FileSystem& fs, const std::string& baseDirectory, const 
     result.path = rootLength > 0 ? root : (baseDirectory.empty() ? "." : baseDirectory);
     for (const std::string& part : SplitComponents(typed.substr(rootLength))) {
         const EntryLookup found = LookUpEntry(fs, result.path, part, NameKind::Typed);
+        if (found.error && result.error.ok()) result.error = found.error;
         if (!found.clashing.empty() && result.clashing.empty()) {
             result.clashDirectory = result.path;
             result.clashing = found.clashing;

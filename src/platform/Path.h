@@ -28,6 +28,9 @@ struct EntryLookup {
     std::string entry;
     // Two or more entries the name cannot choose between, in name order.
     std::vector<std::string> clashing;
+    // The directory could not be listed (or the name looked at): the name is
+    // then neither found nor missing, and entry is only the name as written.
+    FsError error;
 };
 
 EntryLookup LookUpEntry(FileSystem& fs, const std::string& directory, const std::string& name, NameKind kind);
@@ -40,6 +43,9 @@ struct PathLookup {
     // The first directory where a component clashed, and the entries there.
     std::string clashDirectory;
     std::vector<std::string> clashing;
+    // The first listing or status error on the way (the path is then only
+    // the name as written from there on).
+    FsError error;
 };
 
 // Resolves a typed name to a native path. A relative name is taken from

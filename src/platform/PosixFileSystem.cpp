@@ -222,11 +222,21 @@ class PosixFileSystem : public FileSystem {
         names.clear();
         DIR* d = ::opendir(directory.empty() ? "." : directory.c_str());
         if (d == nullptr) return ErrorOf(errno);
-        while (dirent* e = ::readdir(d)) {
+        // readdir ends with null both at the end and on an error, which only
+        // errno tells apart: a listing cut short is an error, not the whole.
+        for (;;) {
+            errno = 0;
+            const dirent* e = ::readdir(d);
+            if (e == nullptr) break;
             const std::string name = e->d_name;
             if (name != "." && name != "..") names.push_back(name);
         }
+        const int error = errno;
         ::closedir(d);
+        if (error != 0) {
+            names.clear();
+            return ErrorOf(error);
+        }
         return FsOk();
     }
 

@@ -21,6 +21,7 @@ struct FileFinding {
     bool writable = false;
     bool runWrites = false;  // the run changes it (or creates it)
     int64_t size = 0;
+    int lookUpError = 0;  // a DOS error number: the name could not be looked up (kind is then Other)
 };
 
 // One line of the rules: a numbered configuration item with its range, or a

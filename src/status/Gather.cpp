@@ -15,6 +15,7 @@
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
 #include "hostio/GameFacts.h"
+#include "hostio/RunFiles.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
 #include "status/Preview.h"
@@ -22,37 +23,24 @@
 #include "status/Reports.h"
 #include "store/GameFiles.h"
 #include "store/GameLock.h"
+#include "store/LastRun.h"
 #include "store/Recovery.h"
 
 namespace {
 
 constexpr int kMessageCountLimit = 32000;
 
-struct Wanted {
-    const char* name;
-    bool inGame;     // looked for in the game directory (else the current one)
-    bool runWrites;  // the run changes or creates it
-    bool needed;     // a run without it stops
-    bool (VGAP32IO::*open)(Where);
-};
-
-// In the order the run opens them.
-constexpr Wanted kFiles[] = {
-    {"FSCONFIG.HST", true, false, true, nullptr},
-    {"SHIP.HST", true, true, true, &VGAP32IO::OpenShips},
-    {"UFO.HST", true, true, false, &VGAP32IO::OpenUfos},
-    {"XYPLAN.DAT", true, false, true, &VGAP32IO::OpenPlanetXy},
-    {"PLANET.NM", false, false, true, &VGAP32IO::OpenPlanetNames},
-    {"HULLSPEC.DAT", false, false, true, &VGAP32IO::OpenHulls},
-    {"SHIPXY.HST", true, true, true, &VGAP32IO::OpenShipXy},
-    {"ALIENSHP.HST", true, true, false, &VGAP32IO::OpenAlienDatabase},
-    {"FARSPAN.HST", true, true, false, &VGAP32IO::OpenFarspanDatabase},
-    {"PDATA.HST", true, false, true, &VGAP32IO::OpenPlanets},
-    {"RACE.NM", true, false, false, &VGAP32IO::OpenRaceNames},
-    {"MESSPNT.TMP", true, true, false, nullptr},
-    {"MESS.TMP", true, true, false, nullptr},
-    {"FARSPAN.LOG", true, true, false, nullptr},
-};
+// The run's files as fsstatus lists them: every file the run opens or
+// writes, in the order it opens them.
+const std::vector<const RunFile*>& FilesOfTheGame() {
+    static const std::vector<const RunFile*> files = [] {
+        std::vector<const RunFile*> wanted;
+        for (const RunFile& f : kRunFiles)
+            if (f.kind != RunFileKind::EditorOnly) wanted.push_back(&f);
+        return wanted;
+    }();
+    return files;
+}
 
 std::string KindText(EntryKind kind) {
     switch (kind) {
@@ -65,18 +53,28 @@ std::string KindText(EntryKind kind) {
     }
 }
 
-FileFinding Find(const GameFiles& files, const Wanted& w) {
+FileFinding Find(const GameFiles& files, const RunFile& w) {
     FileFinding f;
     f.name = w.name;
     f.runWrites = w.runWrites;
-    f.inGameDirectory = w.inGame;
-    // RACE.NM: the game's own, else the one in the current directory.
-    if (f.name == "RACE.NM" && !files.Exists(f.name, Where::GameDirectory)) f.inGameDirectory = false;
+    f.inGameDirectory = w.where == Where::GameDirectory;
+    // RACE.NM: the game's own, else (only when the game truly has none) the
+    // one in the current directory.
+    bool inGame = true;
+    const FsError fallback =
+        w.fallback == Fallback::CurrentDirectory ? files.Exists(f.name, inGame, w.where) : FsError{};
+    if (!fallback && !inGame) f.inGameDirectory = false;
     const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
     f.lookedFor = files.DosName(f.name, where);
-    f.path = files.PathOf(f.name, where);
+    FsError lookUp = fallback ? fallback : files.Find(f.name, f.path, where);
     EntryInfo info;
-    files.System().Inspect(f.path, info);
+    if (!lookUp) lookUp = files.System().Inspect(f.path, info);
+    if (lookUp) {
+        // Neither there nor missing: the run stops on it as on an open that fails.
+        f.lookUpError = lookUp.dos;
+        f.kind = EntryKind::Other;
+        return f;
+    }
     f.link = info.kind == EntryKind::SymbolicLink;
     f.kind = f.link ? info.target : info.kind;
     // A link that leads nowhere is no file the run can use.
@@ -185,14 +183,21 @@ std::string PlanetNameOf(const GameStatus& s, int id) {
 void CheckFiles(GameStatus& s, const std::string& gamePath) {
     for (size_t i = 0; i < s.files.size(); ++i) {
         const FileFinding& f = s.files[i];
-        const Wanted& w = kFiles[i];
+        const RunFile& w = *FilesOfTheGame()[i];
         const std::string where = f.inGameDirectory ? "the game directory" : "the current directory";
+        if (f.lookUpError != 0) {
+            s.checks.push_back(
+                {true, f.name + " (" + f.path + ") cannot be looked up in " + where + " (error " +
+                           std::to_string(f.lookUpError) +
+                           "): the run stops on it; look again when the directory can be read"});
+            continue;
+        }
         if (f.kind == EntryKind::Missing) {
             if (f.name == "FSCONFIG.HST") {
                 s.checks.push_back({true, "FSCONFIG.HST is missing (" + f.path + "): run fsconfig " +
                                               (gamePath.empty() ? "" : "for this game ") +
                                               "to write the rules"});
-            } else if (w.needed) {
+            } else if (w.mustExist) {
                 s.checks.push_back({true, f.name + " is missing from " + where + " (" + f.path +
                                               "): copy the host's " + f.name + " there"});
             } else if (f.name == "FARSPAN.HST" || f.name == "ALIENSHP.HST") {
@@ -279,11 +284,11 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         s.checks.push_back({true, *s.stopReason});
         return s;
     }
-    for (const Wanted& w : kFiles) s.files.push_back(Find(files, w));
+    for (const RunFile* w : FilesOfTheGame()) s.files.push_back(Find(files, *w));
     CheckFiles(s, gamePath);
     for (const FileFinding& f : s.files) {
         const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
-        if (const auto clash = files.FileClash({{f.name, where}}))
+        if (const auto clash = files.FileClash({{f.name, where}}).clash)
             s.checks.push_back({true, f.name + " is there in more than one spelling (" +
                                           Listed(clash->paths) +
                                           "): remove or rename the one the game does not use"});
@@ -291,19 +296,31 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     const size_t fileChecks = s.checks.size();
     // Asked of the game itself, without taking the lock or touching the journal.
     LockState lock = LockState::Free;
-    GameLock::Query(request.fileSystem, files.PathOf(kLockFileName), lock);
+    std::string lockPath, journalPath;
+    if (!files.Find(kLockFileName, lockPath)) GameLock::Query(request.fileSystem, lockPath, lock);
     if (lock == LockState::Held)
         s.checks.push_back({true, std::string(LockText::kRunInProgress) +
                                       " Wait for it to end, then look again (the game is changing)."});
-    if (InterruptedRunAwaits(request.fileSystem, files.PathOf(kJournalFileName)))
+    if (!files.Find(kJournalFileName, journalPath) && InterruptedRunAwaits(request.fileSystem, journalPath))
         s.checks.push_back({false, RecoveryText::kAwaits});
+    // What the last run left: a turn not to process again, a run to take back.
+    if (const std::optional<LastRun> record = ReadLastRun(files)) {
+        if (HostFilesAsMarked(files, record->run))
+            s.checks.push_back({false, "This turn was processed already (" + record->run.time +
+                                           "): the next run changes nothing; farspan --again processes it "
+                                           "once more"});
+        if (record->canBeTakenBack && FirstChangedSince(files, *record).empty())
+            s.checks.push_back({false, "farspan --undo can take back the last run (" + record->run.time +
+                                           "): the game's files as they were before it"});
+    }
 
     // Errors of the access layer are the checks' business, not the screen's.
     CapturedLines ignored;
     VGAP32IO io(ignored, files);
     for (size_t i = 0; i < s.files.size(); ++i) {
-        if (kFiles[i].open != nullptr && s.files[i].kind == EntryKind::Regular)
-            (io.*kFiles[i].open)(s.files[i].inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory);
+        const RunFile& w = *FilesOfTheGame()[i];
+        if (w.open != nullptr && s.files[i].kind == EntryKind::Regular)
+            (io.*w.open)(s.files[i].inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory);
     }
 
     if (Usable(s, "FSCONFIG.HST")) {
@@ -409,11 +426,12 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     }
 
     if (Usable(s, "MESSPNT.TMP")) {
-        const MessageFiles messages = ReadMessageFiles(files);
-        if (messages.messages.size() > static_cast<size_t>(kMessageCountLimit)) {
+        // Only the count matters here: no text is read.
+        const MessageFiles messages = ReadMessageFiles(files, nullptr);
+        if (messages.listed > kMessageCountLimit) {
             s.checks.push_back(
-                {false, "MESSPNT.TMP lists " + std::to_string(messages.messages.size()) +
-                            " messages, more than " + std::to_string(kMessageCountLimit) +
+                {false, "MESSPNT.TMP lists " + std::to_string(messages.listed) + " messages, more than " +
+                            std::to_string(kMessageCountLimit) +
                             ": let the host deliver them (run the host) before the next turn"});
         }
     }

@@ -2,37 +2,93 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
+using Image = ReadOnlyOverlay::Image;
+
+// Cuts the image to length bytes.
+void CutTo(Image& image, int64_t length) {
+    image.length = length;
+    image.belowVisible = std::min(image.belowVisible, length);
+    auto run = image.written.lower_bound(length);
+    image.written.erase(run, image.written.end());
+    if (!image.written.empty()) {
+        auto& [at, bytes] = *image.written.rbegin();
+        if (at + static_cast<int64_t>(bytes.size()) > length) bytes.resize(static_cast<size_t>(length - at));
+    }
+}
+
+void Empty(Image& image) {
+    image.below.reset();
+    CutTo(image, 0);
+}
+
 class ImageHandle : public FileHandle {
   public:
-    explicit ImageHandle(std::shared_ptr<ReadOnlyOverlay::Image> image) : image_(std::move(image)) {}
+    explicit ImageHandle(std::shared_ptr<Image> image) : image_(std::move(image)) {}
 
     FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
         if (offset < 0) return {DosError::BadFileMode, "negative offset"};
         if (n == 0) return FsOk();
-        std::memset(buffer, 0, n);
-        const auto& bytes = image_->bytes;
-        const auto start = static_cast<size_t>(offset);
-        if (start < bytes.size())
-            std::memcpy(buffer, bytes.data() + start, std::min(n, bytes.size() - start));
+        auto* out = static_cast<uint8_t*>(buffer);
+        std::memset(out, 0, n);
+        const Image& image = *image_;
+        const int64_t end = offset + static_cast<int64_t>(n);
+        const int64_t fromBelow = std::min(end, image.belowVisible) - offset;
+        if (fromBelow > 0 && image.below) {
+            if (FsError e = image.below->ReadAt(offset, out, static_cast<size_t>(fromBelow))) return e;
+        }
+        // The written runs over [offset, end).
+        auto run = image.written.upper_bound(offset);
+        if (run != image.written.begin()) --run;
+        for (; run != image.written.end() && run->first < end; ++run) {
+            const int64_t from = std::max(offset, run->first);
+            const int64_t to = std::min(end, run->first + static_cast<int64_t>(run->second.size()));
+            if (from < to)
+                std::memcpy(out + (from - offset), run->second.data() + (from - run->first),
+                            static_cast<size_t>(to - from));
+        }
         return FsOk();
     }
     FsError WriteAt(int64_t offset, const void* buffer, size_t n) override {
         if (offset < 0) return {DosError::BadFileMode, "negative offset"};
-        auto& bytes = image_->bytes;
-        const auto start = static_cast<size_t>(offset);
-        if (bytes.size() < start + n) bytes.resize(start + n, 0);
-        if (n > 0) std::memcpy(bytes.data() + start, buffer, n);
+        Image& image = *image_;
+        const auto* in = static_cast<const uint8_t*>(buffer);
+        const int64_t end = offset + static_cast<int64_t>(n);
+        image.length = std::max(image.length, end);
+        if (n == 0) return FsOk();
+        // The runs this write overlaps or touches become one.
+        int64_t first = offset, last = end;
+        auto run = image.written.upper_bound(offset);
+        if (run != image.written.begin() &&
+            std::prev(run)->first + static_cast<int64_t>(std::prev(run)->second.size()) >= offset)
+            --run;
+        auto stop = run;
+        while (stop != image.written.end() && stop->first <= end) {
+            first = std::min(first, stop->first);
+            last = std::max(last, stop->first + static_cast<int64_t>(stop->second.size()));
+            ++stop;
+        }
+        std::vector<uint8_t> merged(static_cast<size_t>(last - first));
+        for (auto r = run; r != stop; ++r)
+            std::memcpy(merged.data() + (r->first - first), r->second.data(), r->second.size());
+        std::memcpy(merged.data() + (offset - first), in, n);
+        image.written.erase(run, stop);
+        image.written.emplace(first, std::move(merged));
         return FsOk();
     }
     FsError Size(int64_t& size) override {
-        size = static_cast<int64_t>(image_->bytes.size());
+        size = image_->length;
         return FsOk();
     }
     FsError Resize(int64_t length) override {
-        image_->bytes.resize(static_cast<size_t>(std::max<int64_t>(length, 0)), 0);
+        length = std::max<int64_t>(length, 0);
+        if (length < image_->length)
+            CutTo(*image_, length);
+        else
+            image_->length = length;
         return FsOk();
     }
     FsError Reserve(int64_t, int64_t) override { return FsOk(); }
@@ -44,7 +100,7 @@ class ImageHandle : public FileHandle {
     }
 
   private:
-    std::shared_ptr<ReadOnlyOverlay::Image> image_;
+    std::shared_ptr<Image> image_;
 };
 
 std::string DirectoryOf(const std::string& path, char separator) {
@@ -68,10 +124,8 @@ FsError ReadOnlyOverlay::ImageOf(const std::string& path, std::shared_ptr<Image>
         if (FsError error = below_.Open(path, OpenFor::Read, file)) return error;
         int64_t size = 0;
         if (FsError error = file->Size(size)) return error;
-        image->bytes.resize(static_cast<size_t>(size));
-        if (size > 0) {
-            if (FsError error = file->ReadAt(0, image->bytes.data(), image->bytes.size())) return error;
-        }
+        image->below = std::move(file);
+        image->belowVisible = image->length = size;
         image->exists = true;
     }
     images_[path] = image;
@@ -94,9 +148,9 @@ FsError ReadOnlyOverlay::Open(const std::string& path, OpenFor mode, std::unique
         if (directory.target != EntryKind::Directory)
             return {DosError::PathNotFound, "No such file or directory"};
         image->exists = true;
-        image->bytes.clear();
+        Empty(*image);
     }
-    if (mode == OpenFor::Truncate) image->bytes.clear();
+    if (mode == OpenFor::Truncate) Empty(*image);
     file = std::make_unique<ImageHandle>(image);
     return FsOk();
 }
@@ -109,7 +163,7 @@ FsError ReadOnlyOverlay::Inspect(const std::string& path, EntryInfo& info) {
     below_.Inspect(path, info);
     if (info.kind != EntryKind::SymbolicLink) info.kind = EntryKind::Regular;
     info.target = EntryKind::Regular;
-    info.size = static_cast<int64_t>(found->second->bytes.size());
+    info.size = found->second->length;
     return FsOk();
 }
 
@@ -134,7 +188,7 @@ FsError ReadOnlyOverlay::Rename(const std::string& from, const std::string& to) 
     auto moved = std::make_shared<Image>(*source);
     images_[to] = moved;
     source->exists = false;
-    source->bytes.clear();
+    Empty(*source);
     return FsOk();
 }
 
@@ -143,6 +197,6 @@ FsError ReadOnlyOverlay::Unlink(const std::string& path) {
     if (FsError error = ImageOf(path, image)) return error;
     if (!image->exists) return {DosError::FileNotFound, "No such file or directory"};
     image->exists = false;
-    image->bytes.clear();
+    Empty(*image);
     return FsOk();
 }

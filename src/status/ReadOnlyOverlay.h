@@ -1,9 +1,11 @@
 // A file system that reads through to another and keeps every change in
-// memory: a file opened for writing is read whole from below and changed only
-// in its copy here; new files, truncations, renames and removals live here
-// too. Nothing ever reaches the file system below, which is only opened for
+// memory: a file opened for writing is read from below where it is not
+// changed, and only the bytes written are held here (a huge file costs no
+// more than what is written to it); new files, truncations, renames and
+// removals live here too. Nothing ever reaches the file system below, which is only opened for
 // reading. A dry run of the turn processor on it leaves the game as it was.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,10 +33,15 @@ class ReadOnlyOverlay : public FileSystem {
         return below_.RootOf(name, length);
     }
 
-    // A file as the overlay has it.
+    // A file as the overlay has it: the file below up to belowVisible, the
+    // bytes written over it (runs that neither overlap nor touch, by
+    // offset), zeros elsewhere, length bytes in all.
     struct Image {
         bool exists = false;
-        std::vector<uint8_t> bytes;
+        std::shared_ptr<FileHandle> below;
+        int64_t belowVisible = 0;
+        int64_t length = 0;
+        std::map<int64_t, std::vector<uint8_t>> written;
     };
 
   private:

@@ -1,5 +1,6 @@
 #include "store/GameFiles.h"
 
+#include <cctype>
 #include <map>
 
 #include "platform/Path.h"
@@ -12,6 +13,7 @@ GameFiles::GameFiles(FileSystem& fs, std::string currentDirectory, std::string t
       gamePath_(std::move(gamePath)) {
     const PathLookup found = ResolveTyped(fs, currentDirectory_, typed_);
     directory_ = found.path;
+    directoryError_ = found.error;
     if (!found.clashing.empty()) {
         NameClash clash;
         clash.name = typed_;
@@ -23,42 +25,95 @@ GameFiles::GameFiles(FileSystem& fs, std::string currentDirectory, std::string t
 
 bool GameFiles::DirectoryExists() const {
     EntryInfo info;
-    return !fs_->Inspect(directory_, info) && info.target == EntryKind::Directory;
+    return directoryError_.ok() && !fs_->Inspect(directory_, info) && info.target == EntryKind::Directory;
 }
 
 std::string GameFiles::DosName(const std::string& name, Where where) const {
     return where == Where::GameDirectory ? gamePath_ + name : name;
 }
 
-std::string GameFiles::PathOf(const std::string& name, Where where) const {
+FsError GameFiles::Find(const std::string& name, std::string& path, Where where) const {
     const std::string& directory = DirectoryFor(where);
-    return JoinPath(directory, LookUpEntry(*fs_, directory, name, NameKind::Dos).entry);
+    const EntryLookup found = LookUpEntry(*fs_, directory, name, NameKind::Dos);
+    path = JoinPath(directory, found.entry);
+    return found.error;
 }
 
-bool GameFiles::Exists(const std::string& name, Where where) const {
+FsError GameFiles::Exists(const std::string& name, bool& exists, Where where) const {
+    exists = false;
+    std::string path;
+    if (FsError e = Find(name, path, where)) return e;
     EntryInfo info;
-    return !fs_->Inspect(PathOf(name, where), info) && info.kind != EntryKind::Missing;
+    if (FsError e = fs_->Inspect(path, info)) return e;
+    exists = info.kind != EntryKind::Missing;
+    return FsOk();
 }
 
 FsError GameFiles::Open(const std::string& name, OpenFor mode, std::unique_ptr<FileHandle>& file,
                         Where where) const {
-    return fs_->Open(PathOf(name, where), mode, file);
+    std::string path;
+    if (FsError e = Find(name, path, where)) return e;
+    return fs_->Open(path, mode, file);
 }
 
-std::optional<NameClash> GameFiles::FileClash(const std::vector<std::pair<std::string, Where>>& files) const {
+GameFiles::ClashCheck GameFiles::FileClash(const std::vector<std::pair<std::string, Where>>& files) const {
+    ClashCheck check;
     // Each directory is listed once for all its names.
     std::map<Where, std::vector<std::string>> listed;
     for (const auto& [name, where] : files) {
         const std::string& directory = DirectoryFor(where);
-        if (!listed.count(where) && fs_->List(directory, listed[where])) listed[where].clear();
+        if (!listed.count(where)) {
+            const FsError error = fs_->List(directory, listed[where]);
+            // A directory that is not there holds no entries.
+            if (error.dos == DosError::PathNotFound || error.dos == DosError::FileNotFound) {
+                listed[where].clear();
+            } else if (error) {
+                check.error = error;
+                check.name = name;
+                check.where = where;
+                return check;
+            }
+        }
         const EntryLookup found = MatchAmong(listed[where], name);
         if (found.clashing.empty()) continue;
         NameClash clash;
         clash.name = name;
         for (const std::string& entry : found.clashing) clash.paths.push_back(JoinPath(directory, entry));
-        return clash;
+        check.clash = clash;
+        return check;
     }
-    return std::nullopt;
+    return check;
+}
+
+namespace {
+
+// The first word of a line: the host splits its lines at blanks and tabs.
+std::string FirstWord(const std::string& line) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) return "";
+    const size_t end = line.find_first_of(" \t", start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Where a word's directory ends: after its last backslash, slash or drive colon.
+size_t FileNameStart(const std::string& word) {
+    const size_t at = word.find_last_of("\\/:");
+    return at == std::string::npos ? 0 : at + 1;
+}
+
+}  // namespace
+
+bool StartsFarspan(const std::string& line) {
+    const std::string word = FirstWord(line);
+    std::string name = word.substr(FileNameStart(word));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name == "FARSPAN.EXE" || name == "FARSPAN";
+}
+
+std::string FarspanLineFrom(const std::string& line, const std::string& pathText) {
+    const std::string word = FirstWord(line);
+    const std::string program = FileNameStart(word) > 0 ? word : "FARSPAN.EXE";
+    return program + " " + pathText;
 }
 
 bool CanBeCarriedOnTheHostLine(const std::string& path) {

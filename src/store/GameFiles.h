@@ -6,7 +6,9 @@
 // typed (the exact spelling first, then the one entry differing in case); a
 // file is found by its DOS name, whatever the case on disk. Names that match
 // several entries are clashes, which the programs check before they change
-// anything.
+// anything. A look-up lists the directory: when that listing (or a look at
+// the entry) fails, the name is neither found nor missing, and the error is
+// handed back as the error it is; only a name no entry matches is missing.
 #pragma once
 #include <memory>
 #include <optional>
@@ -35,13 +37,24 @@ class GameFiles {
     // where relative names start.
     GameFiles(FileSystem& fs, std::string currentDirectory, std::string typed, std::string gamePath);
 
+    // The same game directory, as resolved here, through another file system
+    // (a transaction over this one): nothing is looked up again.
+    GameFiles Through(FileSystem& fs) const {
+        GameFiles through = *this;
+        through.fs_ = &fs;
+        return through;
+    }
+
     FileSystem& System() const { return *fs_; }
     const std::string& Typed() const { return typed_; }
     const std::string& GamePath() const { return gamePath_; }
     const std::string& CurrentDirectory() const { return currentDirectory_; }
     // The native path of the game directory.
     const std::string& Directory() const { return directory_; }
+    // False too when the directory could not be looked up.
     bool DirectoryExists() const;
+    // The error of looking the typed directory up, component by component.
+    const FsError& DirectoryError() const { return directoryError_; }
     // A component of the typed directory that matches several entries and
     // none exactly (the directory then stands for none of them).
     const std::optional<NameClash>& DirectoryClash() const { return directoryClash_; }
@@ -49,16 +62,26 @@ class GameFiles {
     // The name for log lines: GamePath + name in the game directory, the name
     // alone in the current directory.
     std::string DosName(const std::string& name, Where where = Where::GameDirectory) const;
-    // The native path of the file (a missing file keeps its name as written).
-    std::string PathOf(const std::string& name, Where where = Where::GameDirectory) const;
-    // True when a directory search finds an entry of that name (any kind).
-    bool Exists(const std::string& name, Where where = Where::GameDirectory) const;
+    // The native path of the file (a missing file keeps its name as written),
+    // or the error of looking it up.
+    FsError Find(const std::string& name, std::string& path, Where where = Where::GameDirectory) const;
+    // Whether a directory search finds an entry of that name (any kind), or
+    // the error of the search.
+    FsError Exists(const std::string& name, bool& exists, Where where = Where::GameDirectory) const;
+    // Opens the file found by its DOS name; a failed look-up is the open's error.
     FsError Open(const std::string& name, OpenFor mode, std::unique_ptr<FileHandle>& file,
                  Where where = Where::GameDirectory) const;
 
     // The first of the files that exists in two or more spellings in its
-    // directory: one DOS file with several contents.
-    std::optional<NameClash> FileClash(const std::vector<std::pair<std::string, Where>>& files) const;
+    // directory: one DOS file with several contents; or the first directory
+    // that could not be listed (error, and the first name looked for there).
+    struct ClashCheck {
+        std::optional<NameClash> clash;
+        FsError error;
+        std::string name;
+        Where where = Where::GameDirectory;
+    };
+    ClashCheck FileClash(const std::vector<std::pair<std::string, Where>>& files) const;
 
   private:
     const std::string& DirectoryFor(Where where) const {
@@ -72,7 +95,18 @@ class GameFiles {
     std::string gamePath_;
     std::string directory_;
     std::optional<NameClash> directoryClash_;
+    FsError directoryError_;
 };
+
+// Whether a line of the host's AUXHOST2.INI starts farspan: its first word
+// names FARSPAN.EXE or FARSPAN, in any directory and any case
+// ("farspan", "c:\vgap\FARSPAN.EXE", "/usr/local/bin/farspan.exe").
+bool StartsFarspan(const std::string& line);
+
+// The line that starts farspan for the game directory pathText, made from
+// the line that did: a first word with a directory is kept as the host wrote
+// it, any other becomes "FARSPAN.EXE"; the argument is pathText.
+std::string FarspanLineFrom(const std::string& line, const std::string& pathText);
 
 // Whether the host's AUXHOST2.INI line "FARSPAN.EXE <path>" can carry the
 // path: the host splits that line at blanks, so a path with a blank or a tab

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr char kListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '1'};
+// The same list, of an undo.
+constexpr char kUndoListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'U', '0', '1'};
 constexpr char kCommitMagic[8] = {'F', 'S', 'C', 'O', 'M', 'M', 'I', 'T'};
 constexpr size_t kCommitSize = 8 + 8 + 8;
 // Equal runs shorter than this between two changes are written again rather
@@ -87,7 +89,9 @@ class Reader {
 bool DecodeList(const std::vector<uint8_t>& bytes, Journal& journal, size_t& listEnd) {
     Reader r(bytes, bytes.size());
     char magic[8];
-    if (!r.Bytes(magic, 8) || std::memcmp(magic, kListMagic, 8) != 0) return false;
+    if (!r.Bytes(magic, 8)) return false;
+    journal.undo = std::memcmp(magic, kUndoListMagic, 8) == 0;
+    if (!journal.undo && std::memcmp(magic, kListMagic, 8) != 0) return false;
     uint32_t count = 0;
     if (!r.U32(count)) return false;
     journal.files.clear();
@@ -191,7 +195,7 @@ void DigestOutsideRanges(StreamDigest& digest, const uint8_t* bytes, int64_t fro
 
 std::vector<uint8_t> EncodeJournalList(const Journal& journal) {
     Writer w;
-    w.Bytes(kListMagic, 8);
+    w.Bytes(journal.undo ? kUndoListMagic : kListMagic, 8);
     w.U32(static_cast<uint32_t>(journal.files.size()));
     for (const JournalFile& file : journal.files) {
         w.U32(static_cast<uint32_t>(file.path.size()));
@@ -270,16 +274,6 @@ void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, 
         file.ranges.push_back(std::move(range));
         p = end;
     }
-}
-
-void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before,
-                    const std::vector<uint8_t>& after) {
-    file.beforeLength = static_cast<int64_t>(before.size());
-    file.afterLength = static_cast<int64_t>(after.size());
-    file.ranges.clear();
-    AddChangedRanges(file, 0, before.data(), before.size(), after.data(), after.size());
-    file.untouchedDigest = DigestOutside(before, file.beforeLength, file.ranges);
-    file.keptDigest = DigestOutside(before, std::min(file.beforeLength, file.afterLength), file.ranges);
 }
 
 bool IsOnTheWay(const JournalFile& file, bool exists, const std::vector<uint8_t>& present) {

@@ -32,6 +32,7 @@ struct JournalFile {
 
 struct Journal {
     std::vector<JournalFile> files;
+    bool undo = false;  // the journal of an undo (farspan --undo), not of a run
 };
 
 enum class JournalState {
@@ -65,10 +66,6 @@ std::vector<uint8_t> EncodeJournalList(const Journal& journal);
 std::vector<uint8_t> EncodeCommitRecord(const std::vector<uint8_t>& list);
 JournalState DecodeJournal(const std::vector<uint8_t>& bytes, Journal& journal);
 
-// Fills a file's digests and ranges from its image before the run (the file's
-// first beforeLength bytes) and after it (afterLength bytes). Runs of equal
-// bytes are left out of the ranges; close runs are joined.
-void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after);
 // Adds the ranges of one stretch of a file, [offset, offset + afterN): after
 // holds the run's bytes there and before the first beforeN bytes found there
 // (fewer where the old file ends: file.beforeLength must be set). The

@@ -5,8 +5,13 @@
 
 std::string ReaderNotice(const GameFiles& game) {
     LockState state = LockState::Free;
-    if (!GameLock::Query(game.System(), game.PathOf(kLockFileName), state) && state == LockState::Held)
+    std::string lock, journal;
+    // A name that cannot be looked up gives no notice; the reader's own
+    // look-ups meet the error.
+    if (!game.Find(kLockFileName, lock) && !GameLock::Query(game.System(), lock, state) &&
+        state == LockState::Held)
         return LockText::kRunInProgress;
-    if (InterruptedRunAwaits(game.System(), game.PathOf(kJournalFileName))) return RecoveryText::kAwaits;
+    if (!game.Find(kJournalFileName, journal) && InterruptedRunAwaits(game.System(), journal))
+        return RecoveryText::kAwaits;
     return "";
 }

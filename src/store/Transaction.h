@@ -52,6 +52,9 @@ class Transaction : public FileSystem {
     // undoes the run (a signal that arrived before the commit point).
     void SetCommitGate(std::function<bool()> gate) { gate_ = std::move(gate); }
 
+    // The journal says the changes are an undo's, for recovery's lines.
+    void MarkAsUndo() { undo_ = true; }
+
     // Writes the journal, commits and applies it: every file is complete, and
     // the journal stays until Close, so that a program that dies before it has
     // said so is found completed by the next start, not run again.
@@ -62,10 +65,11 @@ class Transaction : public FileSystem {
     // Drops every change and removes the journal: the files are as before.
     FsError Abandon();
 
+    // The native paths of the files written, created or removed so far.
+    std::vector<std::string> WrittenPaths() const;
+
     // Syncs made so far (files and directories), for the benchmark.
     int Syncs() const { return syncs_; }
-    // Bytes written to the journal so far.
-    int64_t JournalBytes() const { return journalBytes_; }
 
     // FileSystem. Open, Inspect and List answer as if every change so far
     // were made. An existing file opened to write (Truncate too) must open for reading and writing now, and
@@ -103,9 +107,9 @@ class Transaction : public FileSystem {
     bool createdOrRemoved_ = false;         // and before, when the commit created or removed files
     std::function<bool()> gate_;
     int syncs_ = 0;
-    int64_t journalBytes_ = 0;
     bool begun_ = false;
     bool finished_ = false;
+    bool undo_ = false;
 };
 
 // The plain upper-case name of a native path's last component, as the log

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExitStatus.h"
 #include "tui/Form.h"
 #include "tui/MessageBox.h"
 #include "tui/Screen.h"
@@ -25,8 +26,8 @@ class Application {
     explicit Application(Screen& screen, int minimumWidth = 80, int minimumHeight = 24);
 
     // Exit statuses of the ends the user did not choose through a form.
-    static constexpr int kHangupStatus = 129;     // the terminal went away
-    static constexpr int kInterruptStatus = 130;  // Ctrl+C
+    static constexpr int kHangupStatus = kStatusHangup;          // the terminal went away
+    static constexpr int kInterruptStatus = kStatusInterrupted;  // Ctrl+C
 
     // Waits for a screen of the minimum size, loads the start form, shows it
     // when its Load did not, and dispatches events until End.

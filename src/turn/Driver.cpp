@@ -5,8 +5,10 @@
 
 #include "core/Abort.h"
 #include "core/NumberText.h"
+#include "hostio/RunFiles.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "store/LastRun.h"
 #include "store/Recovery.h"
 
 namespace {
@@ -20,51 +22,42 @@ void PrintBanner(Run& run) {
     run.LogLine(" ");
 }
 
+// A file the run could not open or look up: its error line, then the
+// open-failure block.
+[[noreturn]] void StopAtOpening(Run& run, const std::string& name, Where where, const FsError& error) {
+    run.log.Report(FileFailure{FileFailure::Access::Opening, name, error.dos});
+    AbortOnOpenFailure(run.log, run.files.DosName(name, where));
+}
+
 // The message files, when present, must open for reading and writing before
 // the run changes anything; missing ones are created with the first message.
+// A look-up that fails stops the run as an open that fails, never reads as a
+// missing file.
 void CheckMessageFiles(Run& run) {
-    const std::pair<const char*, std::unique_ptr<FileHandle>*> files[] = {
-        {"MESSPNT.TMP", &run.MessagePointerFile},
-        {"MESS.TMP", &run.MessageTextFile},
-    };
-    for (const auto& [name, handle] : files) {
-        if (!run.files.Exists(name)) continue;
-        const FsError error = run.files.Open(name, OpenFor::ReadWrite, *handle);
-        if (!error) continue;
-        run.log.Report(FileFailure{FileFailure::Access::Opening, name, error.dos});
-        AbortOnOpenFailure(run.log, run.files.DosName(name));
+    for (const RunFile& file : kRunFiles) {
+        if (file.kind != RunFileKind::Message) continue;
+        bool present = false;
+        if (const FsError error = run.files.Exists(file.name, present, file.where))
+            StopAtOpening(run, file.name, file.where, error);
+        if (!present) continue;
+        std::unique_ptr<FileHandle>& handle =
+            std::string(file.name) == "MESSPNT.TMP" ? run.MessagePointerFile : run.MessageTextFile;
+        const FsError error = run.files.Open(file.name, OpenFor::ReadWrite, handle, file.where);
+        if (error) StopAtOpening(run, file.name, file.where, error);
     }
 }
 
-// Opens every file of the run in the fixed order; the first that fails ends
-// the run before any change, and nothing has been created.
+// Opens every file of the run in the table's order; the first that fails
+// ends the run before any change, and nothing has been created. A file whose
+// fallback finds it nowhere (RACE.NM: blank adjectives) is not opened.
 void OpenFiles(Run& run) {
-    VGAP32IO& io = run.io;
-    struct Step {
-        const char* name;
-        Where where;
-        bool (VGAP32IO::*open)(Where);
-    };
-    constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
-    // RACE.NM found in neither place reads as blank adjectives.
-    const Where raceNames = run.files.Exists("RACE.NM", game) ? game : current;
-    const bool raceNamesFound = run.files.Exists("RACE.NM", raceNames);
-    const Step steps[] = {
-        {"SHIP.HST", game, &VGAP32IO::OpenShips},
-        {"UFO.HST", game, &VGAP32IO::OpenUfos},
-        {"XYPLAN.DAT", game, &VGAP32IO::OpenPlanetXy},
-        {"PLANET.NM", current, &VGAP32IO::OpenPlanetNames},
-        {"HULLSPEC.DAT", current, &VGAP32IO::OpenHulls},
-        {"SHIPXY.HST", game, &VGAP32IO::OpenShipXy},
-        {"ALIENSHP.HST", game, &VGAP32IO::OpenAlienDatabase},
-        {"FARSPAN.HST", game, &VGAP32IO::OpenFarspanDatabase},
-        {"PDATA.HST", game, &VGAP32IO::OpenPlanets},
-        {"RACE.NM", raceNames, &VGAP32IO::OpenRaceNames},
-    };
-    for (const Step& step : steps) {
-        if (step.open == &VGAP32IO::OpenRaceNames && !raceNamesFound) continue;
-        if (!(io.*step.open)(step.where))
-            AbortOnOpenFailure(run.log, run.files.DosName(step.name, step.where));
+    for (const RunFile& file : kRunFiles) {
+        if (file.kind != RunFileKind::Record) continue;
+        std::optional<Where> where;
+        if (const FsError error = WhereFound(run.files, file, where))
+            StopAtOpening(run, file.name, where.value_or(file.where), error);
+        if (!where) continue;
+        if (!(run.io.*file.open)(*where)) AbortOnOpenFailure(run.log, run.files.DosName(file.name, *where));
     }
     CheckMessageFiles(run);
 }
@@ -102,21 +95,6 @@ RunStop FileClashStop(const NameClash& clash) {
                          clash, "Remove or rename the one the game does not use.");
 }
 
-// Every file of the game directory and of the current directory the run
-// looks up or may create, by its DOS name.
-std::vector<std::pair<std::string, Where>> FilesOfTheRun(const GameFiles& files) {
-    constexpr Where game = Where::GameDirectory, current = Where::CurrentDirectory;
-    std::vector<std::pair<std::string, Where>> names = {
-        {"FSCONFIG.HST", game},    {"SHIP.HST", game},     {"UFO.HST", game},     {"XYPLAN.DAT", game},
-        {"SHIPXY.HST", game},      {"ALIENSHP.HST", game}, {"FARSPAN.HST", game}, {"PDATA.HST", game},
-        {"RACE.NM", game},         {"MESSPNT.TMP", game},  {"MESS.TMP", game},    {"PLANET.NM", current},
-        {"HULLSPEC.DAT", current},
-    };
-    // The current directory's RACE.NM counts only when the game has none.
-    if (!files.Exists("RACE.NM", game)) names.emplace_back("RACE.NM", current);
-    return names;
-}
-
 void ApplyPhases(Run& run, const std::vector<Phase>& phases) {
     for (const Phase& phase : phases) {
         StopIfSignalled(run);
@@ -140,8 +118,10 @@ void FileErrorLine(Run& run, const std::string& fileName, bool writing, const Fs
 // What the start does with an interrupted run; returns the status to end
 // with, or -1 to go on with the turn.
 int Recover(Run& run) {
-    const RecoveryResult result =
-        RecoverInterruptedRun(run.direct.System(), run.direct.PathOf(kJournalFileName));
+    std::string journal;
+    if (const FsError error = run.direct.Find(kJournalFileName, journal))
+        StopAtOpening(run, kJournalFileName, Where::GameDirectory, error);
+    const RecoveryResult result = RecoverInterruptedRun(run.direct.System(), journal);
     if (result.outcome == RecoveryResult::Outcome::Failed)
         FileErrorLine(run, result.fileName, result.writing, result.error);
     run.Report(RecoveryEvent{result});
@@ -158,9 +138,109 @@ int Recover(Run& run) {
     return -1;
 }
 
+// The line of a turn the last run processed already, when the host's files
+// are exactly as that run left them; empty otherwise.
+std::string ProcessedAlready(const GameFiles& files) {
+    const std::optional<LastRun> record = ReadLastRun(files);
+    if (!record || !HostFilesAsMarked(files, record->run)) return "";
+    return LastRunText::kProcessedAlready + record->run.time + LastRunText::kProcessedAlreadyEnd;
+}
+
+// FARSPAN.LST of this run, written into the run's transaction just before
+// its commit: it commits with the files it describes.
+// before: the game as it stands, through the run's read cache.
+void RecordLastRun(Run& run, const GameFiles& before) {
+    if (!run.env.transaction) return;
+    LastRun record;
+    std::string failed;
+    if (const FsError e =
+            DescribeRun(run.files, before, run.transaction.WrittenPaths(), run.env.runTime, record, failed)) {
+        FileErrorLine(run, failed, false, e);
+        throw RunFailed{};
+    }
+    const std::vector<uint8_t> bytes = EncodeLastRun(record);
+    std::unique_ptr<FileHandle> file;
+    FsError e = run.files.Open(kLastRunFileName, OpenFor::Truncate, file);
+    if (!e) e = file->WriteAt(0, bytes.data(), bytes.size());
+    if (e) {
+        FileErrorLine(run, kLastRunFileName, true, e);
+        throw RunFailed{};
+    }
+}
+
+void ConsoleFileError(TurnLog& console, const std::string& fileName, bool writing, const FsError& error) {
+    if (!error) return;
+    console.Report(FileFailure{writing ? FileFailure::Access::Writing : FileFailure::Access::Reading,
+                               fileName, error.dos});
+}
+
+// An open of the lock or the journal that failed, with its abort block.
+int CannotOpen(TurnLog& console, const GameFiles& files, const char* name, const FsError& error) {
+    console.Report(FileFailure{FileFailure::Access::Opening, name, error.dos});
+    console.Report(RunStop{StopKind::CannotOpen, {"Unable to open '" + files.DosName(name) + "'"}, name});
+    return kStatusStoppedBeforeAnyChange;
+}
+
+// --undo: the last run taken back in one transaction, when every file it
+// wrote is as it left it. Refusals reach the console alone and leave the log;
+// a done undo is the new log's one line.
+int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
+    if (locked) return CannotOpen(console, run.direct, kLockFileName, locked);
+    const RecoveryResult recovered =
+        RecoverInterruptedRun(run.direct.System(), run.direct.PathOf(kJournalFileName));
+    if (recovered.outcome == RecoveryResult::Outcome::Failed)
+        ConsoleFileError(console, recovered.fileName, recovered.writing, recovered.error);
+    console.Report(RecoveryEvent{recovered});
+    if (recovered.outcome == RecoveryResult::Outcome::FilesChanged ||
+        recovered.outcome == RecoveryResult::Outcome::Failed)
+        return kStatusJournalKept;
+
+    const std::optional<LastRun> record = ReadLastRun(run.direct);
+    if (!record || !record->canBeTakenBack) {
+        console.Line(LastRunText::kNoRun);
+        return kStatusStoppedBeforeAnyChange;
+    }
+    const std::string changed = FirstChangedSince(run.direct, *record);
+    if (!changed.empty()) {
+        console.Line(LastRunText::kCannotTakeBack + changed + LastRunText::kCannotTakeBackEnd);
+        return kStatusStoppedBeforeAnyChange;
+    }
+    if (const FsError e = run.transaction.Begin())
+        return CannotOpen(console, run.direct, kJournalFileName, e);
+    run.transaction.MarkAsUndo();
+    std::string failed;
+    if (const FsError e = TakeBack(run.files, *record, failed)) {
+        run.transaction.Abandon();
+        ConsoleFileError(console, failed, true, e);
+        console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
+        return kStatusUndone;
+    }
+    run.transaction.SetCommitGate([] { return StopSignalReceived() == 0; });
+    const CommitResult committed = run.transaction.Commit();
+    if (committed.outcome == CommitResult::Outcome::Undone) {
+        if (!committed.error && StopSignalReceived() != 0) console.Line(StopSignalLine(StopSignalReceived()));
+        ConsoleFileError(console, committed.fileName, committed.writing, committed.error);
+        console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
+        return kStatusUndone;
+    }
+    if (committed.outcome == CommitResult::Outcome::Interrupted) {
+        ConsoleFileError(console, committed.fileName, committed.writing, committed.error);
+        console.Report(RunStop{StopKind::CommitUnfinished, {LastRunText::kUndoCompletedNextStart}});
+        return kStatusJournalKept;
+    }
+    run.transaction.Close();
+    // The log says what became of the run it told of; a log that cannot be
+    // written leaves the console's line alone.
+    run.log.Open(run.direct);
+    run.LogLine(LastRunText::kTookBack + record->run.time + LastRunText::kTookBackEnd);
+    run.log.Close();
+    return kStatusCompleted;
+}
+
 }  // namespace
 
-int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases) {
+int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases,
+                TurnMode mode) {
     Run run(env, TurnGameFiles(env, gameArgument));
 
     // A name that stands for several entries leaves no log to write to.
@@ -169,8 +249,9 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         console.Report(DirectoryClashStop(*clash));
         return kStatusStoppedBeforeAnyChange;
     }
-    if (const auto clash = run.files.FileClash({{"FARSPAN.LOG", Where::GameDirectory}})) {
-        console.Report(FileClashStop(*clash));
+    const GameFiles::ClashCheck logClash = run.files.FileClash({{"FARSPAN.LOG", Where::GameDirectory}});
+    if (logClash.clash) {
+        console.Report(FileClashStop(*logClash.clash));
         return kStatusStoppedBeforeAnyChange;
     }
 
@@ -182,10 +263,15 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
             StopKind::NoLog,
             {"    Could not open the LOG file.  Aborting program.", "    Path being processed: " + logName},
             logName});
-        if (env.errorLine)
-            env.errorLine("farspan: cannot open " + run.direct.PathOf("FARSPAN.LOG") + ": " + why.system);
+        if (env.errorLine) {
+            // The path as far as it could be looked up; the rest as typed.
+            std::string tried;
+            run.direct.Find("FARSPAN.LOG", tried);
+            env.errorLine("farspan: cannot open " + tried + ": " + why.system);
+        }
         return kStatusStoppedBeforeAnyChange;
     };
+    // A game directory or log that cannot be looked up: no log either.
     if (!run.direct.DirectoryExists()) {
         // Opened for reading, which creates nothing, only to learn why the
         // directory is not there (missing, or a file in its place).
@@ -194,11 +280,29 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         if (!why) why = {DosError::PathNotFound, "Not a directory"};
         return noLog(why);
     }
+    if (logClash.error) return noLog(logClash.error);
     // One run at a time: a refused run must not cut the running run's log.
-    const FsError locked = run.lock.Take(run.direct.System(), run.direct.PathOf(kLockFileName));
+    std::string lockPath;
+    FsError locked = run.direct.Find(kLockFileName, lockPath);
+    if (!locked) locked = run.lock.Take(run.direct.System(), lockPath);
     if (locked.dos == DosError::FileAlreadyOpen) {
         console.Report(RunStop{StopKind::GameLocked, {LockText::kRefused}, kLockFileName});
         return kStatusGameLocked;
+    }
+    if (mode == TurnMode::Undo) return UndoLastRun(run, console, locked);
+    // The game's files as they stand, read through the run's cache: what the
+    // guard reads, the run finds read.
+    const GameFiles cached(run.cache, run.direct.CurrentDirectory(), run.direct.Typed(),
+                           run.direct.GamePath());
+    // A turn the last run processed, the host not run since: nothing to do,
+    // and the log keeps that run's report.
+    const bool interrupted = InterruptedRunAwaits(run.direct.System(), run.direct.PathOf(kJournalFileName));
+    if (mode == TurnMode::Process && !locked && !interrupted) {
+        const std::string line = ProcessedAlready(cached);
+        if (!line.empty()) {
+            console.Line(line);
+            return kStatusCompleted;
+        }
     }
     if (const FsError opened = run.log.Open(run.direct)) return noLog(opened);
 
@@ -213,10 +317,22 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         }
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
-        run.LogLine("");
-        if (const auto clash = run.files.FileClash(FilesOfTheRun(run.files))) {
-            FatalAbort(run.log, FileClashStop(*clash));
+        // A run or an undo undone by recovery may leave the last run's files.
+        if (mode == TurnMode::Process && interrupted) {
+            const std::string line = ProcessedAlready(cached);
+            if (!line.empty()) {
+                run.LogLine(line);
+                return kStatusCompleted;
+            }
         }
+        run.LogLine("");
+        std::vector<std::pair<std::string, Where>> names;
+        const RunFile* failed = nullptr;
+        if (const FsError error = FilesOfTheRun(run.files, names, failed))
+            StopAtOpening(run, failed->name, failed->where, error);
+        const GameFiles::ClashCheck clashes = run.files.FileClash(names);
+        if (clashes.error) StopAtOpening(run, clashes.name, clashes.where, clashes.error);
+        if (clashes.clash) FatalAbort(run.log, FileClashStop(*clashes.clash));
 
         StopIfSignalled(run);
         run.LogLine("Reading configuration file");
@@ -224,13 +340,16 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Verifying configuration file");
         VerifyFarspanConfig(run.log, run.config);
 
-        if (const FsError e = run.transaction.Begin()) {
+        // A journal whose name could not be looked up is never begun.
+        if (const FsError e = run.journalLookUp ? run.journalLookUp : run.transaction.Begin()) {
             run.log.Report(FileFailure{FileFailure::Access::Opening, kJournalFileName, e.dos});
             AbortOnOpenFailure(run.log, run.direct.DosName(kJournalFileName));
         }
         OpenFiles(run);
         ApplyPhases(run, phases);
         run.io.CloseAll();
+        StopIfSignalled(run);
+        RecordLastRun(run, cached);
 
         // The last look at the stop signals: from the commit point on, a
         // signal waits until the commit is done, and the run then ends as

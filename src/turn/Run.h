@@ -33,6 +33,9 @@ struct Environment {
     bool transaction = true;
     // Told every event of the run (fsstatus's preview); may be null.
     TurnListener* listener = nullptr;
+    // When the run runs, as FARSPAN.LST keeps it and the texts show it
+    // ("2026-12-21 12:34:56"): the program's clock, or a test's.
+    std::string runTime{};
     // One line on standard error: what the run's own console lines cannot
     // say, such as why FARSPAN.LOG could not be opened. Null: not shown.
     std::function<void(const std::string&)> errorLine = nullptr;
@@ -84,6 +87,7 @@ struct Run {
     // the journal, which are no part of the run's transaction.
     const GameFiles direct;
     GameLock lock;
+    FsError journalLookUp;  // the journal's name could not be looked up
     // The run's record files, each read once at its open.
     ReadCache cache;
     // Every change of the run, kept until the commit at its end.
@@ -108,6 +112,9 @@ struct Run {
     // MESSPNT.TMP and MESS.TMP, opened at the first message sent.
     std::unique_ptr<FileHandle> MessagePointerFile;
     std::unique_ptr<FileHandle> MessageTextFile;
+    // Whether this run has looked for pointers that list text past the end
+    // of MESS.TMP (at its first message).
+    bool MessageEndChecked = false;
 
     void LogLine(const std::string& text) { log.Line(text); }
     void Report(const TurnEvent& event) { log.Report(event); }

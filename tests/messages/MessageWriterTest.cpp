@@ -108,12 +108,12 @@ TEST(MessageWriter, RecipientsOutsidePlayersTouchNothing) {
 
 TEST(MessageWriter, DamagedPointerFilesNeverCostTheHostsMessages) {
     // A negative count counts as no message: ours is number 1, its text at the
-    // end of MESS.TMP. A count listing more records than the file holds gives
-    // no usable start: again the end of MESS.TMP.
+    // end of MESS.TMP. A count listing more records than the file holds, or a
+    // last message listed past the end of MESS.TMP: again the end of MESS.TMP.
     struct In {
         std::vector<uint8_t> pnt;
     };
-    const In cases[] = {{{0xFF, 0xFF}}, {{5, 0, 1, 0, 1, 0, 0, 0, 4, 0}}};
+    const In cases[] = {{{0xFF, 0xFF}}, {{5, 0, 1, 0, 1, 0, 0, 0, 4, 0}}, {{1, 0, 1, 0, 20, 0, 0, 0, 40, 0}}};
     for (const auto& c : cases) {
         MessageFiles f;
         GameDir::WriteBytes(f.pnt, c.pnt);

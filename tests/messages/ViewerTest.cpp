@@ -30,8 +30,21 @@ std::string Count(int n) {
     return std::string{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF)};
 }
 
-MessageFiles Read(const GameDir& g) {
-    return ReadMessageFiles(g.Files());
+// What the viewer hands out, gathered: every message and the problems.
+struct Gathered {
+    bool pointersFound = false;
+    std::vector<StoredMessage> messages;
+    std::vector<std::string> problems;
+};
+
+Gathered Read(const GameDir& g) {
+    Gathered shown;
+    const MessageFiles files =
+        ReadMessageFiles(g.Files(), [&](const StoredMessage& m) { shown.messages.push_back(m); });
+    EXPECT_EQ(files.listed, static_cast<int>(shown.messages.size()));
+    shown.pointersFound = files.pointersFound;
+    shown.problems = files.problems;
+    return shown;
 }
 
 }  // namespace
@@ -47,7 +60,7 @@ TEST(Viewer, ShowsAPairMadeByOurWriter) {
     AppendMessage(g.InGame("MESSPNT.TMP"), g.InGame("MESS.TMP"), 7, "a0", 104,
                   JoinLines({kMessageBanner, "", "Ship ID# 12 has used"}, true));
 
-    const MessageFiles files = Read(g);
+    const Gathered files = Read(g);
     EXPECT_TRUE(files.pointersFound);
     EXPECT_TRUE(files.problems.empty());
     ASSERT_EQ(files.messages.size(), 2u);
@@ -73,7 +86,7 @@ TEST(Viewer, ShowsAHostMessageMadeByHandAndOursAfterIt) {
     AppendMessage(g.InGame("MESSPNT.TMP"), g.InGame("MESS.TMP"), 2, "a0", 101,
                   JoinLines({kMessageBanner, "", "Configuration Message"}, true));
 
-    const MessageFiles files = Read(g);
+    const Gathered files = Read(g);
     EXPECT_TRUE(files.problems.empty());
     ASSERT_EQ(files.messages.size(), 2u);
     EXPECT_EQ(files.messages[0].text, host);
@@ -88,7 +101,8 @@ TEST(Viewer, ShowsAHostMessageMadeByHandAndOursAfterIt) {
 
 TEST(Viewer, ReportsWhatThePointerFileListsBeyondTheFiles) {
     // Damaged pointer files: each case gives the messages still shown (number,
-    // complete or not, text) and the one problem reported.
+    // complete or not, text) and the problems reported; text listed past the
+    // end of MESS.TMP is named once more as where the next run's messages go.
     struct Damaged {
         std::string pointers;
         std::string texts;  // decoded; stored encoded
@@ -96,58 +110,66 @@ TEST(Viewer, ReportsWhatThePointerFileListsBeyondTheFiles) {
     struct Shown {
         std::vector<std::string> texts;
         std::vector<bool> complete;
-        std::string problem;
+        std::vector<std::string> problems;
     };
     const std::vector<TestCase<Damaged, Shown>> cases = {
         // The count says 3, only one pointer record follows.
         {{Count(3) + Pointer(1, 1, 2), "hi"},
          {{"hi"},
           {true},
-          "MESSPNT.TMP lists 3 messages but holds pointers for 1 only; the missing 2 cannot be shown."}},
+          {"MESSPNT.TMP lists 3 messages but holds pointers for 1 only; the missing 2 cannot be shown."}}},
         // The second text runs past the end of MESS.TMP.
         {{Count(2) + Pointer(1, 1, 2) + Pointer(4, 3, 10), "hiabc"},
          {{"hi", "abc"},
           {true, false},
-          "Message 2 reaches byte 12 but MESS.TMP holds 5 bytes; only its start is shown."}},
+          {"Message 2 reaches byte 12 but MESS.TMP holds 5 bytes; only its start is shown.",
+           "MESSPNT.TMP lists more than MESS.TMP holds (5 bytes): the next run puts new messages at the end "
+           "of "
+           "MESS.TMP, not where these pointers lead."}}},
         // A text that starts beyond the end.
         {{Count(1) + Pointer(1, 400, 5), "hi"},
-         {{""}, {false}, "Message 1 reaches byte 404 but MESS.TMP holds 2 bytes; its text is not shown."}},
+         {{""},
+          {false},
+          {"Message 1 reaches byte 404 but MESS.TMP holds 2 bytes; its text is not shown.",
+           "MESSPNT.TMP lists more than MESS.TMP holds (2 bytes): the next run puts new messages at the end "
+           "of "
+           "MESS.TMP, not where these pointers lead."}}},
         // A start before the file and a negative length.
         {{Count(1) + Pointer(1, -8, 5), "hi"},
          {{""},
           {false},
-          "Message 1 starts at position -8, before the start of MESS.TMP; its text is not shown."}},
+          {"Message 1 starts at position -8, before the start of MESS.TMP; its text is not shown."}}},
         {{Count(1) + Pointer(1, 1, -3), "hi"},
-         {{""}, {false}, "Message 1 gives the length -3, which is no length; its text is not shown."}},
+         {{""}, {false}, {"Message 1 gives the length -3, which is no length; its text is not shown."}}},
         // A count below zero.
         {{Count(-2) + Pointer(1, 1, 2), "hi"},
-         {{}, {}, "MESSPNT.TMP gives the message count -2, which is no count; no message can be listed."}},
+         {{}, {}, {"MESSPNT.TMP gives the message count -2, which is no count; no message can be listed."}}},
         // Pointers that run backwards: the second starts inside the first, or
         // before it; both texts are still shown.
         {{Count(2) + Pointer(1, 1, 4) + Pointer(3, 3, 2), "hiya"},
          {{"hiya", "ya"},
           {true, true},
-          "Message 2 starts at position 3, before the end of message 1 (position 4): the pointers run "
-          "backwards."}},
+          {"Message 2 starts at position 3, before the end of message 1 (position 4): the pointers run "
+           "backwards."}}},
         {{Count(2) + Pointer(1, 3, 2) + Pointer(3, 1, 2), "hiya"},
          {{"ya", "hi"},
           {true, true},
-          "Message 2 starts at position 1, before the end of message 1 (position 4): the pointers run "
-          "backwards."}},
+          {"Message 2 starts at position 1, before the end of message 1 (position 4): the pointers run "
+           "backwards."}}},
     };
     for (const auto& c : cases) {
         const auto trace = c.Trace();
-        SCOPED_TRACE(c.expected.problem);
+
         GameDir g;
         GameDir::WriteBytes(g.InGame("MESSPNT.TMP"), Bytes(c.input.pointers));
         GameDir::WriteBytes(g.InGame("MESS.TMP"), Bytes(EncodeMessageText(c.input.texts)));
-        const MessageFiles files = Read(g);
+        const Gathered files = Read(g);
         ASSERT_EQ(files.messages.size(), c.expected.texts.size());
         for (size_t i = 0; i < files.messages.size(); ++i) {
             EXPECT_EQ(files.messages[i].text, c.expected.texts[i]);
             EXPECT_EQ(files.messages[i].complete, c.expected.complete[i]);
         }
-        EXPECT_EQ(files.problems, std::vector<std::string>{c.expected.problem});
+        EXPECT_EQ(files.problems, c.expected.problems);
     }
 }
 
@@ -164,7 +186,7 @@ TEST(Viewer, MessagesBackToBackOrWithGapsAreNoProblem) {
         GameDir g;
         GameDir::WriteBytes(g.InGame("MESSPNT.TMP"), Bytes(pointers));
         GameDir::WriteBytes(g.InGame("MESS.TMP"), Bytes(EncodeMessageText("hiyaho")));
-        const MessageFiles files = Read(g);
+        const Gathered files = Read(g);
         EXPECT_EQ(files.messages.size(), 3u);
         EXPECT_EQ(files.problems, std::vector<std::string>{}) << ::testing::PrintToString(Bytes(pointers));
     }
@@ -175,13 +197,13 @@ TEST(Viewer, MissingFilesAreNoMessagesOrAProblem) {
     // MESS.TMP is missing or unreadable: the message is listed without text
     // and the file is named.
     GameDir g;
-    MessageFiles none = Read(g);
+    const Gathered none = Read(g);
     EXPECT_FALSE(none.pointersFound);
     EXPECT_TRUE(none.messages.empty());
     EXPECT_TRUE(none.problems.empty());
 
     GameDir::WriteBytes(g.InGame("MESSPNT.TMP"), Bytes(Count(1) + Pointer(5, 1, 4)));
-    const MessageFiles files = Read(g);
+    const Gathered files = Read(g);
     ASSERT_EQ(files.messages.size(), 1u);
     EXPECT_EQ(files.messages[0].recipient, 5);
     EXPECT_FALSE(files.messages[0].complete);
@@ -192,7 +214,7 @@ TEST(Viewer, MissingFilesAreNoMessagesOrAProblem) {
 
     // A MESS.TMP that cannot be read (here a directory of that name).
     std::filesystem::create_directory(g.InGame("MESS.TMP"));
-    const MessageFiles unreadable = Read(g);
+    const Gathered unreadable = Read(g);
     ASSERT_EQ(unreadable.messages.size(), 1u);
     EXPECT_FALSE(unreadable.messages[0].complete);
     ASSERT_EQ(unreadable.problems.size(), 1u);

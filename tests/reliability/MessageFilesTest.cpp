@@ -4,6 +4,7 @@
 // text that was not written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "ChildProcess.h"
@@ -65,7 +66,7 @@ const std::vector<uint8_t> kHostText(60, 90);  // three host messages of 20 byte
 
 TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
     // Three host messages of 20 bytes back to back in MESS.TMP; the pointer
-    // file damaged in each way the writer recognises. The new message "(-a0101)ok"
+    // file damaged in each way a file can be. The new message "(-a0101)ok"
     // (10 bytes) goes to position 61, after all of the host's text, which
     // stays; the new count and the record number are as given.
     const auto p1 = Pointer(1, 1, 20), p2 = Pointer(2, 21, 20), p3 = Pointer(3, 41, 20);
@@ -111,21 +112,22 @@ TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
     }
 }
 
-TEST(MessageFiles, SoundPointerFilesFollowTheLaterOfTheListedEndAndTheFileEnd) {
-    // The cases where the pointer file is sound: after the last listed message
-    // when MESS.TMP is shorter (the gap stays zero); after the end of MESS.TMP
-    // when it is longer (bytes beyond the last listed message are kept too),
-    // also with no count or no pointer file.
+TEST(MessageFiles, SoundPointerFilesPutTheTextRightAfterTheFileEnd) {
+    // The cases where the pointer file is sound: after the end of MESS.TMP
+    // when it is longer than the listed messages (bytes beyond the last listed
+    // message are kept), also with no count or no pointer file; and after the
+    // end of MESS.TMP too when the pointers list text past it, never at a
+    // listed position the file does not reach (no gap is made).
     struct In {
         std::vector<uint8_t> pnt;
         size_t messSize;
     };
     const TestCase<In, int32_t> cases[] = {
-        {{PointerFile(3, {Pointer(1, 1, 20), Pointer(2, 21, 20), Pointer(3, 41, 20)}), 30}, 61},
+        {{PointerFile(3, {Pointer(1, 1, 20), Pointer(2, 21, 20), Pointer(3, 41, 20)}), 30}, 31},
         {{PointerFile(2, {Pointer(1, 1, 20), Pointer(2, 21, 20)}), 60}, 61},
         {{PointerFile(2, {Pointer(1, 1, 20), Pointer(2, 21, 20)}), 40}, 41},
         // The farthest end three messages can reach: 1 + 3 * 32767.
-        {{PointerFile(3, {Pointer(1, 1, 20), Pointer(2, 21, 20), Pointer(3, 98282, 20)}), 60}, 98302},
+        {{PointerFile(3, {Pointer(1, 1, 20), Pointer(2, 21, 20), Pointer(3, 98282, 20)}), 60}, 61},
         {{PointerFile(0, {}), 60}, 61},
         {{PointerFile(0, {}), 0}, 1},
         {{{}, 60}, 61},
@@ -271,4 +273,48 @@ TEST(MessageFiles, WholeRunWithANegativeCountGoesOn) {
     EXPECT_EQ(std::vector<uint8_t>(mess.begin(), mess.begin() + 60), kHostText);
     const std::string text = DecodeMessageText(std::string(mess.begin() + 60, mess.end()));
     EXPECT_EQ(text.substr(0, 36), "(-a0101)<<< FARSPAN >>>\r\rFarspan # 4");
+}
+
+TEST(MessageFiles, ARunNotesOnceThatThePointersListPastTheEnd) {
+    // A whole run that sends one status report (slot 1's farspan): pointers
+    // that list text past the end of MESS.TMP give the line once and the
+    // report still goes right after the file's last byte; sound or merely
+    // damaged pointers give no line.
+    const std::string line = "    ==> MESSPNT.TMP lists more than MESS.TMP holds: new messages go at its end";
+    struct Out {
+        int lines;
+        int32_t start;
+    };
+    const TestCase<std::vector<uint8_t>, Out> cases[] = {
+        {PointerFile(1, {Pointer(1, 1, 60)}), {0, 61}},
+        {PointerFile(2, {Pointer(1, 1, 60), Pointer(2, 61, 20)}), {1, 61}},   // the last one past the end
+        {PointerFile(2, {Pointer(1, 50, 30), Pointer(2, 80, -5)}), {1, 61}},  // an earlier one
+        {PointerFile(3, {Pointer(1, 1, 60), Pointer(2, 900000000, 32767)}), {1, 61}},  // far past
+        {PointerFile(2, {Pointer(1, 1, 60)}), {0, 61}},   // a count beyond the records held
+        {PointerFile(-1, {Pointer(1, 1, 90)}), {0, 61}},  // no count: nothing listed
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        GameImage image;
+        image.files["GAME/FSCONFIG.HST"].bytes = DefaultConfigBytes();
+        image.files["GAME/FARSPAN.HST"].bytes = {4, 0, 6, 0, 100, 0, 200, 0, 0, 0, 0, 0, 3, 0};
+        image.files["HULLSPEC.DAT"].bytes = {};
+        for (const char* name :
+             {"GAME/SHIP.HST", "GAME/SHIPXY.HST", "GAME/PDATA.HST", "GAME/XYPLAN.DAT", "PLANET.NM"})
+            image.files[name].bytes = {};
+        image.files["GAME/MESSPNT.TMP"].bytes = c.input;
+        image.files["GAME/MESS.TMP"].bytes = kHostText;
+        ScratchDir dir;
+        const ImageRunResult r = RunImage(image, dir.Path());
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(std::count(r.console.begin(), r.console.end(), line), c.expected.lines);
+        EXPECT_EQ(std::count(r.log.begin(), r.log.end(), line), c.expected.lines);
+        const auto pnt = ReadDiskEntry(dir.Path(), "GAME/MESSPNT.TMP").bytes;
+        const auto mess = ReadDiskEntry(dir.Path(), "GAME/MESS.TMP").bytes;
+        const int n = Word(pnt, 0);
+        ASSERT_GE(n, 1);
+        EXPECT_EQ(Long(pnt, 2 + 8 * static_cast<size_t>(n - 1) + 2), c.expected.start);
+        ASSERT_GT(mess.size(), 60u);
+        EXPECT_EQ(std::vector<uint8_t>(mess.begin(), mess.begin() + 60), kHostText);
+    }
 }

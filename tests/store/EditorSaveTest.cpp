@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "TransactionFixture.h"
 #include "config_editor/EditorHarness.h"
@@ -182,6 +183,78 @@ TEST(EditorSave, EachFailingReadWriteSyncAndOpenLeavesTheSaveWholeOrNotAtAll) {
     }
 }
 
+// The game as another add-on left it: ufo.hst and auxhost2.ini in lower
+// case, the add-on's line in auxhost2.ini, no FARSPAN.HST yet.
+void SetUpAnotherAddOnsGame(MemoryFileSystem& fs) {
+    fs.AddDirectory("/w");
+    fs.AddDirectory(kGame);
+    const FarspanConfig config = GameDir::DefaultConfig();
+    const auto* c = reinterpret_cast<const uint8_t*>(&config);
+    fs.AddFile(kGame + "/FSCONFIG.HST", std::vector<uint8_t>(c, c + sizeof config));
+    fs.AddFile(kGame + "/auxhost2.ini", Text("OTHER.EXE GAME\r\n"));
+    std::vector<uint8_t> ufos;
+    for (int n = 1; n <= 12; ++n) {
+        UfoObjectRecord r{};
+        r.Color = 5;
+        r.ParentId = 77;
+        const auto* p = reinterpret_cast<const uint8_t*>(&r);
+        ufos.insert(ufos.end(), p, p + sizeof r);
+    }
+    fs.AddFile(kGame + "/ufo.hst", ufos);
+}
+
+TEST(EditorSave, EachFailingListingOrStatusLookIsAFileErrorAndNothingIsSaved) {
+    // Both saves on two games (the names in upper case; another add-on's
+    // ufo.hst and auxhost2.ini), each listing and each status look failing in
+    // turn: the save ends on the file error (or recovery keeps the game
+    // stopped) and every file is as it was: no blank UFO records over
+    // ufo.hst, no UFO.HST beside it, auxhost2.ini keeps the other line.
+    const std::pair<const char*, void (*)(MemoryFileSystem&)> games[] = {
+        {"upper case", SetUpEditorGame}, {"another add-on's spellings", SetUpAnotherAddOnsGame}};
+    for (const auto& [game, setUp] : games) {
+        for (const EditorSave& save : kSaves) {
+            for (auto operation : {MemoryFileSystem::Operation::List, MemoryFileSystem::Operation::Inspect}) {
+                const std::string what =
+                    std::string(game) + ", " + save.what + ", " +
+                    (operation == MemoryFileSystem::Operation::List ? "listing" : "status");
+                MemoryFileSystem clean;
+                setUp(clean);
+                SaveOnce(clean, save);
+                const int64_t calls = clean.Count(operation);
+                ASSERT_GT(calls, 3) << what;
+                std::set<std::string> named;
+                for (int64_t n = 1; n <= calls; ++n) {
+                    MemoryFileSystem fs;
+                    setUp(fs);
+                    const MemorySnapshot before = fs.Snapshot();
+                    fs.FailAt(operation, n, {DosError::DeviceIo, "Input/output error"});
+                    std::string error;
+                    try {
+                        SaveSession session(GameFiles(fs, "/w", "GAME", "GAME\\"));
+                        if (session.Current() == SaveSession::State::Ready) session.Save(save.steps);
+                        if (session.Current() == SaveSession::State::Stopped) error = "recovery";
+                    } catch (const EditorFileError& e) {
+                        EXPECT_EQ(e.errorNumber, DosError::DeviceIo) << what << " " << n;
+                        error = e.fileName;
+                    }
+                    EXPECT_FALSE(error.empty()) << what << ": call " << n << " saved";
+                    named.insert(error);
+                    MemorySnapshot after = fs.Snapshot();
+                    after.erase(kGame + "/FARSPAN.LCK");
+                    EXPECT_EQ(after, before) << what << ": call " << n << " (" << error << ")";
+                }
+                // The files of the save are among those named.
+                const std::set<std::string> files =
+                    save.what == kSaves[0].what
+                        ? std::set<std::string>{"FSCONFIG.HST", "AUXHOST2.INI"}
+                        : std::set<std::string>{"UFO.HST", "FARSPAN.HST", "ALIENSHP.HST"};
+                for (const std::string& file : files) EXPECT_TRUE(named.count(file)) << what << ": " << file;
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
 void PressOk(MemoryScreen& s) {
     s.Click(MainCells::kOkRow + 1, MainCells::kOkColumn + 3);
 }
@@ -207,6 +280,54 @@ TEST(EditorSave, AGameLockedAtOkKeepsTheFormAndTheFilesAsTheyWere) {
     r.screen.Then([&] { EXPECT_TRUE(GameDir::Exists(r.g.InGame("FSCONFIG.HST"))); });
     r.screen.Keys({Key::Escape});
     r.Execute();
+}
+
+TEST(EditorSave, AListingThatFailsAtOkOrAtTheNewGameShowsTheFileErrorBox) {
+    // Another add-on's game. The listing after OK is pressed (the check of
+    // one spelling each) fails, or the one after Yes (the count of the
+    // farspans in play): the File Error box names the file, the editor ends
+    // with status 1, and nothing of that save is written.
+    struct Case {
+        const char* named;
+        bool atYes;
+    };
+    const Case cases[] = {{"FSCONFIG.HST", false}, {"FARSPAN.HST", true}};
+    for (const Case& c : cases) {
+        MemoryFileSystem fs;
+        SetUpAnotherAddOnsGame(fs);
+        const MemorySnapshot before = fs.Snapshot();
+        MemoryScreen screen(80, 25);
+        Application app{screen};
+        Editor editor(app, EditorEnvironment{"/w", "GAME", [] { return 0.5f; }, fs});
+        const auto failNextListing = [&] {
+            fs.FailAt(MemoryFileSystem::Operation::List, 1, {DosError::DeviceIo, "Input/output error"});
+        };
+        if (!c.atYes) screen.Then(failNextListing);
+        PressOk(screen);
+        if (c.atYes) screen.Then(failNextListing).Keys({'y'});
+        screen.Then([&] {
+            EXPECT_TRUE(screen.Shows(std::string("Error on file ") + c.named + ".")) << c.named;
+            EXPECT_TRUE(screen.Shows("Error text: Input/output error  ERR: 57")) << c.named;
+            EXPECT_TRUE(screen.Shows("─ File Error ─")) << c.named;
+        });
+        screen.Keys({Key::Enter});
+        EXPECT_EQ(editor.Execute(), 1) << c.named;
+        MemorySnapshot after = fs.Snapshot();
+        after.erase(kGame + "/FARSPAN.LCK");
+        if (c.atYes) {
+            // The saves of OK stand; the new game's files are as they were.
+            for (const char* name : {"/ufo.hst", "/UFO.HST", "/FARSPAN.HST", "/ALIENSHP.HST"}) {
+                const auto now = after.find(kGame + name);
+                const auto then = before.find(kGame + name);
+                EXPECT_EQ(now == after.end(), then == before.end()) << name;
+                if (now != after.end() && then != before.end()) {
+                    EXPECT_EQ(now->second, then->second) << name;
+                }
+            }
+        } else {
+            EXPECT_EQ(after, before) << c.named;
+        }
+    }
 }
 
 TEST(EditorSave, AnInterruptedRunIsRecoveredInABoxBeforeTheForm) {

@@ -123,6 +123,23 @@ TEST(NameLookup, AnAbsoluteNameStartsAtTheRoot) {
     EXPECT_EQ(ResolveTyped(SystemFileSystem(), "/elsewhere", dosName).path, dir.String() + "/Game");
 }
 
+namespace {
+
+// The native path a look-up that must succeed gives.
+std::string PathOf(const GameFiles& files, const std::string& name, Where where = Where::GameDirectory) {
+    std::string path;
+    EXPECT_FALSE(files.Find(name, path, where)) << name;
+    return path;
+}
+
+bool Exists(const GameFiles& files, const std::string& name, Where where = Where::GameDirectory) {
+    bool exists = false;
+    EXPECT_FALSE(files.Exists(name, exists, where)) << name;
+    return exists;
+}
+
+}  // namespace
+
 TEST(GameFiles, NamesLookupsAndOpensGoToTheGameDirectoryOrTheCurrentOne) {
     // A working directory with a lower-case game directory inside: the DOS
     // names for log lines, the native paths, existence and an open by name.
@@ -136,12 +153,12 @@ TEST(GameFiles, NamesLookupsAndOpensGoToTheGameDirectoryOrTheCurrentOne) {
     EXPECT_TRUE(files.DirectoryExists());
     EXPECT_EQ(files.DosName("SHIP.HST"), "GAME1\\SHIP.HST");
     EXPECT_EQ(files.DosName("PLANET.NM", Where::CurrentDirectory), "PLANET.NM");
-    EXPECT_EQ(files.PathOf("SHIP.HST"), root + "/game1/ship.hst");
-    EXPECT_EQ(files.PathOf("PLANET.NM", Where::CurrentDirectory), root + "/planet.nm");
-    EXPECT_EQ(files.PathOf("UFO.HST"), root + "/game1/UFO.HST");
-    EXPECT_TRUE(files.Exists("SHIP.HST"));
-    EXPECT_FALSE(files.Exists("PLANET.NM"));
-    EXPECT_TRUE(files.Exists("PLANET.NM", Where::CurrentDirectory));
+    EXPECT_EQ(PathOf(files, "SHIP.HST"), root + "/game1/ship.hst");
+    EXPECT_EQ(PathOf(files, "PLANET.NM", Where::CurrentDirectory), root + "/planet.nm");
+    EXPECT_EQ(PathOf(files, "UFO.HST"), root + "/game1/UFO.HST");
+    EXPECT_TRUE(Exists(files, "SHIP.HST"));
+    EXPECT_FALSE(Exists(files, "PLANET.NM"));
+    EXPECT_TRUE(Exists(files, "PLANET.NM", Where::CurrentDirectory));
 
     std::unique_ptr<FileHandle> file;
     ASSERT_FALSE(files.Open("SHIP.HST", OpenFor::Read, file));
@@ -153,8 +170,10 @@ TEST(GameFiles, NamesLookupsAndOpensGoToTheGameDirectoryOrTheCurrentOne) {
     EXPECT_FALSE(missing.DirectoryExists());
     EXPECT_EQ(missing.Open("SHIP.HST", OpenFor::Read, file).dos, 76);
     EXPECT_FALSE(files.DirectoryClash());
-    EXPECT_FALSE(
-        files.FileClash({{"SHIP.HST", Where::GameDirectory}, {"PLANET.NM", Where::CurrentDirectory}}));
+    const auto none =
+        files.FileClash({{"SHIP.HST", Where::GameDirectory}, {"PLANET.NM", Where::CurrentDirectory}});
+    EXPECT_FALSE(none.clash);
+    EXPECT_FALSE(none.error);
 }
 
 TEST(GameFiles, NamesThatStandForSeveralEntriesAreClashes) {
@@ -172,13 +191,13 @@ TEST(GameFiles, NamesThatStandForSeveralEntriesAreClashes) {
 
     const GameFiles exact(SystemFileSystem(), root, "Game1", "GAME1\\");
     EXPECT_FALSE(exact.DirectoryClash());
-    EXPECT_FALSE(exact.FileClash({{"UFO.HST", Where::GameDirectory}}));
+    EXPECT_FALSE(exact.FileClash({{"UFO.HST", Where::GameDirectory}}).clash);
     const auto ship =
-        exact.FileClash({{"UFO.HST", Where::GameDirectory}, {"SHIP.HST", Where::GameDirectory}});
+        exact.FileClash({{"UFO.HST", Where::GameDirectory}, {"SHIP.HST", Where::GameDirectory}}).clash;
     ASSERT_TRUE(ship);
     EXPECT_EQ(ship->name, "SHIP.HST");
     EXPECT_EQ(ship->paths, (std::vector<std::string>{root + "/Game1/SHIP.HST", root + "/Game1/ship.hst"}));
-    const auto planets = exact.FileClash({{"PLANET.NM", Where::CurrentDirectory}});
+    const auto planets = exact.FileClash({{"PLANET.NM", Where::CurrentDirectory}}).clash;
     ASSERT_TRUE(planets);
     EXPECT_EQ(planets->paths, (std::vector<std::string>{root + "/Planet.NM", root + "/planet.nm"}));
 }
@@ -202,6 +221,6 @@ TEST(GameFiles, NoGameDirectoryIsTheCurrentDirectory) {
     const GameFiles files(SystemFileSystem(), root, "", "");
     EXPECT_EQ(files.Directory(), root);
     EXPECT_EQ(files.DosName("FSCONFIG.HST"), "FSCONFIG.HST");
-    EXPECT_EQ(files.PathOf("FSCONFIG.HST"), root + "/FSCONFIG.HST");
+    EXPECT_EQ(PathOf(files, "FSCONFIG.HST"), root + "/FSCONFIG.HST");
     EXPECT_TRUE(files.DirectoryExists());
 }

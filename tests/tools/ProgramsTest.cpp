@@ -96,12 +96,14 @@ TEST(Programs, TheArgumentsOfEveryProgramAreHelpOptionsOrTheGameDirectory) {
     };
     const std::string noLog = "Farspan Error:\n    Could not open the LOG file.  Aborting program.\n";
     const Case cases[] = {
-        {"farspan", "-h", 0, "Usage: farspan [GAMEDIR]\n", ""},
-        {"farspan", "--help", 0, "Usage: farspan [GAMEDIR]\n", ""},
+        {"farspan", "-h", 0, "Usage: farspan [--again | --undo] [GAMEDIR]\n", ""},
+        {"farspan", "--help", 0, "Usage: farspan [--again | --undo] [GAMEDIR]\n", ""},
         {"farspan", "-x", 1, " \n---", ""},
         {"farspan", "-X", 1, " \n---", ""},
-        {"farspan", "-y", 2, "", refused("farspan", "[GAMEDIR]")},
-        {"farspan", "-y -x", 2, "", refused("farspan", "[GAMEDIR]")},
+        {"farspan", "-y", 2, "", refused("farspan", "[--again | --undo] [GAMEDIR]")},
+        {"farspan", "-y -x", 2, "", refused("farspan", "[--again | --undo] [GAMEDIR]")},
+        {"farspan", "--again -y", 2, "", refused("farspan", "[--again | --undo] [GAMEDIR]")},
+        {"farspan", "--again -x", 1, " \n---", ""},
         {"farspan", "gmae1", 1, noLog + "    Path being processed: GMAE1\\FARSPAN.LOG\n\n",
          "farspan: cannot open @/gmae1/FARSPAN.LOG: No such file or directory\n"},
         {"farspan", "gmae1 --help", 1, noLog, "*farspan: cannot open @/gmae1/FARSPAN.LOG: "},
@@ -174,6 +176,7 @@ TEST(Programs, EachTargetInstallsOnlyItsOwnPackagesAndTheDemoBuildsWithoutTests)
         {"install", {"build"}},
         {"all", {"build"}},
         {"bench", {"build bench", "build windows", "wine"}},
+        {"check", {"build test"}},
         {"test-plain", {"build test"}},
         {"test-asan", {"build test"}},
         {"windows", {"build windows"}},

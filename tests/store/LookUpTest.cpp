@@ -1,0 +1,118 @@
+// Look-ups that fail: a directory listing or a status look that fails while
+// the run looks a name up is the error it is, never a missing file. Every
+// listing of a whole run fails in turn (and every status look): the run stops
+// with its error line and nothing of the game changes; only a name truly
+// absent is missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "TurnFixture.h"
+#include "gamewriter/GameGenerator.h"
+
+namespace {
+
+const FsError kEio{DosError::DeviceIo, "Input/output error"};
+
+// A game with both message files; RACE.NM in the game directory or only in
+// the current directory.
+GameImage GameWith(bool raceNamesInGame) {
+    GameImage image = GenerateGame(5).image;
+    image.files.erase("GAME/RACE.NM");
+    image.files.erase("RACE.NM");
+    image.files[raceNamesInGame ? "GAME/RACE.NM" : "RACE.NM"].bytes = std::vector<uint8_t>(12 * 62, 'x');
+    if (!image.files.count("GAME/MESSPNT.TMP")) image.files["GAME/MESSPNT.TMP"].bytes = {0, 0};
+    if (!image.files.count("GAME/MESS.TMP")) image.files["GAME/MESS.TMP"].bytes = {};
+    return image;
+}
+
+// The name a stopped run names: the "ERROR opening" line's, the
+// configuration's block, or the log when there is none.
+std::string StoppedOn(const MemoryTurn& turn) {
+    const std::string opening = "    ==> ERROR opening ";
+    for (size_t i = 0; i < turn.console.size(); ++i) {
+        const std::string& line = turn.console[i];
+        if (line.rfind(opening, 0) == 0) {
+            const std::string name =
+                line.substr(opening.size(), line.find(' ', opening.size()) - opening.size());
+            // The open-failure block follows and names the file as the run looks for it.
+            const bool block = std::any_of(turn.console.begin() + static_cast<std::ptrdiff_t>(i),
+                                           turn.console.end(), [&](const std::string& l) {
+                                               return l.rfind("Unable to open '", 0) == 0 &&
+                                                      l.find(name + "'") != std::string::npos;
+                                           });
+            return block && line == opening + name + "     ERR: 57" ? name : "(no block) " + line;
+        }
+        if (line == "trying to read FSCONFIG.HST." && i >= 3 && turn.console[i - 3] == "       Err: 57")
+            return "FSCONFIG.HST";
+        if (line == "    Could not open the LOG file.  Aborting program.") return "FARSPAN.LOG";
+    }
+    return "(none)";
+}
+
+struct Sweep {
+    std::map<std::string, int> stoppedOn;  // name: how many failing calls stopped the run there
+    std::vector<std::string> wrong;        // runs that did not stop as they should
+};
+
+// Fails the n-th call of the operation, for every n a clean run makes.
+Sweep FailEach(const GameImage& image, MemoryFileSystem::Operation operation) {
+    MemoryFileSystem clean;
+    LoadImage(clean, image);
+    const MemorySnapshot before = GameState(clean);
+    const int64_t start = clean.Count(operation);
+    EXPECT_EQ(PlayTurn(clean, image.randoms).status, 0);
+    const int64_t calls = clean.Count(operation) - start;
+    EXPECT_GT(calls, 10);
+    Sweep sweep;
+    for (int64_t n = 1; n <= calls; ++n) {
+        MemoryFileSystem fs;
+        LoadImage(fs, image);
+        fs.FailAt(operation, n, kEio);
+        const MemoryTurn turn = PlayTurn(fs, image.randoms);
+        // A status look that recovery makes is recovery's error: its own line and status.
+        const bool byRecovery = operation == MemoryFileSystem::Operation::Inspect && turn.status == 5 &&
+                                std::count(turn.console.begin(), turn.console.end(),
+                                           "    ==> ERROR reading FARSPAN.JNL     ERR: 57") == 1;
+        const std::string name = byRecovery ? "FARSPAN.JNL" : StoppedOn(turn);
+        ++sweep.stoppedOn[name];
+        const bool stopped = byRecovery || (turn.status == 1 && name.front() != '(');
+        if (!stopped || GameState(fs) != before)
+            sweep.wrong.push_back("call " + std::to_string(n) + ": status " + std::to_string(turn.status) +
+                                  ", stopped on " + name + (GameState(fs) != before ? ", game changed" : "") +
+                                  Joined(turn.console));
+    }
+    return sweep;
+}
+
+}  // namespace
+
+TEST(LookUps, EveryListingThatFailsStopsTheRunBeforeAnyChange) {
+    // Each listing of a whole run fails with an I/O error in turn: the run
+    // ends with status 1, the error line and the open-failure block of the
+    // name it was looking up (the configuration's read error, or the console's
+    // log lines when the log itself could not be looked up), and the game is
+    // as it was. Every name the run looks up is met so.
+    const std::set<std::string> common = {"FARSPAN.JNL",  "FARSPAN.LOG", "FARSPAN.LCK",  "FSCONFIG.HST",
+                                          "SHIP.HST",     "UFO.HST",     "XYPLAN.DAT",   "PLANET.NM",
+                                          "HULLSPEC.DAT", "SHIPXY.HST",  "ALIENSHP.HST", "FARSPAN.HST",
+                                          "PDATA.HST",    "RACE.NM",     "MESSPNT.TMP",  "MESS.TMP"};
+    for (const bool raceNamesInGame : {true, false}) {
+        SCOPED_TRACE(raceNamesInGame ? "RACE.NM in the game directory" : "RACE.NM in the current directory");
+        const Sweep sweep = FailEach(GameWith(raceNamesInGame), MemoryFileSystem::Operation::List);
+        EXPECT_TRUE(sweep.wrong.empty()) << Joined(sweep.wrong);
+        std::set<std::string> met;
+        for (const auto& [name, count] : sweep.stoppedOn) met.insert(name);
+        EXPECT_EQ(met, common);
+    }
+}
+
+TEST(LookUps, EveryStatusLookThatFailsStopsTheRunBeforeAnyChange) {
+    // The same for each look at an entry's status (the game directory's, a
+    // file's): the error, never a missing file.
+    const Sweep sweep = FailEach(GameWith(false), MemoryFileSystem::Operation::Inspect);
+    EXPECT_TRUE(sweep.wrong.empty()) << Joined(sweep.wrong);
+    EXPECT_GE(sweep.stoppedOn.count("RACE.NM"), 1u);
+}
