@@ -48,8 +48,11 @@ const std::string kNoRoom = std::string("The first 100 records in the UFO databa
 
 constexpr const char* kTitle = "Farspan Configuration";
 
+// a to z only, as the turn processor's GamePath: the bytes of a name in
+// another language stay as typed whatever the terminal's locale.
 std::string UpperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
