@@ -95,6 +95,7 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
       minerals_(minerals),
       form_(MainFormTable().form, MainFormTable().controls, MainFormTable().tabOrder) {
     Control& cancel = form_["btnCancel"];
+    cancel.SkipsChecking = true;
     form_.Load = [this] { Load(); };
     form_.Resize = [this] { Place(); };
     form_.Footer = kKeysLine;
@@ -106,18 +107,17 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
     form_["btnOK"].Click = [this] { Ok(); };
     form_["btnEditToggles"].Click = [this] { toggles_.Show(); };
     form_["btnEditMinerals"].Click = [this] { minerals_.Show(); };
-    for (const NumericField& field : MainFormFields())
-        WireNumericBox(state_, form_[field.box], field, {}, &cancel);
+    for (const NumericField& field : MainFormFields()) {
+        WireNumericBox(state_, form_[field.box], field, {});
+        form_[field.range].Caption = RangeCaption(field.bound);
+    }
 
     Control& path = form_["txtGamePath"];
     path.KeyPress = [this](int key) {
         if (key == Key::Enter) AcceptGamePath();
         if (key == Key::Escape) RestoreGamePath();
     };
-    path.Validate = [this, &cancel](const FocusMove& move) {
-        if (move.pressing && move.to == &cancel) return true;
-        return AcceptGamePath();
-    };
+    path.Validate = [this](const FocusMove&) { return AcceptGamePath(); };
     state_.app.Help = [this] { ShowHelp(); };
 }
 

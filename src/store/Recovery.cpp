@@ -90,12 +90,14 @@ RecoveryResult RecoverInterruptedRun(FileSystem& fs, const std::string& journalP
             if (exists) {
                 if (present.target != EntryKind::Regular) {
                     result.outcome = RecoveryResult::Outcome::FilesChanged;
+                    result.fileName = name;
                     return result;
                 }
                 if (FsError e = ReadWhole(fs, file.path, now)) return fail(e, name, false);
             }
             if (!IsOnTheWay(file, exists, now)) {
                 result.outcome = RecoveryResult::Outcome::FilesChanged;
+                result.fileName = name;
                 return result;
             }
         }

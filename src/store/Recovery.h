@@ -38,7 +38,7 @@ struct RecoveryResult {
     };
     Outcome outcome = Outcome::Nothing;
     FsError error;         // for Failed
-    std::string fileName;  // plain upper-case name of the file concerned
+    std::string fileName;  // plain upper-case name of the file concerned (Failed, FilesChanged)
     bool writing = false;
     bool undo = false;  // the journal was an undo's
     int syncs = 0;

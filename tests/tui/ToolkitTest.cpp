@@ -184,6 +184,28 @@ TEST(Toolkit, AValidateThatRefusesKeepsTheFocusAndCancelsTheClick) {
     EXPECT_EQ(asked, expected);
 }
 
+TEST(Toolkit, APressOfAButtonThatSkipsCheckingLeavesTheFocusUnasked) {
+    // txtA refuses every move. btnGo skips checking: a click on it takes the
+    // focus from txtA without asking and clicks; a Tab from txtA, which
+    // presses nothing, is still asked and refused.
+    Harness h;
+    h["btnGo"].SkipsChecking = true;
+    int asked = 0;
+    h["txtA"].Validate = [&](const FocusMove&) {
+        ++asked;
+        return false;
+    };
+    h.screen.Click(kButtonRow + 1, kButtonColumn + 4).Then([&] {
+        EXPECT_EQ(h.clicks, 1);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(h.form.Focus()->Name, "btnGo");
+    });
+    h.screen.Click(kTxtARow, kTxtAColumn).Keys({Key::Tab});
+    h.Execute();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(h.form.Focus()->Name, "txtA");
+}
+
 TEST(Toolkit, AProgramsOwnFocusMoveAsksNothing) {
     // SetFocus asks the control being left; SetFocus without the check does
     // not, and the move happens even past a refusal.
