@@ -1,8 +1,10 @@
 #include "main/Usage.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "core/CommandLine.h"
+#include "core/ExitStatus.h"
 #include "hostio/GameFacts.h"
 #include "store/GameFiles.h"
 #include "turn/Driver.h"
@@ -139,6 +141,13 @@ std::string UsageText(Program program) {
             return kFsstatusUsage;
     }
     return kFarspanUsage;
+}
+
+int ReportOutOfMemory(Program program) {
+    // No allocation here: the line is written as it stands.
+    std::fputs(Name(program), stderr);
+    std::fputs(": not enough memory\n", stderr);
+    return kStatusOutOfMemory;
 }
 
 std::string VersionText(Program program) {

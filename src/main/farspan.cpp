@@ -8,6 +8,7 @@
 // files are the same either way.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ const ModeOption kModeOptions[] = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
     FileSystem& fs = SystemFileSystem();
@@ -88,4 +89,6 @@ int main(int argc, char** argv) {
     }
 #endif
     return ProcessTurn(env, game, FarspanPhases(), mode);
+} catch (const std::bad_alloc&) {
+    return ReportOutOfMemory(Program::Farspan);
 }

@@ -2,6 +2,7 @@
 // status 0 when listed, 1 when damaged message files were found (what they
 // hold is still listed), 2 for a bad argument.
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -45,7 +46,7 @@ std::string ParseArguments(int argc, char** argv, FileSystem& fs, Arguments& arg
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Fsmessages, argc, argv)) return *status;
 
@@ -88,4 +89,6 @@ int main(int argc, char** argv) {
     std::cout.flush();
     for (const std::string& problem : files.problems) std::cerr << "fsmessages: " << problem << '\n';
     return files.problems.empty() ? kStatusCompleted : kStatusDamaged;
+} catch (const std::bad_alloc&) {
+    return ReportOutOfMemory(Program::Fsmessages);
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -125,7 +126,7 @@ int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& cwd, c
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Fsstatus, argc, argv)) return *status;
 
@@ -153,4 +154,6 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     return status.stopReason ? kStatusWouldStop : kStatusCompleted;
+} catch (const std::bad_alloc&) {
+    return ReportOutOfMemory(Program::Fsstatus);
 }

@@ -308,6 +308,18 @@ std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
                " readable and writable (mode, disk, share) and run farspan. Do not remove the journal: the "
                "interrupted run's changes would then stay half made";
     }
+    if (r.outcome == RecoveryResult::Outcome::Damaged) {
+        return "An interrupted run could not be recovered: its journal " + journal +
+               " is damaged (it names something other than a file of the game directory, holds lengths no "
+               "run writes" +
+               (r.fileName.empty() ? std::string()
+                                   : ", or finds " + r.fileName +
+                                         " neither as before it nor "
+                                         "as it left it") +
+               "), so nothing was written. If the game's files are as this turn should start from (a backup "
+               "of the turn before put back), remove " +
+               journal + " and run farspan";
+    }
     return "An interrupted run cannot be recovered: " + (r.fileName.empty() ? "a file" : r.fileName) +
            ", which its journal " + journal +
            " names, has been changed since (by a backup put back, another program or an editor), so "
@@ -559,7 +571,11 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                     break;
                 case RecoveryResult::Outcome::FilesChanged:
                 case RecoveryResult::Outcome::Failed:
+                case RecoveryResult::Outcome::Damaged:
                     s.checks.push_back({true, UnrecoverableRun(files, *preview.recovery)});
+                    break;
+                case RecoveryResult::Outcome::NotRemoved:
+                    s.checks.push_back({true, RecoveryText::kNotRemoved});
                     break;
                 case RecoveryResult::Outcome::Nothing:
                     break;

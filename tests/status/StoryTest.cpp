@@ -20,7 +20,7 @@ void PutCommittedJournal(StatusGame& game, bool spoiled) {
     game.g.CloseFiles();
     const std::vector<uint8_t> bytes = GameDir::ReadBytes(ship);
     JournalFile file;
-    file.path = ship;
+    file.name = std::filesystem::path(ship).filename().string();
     file.beforeLength = file.afterLength = static_cast<int64_t>(bytes.size());
     StreamDigest digest;
     DigestOutsideRanges(digest, bytes.data(), 0, file.beforeLength, file.ranges);
