@@ -7,12 +7,13 @@ set -euo pipefail
 # the turn run's system calls with it.
 # clang-format-14: make test checks the formatting with it.
 # faketime: scripts/same-runs.sh holds farspan's clock still to compare two builds.
+# time: make bench reads the programs' peak resident size off GNU time.
 # libxml2-utils, librsvg2-bin, netpbm: the fsstatus tests check its map with
 # xmllint, render it with rsvg-convert and read the pixels with pngtopnm.
 # g++-mingw-w64-x86-64, wine, wine64, googletest: the Windows build and its
 # tests under Wine (GoogleTest is built for Windows from Debian's sources).
 packages=(g++ clang clang-format-14 libclang-rt-dev cmake ninja-build libgtest-dev libgmock-dev libncurses-dev tmux valgrind groff-base strace libxml2-utils librsvg2-bin netpbm
-  g++-mingw-w64-x86-64 wine wine64 googletest faketime)
+  g++-mingw-w64-x86-64 wine wine64 googletest faketime time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,7 +2,7 @@
 // the run looks a name up is the error it is, never a missing file. Every
 // listing of a whole run fails in turn (and every status look): the run stops
 // with its error line and nothing of the game changes; only a name truly
-// absent is missing.
+// absent is missing. fsstatus names such a file and the run's stop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 
 #include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
+#include "main/Phases.h"
+#include "status/Gather.h"
 
 namespace {
 
@@ -115,4 +117,41 @@ TEST(LookUps, EveryStatusLookThatFailsStopsTheRunBeforeAnyChange) {
     const Sweep sweep = FailEach(GameWith(false), MemoryFileSystem::Operation::Inspect);
     EXPECT_TRUE(sweep.wrong.empty()) << Joined(sweep.wrong);
     EXPECT_GE(sweep.stoppedOn.count("RACE.NM"), 1u);
+}
+
+TEST(LookUps, FsstatusNamesEachFileItCannotLookUp) {
+    // fsstatus on the same game, each listing failing in turn: no file reads
+    // as missing, nothing of the game changes, and each file it finds or
+    // checks for a second spelling while the listing fails is named as one
+    // that cannot be looked up, which stops the run; where the failure
+    // meets the dry run instead, the run's stop is its reason.
+    const GameImage image = GameWith(false);
+    MemoryFileSystem clean;
+    LoadImage(clean, image);
+    const MemorySnapshot before = GameState(clean);
+    const auto gather = [](MemoryFileSystem& fs) {
+        return GatherStatus({fs, "/w", "GAME", std::nullopt}, FarspanPhases());
+    };
+    const int64_t start = clean.Count(MemoryFileSystem::Operation::List);
+    EXPECT_FALSE(gather(clean).stopReason);
+    const int64_t calls = clean.Count(MemoryFileSystem::Operation::List) - start;
+    ASSERT_GT(calls, 10);
+    int named = 0;
+    for (int64_t n = 1; n <= calls; ++n) {
+        MemoryFileSystem fs;
+        LoadImage(fs, image);
+        fs.FailAt(MemoryFileSystem::Operation::List, n, kEio);
+        const GameStatus s = gather(fs);
+        for (const Check& c : s.checks) {
+            EXPECT_EQ(c.text.find("is missing"), std::string::npos) << "listing " << n << ": " << c.text;
+            if (c.text.find("cannot be looked up") != std::string::npos) {
+                EXPECT_TRUE(c.stops) << c.text;
+                EXPECT_NE(c.text.find("(error 57)"), std::string::npos) << c.text;
+                ++named;
+                EXPECT_TRUE(s.stopReason) << c.text;
+            }
+        }
+        EXPECT_EQ(GameState(fs), before) << "listing " << n;
+    }
+    EXPECT_GE(named, 14);
 }
