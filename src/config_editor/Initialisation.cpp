@@ -16,6 +16,7 @@
 #include "hostio/RecordFile.h"
 #include "hostio/Records.h"
 #include "store/GameFiles.h"
+#include "store/LastRun.h"
 
 namespace {
 
@@ -80,15 +81,6 @@ std::string ReadWholeFile(const GameFiles& files, const char* fileName) {
     return text;
 }
 
-bool StartsWithFarspanExe(const std::string& line) {
-    static const std::string kName = "FARSPAN.EXE";
-    if (line.size() < kName.size()) return false;
-    for (size_t i = 0; i < kName.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(line[i])) != kName[i]) return false;
-    }
-    return true;
-}
-
 // Free for the ancient farspan: a record nobody uses. The parent id alone is
 // not enough: another program may leave it at 0 on a visible object.
 bool IsFreeForAncient(const UfoObjectRecord& r) {
@@ -103,20 +95,23 @@ void SaveConfig(const GameFiles& files, const FarspanConfig& config) {
     Check(file->WriteAt(0, &config, sizeof config), "FSCONFIG.HST");
 }
 
-void UpdateAuxHost(const GameFiles& files) {
+std::vector<int> UpdateAuxHost(const GameFiles& files) {
     const char* kName = "AUXHOST2.INI";
     std::vector<std::string> lines;
     if (Exists(files, kName)) lines = SplitLines(ReadWholeFile(files, kName));
 
     std::string pathText = files.GamePath();
     if (!pathText.empty() && pathText.back() == '\\') pathText.pop_back();
-    const std::string ownLine = "FARSPAN.EXE " + pathText;
 
-    const auto own = std::find_if(lines.begin(), lines.end(), StartsWithFarspanExe);
-    if (own != lines.end()) {
-        *own = ownLine;
+    std::vector<int> starting;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (StartsFarspan(lines[i])) starting.push_back(static_cast<int>(i) + 1);
+    }
+    if (!starting.empty()) {
+        std::string& own = lines[static_cast<size_t>(starting.front() - 1)];
+        own = FarspanLineFrom(own, pathText);
     } else {
-        lines.push_back(ownLine);
+        lines.push_back(FarspanLineFrom("", pathText));
     }
 
     std::string text;
@@ -125,6 +120,22 @@ void UpdateAuxHost(const GameFiles& files) {
     const File file = OpenFile(files, kName, OpenFor::Create);
     Check(file->Resize(0), kName);
     Check(file->WriteAt(0, text.data(), text.size()), kName);
+    return starting;
+}
+
+std::string FarspanStartedTwiceText(const std::vector<int>& lines) {
+    std::string numbers;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) numbers += i + 1 == lines.size() ? " and " : ", ";
+        numbers += std::to_string(lines[i]);
+    }
+    return "AUXHOST2.INI starts farspan " + std::to_string(lines.size()) + " times: lines " + numbers +
+           ". Each host run would run it once for each line.";
+}
+
+void ForgetLastRun(const GameFiles& files) {
+    if (Exists(files, kLastRunFileName))
+        Check(files.System().Unlink(files.PathOf(kLastRunFileName)), kLastRunFileName);
 }
 
 AncientPlacement PlaceAncientFarspan(const GameFiles& files, bool allowAncient) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/FarspanConfig.h"
 #include "store/GameFiles.h"
@@ -21,9 +22,16 @@ struct EditorFileError {
 // Writes the 32 bytes at offset 0; a longer existing file keeps its tail.
 void SaveConfig(const GameFiles& files, const FarspanConfig& config);
 
-// Keeps the one "FARSPAN.EXE <path>" line; every other line stays, however
-// many there are.
-void UpdateAuxHost(const GameFiles& files);
+// Keeps the line that starts farspan (the first, when there are several)
+// on the game's path; every other line stays, however many there are.
+// Returns the numbers (from 1) of every line that starts farspan.
+std::vector<int> UpdateAuxHost(const GameFiles& files);
+
+// AUXHOST2.INI starting farspan more than once: the box's text.
+std::string FarspanStartedTwiceText(const std::vector<int>& lines);
+
+// A new game forgets the last run: FARSPAN.LST goes.
+void ForgetLastRun(const GameFiles& files);
 
 struct AncientPlacement {
     bool placed = false;    // AncientPlaced

@@ -279,11 +279,16 @@ void MainForm::Ok() {
         if (!ReportSession(*session)) return;
         // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
         const bool blank = !CanBeCarriedOnTheHostLine(state_.gamePath);
+        std::vector<int> farspanLines;
         session->Save([&](const GameFiles& files) {
             SaveConfig(files, state_.working);
-            if (!blank) UpdateAuxHost(files);
+            if (!blank) farspanLines = UpdateAuxHost(files);
         });
         session.reset();
+        // The lines after the first are the host's to remove: each starts the turn once more.
+        if (farspanLines.size() > 1)
+            state_.app.MessageBox(FarspanStartedTwiceText(farspanLines), "Farspan Started Twice",
+                                  MessageButtons::Ok);
         if (blank) {
             saved = "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
             state_.outcome = saved;
@@ -321,6 +326,7 @@ void MainForm::Ok() {
                 InitFarspanDatabase(files, state_.working.NumberOfFarspans, allowAncient, ancient,
                                     state_.environment.uniform);
                 InitAlienDatabase(files);
+                ForgetLastRun(files);
             });
             session.reset();
             if (ancient.noRoom) {

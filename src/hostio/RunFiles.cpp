@@ -8,7 +8,7 @@ constexpr Fallback kNone = Fallback::None;
 }  // namespace
 
 // name, kind, where, must exist, run writes, editor saves, fallback, open
-const RunFile kRunFiles[15] = {
+const RunFile kRunFiles[16] = {
     {"FSCONFIG.HST", kConfig, kGame, true, false, true, kNone, nullptr},
     {"SHIP.HST", kRecord, kGame, true, true, false, kNone, &VGAP32IO::OpenShips},
     {"UFO.HST", kRecord, kGame, false, true, true, kNone, &VGAP32IO::OpenUfos},
@@ -23,6 +23,7 @@ const RunFile kRunFiles[15] = {
     {"MESSPNT.TMP", kMessage, kGame, false, true, false, kNone, nullptr},
     {"MESS.TMP", kMessage, kGame, false, true, false, kNone, nullptr},
     {"FARSPAN.LOG", RunFileKind::Log, kGame, false, true, false, kNone, nullptr},
+    {"FARSPAN.LST", RunFileKind::LastRun, kGame, false, true, true, kNone, nullptr},
     {"AUXHOST2.INI", RunFileKind::EditorOnly, kGame, false, false, true, kNone, nullptr},
 };
 

@@ -17,7 +17,8 @@ enum class RunFileKind {
     Record,         // a host file or database, opened through the access layer
     Message,        // MESSPNT.TMP and MESS.TMP: opened when present, created with the first message
     Log,            // FARSPAN.LOG, cut to nothing by each run
-    EditorOnly,     // a file fsconfig saves that the run never opens (AUXHOST2.INI)
+    LastRun,     // FARSPAN.LST, the record of the last run, written with its changes; a new game removes it
+    EditorOnly,  // a file fsconfig saves that the run never opens (AUXHOST2.INI)
 };
 
 enum class Fallback {
@@ -38,7 +39,7 @@ struct RunFile {
     bool (VGAP32IO::*open)(Where);  // the access layer's open of a record file
 };
 
-extern const RunFile kRunFiles[15];
+extern const RunFile kRunFiles[16];
 
 // Where the run finds the file: its place, or the fallback's (only when the
 // file is truly absent from its place); nothing when the fallback leaves the

@@ -22,7 +22,7 @@ const char* Name(Program program) {
 }
 
 const char* const kFarspanUsage =
-    "Usage: farspan [GAMEDIR]\n"
+    "Usage: farspan [--again | --undo] [GAMEDIR]\n"
     "The turn processor of the farspan add-on for VGA Planets 3. Run it in the\n"
     "host's directory after every host run: it carries out the players' farspan\n"
     "orders (build, repair, attack, travel), brings in, moves and restocks the\n"
@@ -37,8 +37,12 @@ const char* const kFarspanUsage =
     "        from the current directory: PLANET.NM, HULLSPEC.DAT.\n"
     "Writes  changed records of SHIP.HST, SHIPXY.HST, UFO.HST, FARSPAN.HST and\n"
     "        ALIENSHP.HST; messages appended to MESSPNT.TMP and MESS.TMP;\n"
-    "        FARSPAN.LOG, new at every run.\n"
+    "        FARSPAN.LOG, new at every run; FARSPAN.LST, the record of the run.\n"
     "\n"
+    "A turn is processed once: while the host's files are as the last run left\n"
+    "them, farspan changes nothing.\n"
+    "  --again    process the turn once more all the same\n"
+    "  --undo     take back the last run (while no file it wrote has changed)\n"
     "  --help     print this text\n"
     "  --version  print the version\n";
 

@@ -8,6 +8,7 @@
 // files are the same either way.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/CommandLine.h"
@@ -47,14 +48,23 @@ int main(int argc, char** argv) {
     // One generator per run, seeded from the time of day: each run draws anew.
     SeededRandom random(static_cast<uint64_t>(SecondsSinceMidnight()));
     Environment env{fs.CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes(), fs};
+    env.runTime = LocalDateTimeText();
+    // --again or --undo before the game directory.
+    std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    TurnMode mode = TurnMode::Process;
+    if (!arguments.empty() && (arguments.front() == "--again" || arguments.front() == "--undo")) {
+        mode = arguments.front() == "--again" ? TurnMode::Again : TurnMode::Undo;
+        arguments.erase(arguments.begin());
+    }
+    const std::string game = arguments.empty() ? std::string() : arguments.front();
 #ifdef FARSPAN_COUNT_TRANSFERS
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0') {
-        const int status = ProcessTurn(env, FirstProgramArgument(argc, argv), PhasesReportingTransfers());
+        const int status = ProcessTurn(env, game, PhasesReportingTransfers(), mode);
         std::fprintf(stderr, "farspan: file transfers %lld\n",
                      static_cast<long long>(ReadCache::Transfers()));
         return status;
     }
 #endif
-    return ProcessTurn(env, FirstProgramArgument(argc, argv), FarspanPhases());
+    return ProcessTurn(env, game, FarspanPhases(), mode);
 }

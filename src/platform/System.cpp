@@ -24,6 +24,15 @@ int64_t SecondsSinceMidnight() {
     return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
+std::string LocalDateTimeText() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
 int64_t FreeMemoryBytes() {
     long pages = ::sysconf(_SC_AVPHYS_PAGES);
     long size = ::sysconf(_SC_PAGESIZE);

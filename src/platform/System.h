@@ -10,6 +10,10 @@ void ConsoleWriteLine(const std::string& line);
 // Seconds since local midnight, for seeding the run's random generator.
 int64_t SecondsSinceMidnight();
 
+// The local date and time, as the programs print when a run ran:
+// "2026-12-21 12:34:56".
+std::string LocalDateTimeText();
+
 // Available physical memory in bytes.
 int64_t FreeMemoryBytes();
 

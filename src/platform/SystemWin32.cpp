@@ -4,6 +4,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <cstdio>
+
 #include "platform/System.h"
 #include "platform/Win32.h"
 
@@ -26,6 +28,15 @@ int64_t SecondsSinceMidnight() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     return now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+}
+
+std::string LocalDateTimeText() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay,
+                  now.wHour, now.wMinute, now.wSecond);
+    return text;
 }
 
 int64_t FreeMemoryBytes() {

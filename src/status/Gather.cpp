@@ -23,6 +23,7 @@
 #include "status/Reports.h"
 #include "store/GameFiles.h"
 #include "store/GameLock.h"
+#include "store/LastRun.h"
 #include "store/Recovery.h"
 
 namespace {
@@ -304,6 +305,16 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                                       " Wait for it to end, then look again (the game is changing)."});
     if (!files.Find(kJournalFileName, journalPath) && InterruptedRunAwaits(request.fileSystem, journalPath))
         s.checks.push_back({false, RecoveryText::kAwaits});
+    // What the last run left: a turn not to process again, a run to take back.
+    if (const std::optional<LastRun> record = ReadLastRun(files)) {
+        if (HostFilesAsMarked(files, record->run))
+            s.checks.push_back({false, "This turn was processed already (" + record->run.time +
+                                           "): the next run changes nothing; farspan --again processes it "
+                                           "once more"});
+        if (record->canBeTakenBack && FirstChangedSince(files, *record).empty())
+            s.checks.push_back({false, "farspan --undo can take back the last run (" + record->run.time +
+                                           "): the game's files as they were before it"});
+    }
 
     // Errors of the access layer are the checks' business, not the screen's.
     CapturedLines ignored;

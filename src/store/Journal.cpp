@@ -9,6 +9,8 @@
 namespace {
 
 constexpr char kListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '1'};
+// The same list, of an undo.
+constexpr char kUndoListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'U', '0', '1'};
 constexpr char kCommitMagic[8] = {'F', 'S', 'C', 'O', 'M', 'M', 'I', 'T'};
 constexpr size_t kCommitSize = 8 + 8 + 8;
 // Equal runs shorter than this between two changes are written again rather
@@ -87,7 +89,9 @@ class Reader {
 bool DecodeList(const std::vector<uint8_t>& bytes, Journal& journal, size_t& listEnd) {
     Reader r(bytes, bytes.size());
     char magic[8];
-    if (!r.Bytes(magic, 8) || std::memcmp(magic, kListMagic, 8) != 0) return false;
+    if (!r.Bytes(magic, 8)) return false;
+    journal.undo = std::memcmp(magic, kUndoListMagic, 8) == 0;
+    if (!journal.undo && std::memcmp(magic, kListMagic, 8) != 0) return false;
     uint32_t count = 0;
     if (!r.U32(count)) return false;
     journal.files.clear();
@@ -191,7 +195,7 @@ void DigestOutsideRanges(StreamDigest& digest, const uint8_t* bytes, int64_t fro
 
 std::vector<uint8_t> EncodeJournalList(const Journal& journal) {
     Writer w;
-    w.Bytes(kListMagic, 8);
+    w.Bytes(journal.undo ? kUndoListMagic : kListMagic, 8);
     w.U32(static_cast<uint32_t>(journal.files.size()));
     for (const JournalFile& file : journal.files) {
         w.U32(static_cast<uint32_t>(file.path.size()));

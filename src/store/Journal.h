@@ -32,6 +32,7 @@ struct JournalFile {
 
 struct Journal {
     std::vector<JournalFile> files;
+    bool undo = false;  // the journal of an undo (farspan --undo), not of a run
 };
 
 enum class JournalState {

@@ -28,13 +28,13 @@ const char* RecoveryResult::Line() const {
         case Outcome::Nothing:
             return nullptr;
         case Outcome::Undone:
-            return RecoveryText::kUndone;
+            return undo ? RecoveryText::kUndoUndone : RecoveryText::kUndone;
         case Outcome::Completed:
-            return RecoveryText::kCompleted;
+            return undo ? RecoveryText::kUndoCompleted : RecoveryText::kCompleted;
         case Outcome::FilesChanged:
-            return RecoveryText::kFilesChanged;
+            return undo ? RecoveryText::kUndoFilesChanged : RecoveryText::kFilesChanged;
         case Outcome::Failed:
-            return RecoveryText::kFailed;
+            return undo ? RecoveryText::kUndoFailed : RecoveryText::kFailed;
     }
     return nullptr;
 }
@@ -65,6 +65,7 @@ RecoveryResult RecoverInterruptedRun(FileSystem& fs, const std::string& journalP
     if (FsError e = ReadWhole(fs, journalPath, bytes)) return fail(e, journalName, false);
     Journal journal;
     const JournalState state = DecodeJournal(bytes, journal);
+    result.undo = journal.undo;
     std::vector<std::string> directories{DirectoryOfPath(journalPath, separator)};
 
     if (state != JournalState::Committed) {

@@ -17,6 +17,14 @@ constexpr const char* kCompleted =
 constexpr const char* kFilesChanged =
     "An interrupted run cannot be recovered: its files have been changed since; nothing was written.";
 constexpr const char* kFailed = "An interrupted run could not be recovered: its journal is kept.";
+// The same for an interrupted undo (farspan --undo).
+constexpr const char* kUndoUndone =
+    "Recovered an interrupted undo: nothing was taken back; the last run stands.";
+constexpr const char* kUndoCompleted =
+    "Recovered an interrupted undo: it had completed; the last run is taken back.";
+constexpr const char* kUndoFilesChanged =
+    "An interrupted undo cannot be recovered: its files have been changed since; nothing was written.";
+constexpr const char* kUndoFailed = "An interrupted undo could not be recovered: its journal is kept.";
 constexpr const char* kAwaits = "An interrupted farspan run awaits recovery: run farspan.";
 }  // namespace RecoveryText
 
@@ -32,6 +40,7 @@ struct RecoveryResult {
     FsError error;         // for Failed
     std::string fileName;  // plain upper-case name of the file concerned
     bool writing = false;
+    bool undo = false;  // the journal was an undo's
     int syncs = 0;
 
     // The line the programs print (none for Nothing).

@@ -305,6 +305,14 @@ FsError Transaction::Open(const std::string& path, OpenFor mode, std::unique_ptr
     return FsOk();
 }
 
+std::vector<std::string> Transaction::WrittenPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, overlay] : files_) {
+        if (overlay->touched) paths.push_back(path);
+    }
+    return paths;
+}
+
 FsError Transaction::Inspect(const std::string& path, EntryInfo& info) {
     const auto found = files_.find(path);
     if (found == files_.end()) return base_.Inspect(path, info);
@@ -402,6 +410,7 @@ CommitResult Transaction::Commit() {
     // What changes: each file's written stretches against the bytes they
     // cover; the bytes the run left alone are only digested.
     Journal journal;
+    journal.undo = undo_;
     std::vector<Overlay*> changed;
     std::vector<Overlay*> none;
     for (auto& [path, holder] : files_) {

@@ -52,6 +52,9 @@ class Transaction : public FileSystem {
     // undoes the run (a signal that arrived before the commit point).
     void SetCommitGate(std::function<bool()> gate) { gate_ = std::move(gate); }
 
+    // The journal says the changes are an undo's, for recovery's lines.
+    void MarkAsUndo() { undo_ = true; }
+
     // Writes the journal, commits and applies it: every file is complete, and
     // the journal stays until Close, so that a program that dies before it has
     // said so is found completed by the next start, not run again.
@@ -61,6 +64,9 @@ class Transaction : public FileSystem {
     FsError Close();
     // Drops every change and removes the journal: the files are as before.
     FsError Abandon();
+
+    // The native paths of the files written, created or removed so far.
+    std::vector<std::string> WrittenPaths() const;
 
     // Syncs made so far (files and directories), for the benchmark.
     int Syncs() const { return syncs_; }
@@ -103,6 +109,7 @@ class Transaction : public FileSystem {
     int syncs_ = 0;
     bool begun_ = false;
     bool finished_ = false;
+    bool undo_ = false;
 };
 
 // The plain upper-case name of a native path's last component, as the log

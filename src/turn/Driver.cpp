@@ -8,6 +8,7 @@
 #include "hostio/RunFiles.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "store/LastRun.h"
 #include "store/Recovery.h"
 
 namespace {
@@ -137,9 +138,109 @@ int Recover(Run& run) {
     return -1;
 }
 
+// The line of a turn the last run processed already, when the host's files
+// are exactly as that run left them; empty otherwise.
+std::string ProcessedAlready(const GameFiles& files) {
+    const std::optional<LastRun> record = ReadLastRun(files);
+    if (!record || !HostFilesAsMarked(files, record->run)) return "";
+    return LastRunText::kProcessedAlready + record->run.time + LastRunText::kProcessedAlreadyEnd;
+}
+
+// FARSPAN.LST of this run, written into the run's transaction just before
+// its commit: it commits with the files it describes.
+// before: the game as it stands, through the run's read cache.
+void RecordLastRun(Run& run, const GameFiles& before) {
+    if (!run.env.transaction) return;
+    LastRun record;
+    std::string failed;
+    if (const FsError e =
+            DescribeRun(run.files, before, run.transaction.WrittenPaths(), run.env.runTime, record, failed)) {
+        FileErrorLine(run, failed, false, e);
+        throw RunFailed{};
+    }
+    const std::vector<uint8_t> bytes = EncodeLastRun(record);
+    std::unique_ptr<FileHandle> file;
+    FsError e = run.files.Open(kLastRunFileName, OpenFor::Truncate, file);
+    if (!e) e = file->WriteAt(0, bytes.data(), bytes.size());
+    if (e) {
+        FileErrorLine(run, kLastRunFileName, true, e);
+        throw RunFailed{};
+    }
+}
+
+void ConsoleFileError(TurnLog& console, const std::string& fileName, bool writing, const FsError& error) {
+    if (!error) return;
+    console.Report(FileFailure{writing ? FileFailure::Access::Writing : FileFailure::Access::Reading,
+                               fileName, error.dos});
+}
+
+// An open of the lock or the journal that failed, with its abort block.
+int CannotOpen(TurnLog& console, const GameFiles& files, const char* name, const FsError& error) {
+    console.Report(FileFailure{FileFailure::Access::Opening, name, error.dos});
+    console.Report(RunStop{StopKind::CannotOpen, {"Unable to open '" + files.DosName(name) + "'"}, name});
+    return kStatusStoppedBeforeAnyChange;
+}
+
+// --undo: the last run taken back in one transaction, when every file it
+// wrote is as it left it. Refusals reach the console alone and leave the log;
+// a done undo is the new log's one line.
+int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
+    if (locked) return CannotOpen(console, run.direct, kLockFileName, locked);
+    const RecoveryResult recovered =
+        RecoverInterruptedRun(run.direct.System(), run.direct.PathOf(kJournalFileName));
+    if (recovered.outcome == RecoveryResult::Outcome::Failed)
+        ConsoleFileError(console, recovered.fileName, recovered.writing, recovered.error);
+    console.Report(RecoveryEvent{recovered});
+    if (recovered.outcome == RecoveryResult::Outcome::FilesChanged ||
+        recovered.outcome == RecoveryResult::Outcome::Failed)
+        return kStatusJournalKept;
+
+    const std::optional<LastRun> record = ReadLastRun(run.direct);
+    if (!record || !record->canBeTakenBack) {
+        console.Line(LastRunText::kNoRun);
+        return kStatusStoppedBeforeAnyChange;
+    }
+    const std::string changed = FirstChangedSince(run.direct, *record);
+    if (!changed.empty()) {
+        console.Line(LastRunText::kCannotTakeBack + changed + LastRunText::kCannotTakeBackEnd);
+        return kStatusStoppedBeforeAnyChange;
+    }
+    if (const FsError e = run.transaction.Begin())
+        return CannotOpen(console, run.direct, kJournalFileName, e);
+    run.transaction.MarkAsUndo();
+    std::string failed;
+    if (const FsError e = TakeBack(run.files, *record, failed)) {
+        run.transaction.Abandon();
+        ConsoleFileError(console, failed, true, e);
+        console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
+        return kStatusUndone;
+    }
+    run.transaction.SetCommitGate([] { return StopSignalReceived() == 0; });
+    const CommitResult committed = run.transaction.Commit();
+    if (committed.outcome == CommitResult::Outcome::Undone) {
+        if (!committed.error && StopSignalReceived() != 0) console.Line(StopSignalLine(StopSignalReceived()));
+        ConsoleFileError(console, committed.fileName, committed.writing, committed.error);
+        console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
+        return kStatusUndone;
+    }
+    if (committed.outcome == CommitResult::Outcome::Interrupted) {
+        ConsoleFileError(console, committed.fileName, committed.writing, committed.error);
+        console.Report(RunStop{StopKind::CommitUnfinished, {LastRunText::kUndoCompletedNextStart}});
+        return kStatusJournalKept;
+    }
+    run.transaction.Close();
+    // The log says what became of the run it told of; a log that cannot be
+    // written leaves the console's line alone.
+    run.log.Open(run.direct);
+    run.LogLine(LastRunText::kTookBack + record->run.time + LastRunText::kTookBackEnd);
+    run.log.Close();
+    return kStatusCompleted;
+}
+
 }  // namespace
 
-int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases) {
+int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases,
+                TurnMode mode) {
     Run run(env, TurnGameFiles(env, gameArgument));
 
     // A name that stands for several entries leaves no log to write to.
@@ -173,6 +274,21 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         console.Report(RunStop{StopKind::GameLocked, {LockText::kRefused}, kLockFileName});
         return kStatusGameLocked;
     }
+    if (mode == TurnMode::Undo) return UndoLastRun(run, console, locked);
+    // The game's files as they stand, read through the run's cache: what the
+    // guard reads, the run finds read.
+    const GameFiles cached(run.cache, run.direct.CurrentDirectory(), run.direct.Typed(),
+                           run.direct.GamePath());
+    // A turn the last run processed, the host not run since: nothing to do,
+    // and the log keeps that run's report.
+    const bool interrupted = InterruptedRunAwaits(run.direct.System(), run.direct.PathOf(kJournalFileName));
+    if (mode == TurnMode::Process && !locked && !interrupted) {
+        const std::string line = ProcessedAlready(cached);
+        if (!line.empty()) {
+            console.Line(line);
+            return kStatusCompleted;
+        }
+    }
     if (run.log.Open(run.direct) != 0) return noLog();
 
     try {
@@ -186,6 +302,14 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         }
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
+        // A run or an undo undone by recovery may leave the last run's files.
+        if (mode == TurnMode::Process && interrupted) {
+            const std::string line = ProcessedAlready(cached);
+            if (!line.empty()) {
+                run.LogLine(line);
+                return kStatusCompleted;
+            }
+        }
         run.LogLine("");
         std::vector<std::pair<std::string, Where>> names;
         const RunFile* failed = nullptr;
@@ -209,6 +333,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         OpenFiles(run);
         ApplyPhases(run, phases);
         run.io.CloseAll();
+        StopIfSignalled(run);
+        RecordLastRun(run, cached);
 
         // The last look at the stop signals: from the commit point on, a
         // signal waits until the commit is done, and the run then ends as

@@ -22,10 +22,33 @@ constexpr const char* kNothingChanged = "No file of the game was changed.";
 constexpr const char* kCompletedNextStart =
     "The turn is recorded but not all of it reached the files; the next run completes it.";
 
+// What the program was asked to do with the game.
+enum class TurnMode {
+    Process,  // the turn, unless the last run left the host's files as they are
+    Again,    // the turn, even so (--again)
+    Undo,     // take back the last run (--undo)
+};
+
+// The texts of the guard and of the undo; the date and time of the run go
+// between the parts.
+namespace LastRunText {
+constexpr const char* kProcessedAlready = "This turn was processed already (";
+constexpr const char* kProcessedAlreadyEnd =
+    "): nothing was changed. farspan --again processes it once more.";
+constexpr const char* kTookBack = "Took back the run of ";
+constexpr const char* kTookBackEnd = ": the game's files are as they were before it.";
+constexpr const char* kCannotTakeBack = "The last run cannot be taken back: ";
+constexpr const char* kCannotTakeBackEnd = " has changed since it. Nothing was changed.";
+constexpr const char* kNoRun = "There is no run to take back.";
+constexpr const char* kUndoCompletedNextStart =
+    "The undo is recorded but not all of it reached the files; the next run completes it.";
+}  // namespace LastRunText
+
 // Processes one turn of the game in gameArgument (the program's first
 // argument as typed; empty: the current directory); returns the exit status.
 // A game directory or a file of the run that stands for several entries on
 // disk stops the run before anything is changed.
-int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases);
+int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases,
+                TurnMode mode = TurnMode::Process);
 
 constexpr const char* kVersion = "2.00";

@@ -33,6 +33,9 @@ struct Environment {
     bool transaction = true;
     // Told every event of the run (fsstatus's preview); may be null.
     TurnListener* listener = nullptr;
+    // When the run runs, as FARSPAN.LST keeps it and the texts show it
+    // ("2026-12-21 12:34:56"): the program's clock, or a test's.
+    std::string runTime{};
 };
 
 // The game directory of a run: the program's first argument, taken whole and

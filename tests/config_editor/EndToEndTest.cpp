@@ -381,3 +381,44 @@ TEST(EndToEnd, AGameDirectoryWithABlankKeepsItsAuxHostLine) {
                            "; AUXHOST2.INI left as it was; the game's databases kept"))
         << Dump(tmux);
 }
+
+TEST(EndToEnd, TheAuxHostLineIsKnownByItsProgramAndASecondOneIsNamed) {
+    // The host's own line with a directory is updated where it stands, its
+    // directory kept; a second line that starts farspan is left and named in
+    // a box before the new-game question. One such line: no box.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    struct Case {
+        const char* before;
+        const char* after;
+        bool box;
+    };
+    const Case cases[] = {
+        {"A\r\nc:\\vgap\\farspan.exe GAME1\r\n", "A\r\nc:\\vgap\\farspan.exe GAME\r\n", false},
+        {"A\r\nB\r\nFARSPAN.EXE OLD\r\nC\r\nD\r\nE\r\n/usr/local/bin/FARSPAN GAME1\r\n",
+         "A\r\nB\r\nFARSPAN.EXE GAME\r\nC\r\nD\r\nE\r\n/usr/local/bin/FARSPAN GAME1\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        GameDir g;
+        GameDir::WriteBytes(g.InGame("AUXHOST2.INI"),
+                            std::vector<uint8_t>(c.before, c.before + strlen(c.before)));
+        Tmux tmux;
+        tmux.Start(g.Root(), Fsconfig());
+        ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+        tmux.Send("BTab BTab Enter");
+        ASSERT_TRUE(Tmux::WaitFor([&] {
+            return tmux.Shows(" Farspan Started Twice ") || tmux.Shows("Would you like to initialize");
+        })) << Dump(tmux);
+        EXPECT_EQ(tmux.Shows(" Farspan Started Twice "), c.box) << Dump(tmux);
+        if (c.box) {
+            EXPECT_TRUE(tmux.Shows("AUXHOST2.INI starts farspan 2 times: lines 3 and 7.")) << Dump(tmux);
+            tmux.Send("Enter");
+            ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); }))
+                << Dump(tmux);
+        }
+        tmux.Send("n");
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+        EXPECT_EQ(tmux.Status(), 0);
+        EXPECT_EQ(Text(GameDir::ReadBytes(g.InGame("AUXHOST2.INI"))), c.after);
+    }
+}

@@ -146,6 +146,18 @@ TEST(UpdateAuxHost, KeepsEveryOtherLineAndOwnsOne) {
         // Only the first matching line is replaced.
         {{"C:\\VGAP\\G1\\", "Farspan.Exe X\r\nFARSPAN.EXE Y\r\n"},
          "FARSPAN.EXE C:\\VGAP\\G1\r\nFARSPAN.EXE Y\r\n"},
+        // The program is known by its file name in any directory and case; a
+        // directory is kept as the host wrote it, the argument replaced.
+        {{"C:\\VGAP\\G1\\", "A\r\nc:\\vgap\\FARSPAN.EXE GAME1\r\n"},
+         "A\r\nc:\\vgap\\FARSPAN.EXE C:\\VGAP\\G1\r\n"},
+        {{"C:\\VGAP\\G1\\", "farspan OLD\r\n"}, "FARSPAN.EXE C:\\VGAP\\G1\r\n"},
+        {{"C:\\VGAP\\G1\\", "/usr/local/bin/FARSPAN.EXE /old\r\n"},
+         "/usr/local/bin/FARSPAN.EXE C:\\VGAP\\G1\r\n"},
+        {{"C:\\VGAP\\G1\\", "  d:farspan\r\n"}, "d:farspan C:\\VGAP\\G1\r\n"},
+        {{"C:\\VGAP\\G1\\", "c:\\vgap\\farspan.exe\r\n"}, "c:\\vgap\\farspan.exe C:\\VGAP\\G1\r\n"},
+        // Other programs whose names hold farspan are not it.
+        {{"C:\\VGAP\\G1\\", "FARSPANS.EXE X\r\nC:\\FARSPAN\\HOST.EXE\r\nECHO FARSPAN.EXE\r\n"},
+         "FARSPANS.EXE X\r\nC:\\FARSPAN\\HOST.EXE\r\nECHO FARSPAN.EXE\r\nFARSPAN.EXE C:\\VGAP\\G1\r\n"},
         // Lines ended by LF alone, and a last line without an end, are lines too.
         {{"C:\\VGAP\\G1\\", "A\nB"}, "A\r\nB\r\nFARSPAN.EXE C:\\VGAP\\G1\r\n"},
         {{"C:\\VGAP\\G1\\", "\r\n\r\nA\r\n"}, "\r\n\r\nA\r\nFARSPAN.EXE C:\\VGAP\\G1\r\n"},
@@ -165,6 +177,44 @@ TEST(UpdateAuxHost, KeepsEveryOtherLineAndOwnsOne) {
         UpdateAuxHost(g.Files(dosDir));
         EXPECT_EQ(Text(GameDir::ReadBytes(posixDir + "AUXHOST2.INI")), OnTestDrive(c.expected, g))
             << "game path " << dosDir << ", before: " << (c.input.before ? c.input.before : "(no file)");
+    }
+}
+
+TEST(UpdateAuxHost, NamesEveryLineThatStartsFarspan) {
+    // The first is updated; the others stay as they are and are named, for
+    // the editor's box.
+    struct In {
+        const char* before;
+    };
+    struct Out {
+        std::vector<int> lines;
+        const char* after;
+        const char* box;  // nullptr: no box
+    };
+    const TestCase<In, Out> cases[] = {
+        {{"A\r\nB\r\n"}, {{}, "A\r\nB\r\nFARSPAN.EXE GAME\r\n", nullptr}},
+        {{"A\r\nFARSPAN.EXE GAME\r\n"}, {{2}, "A\r\nFARSPAN.EXE GAME\r\n", nullptr}},
+        {{"A\r\nB\r\nFARSPAN.EXE G1\r\nC\r\nD\r\nE\r\nc:\\vgap\\FARSPAN.EXE GAME1\r\n"},
+         {{3, 7},
+          "A\r\nB\r\nFARSPAN.EXE GAME\r\nC\r\nD\r\nE\r\nc:\\vgap\\FARSPAN.EXE GAME1\r\n",
+          "AUXHOST2.INI starts farspan 2 times: lines 3 and 7. Each host run would run it once for each "
+          "line."}},
+        {{"farspan X\r\nfarspan Y\r\nFARSPAN Z\r\n"},
+         {{1, 2, 3},
+          "FARSPAN.EXE GAME\r\nfarspan Y\r\nFARSPAN Z\r\n",
+          "AUXHOST2.INI starts farspan 3 times: lines 1, 2 and 3. Each host run would run it once for each "
+          "line."}},
+    };
+    for (const auto& c : cases) {
+        GameDir g;
+        GameDir::WriteBytes(g.InGame("AUXHOST2.INI"),
+                            std::vector<uint8_t>(c.input.before, c.input.before + strlen(c.input.before)));
+        const std::vector<int> lines = UpdateAuxHost(FilesOf(g));
+        EXPECT_EQ(lines, c.expected.lines) << c.input.before;
+        EXPECT_EQ(Text(GameDir::ReadBytes(g.InGame("AUXHOST2.INI"))), c.expected.after) << c.input.before;
+        if (c.expected.box != nullptr) {
+            EXPECT_EQ(FarspanStartedTwiceText(lines), c.expected.box);
+        }
     }
 }
 

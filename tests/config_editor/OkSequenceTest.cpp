@@ -92,6 +92,19 @@ TEST(OkSequence, YesPreparesANewGame) {
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("ALIENSHP.HST")), std::vector<uint8_t>(120, 0));
 }
 
+TEST(OkSequence, YesForgetsTheLastRunAndNoKeepsIt) {
+    // A new game has no run to recognise or take back: FARSPAN.LST goes with
+    // Yes, and stays with No.
+    for (const bool yes : {true, false}) {
+        EditorRun r;
+        GameDir::WriteBytes(r.g.InGame("FARSPAN.LST"), {1, 2, 3});
+        PressOk(r.screen);
+        r.screen.Keys({yes ? 'y' : 'n'});
+        EXPECT_EQ(r.Execute(), 0);
+        EXPECT_EQ(GameDir::Exists(r.g.InGame("FARSPAN.LST")), !yes) << (yes ? "Yes" : "No");
+    }
+}
+
 TEST(OkSequence, WithoutTheAncientFarspanSlotOneStartsFree) {
     // "Allow Ancient Farspan" cleared, OK there, then OK and Yes: no ancient
     // farspan in UFO.HST, slot 1 free with id 1; the toggle is saved as 0.

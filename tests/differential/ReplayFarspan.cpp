@@ -44,5 +44,7 @@ int main(int argc, char** argv) {
     FileSystem& fs = SystemFileSystem();
     ScriptedRandom random(ReadDraws(std::getenv("FARSPAN_REPLAY_DRAWS")));
     Environment env{fs.CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes(), fs};
+    // The clock held still: both builds keep the same time in FARSPAN.LST.
+    env.runTime = "2026-12-21 12:34:56";
     return ProcessTurn(env, FirstProgramArgument(argc, argv), FarspanPhases());
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "Spawn.h"
+#include "store/LastRun.h"
 
 ProcessGame::ProcessGame() {
     g.WriteConfig(GameDir::DefaultConfig());
@@ -25,6 +26,19 @@ std::vector<std::string> ProcessGame::Argv() const {
     return {BuiltProgram("farspan"), "GAME"};
 }
 
+namespace {
+
+// The record of the last run with its time (the machine's clock) left out;
+// a record that does not decode is kept as it is.
+std::vector<uint8_t> WithoutRunTime(const std::vector<uint8_t>& bytes) {
+    LastRun record;
+    if (!DecodeLastRun(bytes, record)) return bytes;
+    record.run.time.clear();
+    return EncodeLastRun(record);
+}
+
+}  // namespace
+
 ProcessGame::FileMap ProcessGame::Files() const {
     FileMap files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(g.Root())) {
@@ -36,6 +50,8 @@ ProcessGame::FileMap ProcessGame::Files() const {
             files[below + "/"] = {};
         } else if (!entry.is_regular_file()) {
             files[below + " (not a file)"] = {};  // never read: a FIFO would wait
+        } else if (entry.path().filename() == "FARSPAN.LST") {
+            files[below] = WithoutRunTime(GameDir::ReadBytes(entry.path().string()));
         } else if (below != "GAME/FARSPAN.LOG" && below != "GAME/FARSPAN.LCK") {
             files[below] = GameDir::ReadBytes(entry.path().string());
         }

@@ -18,7 +18,8 @@ struct ProcessGame {
     // root, except FARSPAN.LOG and the lock file, which say what happened and
     // who works on the game; a symbolic link, a directory or anything else
     // that is no file by its name and kind alone (the bytes of a link's
-    // target are under the target's own name).
+    // target are under the target's own name). A FARSPAN.LST is there without
+    // the time of its run, which the machine's clock gives.
     using FileMap = std::map<std::string, std::vector<uint8_t>>;
     FileMap Files() const;
     // FARSPAN.LOG's lines without the free-memory line and the current

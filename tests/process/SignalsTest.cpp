@@ -93,6 +93,7 @@ int RunHere(const ProcessGame& game, const std::vector<Phase>& phases, FileSyste
     ForgetStopSignal();
     ScriptedRandom random({});
     Environment env{game.g.Root(), nullptr, &random, 123456, fs};
+    env.runTime = kTestRunTime;
     const int status = ProcessTurn(env, "GAME", phases);
     ForgetStopSignal();
     return status;
@@ -144,9 +145,10 @@ TEST(Signals, ASignalDuringAPhaseUndoesTheRun) {
 TEST(Signals, ASignalDuringTheCommitWaitsForItsEnd) {
     // SIGTERM arrives while the commit writes SHIP.HST: the commit goes on,
     // the run ends as completed (status 0, "Farspan finished."), and the
-    // files are those of an undisturbed run.
+    // files are those of an undisturbed run (in this process too, so that
+    // FARSPAN.LST keeps the same time).
     ProcessGame plain;
-    ASSERT_EQ(SpawnIn(plain.g.Root(), plain.Argv()).status, 0);
+    ASSERT_EQ(RunHere(plain, FarspanPhases(), SystemFileSystem()), 0);
     ProcessGame game;
     SignalAtShipWrite fs;
     EXPECT_EQ(RunHere(game, FarspanPhases(), fs), 0);

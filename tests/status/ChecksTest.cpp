@@ -10,6 +10,7 @@
 
 #include "StatusGame.h"
 #include "store/GameLock.h"
+#include "store/LastRun.h"
 
 namespace {
 
@@ -230,6 +231,42 @@ TEST(Checks, ARunInProgressAndAnInterruptedRunAreSeenWithoutTouchingTheirFiles) 
                                   "    note An interrupted farspan run awaits recovery: run farspan."}));
     EXPECT_EQ(out.status, 1);
     EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("FARSPAN.JNL")), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(Checks, TheLastRunIsSeenAsProcessedAndAsOneToTakeBack) {
+    // After a run: the next would change nothing, and --undo could take the
+    // run back. Once the host has run (SHIP.HST changed), the turn is new;
+    // the run wrote no ship, so it can still be taken back.
+    StatusGame game;
+    game.PutFarspan(2, 1, 2100, 1900, 2);  // its owner gets a status report
+    game.PutShip(4, 1, 2000, 2000, "abc");
+    ASSERT_EQ(game.Farspan().status, 0);
+    ASSERT_TRUE(GameDir::Exists(game.g.InGame("MESS.TMP")));
+    LastRun record;
+    ASSERT_TRUE(DecodeLastRun(GameDir::ReadBytes(game.g.InGame("FARSPAN.LST")), record));
+    const std::string time = record.run.time;
+    ASSERT_EQ(time.size(), 19u) << time;
+    auto out = game.Status();
+    EXPECT_EQ(SectionOf(game.Lines(out), "Checks"),
+              (std::vector<std::string>{"    note This turn was processed already (" + time +
+                                            "): the next run changes nothing; farspan --again processes it "
+                                            "once more",
+                                        "    note farspan --undo can take back the last run (" + time +
+                                            "): the game's files as they were before it"}))
+        << game.Text(out);
+    EXPECT_EQ(out.status, 0);
+
+    game.PutShip(4, 1, 2010, 2000, "abc");
+    out = game.Status();
+    EXPECT_EQ(SectionOf(game.Lines(out), "Checks"),
+              std::vector<std::string>{"    note farspan --undo can take back the last run (" + time +
+                                       "): the game's files as they were before it"})
+        << game.Text(out);
+    // A message file the run wrote has changed: nothing to say.
+    GameDir::WriteBytes(game.g.InGame("MESS.TMP"), {1});
+    out = game.Status();
+    EXPECT_EQ(SectionOf(game.Lines(out), "Checks"), std::vector<std::string>{"    all good"})
+        << game.Text(out);
 }
 
 TEST(Checks, AMissingGameDirectoryStopsTheRun) {

@@ -49,6 +49,7 @@ Files
     MESSPNT.TMP   ROOT/GAME/MESSPNT.TMP (missing)
     MESS.TMP      ROOT/GAME/MESS.TMP (missing)
     FARSPAN.LOG   ROOT/GAME/FARSPAN.LOG (missing)
+    FARSPAN.LST   ROOT/GAME/FARSPAN.LST (missing)
 
 Rules
     Item  1  Number of Farspans                            10    (1 to 40)
@@ -110,7 +111,8 @@ TEST(Report, JsonHoldsTheSameContent) {
     {"name": "RACE.NM", "lookedFor": "GAME\\RACE.NM", "path": "ROOT/GAME/RACE.NM", "kind": "regular", "link": false, "writable": true, "runWrites": false, "size": 682},
     {"name": "MESSPNT.TMP", "lookedFor": "GAME\\MESSPNT.TMP", "path": "ROOT/GAME/MESSPNT.TMP", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0},
     {"name": "MESS.TMP", "lookedFor": "GAME\\MESS.TMP", "path": "ROOT/GAME/MESS.TMP", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0},
-    {"name": "FARSPAN.LOG", "lookedFor": "GAME\\FARSPAN.LOG", "path": "ROOT/GAME/FARSPAN.LOG", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0}
+    {"name": "FARSPAN.LOG", "lookedFor": "GAME\\FARSPAN.LOG", "path": "ROOT/GAME/FARSPAN.LOG", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0},
+    {"name": "FARSPAN.LST", "lookedFor": "GAME\\FARSPAN.LST", "path": "ROOT/GAME/FARSPAN.LST", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0}
   ],
   "rules": [
     {"item": 1, "label": "Number of Farspans", "value": "10", "range": "1 to 40", "bad": false},

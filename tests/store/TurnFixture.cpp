@@ -18,13 +18,15 @@ void LoadImage(MemoryFileSystem& fs, const GameImage& image) {
     }
 }
 
-MemoryTurn PlayTurn(MemoryFileSystem& fs, const std::vector<float>& randoms, const std::string& commandLine) {
+MemoryTurn PlayTurn(MemoryFileSystem& fs, const std::vector<float>& randoms, const std::string& commandLine,
+                    TurnMode mode) {
     MemoryTurn turn;
     ScriptedRandom random(randoms);
     Environment env{"/w", [&](const std::string& line) { turn.console.push_back(line); }, &random, 640000,
                     fs};
+    env.runTime = kMemoryRunTime;
     try {
-        turn.status = ProcessTurn(env, commandLine, FarspanPhases());
+        turn.status = ProcessTurn(env, commandLine, FarspanPhases(), mode);
     } catch (const SimulatedKill&) {
         turn.killed = true;
     }

@@ -8,6 +8,7 @@
 
 #include "faultfs/MemoryFileSystem.h"
 #include "gamewriter/GameImage.h"
+#include "turn/Driver.h"
 
 struct MemoryTurn {
     int status = -1;
@@ -16,9 +17,11 @@ struct MemoryTurn {
 };
 
 void LoadImage(MemoryFileSystem& fs, const GameImage& image);
-// One farspan run on the game; a SimulatedKill ends it as killed.
+// One farspan run on the game; a SimulatedKill ends it as killed. The run's
+// clock says kMemoryRunTime.
 MemoryTurn PlayTurn(MemoryFileSystem& fs, const std::vector<float>& randoms,
-                    const std::string& commandLine = "GAME");
+                    const std::string& commandLine = "GAME", TurnMode mode = TurnMode::Process);
+constexpr const char* kMemoryRunTime = "2026-12-21 12:34:56";
 // The game's files as they stand, without FARSPAN.LOG and FARSPAN.LCK.
 MemorySnapshot GameState(const MemoryFileSystem& fs);
 // The line after "Path to be processed: GAME\" (empty when there is none).

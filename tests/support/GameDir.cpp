@@ -89,13 +89,14 @@ std::vector<std::string> GameDir::SplitLines(const std::vector<uint8_t>& bytes) 
     return SplitCrLfLines(bytes);
 }
 
-TurnResult GameDir::RunFarspan(const std::vector<float>& randoms, const std::string* commandLine) const {
+TurnResult GameDir::Run(const std::vector<float>& randoms, const std::string* commandLine, bool again) const {
     CloseFiles();
     TurnResult result;
     ScriptedRandom random(randoms);
     Environment env{root_, [&](const std::string& line) { result.console.push_back(line); }, &random, 123456};
+    env.runTime = kTestRunTime;
     const std::string line = commandLine ? *commandLine : GamePath();
-    result.exitStatus = ProcessTurn(env, line, FarspanPhases());
+    result.exitStatus = ProcessTurn(env, line, FarspanPhases(), again ? TurnMode::Again : TurnMode::Process);
     const std::string logPath = commandLine ? "" : InGame("FARSPAN.LOG");
     if (!logPath.empty() && Exists(logPath)) result.log = SplitLines(ReadBytes(logPath));
     return result;

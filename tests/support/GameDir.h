@@ -23,6 +23,9 @@
 #include "store/GameFiles.h"
 #include "support/TestCase.h"
 
+// The clock of the runs tests make: the time FARSPAN.LST keeps and the texts show.
+constexpr const char* kTestRunTime = "2026-12-21 12:34:56";
+
 struct TurnResult {
     int exitStatus = 0;
     std::vector<std::string> console;
@@ -95,9 +98,17 @@ class GameDir {
     void PutPlanetsFarAway(int count) const;
 
     // Runs the whole turn processor in this process with the scripted random
-    // values; the command line is the game directory unless given.
+    // values; the command line is the game directory unless given. A turn
+    // the last run processed, the host not run since, is refused unless the
+    // mode is Again.
     TurnResult RunFarspan(const std::vector<float>& randoms = {},
-                          const std::string* commandLine = nullptr) const;
+                          const std::string* commandLine = nullptr) const {
+        return Run(randoms, commandLine, false);
+    }
+    // The same turn once more (farspan --again).
+    TurnResult RunFarspanAgain(const std::vector<float>& randoms = {}) const {
+        return Run(randoms, nullptr, true);
+    }
 
     // Messages decoded from MESSPNT.TMP / MESS.TMP: recipient and decoded text.
     struct Message {
@@ -109,6 +120,7 @@ class GameDir {
     static std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes);
 
   private:
+    TurnResult Run(const std::vector<float>& randoms, const std::string* commandLine, bool again) const;
     DiskRecordFile& FileFor(const std::string& path, DiskRecordFile::WhenMissing missing) const;
     TemporaryDirectory dir_{"fsgame"};
     std::string root_;

@@ -165,7 +165,8 @@ TEST(Driver, BoundsAndShortFilesOfTheConfiguration) {
     auto bytes = GameDir::ReadBytes(g.InGame("FSCONFIG.HST"));
     bytes.resize(20);
     GameDir::WriteBytes(g.InGame("FSCONFIG.HST"), bytes);
-    TurnResult r = g.RunFarspan();
+    // The same turn once more: a saved configuration is no host run.
+    TurnResult r = g.RunFarspanAgain();
     EXPECT_EQ(r.log.back(), "Aborting program.");
     EXPECT_NE(std::find(r.log.begin(), r.log.end(), "  Config Item 11 is bad."), r.log.end());
 }

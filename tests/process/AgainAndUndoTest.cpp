@@ -1,0 +1,62 @@
+// farspan --again and --undo as the host types them, with the real program:
+// a turn run twice is refused with one line, --again processes it once more,
+// --undo takes that run back and finds nothing more to take back after it.
+#include <gtest/gtest.h>
+
+#include "ProcessGame.h"
+#include "Spawn.h"
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+ProcessGame::FileMap WithoutRecord(ProcessGame::FileMap files) {
+    files.erase("GAME/FARSPAN.LST");
+    return files;
+}
+
+}  // namespace
+
+TEST(AgainAndUndo, TheRealFarspanTakesItsOptionBeforeTheGame) {
+    ProcessGame game;
+    const std::string farspan = game.Argv().front();
+    ASSERT_EQ(SpawnIn(game.g.Root(), game.Argv()).status, 0);
+    const auto first = game.Files();
+    const auto firstLog = game.Log();
+    ASSERT_TRUE(first.count("GAME/FARSPAN.LST"));
+
+    const Spawned twice = SpawnIn(game.g.Root(), game.Argv());
+    EXPECT_EQ(twice.status, 0);
+    EXPECT_TRUE(StartsWith(twice.output, "This turn was processed already (")) << twice.output;
+    EXPECT_TRUE(EndsWith(twice.output, "): nothing was changed. farspan --again processes it once more.\n"))
+        << twice.output;
+    EXPECT_EQ(twice.output.find('\n'), twice.output.size() - 1) << twice.output;
+    EXPECT_EQ(Changed(first, game.Files()), std::vector<std::string>{});
+    EXPECT_EQ(game.Log(), firstLog);
+
+    const Spawned again = SpawnIn(game.g.Root(), {farspan, "--again", "GAME"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(EndsWith(again.output, "Farspan finished.\n \n")) << again.output;
+    EXPECT_NE(Changed(first, game.Files()), std::vector<std::string>{});
+
+    const Spawned undo = SpawnIn(game.g.Root(), {farspan, "--undo", "GAME"});
+    EXPECT_EQ(undo.status, 0);
+    EXPECT_TRUE(StartsWith(undo.output, "Took back the run of ")) << undo.output;
+    EXPECT_TRUE(EndsWith(undo.output, ": the game's files are as they were before it.\n")) << undo.output;
+    EXPECT_EQ(Changed(WithoutRecord(first), WithoutRecord(game.Files())), std::vector<std::string>{});
+    EXPECT_EQ(game.Log(), std::vector<std::string>{undo.output.substr(0, undo.output.size() - 1)});
+
+    const Spawned none = SpawnIn(game.g.Root(), {farspan, "--undo", "GAME"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.output, "There is no run to take back.\n");
+    // The first run is recognised again: the turn is not processed a third time.
+    const Spawned third = SpawnIn(game.g.Root(), game.Argv());
+    EXPECT_EQ(third.status, 0);
+    EXPECT_TRUE(StartsWith(third.output, "This turn was processed already (")) << third.output;
+}
