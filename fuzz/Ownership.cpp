@@ -27,7 +27,8 @@ struct FileRule {
 
 // The writable fields, from the record layouts: ship records keep offset 37 and
 // 75 to 104 (unless an alien ship is created in the record); farspan slots keep
-// their Id; the files only read keep everything.
+// their Id (a slot past the file's end is written with the Id it reads with);
+// the files only read keep everything.
 const std::vector<FileRule>& Rules() {
     static const std::vector<FileRule> rules = {
         {"GAME/SHIP.HST", 2, 107, 500, {{0, 37}, {39, 75}, {105, 107}}, true, true},
@@ -144,6 +145,23 @@ bool CheckPresence(Report& report, const std::string& path, const Before& before
     return after.exists;
 }
 
+// The Id a slot past the end of a FARSPAN.HST of whole records takes: in slot
+// order, the lowest from 2 to 99 that no slot of the file has and no earlier
+// slot past the end took; slot 1 of an empty file takes 1.
+int PastTheEndId(const std::vector<uint8_t>& file, int64_t slot) {
+    const int64_t held = static_cast<int64_t>(file.size()) / 14;
+    if (slot == 1) return 1;
+    std::set<int> taken;
+    for (int64_t r = 1; r <= held; ++r) taken.insert(I16(file, static_cast<size_t>((r - 1) * 14)));
+    int id = 1;
+    for (int64_t r = std::max<int64_t>(held + 1, 2); r <= slot; ++r) {
+        ++id;
+        while (taken.count(id) != 0) ++id;
+        taken.insert(id);
+    }
+    return id;
+}
+
 void CheckRecordFile(Report& report, const FileRule& rule, const Before& before, const DiskEntry& after,
                      const OwnershipOptions& options) {
     const auto& o = before.bytes;
@@ -165,6 +183,12 @@ void CheckRecordFile(Report& report, const FileRule& rule, const Before& before,
             const int64_t offset = (i - rule.header) % rule.unit;
             if (record <= rule.maxRecord)
                 for (const Span& s : rule.writable) allowed = allowed || (offset >= s.from && offset < s.to);
+            // A farspan slot past the end of a whole FARSPAN.HST is written with its own Id.
+            if (std::string(rule.path) == "GAME/FARSPAN.HST" && offset < 2 && record <= rule.maxRecord &&
+                oldSize % 14 == 0 && record > oldSize / 14) {
+                const auto at = static_cast<size_t>((record - 1) * 14);
+                allowed = I16(n, at) == PastTheEndId(o, record);
+            }
             // An alien ship created in an empty record is written whole: what
             // it holds at offset 37 and 75 to 104 is the arrival's to choose.
             if (rule.alienArrivals && record <= rule.maxRecord) {

@@ -134,8 +134,10 @@ std::string FarspanStartedTwiceText(const std::vector<int>& lines) {
 }
 
 void ForgetLastRun(const GameFiles& files) {
-    if (Exists(files, kLastRunFileName))
-        Check(files.System().Unlink(files.PathOf(kLastRunFileName)), kLastRunFileName);
+    if (!Exists(files, kLastRunFileName)) return;
+    std::string path;
+    Check(files.Find(kLastRunFileName, path), kLastRunFileName);
+    Check(files.System().Unlink(path), kLastRunFileName);
 }
 
 AncientPlacement PlaceAncientFarspan(const GameFiles& files, bool allowAncient) {

@@ -1,10 +1,12 @@
 // The main form's handlers and the OK sequence.
 #include "config_editor/MainForm.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "config_editor/FormTables.h"
 #include "config_editor/LoadConfig.h"
@@ -267,6 +269,24 @@ bool MainForm::ReportSession(const SaveSession& session) {
     return true;
 }
 
+bool MainForm::MayLeaveFarspansOut() {
+    const int number = state_.working.NumberOfFarspans;
+    const std::vector<int> ids = PlayerFarspansPast(state_.Files(), number);
+    if (ids.empty()) return true;
+    std::string names;
+    for (const int id : ids) {
+        const std::string digits = std::to_string(std::max(id, 0));
+        names += (names.empty() ? "F" : ", F") + std::string(digits.size() < 2 ? "0" : "") + digits;
+    }
+    const bool one = ids.size() == 1;
+    const std::string text =
+        (one ? "1 farspan" : std::to_string(ids.size()) + " farspans") + " in play (" + names + ") " +
+        (one ? "is in a slot" : "are in slots") + " past " + std::to_string(number) +
+        ": the turn will no longer process " + (one ? "it, though it stays" : "them, though they stay") +
+        " in FARSPAN.HST and on the players' maps until the number is raised again. Save anyway?";
+    return state_.app.MessageBox(text, "Number of Farspans", MessageButtons::YesNo) == MessageResult::Yes;
+}
+
 void MainForm::Ok() {
     if (!CheckWholeConfig()) return;
     if (!CheckOneSpellingEach()) return;
@@ -277,6 +297,7 @@ void MainForm::Ok() {
         // game locked now keeps the form.
         std::optional<SaveSession> session(std::in_place, state_.Files());
         if (!ReportSession(*session)) return;
+        if (!MayLeaveFarspansOut()) return;
         // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
         const bool blank = !CanBeCarriedOnTheHostLine(state_.gamePath);
         std::vector<int> farspanLines;

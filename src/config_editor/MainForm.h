@@ -30,6 +30,9 @@ class MainForm {
     bool CheckWholeConfig();
     // Each file OK writes has one spelling in the game directory; a box otherwise.
     bool CheckOneSpellingEach();
+    // Asks before a lower number of farspans leaves players' farspans in the
+    // slots past it; false when the host answers No.
+    bool MayLeaveFarspansOut();
     void Ok();
     // Shows what the lock and recovery found; false when another program
     // holds the game. Ends the editor when recovery had to stop.

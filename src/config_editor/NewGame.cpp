@@ -1,24 +1,47 @@
-// Counting the players' farspans before a new game wipes them.
+// Counting the players' farspans before a new game wipes them, or a lower
+// number of farspans leaves them out of the turn.
 #include "config_editor/NewGame.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "data/Databases.h"
 #include "hostio/GameFacts.h"
 
-int PlayerFarspansInPlay(const GameFiles& files, int numberOfFarspans) {
+namespace {
+
+// The first whole records of FARSPAN.HST, up to slots of them; none when
+// the file is missing.
+std::vector<FarspanRecord> ReadSlots(const GameFiles& files, int slots) {
     const char* kName = "FARSPAN.HST";
     bool exists = false;
     if (const FsError error = files.Exists(kName, exists))
         throw EditorFileError{kName, error.dos, error.system};
-    if (!exists) return 0;
-    const int slots = std::clamp(numberOfFarspans, 0, kMaxFarspans);
-    std::vector<FarspanRecord> records(static_cast<size_t>(slots));
+    if (!exists) return {};
     std::unique_ptr<FileHandle> file;
+    int64_t length = 0;
     FsError error = files.Open(kName, OpenFor::Read, file);
-    if (!error && slots > 0) error = file->ReadAt(0, records.data(), records.size() * sizeof(FarspanRecord));
+    if (!error) error = file->Size(length);
+    const int64_t held = length / static_cast<int64_t>(sizeof(FarspanRecord));
+    std::vector<FarspanRecord> records(static_cast<size_t>(std::clamp<int64_t>(held, 0, slots)));
+    if (!error && !records.empty())
+        error = file->ReadAt(0, records.data(), records.size() * sizeof(FarspanRecord));
     if (error) throw EditorFileError{kName, error.dos, error.system};
+    return records;
+}
+
+}  // namespace
+
+int PlayerFarspansInPlay(const GameFiles& files, int numberOfFarspans) {
+    const std::vector<FarspanRecord> records =
+        ReadSlots(files, std::clamp(numberOfFarspans, 0, kMaxFarspans));
     return static_cast<int>(std::count_if(records.begin(), records.end(),
                                           [](const FarspanRecord& r) { return IsPlayer(r.Owner); }));
+}
+
+std::vector<int> PlayerFarspansPast(const GameFiles& files, int numberOfFarspans) {
+    const std::vector<FarspanRecord> records = ReadSlots(files, kMaxFarspans);
+    std::vector<int> ids;
+    for (size_t n = static_cast<size_t>(std::max(numberOfFarspans, 0)); n < records.size(); ++n)
+        if (IsPlayer(records[n].Owner)) ids.push_back(records[n].Id);
+    return ids;
 }

@@ -22,6 +22,7 @@ enum class StopKind {
     ConfigUnreadable,    // FSCONFIG.HST could not be read
     ConfigItemBad,       // an item out of its range (item)
     UfoRecordTakenOver,  // a farspan's UFO record carries another parent id (item: the record, slot)
+    FarspanDatabaseCut,  // FARSPAN.HST is not a whole number of records (file)
     DirectoryClash,      // the game directory's name stands for several directories
     FileClash,           // a file of the run in more than one spelling (file)
     Undone,              // stopped before the commit point: nothing of the game changed

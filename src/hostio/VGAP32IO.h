@@ -59,6 +59,8 @@ class VGAP32IO {
     bool WriteFarspanRecord(const FarspanRecord& r, int n) {
         return Writing(farspans_, farspans_.Write(r, n));
     }
+    // The length of FARSPAN.HST in bytes, as the run has left it so far.
+    bool FarspanDatabaseLength(int64_t& length) const { return Reading(farspans_, farspans_.Size(length)); }
 
     void CloseAll();
 

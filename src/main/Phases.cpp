@@ -17,7 +17,8 @@ bool AlienShipsInPlay(const Run& r) {
 
 const std::vector<Phase>& FarspanPhases() {
     static const std::vector<Phase> phases = {
-        {"Loading Farspans", [](Run& r) { LoadFarspans(r.io, r.farspans, r.NumberOfFarspans()); }},
+        {"Loading Farspans",
+         [](Run& r) { LoadFarspanDatabase(r.log, r.io, r.farspans, r.NumberOfFarspans()); }},
         {"Verifying Farspans with UFO database",
          [](Run& r) { VerifyUfoMirror(r.log, r.io, r.farspans, r.config); }},
         {"Loading Alien Ships", [](Run& r) { LoadAlienShips(r.io, r.aliens); }},

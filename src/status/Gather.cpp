@@ -215,12 +215,18 @@ void CheckFiles(GameStatus& s, const std::string& gamePath) {
             s.checks.push_back({true, f.name + " (" + f.path +
                                           ") is not writable: the run must change it; chmod u+w " + f.path});
         }
+        // The run stops before any change; a new game is no remedy, it would
+        // wipe the farspans in play.
+        if (f.name == "FARSPAN.HST" && !HoldsWholeFarspanRecords(f.size))
+            s.checks.push_back({true, DamagedFarspanFileLine(f.size) + " " + kDamagedFarspanFileRemedy});
     }
 }
 
-void CheckFarspans(GameStatus& s, const FarspanTable& table, int numberOfFarspans, bool ufosRead) {
+void CheckFarspans(GameStatus& s, const FarspanTable& table, int numberOfFarspans, bool ufosRead,
+                   bool wholeRecords) {
     std::map<int, std::vector<int>> slotsOfId;
-    for (int n = 1; n <= numberOfFarspans; ++n) slotsOfId[table[n].Id].push_back(n);
+    // A cut file has its own check; the Ids' remedy, a new game, would wipe its farspans.
+    for (int n = 1; wholeRecords && n <= numberOfFarspans; ++n) slotsOfId[table[n].Id].push_back(n);
     for (const auto& [id, slots] : slotsOfId) {
         if (id != 0 && slots.size() < 2) continue;
         std::string list;
@@ -394,7 +400,8 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         s.farspans.push_back(row);
     }
     if (s.configRead && Usable(s, "FARSPAN.HST"))
-        CheckFarspans(s, table, numberOfFarspans, Usable(s, "UFO.HST"));
+        CheckFarspans(s, table, numberOfFarspans, Usable(s, "UFO.HST"),
+                      HoldsWholeFarspanRecords(Finding(s, "FARSPAN.HST")->size));
 
     AlienShipTable aliens{};
     if (Usable(s, "ALIENSHP.HST")) LoadAlienShips(io, aliens);

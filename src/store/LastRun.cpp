@@ -124,7 +124,8 @@ FsError OpenIfThere(const GameFiles& files, const std::string& name, Where where
     length = 0;
     file.reset();
     EntryInfo info;
-    const std::string path = files.PathOf(name, where);
+    std::string path;
+    if (FsError e = files.Find(name, path, where)) return e;
     if (FsError e = files.System().Inspect(path, info)) return e;
     if (info.kind == EntryKind::Missing) return FsOk();
     if (FsError e = files.System().Open(path, OpenFor::Read, file)) return e;
@@ -287,9 +288,12 @@ bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark) {
 FsError DescribeRun(const GameFiles& files, const GameFiles& before, const std::vector<std::string>& written,
                     const std::string& time, LastRun& record, std::string& failedName) {
     const char separator = files.System().Separator();
-    const std::string gameDirectory = DirectoryOfPath(files.PathOf(kLastRunFileName), separator);
-    const std::string currentDirectory =
-        DirectoryOfPath(files.PathOf(kLastRunFileName, Where::CurrentDirectory), separator);
+    std::string inGame, inCurrent;
+    failedName = kLastRunFileName;
+    if (FsError e = files.Find(kLastRunFileName, inGame)) return e;
+    if (FsError e = files.Find(kLastRunFileName, inCurrent, Where::CurrentDirectory)) return e;
+    const std::string gameDirectory = DirectoryOfPath(inGame, separator);
+    const std::string currentDirectory = DirectoryOfPath(inCurrent, separator);
     record = LastRun{};
     record.run.time = time;
     record.canBeTakenBack = true;
@@ -369,7 +373,8 @@ FsError TakeBack(const GameFiles& files, const LastRun& record, std::string& fai
     FileSystem& fs = files.System();
     for (const WrittenFile& f : record.written) {
         failedName = f.name;
-        const std::string path = files.PathOf(f.name, f.where);
+        std::string path;
+        if (FsError e = files.Find(f.name, path, f.where)) return e;
         if (f.created) {
             if (FsError e = fs.Unlink(path)) return e;
             continue;
@@ -390,8 +395,14 @@ FsError TakeBack(const GameFiles& files, const LastRun& record, std::string& fai
         File file;
         if (FsError e = files.Open(kLastRunFileName, OpenFor::Truncate, file)) return e;
         if (FsError e = file->WriteAt(0, bytes.data(), bytes.size())) return e;
-    } else if (files.Exists(kLastRunFileName)) {
-        if (FsError e = fs.Unlink(files.PathOf(kLastRunFileName))) return e;
+    } else {
+        bool exists = false;
+        std::string path;
+        if (FsError e = files.Exists(kLastRunFileName, exists)) return e;
+        if (FsError e = files.Find(kLastRunFileName, path)) return e;
+        if (exists) {
+            if (FsError e = fs.Unlink(path)) return e;
+        }
     }
     failedName.clear();
     return FsOk();

@@ -186,8 +186,10 @@ int CannotOpen(TurnLog& console, const GameFiles& files, const char* name, const
 // a done undo is the new log's one line.
 int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
     if (locked) return CannotOpen(console, run.direct, kLockFileName, locked);
-    const RecoveryResult recovered =
-        RecoverInterruptedRun(run.direct.System(), run.direct.PathOf(kJournalFileName));
+    std::string journal;
+    if (const FsError e = run.direct.Find(kJournalFileName, journal))
+        return CannotOpen(console, run.direct, kJournalFileName, e);
+    const RecoveryResult recovered = RecoverInterruptedRun(run.direct.System(), journal);
     if (recovered.outcome == RecoveryResult::Outcome::Failed)
         ConsoleFileError(console, recovered.fileName, recovered.writing, recovered.error);
     console.Report(RecoveryEvent{recovered});
@@ -281,7 +283,10 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
                            run.direct.GamePath());
     // A turn the last run processed, the host not run since: nothing to do,
     // and the log keeps that run's report.
-    const bool interrupted = InterruptedRunAwaits(run.direct.System(), run.direct.PathOf(kJournalFileName));
+    // A journal that cannot be looked up is the recovery's to report.
+    std::string journal;
+    const bool interrupted =
+        run.direct.Find(kJournalFileName, journal) || InterruptedRunAwaits(run.direct.System(), journal);
     if (mode == TurnMode::Process && !locked && !interrupted) {
         const std::string line = ProcessedAlready(cached);
         if (!line.empty()) {

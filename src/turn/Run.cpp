@@ -66,3 +66,12 @@ Run::Run(Environment& environment, GameFiles gameFiles)
 int Run::NumberOfFarspans() const {
     return std::clamp<int>(config.NumberOfFarspans, 0, kMaxFarspans);
 }
+
+void Run::WriteSlot(int n) {
+    int64_t length = 0;
+    if (n >= 1 && n <= kMaxFarspans && io.FarspanDatabaseLength(length)) {
+        for (int64_t k = length / static_cast<int64_t>(sizeof(FarspanRecord)) + 1; k < n; ++k)
+            io.WriteFarspanRecord(farspans[static_cast<int>(k)], static_cast<int>(k));
+    }
+    io.WriteFarspanRecord(farspans[n], n);
+}

@@ -118,6 +118,8 @@ struct Run {
     void Report(const TurnEvent& event) { log.Report(event); }
     int NumberOfFarspans() const;  // clamped to 0 to 40, the table's size
     FarspanRecord& Slot(int n) { return farspans[n]; }
-    // Writes slot n through to FARSPAN.HST; the in-memory change stands either way.
-    void WriteSlot(int n) { io.WriteFarspanRecord(farspans[n], n); }
+    // Writes slot n through to FARSPAN.HST; the in-memory change stands either
+    // way. A slot past the file's end brings the free slots before it along,
+    // with their Ids, so the file stays a row of whole slots.
+    void WriteSlot(int n);
 };

@@ -175,6 +175,66 @@ TEST(EndToEnd, TwoEntersNeverWipeARunningGame) {
     }
 }
 
+TEST(EndToEnd, ALowerNumberAsksBeforeLeavingPlayersFarspansOut) {
+    // Ten farspans with F07 of race 3 in slot 4 and F12 of race 5 in slot 8;
+    // the count lowered to 3 and OK: the question names both and starts on
+    // No. Enter keeps the form and saves nothing (Ctrl+W, Y then leave); Y
+    // saves and goes on to the new-game question, where N keeps the databases.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        GameDir g;
+        g.WriteConfig(GameDir::DefaultConfig());
+        for (int n = 1; n <= 10; ++n) g.PutFarspan(n, MakeFarspan(20 + n, 0, -1, -1));
+        g.PutFarspan(1, MakeFarspan(1, 12, 2000, 2000));
+        g.PutFarspan(4, MakeFarspan(7, 3, 100, 100));
+        g.PutFarspan(8, MakeFarspan(12, 5, 200, 200));
+        const auto config = GameDir::ReadBytes(g.InGame("FSCONFIG.HST"));
+        const auto farspans = GameDir::ReadBytes(g.InGame("FARSPAN.HST"));
+        Tmux tmux;
+        tmux.Start(g.Root(), Fsconfig());
+        ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+        tmux.Send("3 Enter");
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(4, 55, 3) == "3  "; })) << Dump(tmux);
+        tmux.Send("BTab BTab Enter");  // from the farspan count back to OK
+        ASSERT_TRUE(Tmux::WaitFor([&] {
+            return tmux.Shows(" Number of Farspans ") &&
+                   tmux.Shows("2 farspans in play (F07, F12) are in slots past 3: the turn will no") &&
+                   tmux.Shows("longer process them, though they stay in FARSPAN.HST and on the") &&
+                   tmux.Shows("players' maps until the number is raised again. Save anyway?") &&
+                   tmux.Shows("[ Yes ]   [ No ]");
+        })) << Dump(tmux);
+        EXPECT_EQ(GameDir::ReadBytes(g.InGame("FSCONFIG.HST")), config);
+        if (!yes) {
+            tmux.Send("Enter");
+            ASSERT_TRUE(Tmux::WaitFor([&] { return !tmux.Shows(" Number of Farspans ") && FormShown(tmux); }))
+                << Dump(tmux);
+            EXPECT_EQ(tmux.TextAt(4, 55, 3), "3  ");
+            tmux.Send("C-w");
+            ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Discard your changes?"); })) << Dump(tmux);
+            tmux.Send("y");
+        } else {
+            tmux.Send("y");
+            ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); }))
+                << Dump(tmux);
+            tmux.Send("n");
+        }
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+        EXPECT_EQ(tmux.Status(), 0);
+        if (yes) {
+            EXPECT_TRUE(tmux.Shows("Saved FSCONFIG.HST and AUXHOST2.INI in " + g.GamePath() +
+                                   "; the game's databases kept"))
+                << Dump(tmux);
+            EXPECT_EQ(GameDir::ReadBytes(g.InGame("FSCONFIG.HST"))[0], 3);
+        } else {
+            EXPECT_TRUE(tmux.Shows("Nothing saved")) << Dump(tmux);
+            EXPECT_EQ(GameDir::ReadBytes(g.InGame("FSCONFIG.HST")), config);
+        }
+        EXPECT_EQ(GameDir::Exists(g.InGame("AUXHOST2.INI")), yes);
+        EXPECT_EQ(GameDir::ReadBytes(g.InGame("FARSPAN.HST")), farspans);
+    }
+}
+
 TEST(EndToEnd, CancelLeavesPastABadPathAndCtrlCQuits) {
     // fsconfig nosuch: the path box, Tab only shows it again, Ctrl+W leaves
     // (status 0, nothing saved). Ctrl+C anywhere quits with status 130.

@@ -213,12 +213,13 @@ TEST(OkSequence, FarspansPlayersOwnAreNamedBeforeANewGameRemovesThem) {
     struct In {
         std::vector<int> owners;
         const char* count;
+        bool pastTheCount = false;  // OK first asks about them, and is answered Yes
     };
     const TestCase<In, const char*> cases[] = {
         {{{12, 0, 0}, "3"}, ""},
         {{{12, 3, 0}, "3"}, "1 farspan in play will be removed. Start a new game?"},
         {{{12, 3, 11, 1, 13, 0}, "6"}, "3 farspans in play will be removed. Start a new game?"},
-        {{{12, 0, 4}, "2"}, ""},  // slot 3 lies beyond the count saved
+        {{{12, 0, 4}, "2", true}, ""},  // slot 3 lies beyond the count saved
     };
     for (const auto& c : cases) {
         for (const bool yes : {false, true}) {
@@ -230,6 +231,7 @@ TEST(OkSequence, FarspansPlayersOwnAreNamedBeforeANewGameRemovesThem) {
             const auto before = GameDir::ReadBytes(r.g.InGame("FARSPAN.HST"));
             r.Enter(kGatesRow, c.input.count);
             PressOk(r.screen);
+            if (c.input.pastTheCount) r.screen.Keys({'y'});
             r.screen.Keys({'y'}).Then([&] {
                 const bool asks = *c.expected != '\0';
                 EXPECT_EQ(r.screen.Shows("─ New Game ─"), asks) << what;
@@ -243,6 +245,87 @@ TEST(OkSequence, FarspansPlayersOwnAreNamedBeforeANewGameRemovesThem) {
             const bool created = yes || *c.expected == '\0';
             EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FARSPAN.HST")) == before, !created) << what;
             EXPECT_EQ(GameDir::Exists(r.g.InGame("ALIENSHP.HST")), created) << what;
+        }
+    }
+}
+
+// The text of the message box titled title: its rows between the borders,
+// joined at the blanks they were wrapped at.
+std::string BoxText(const MemoryScreen& s, const std::string& title) {
+    const int top = s.Find("─ " + title + " ─").first;
+    if (top < 0) return "";
+    std::string text;
+    for (int row = top + 1; row < s.Height() && s.Row(row).find("[ Yes ]") == std::string::npos; ++row) {
+        const std::string line = s.Row(row);
+        const size_t left = line.find("│");
+        const size_t right = left == std::string::npos ? left : line.find("│", left + 3);
+        if (right == std::string::npos) break;
+        std::string inner = line.substr(left + 3, right - left - 3);
+        inner.erase(0, inner.find_first_not_of(' '));
+        inner.erase(inner.find_last_not_of(' ') + 1);
+        if (!inner.empty()) text += (text.empty() ? "" : " ") + inner;
+    }
+    return text;
+}
+
+TEST(OkSequence, ALowerNumberAsksBeforeLeavingPlayersFarspansOut) {
+    // FARSPAN.HST: the ancient farspan F01, F07 of race 3, a free slot, F12 of
+    // race 5, a farspan of race 12 (not a player's). OK with a number below a
+    // slot of a player's farspan asks first, naming them, starting on No: No
+    // (Enter) keeps the form and saves nothing (Ctrl+W then leaves); Yes goes
+    // on to the saves and the new-game question (No).
+    const std::string tail =
+        ": the turn will no longer process them, though they stay in FARSPAN.HST and on the players' maps "
+        "until the number is raised again. Save anyway?";
+    const TestCase<const char*, std::string> cases[] = {
+        {"1", "2 farspans in play (F07, F12) are in slots past 1" + tail},
+        {"3",
+         "1 farspan in play (F12) is in a slot past 3: the turn will no longer process it, though it stays "
+         "in "
+         "FARSPAN.HST and on the players' maps until the number is raised again. Save anyway?"},
+        {"4", ""},
+        {"40", ""},
+    };
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            const auto trace = c.Trace();
+            SCOPED_TRACE(yes ? "Yes" : "No");
+            EditorRun r;
+            const FarspanRecord slots[] = {MakeFarspan(1, 12, 2000, 2000, 0, 1),
+                                           MakeFarspan(7, 3, 10, 10, 0, 2), MakeFarspan(33, 0, -1, -1),
+                                           MakeFarspan(12, 5, 20, 20, 0, 3),
+                                           MakeFarspan(14, 12, 30, 30, 0, 4)};
+            for (int n = 1; n <= 5; ++n) r.g.PutFarspan(n, slots[n - 1]);
+            const auto before = GameDir::ReadBytes(r.g.InGame("FARSPAN.HST"));
+            r.Enter(kGatesRow, c.input);
+            PressOk(r.screen);
+            const bool asks = !c.expected.empty();
+            r.screen.Then([&] {
+                EXPECT_EQ(BoxText(r.screen, "Number of Farspans"), c.expected);
+                if (asks) {
+                    EXPECT_TRUE(r.screen.Shows("[ Yes ]   [ No ]"));
+                    EXPECT_FALSE(GameDir::Exists(r.g.InGame("FSCONFIG.HST")));
+                }
+            });
+            const bool saves = !asks || yes;
+            if (asks) {
+                r.screen.Keys({yes ? 'y' : Key::Enter});
+                if (!yes)
+                    r.screen
+                        .Then([&] {
+                            EXPECT_FALSE(r.screen.Shows("─ Number of Farspans ─"));
+                            EXPECT_EQ(r.FocusName(), "Farspan.btnOK");
+                        })
+                        .Keys({Key::CtrlW, 'y'});
+            }
+            if (saves) r.screen.Keys({'n'});
+            EXPECT_EQ(r.Execute(), 0);
+            EXPECT_EQ(GameDir::Exists(r.g.InGame("FSCONFIG.HST")), saves);
+            EXPECT_EQ(GameDir::Exists(r.g.InGame("AUXHOST2.INI")), saves);
+            if (saves) {
+                EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FSCONFIG.HST"))[0], std::atoi(c.input));
+            }
+            EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("FARSPAN.HST")), before);
         }
     }
 }

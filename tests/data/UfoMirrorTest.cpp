@@ -182,20 +182,3 @@ TEST(Databases, WriteThroughTouchesOnlyItsOwnBytes) {
         }
     EXPECT_EQ(std::memcmp(al.data() + 18, &alien, 6), 0);
 }
-
-TEST(Databases, MissingOrShortFilesLoadAsFree) {
-    IoFixture f;
-    GameDir::WriteBytes(f.g.InGame("FARSPAN.HST"), std::vector<uint8_t>(20, 1));
-    ASSERT_TRUE(f.io.OpenFarspanDatabase());
-    ASSERT_TRUE(f.io.OpenAlienDatabase());
-    FarspanTable table{};
-    LoadFarspans(f.io, table, 3);
-    EXPECT_EQ(table[1].Id, 257);
-    EXPECT_EQ(table[2].Id, 257);  // bytes 14..19 present, the rest zero
-    EXPECT_EQ(table[2].Damage, 0);
-    EXPECT_EQ(table[3].Owner, 0);
-    AlienShipTable aliens{};
-    LoadAlienShips(f.io, aliens);
-    for (int k = 1; k <= 20; ++k) EXPECT_EQ(aliens[k].ShipId, 0);
-    EXPECT_TRUE(f.log.lines.empty());
-}

@@ -162,6 +162,9 @@ TEST(Report, AStopIsReportedWithItsKindAfterTheFileFailureThatCausedIt) {
              g.PutUfo(7, other);
          },
          StopKind::UfoRecordTakenOver, false, 7},
+        {"FARSPAN.HST cut inside a record",
+         [](GameDir& g) { GameDir::WriteBytes(g.InGame("FARSPAN.HST"), std::vector<uint8_t>(20, 0)); },
+         StopKind::FarspanDatabaseCut, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -78,8 +78,9 @@ TEST(Faults, TheBusyGameGivesEveryPhaseWork) {
 TEST(Faults, EveryFileCutToEveryInterestingLength) {
     // Each file of the busy game cut to 0 bytes, to half its first record, and
     // to one record short. Cut farspan UFO records read as taken over (the run
-    // aborts); a configuration without its costs is bad; everything else is
-    // read as zeros past the end and the run finishes.
+    // aborts); a configuration without its costs is bad; FARSPAN.HST cut inside
+    // a record stops the run; everything else is read as zeros past the end (a
+    // farspan slot as a free slot with an Id of its own) and the run finishes.
     struct Cut {
         const char* path;
         int64_t length;
@@ -99,6 +100,9 @@ TEST(Faults, EveryFileCutToEveryInterestingLength) {
             Ending e = finished;
             if (std::string(f.path) == "GAME/UFO.HST") e = ufoTaken;
             if (std::string(f.path) == "GAME/FSCONFIG.HST") e = badCosts;
+            if (std::string(f.path) == "GAME/FARSPAN.HST" && length % f.unit != 0)
+                e = {Ending::Aborted, "FARSPAN.HST is damaged: " + std::to_string(length) +
+                                          " bytes is not a whole number of 14-byte records."};
             cases.push_back({{f.path, length}, e});
         }
     }

@@ -125,6 +125,21 @@ TEST(Checks, WhatTheRunRefusesStopsItWithTheRunsOwnReasonLast) {
          "The next run would stop: Config Item 2 is bad. The Farspan configuration file contains invalid "
          "data. Run "
          "FSCONFIG.EXE to create a new configuration files."},
+        {"FARSPAN.HST cut inside a record",
+         [](StatusGame& g) {
+             // Slot 3 a player's farspan, whose record lost its last 4 bytes.
+             g.PutFarspan(3, 4, 1200, 1200, 2);
+             g.g.CloseFiles();
+             std::vector<uint8_t> bytes = GameDir::ReadBytes(g.g.InGame("FARSPAN.HST"));
+             bytes.resize(38);
+             GameDir::WriteBytes(g.g.InGame("FARSPAN.HST"), bytes);
+         },
+         {"    STOP FARSPAN.HST is damaged: 38 bytes is not a whole number of 14-byte records. Restore "
+          "FARSPAN.HST from a backup, or cut it to whole records: the farspan in the cut record is lost."},
+         1,
+         "The next run would stop: FARSPAN.HST is damaged: 38 bytes is not a whole number of 14-byte "
+         "records. Restore FARSPAN.HST from a backup, or cut it to whole records: the farspan in the cut "
+         "record is lost."},
         {"UFO record taken over",
          [](StatusGame& g) {
              UfoObjectRecord other = g.g.Ufo(1);
@@ -172,6 +187,16 @@ TEST(Checks, FindingsThatDoNotStopTheRunAreNotes) {
          {"    note F06 of Veshari in slot 6 lies beyond Number of Farspans (4): the run ignores it but "
           "players "
           "still see it; raise Number of Farspans in fsconfig to 6 or more"},
+         0,
+         kCompletes},
+        {"FARSPAN.HST shorter than Number of Farspans",
+         [](StatusGame& g) {
+             // The host raised the number to 12 and kept the game's databases.
+             FarspanConfig c = StatusGame::Config();
+             c.NumberOfFarspans = 12;
+             g.g.WriteConfig(c);
+         },
+         {"    all good"},
          0,
          kCompletes},
         {"no RACE.NM",
