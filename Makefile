@@ -94,13 +94,14 @@ windows: windows-configure
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target $(WIN_PROGRAMS)
 
 # $(WIN_BUILD)/farspan-windows.zip: the stripped programs, the README for
-# Windows hosts and the manual pages as text, all with CR LF line ends.
+# Windows hosts and the manual pages as text (their Windows text: -rwindows=1),
+# all with CR LF line ends.
 windows-zip: windows
 	rm -rf $(WIN_BUILD)/zip $(WIN_BUILD)/farspan-windows.zip
 	mkdir -p $(WIN_BUILD)/zip/farspan
 	for p in $(WIN_PROGRAMS); do \
 	  x86_64-w64-mingw32-strip -o $(WIN_BUILD)/zip/farspan/$$p.exe $(WIN_BUILD)/$$p.exe || exit 1; \
-	  groff -man -Tascii -P-cbou man/$$p.1 | sed 's/$$/\r/' > $(WIN_BUILD)/zip/farspan/$$p.txt || exit 1; \
+	  groff -man -Tascii -P-cbou -rwindows=1 man/$$p.1 | sed 's/$$/\r/' > $(WIN_BUILD)/zip/farspan/$$p.txt || exit 1; \
 	done
 	sed 's/$$/\r/' docs/README-Windows.txt > $(WIN_BUILD)/zip/farspan/README.txt
 	cd $(WIN_BUILD)/zip && cmake -E tar cf ../farspan-windows.zip --format=zip farspan

@@ -26,7 +26,7 @@ bool Accept(EditorState& state, Control& box, const NumericField& field,
 }  // namespace
 
 void WireNumericBox(EditorState& state, Control& box, const NumericField& field,
-                    std::function<void()> accepted, const Control* leaveUnchecked) {
+                    std::function<void()> accepted) {
     // A box holds no more characters than it shows.
     box.MaxLength = box.Width;
     box.KeyPress = [&state, &box, &field, accepted](int key) {
@@ -36,8 +36,7 @@ void WireNumericBox(EditorState& state, Control& box, const NumericField& field,
             SelectAll(box);
         }
     };
-    box.Validate = [&state, &box, &field, accepted, leaveUnchecked](const FocusMove& move) {
-        if (move.pressing && move.to == leaveUnchecked) return true;
+    box.Validate = [&state, &box, &field, accepted](const FocusMove&) {
         return Accept(state, box, field, accepted);
     };
 }

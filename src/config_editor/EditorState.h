@@ -34,10 +34,11 @@ struct EditorState {
 };
 
 // A numeric text box: Enter accepts it, Esc puts the accepted value back, and
-// leaving it is allowed only once its value is accepted, except for a press
-// of leaveUnchecked (Cancel). accepted runs after each accepted value.
+// leaving it is allowed only once its value is accepted (a press of a button
+// that skips checking, Cancel, asks nothing). accepted runs after each
+// accepted value.
 void WireNumericBox(EditorState& state, Control& box, const NumericField& field,
-                    std::function<void()> accepted, const Control* leaveUnchecked);
+                    std::function<void()> accepted);
 
 // The text of a file error for its message box, and for the line at the end.
 std::string FileErrorText(const EditorFileError& error);

@@ -13,24 +13,28 @@ using C = FarspanConfig;
 
 const NumericField kMainFields[] = {
     {"txtNumberOfGates", FieldType::Integer, BoundOf(&C::NumberOfFarspans),
-     "Illegal value for Number of Farspans."},
+     "Illegal value for Number of Farspans.", "Label2"},
     {"txtDamageToDestroy", FieldType::Integer, BoundOf(&C::DamageToDestroy),
-     "Illegal value for Damage To Destroy Farspans."},
-    {"txtChanceLost", FieldType::Single, BoundOf(&C::ChanceLost), "Illegal value for Chance To Be Lost."},
+     "Illegal value for Damage To Destroy Farspans.", "Label4"},
+    {"txtChanceLost", FieldType::Single, BoundOf(&C::ChanceLost), "Illegal value for Chance To Be Lost.",
+     "Label7"},
     {"txtVisibilityRange", FieldType::Integer, BoundOf(&C::VisibilityRange),
-     "Illegal value for Visibility Range."},
+     "Illegal value for Visibility Range.", "Label8"},
     {"txtMaxAlienShips", FieldType::Integer, BoundOf(&C::MaxAlienShips),
-     "Illegal value for Maximum Number of Alien Ships."},
+     "Illegal value for Maximum Number of Alien Ships.", "Label9"},
     {"txtChanceOfAlien", FieldType::SingleRounded, BoundOf(&C::ChanceOfAlien),
-     "Illegal value for Chance Of Alien Ship."},
+     "Illegal value for Chance Of Alien Ship.", "Label15"},
 };
 
 const NumericField kMineralFields[] = {
-    {"txtNeutronium", FieldType::Integer, BoundOf(&C::NeutroniumCost), "Illegal value for Neutronium."},
-    {"txtTritanium", FieldType::Integer, BoundOf(&C::TritaniumCost), "Illegal value for Tritanium."},
-    {"txtDuranium", FieldType::Integer, BoundOf(&C::DuraniumCost), "Illegal value for Duranium."},
-    {"txtMolybdenum", FieldType::Integer, BoundOf(&C::MolybdenumCost), "Illegal value for Molybdenum."},
-    {"txtSupplies", FieldType::Integer, BoundOf(&C::SuppliesCost), "Illegal value for Supplies."},
+    {"txtNeutronium", FieldType::Integer, BoundOf(&C::NeutroniumCost), "Illegal value for Neutronium.",
+     "Label11"},
+    {"txtTritanium", FieldType::Integer, BoundOf(&C::TritaniumCost), "Illegal value for Tritanium.",
+     "Label7"},
+    {"txtDuranium", FieldType::Integer, BoundOf(&C::DuraniumCost), "Illegal value for Duranium.", "Label9"},
+    {"txtMolybdenum", FieldType::Integer, BoundOf(&C::MolybdenumCost), "Illegal value for Molybdenum.",
+     "Label8"},
+    {"txtSupplies", FieldType::Integer, BoundOf(&C::SuppliesCost), "Illegal value for Supplies.", "Label6"},
 };
 
 constexpr ToggleField kToggleFields[] = {

@@ -21,6 +21,7 @@ struct NumericField {
     FieldType type;
     const ConfigBound& bound;  // the field of the record, its bounds and item number
     const char* message;       // shown with the title "Value Out Of Range"
+    const char* range;         // the label beside the box that shows the bounds
 };
 
 std::span<const NumericField> MainFormFields();

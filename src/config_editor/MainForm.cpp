@@ -48,8 +48,11 @@ const std::string kNoRoom = std::string("The first 100 records in the UFO databa
 
 constexpr const char* kTitle = "Farspan Configuration";
 
+// a to z only, as the turn processor's GamePath: the bytes of a name in
+// another language stay as typed whatever the terminal's locale.
 std::string UpperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
@@ -92,6 +95,7 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
       minerals_(minerals),
       form_(MainFormTable().form, MainFormTable().controls, MainFormTable().tabOrder) {
     Control& cancel = form_["btnCancel"];
+    cancel.SkipsChecking = true;
     form_.Load = [this] { Load(); };
     form_.Resize = [this] { Place(); };
     form_.Footer = kKeysLine;
@@ -103,18 +107,17 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
     form_["btnOK"].Click = [this] { Ok(); };
     form_["btnEditToggles"].Click = [this] { toggles_.Show(); };
     form_["btnEditMinerals"].Click = [this] { minerals_.Show(); };
-    for (const NumericField& field : MainFormFields())
-        WireNumericBox(state_, form_[field.box], field, {}, &cancel);
+    for (const NumericField& field : MainFormFields()) {
+        WireNumericBox(state_, form_[field.box], field, {});
+        form_[field.range].Caption = RangeCaption(field.bound);
+    }
 
     Control& path = form_["txtGamePath"];
     path.KeyPress = [this](int key) {
         if (key == Key::Enter) AcceptGamePath();
         if (key == Key::Escape) RestoreGamePath();
     };
-    path.Validate = [this, &cancel](const FocusMove& move) {
-        if (move.pressing && move.to == &cancel) return true;
-        return AcceptGamePath();
-    };
+    path.Validate = [this](const FocusMove&) { return AcceptGamePath(); };
     state_.app.Help = [this] { ShowHelp(); };
 }
 

@@ -16,8 +16,10 @@ MineralsForm::MineralsForm(EditorState& state)
     for (const NumericField& field : MineralFields()) {
         std::function<void()> accepted;
         if (field.bound.cargo) accepted = [this] { UpdateCargoTotal(); };
-        WireNumericBox(state_, form_[field.box], field, accepted, nullptr);
+        WireNumericBox(state_, form_[field.box], field, accepted);
+        form_[field.range].Caption = RangeCaption(field.bound, " - ");
     }
+    form_["lblErr3"].Caption = "Freighter (" + NumberTextBare(kCargoLimit) + ")";
     form_.Paint = [this] { UpdateCargoTotal(); };
     Control& ok = form_["btnOK"];
     ok.Click = [this] { Ok(); };

@@ -2,6 +2,7 @@
 #include "data/ConfigBounds.h"
 
 #include <cfloat>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -12,14 +13,14 @@ constexpr Le16 C::*kNoInteger = nullptr;
 
 // clang-format off
 constexpr ConfigBound kBounds[] = {
-    // item, label, field, low, high, editor's lowest entry, cargo
+    // item, label, field, low, high, editor's lowest entry, cargo, shown in percent
     {1, "Number of Farspans", &C::NumberOfFarspans, kNoSingle, 1, 40, 1, false},
     {2, "Damage to destroy Farspan", &C::DamageToDestroy, kNoSingle, 250, 1500, 250, false},
-    {3, "Chance ship will be lost in Hyperspace", kNoInteger, &C::ChanceLost, 0.1, 1.0, 0.1, false},
+    {3, "Chance ship will be lost in Hyperspace", kNoInteger, &C::ChanceLost, 0.1, 1.0, 0.1, false, true},
     {4, "Range that Farspans are visible to others", &C::VisibilityRange, kNoSingle, 20, 5000, 20, false},
     // The turn processor runs a game without alien ships; the editor offers 1 to 20.
     {5, "Maximum number of alien ships in play", &C::MaxAlienShips, kNoSingle, 0, 20, 1, false},
-    {6, "Chance of alien ship appearing", &C::ChanceOfAlien, kNoSingle, 0, 10, 0, false},
+    {6, "Chance of alien ship appearing", &C::ChanceOfAlien, kNoSingle, 0, 10, 0, false, true},
     {7, "Neutronium", &C::NeutroniumCost, kNoSingle, 50, 1500, 50, false},
     {8, "Tritanium", &C::TritaniumCost, kNoSingle, 50, 1500, 50, true},
     {9, "Duranium", &C::DuraniumCost, kNoSingle, 50, 1500, 50, true},
@@ -29,6 +30,18 @@ constexpr ConfigBound kBounds[] = {
 // clang-format on
 
 }  // namespace
+
+std::string RangeCaption(const ConfigBound& bound, const char* dash) {
+    const auto number = [&](double value) {
+        char text[32];
+        if (bound.single != nullptr)
+            std::snprintf(text, sizeof text, "%.1f", value);
+        else
+            std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+        return std::string(text) + (bound.percent ? "%" : "");
+    };
+    return "(" + number(bound.entryLow) + dash + number(bound.high) + ")";
+}
 
 std::span<const ConfigBound> ConfigBounds() {
     return kBounds;

@@ -4,6 +4,7 @@
 // purpose (the alien ship count), the row says so.
 #pragma once
 #include <span>
+#include <string>
 #include <vector>
 
 #include "data/FarspanConfig.h"
@@ -16,6 +17,7 @@ struct ConfigBound {
     double low, high;                 // inclusive bounds the turn processor accepts
     double entryLow;                  // the lowest value the editor's box takes
     bool cargo;                       // counts in the cargo total
+    bool percent = false;             // the editor shows its range in percent
 };
 
 // Items 1 to 11; item 12 is the cargo total, kCargoLimit at most.
@@ -25,6 +27,11 @@ constexpr int kCargoItem = 12;
 // The row of a field of the record.
 const ConfigBound& BoundOf(Le16 FarspanConfig::*field);
 const ConfigBound& BoundOf(LeSingle FarspanConfig::*field);
+
+// The editor's caption of the row's entry range, "(250-1500)" or
+// "(0.1%-1.0%)": the lowest entry to the highest bound, the single with one
+// decimal; dash goes between the two.
+std::string RangeCaption(const ConfigBound& bound, const char* dash = "-");
 
 // The value of the row's field in config.
 double ValueOf(const ConfigBound& bound, const FarspanConfig& config);

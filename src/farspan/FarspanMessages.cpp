@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "messages/MessageWriter.h"
+#include "messages/PlayerMessages.h"
 
 namespace {
 

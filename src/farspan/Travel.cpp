@@ -6,6 +6,7 @@
 // position, farspan.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "aliens/Aliens.h"
 #include "core/NumberText.h"
@@ -62,18 +63,18 @@ bool LostInHyperspace(Run& run, int s) {
     return check <= static_cast<float>(run.config.ChanceLost);
 }
 
-// Empties everything the ship was and carried; its number, friendly code and
-// the bytes that are not the ship's own (offset 37, 75 to 104) stay.
+// Empties everything the ship was and carried: the record starts again from
+// zeros (the name from blanks), and only its number, its friendly code and
+// the bytes that are not the ship's own (offset 37, 75 to 104) are kept.
 void ClearLostShip(ShipRecord& ship) {
-    ship.Owner = 0;
-    for (Le16* word :
-         {&ship.Speed,       &ship.WaypointDx, &ship.WaypointDy,       &ship.X,          &ship.Y,
-          &ship.EngineType,  &ship.HullType,   &ship.BeamType,         &ship.BeamCount,  &ship.FighterBays,
-          &ship.TorpedoType, &ship.Ammunition, &ship.TorpedoLaunchers, &ship.Mission,    &ship.Enemy,
-          &ship.Damage,      &ship.Crew,       &ship.Colonists,        &ship.Neutronium, &ship.Tritanium,
-          &ship.Duranium,    &ship.Molybdenum, &ship.Supplies,         &ship.Money})
-        *word = 0;
-    ship.Name = "";
+    ShipRecord lost{};
+    lost.Id = ship.Id;
+    lost.FriendlyCode = ship.FriendlyCode;
+    std::copy(std::begin(ship.Reserved37), std::end(ship.Reserved37), lost.Reserved37);
+    std::copy(std::begin(ship.Reserved75), std::end(ship.Reserved75), lost.Reserved75);
+    lost.MissionTarget = ship.MissionTarget;
+    lost.Name = "";
+    ship = lost;
 }
 
 void Lose(Run& run, ShipRecord& ship, int s) {

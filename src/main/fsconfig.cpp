@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
             *screen, {CurrentDirectory(), FirstProgramArgument(argc, argv), TimeSeededUniform()});
     }
     // The terminal is given back first, so the line stays on it once the forms are gone.
-    std::printf("%s\n", result.outcome.c_str());
+    ConsoleWriteText(result.outcome);
     return result.status;
 }

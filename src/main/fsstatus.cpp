@@ -10,6 +10,7 @@
 #include "main/Phases.h"
 #include "main/Usage.h"
 #include "platform/FileSystem.h"
+#include "platform/Path.h"
 #include "status/Gather.h"
 #include "status/Reports.h"
 #include "store/GameFiles.h"
@@ -101,7 +102,9 @@ int main(int argc, char** argv) {
     const GameStatus status = GatherStatus({fs, cwd, args.gameDirectory, args.player}, FarspanPhases());
     if (args.svg) {
         // The map's name is the host's own, taken as typed from the current directory.
-        const std::string path = args.svg->front() == '/' ? *args.svg : cwd + "/" + *args.svg;
+        size_t rootLength = 0;
+        fs.RootOf(*args.svg, rootLength);
+        const std::string path = rootLength > 0 ? *args.svg : JoinPath(cwd, *args.svg, fs.Separator());
         if (const int failed = WriteMap(fs, status, path)) return failed;
     }
     if (args.json) {

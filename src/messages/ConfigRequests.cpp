@@ -4,6 +4,7 @@
 #include "core/OneBased.h"
 #include "hostio/GameFacts.h"
 #include "messages/MessageWriter.h"
+#include "messages/PlayerMessages.h"
 
 namespace {
 

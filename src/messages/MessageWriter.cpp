@@ -92,7 +92,7 @@ MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int reci
     record.Recipient = recipient;
     record.Start = start;
     record.Length = static_cast<int64_t>(text.size());
-    Check(pointers.WriteAt(2 + 8 * static_cast<int64_t>(n - 1), &record, sizeof record), "MESSPNT.TMP");
+    Check(pointers.WriteAt(PointerAt(n), &record, sizeof record), "MESSPNT.TMP");
     Le16 newCount{};
     newCount = n;
     Check(pointers.WriteAt(0, &newCount, sizeof newCount), "MESSPNT.TMP");
@@ -105,15 +105,19 @@ FsError PointersReachPastTheEnd(FileHandle& pointers, FileHandle& texts, bool& p
     if (FsError e = pointers.Size(pointerLength)) return e;
     if (FsError e = texts.Size(textLength)) return e;
     Le16 storedCount{};
-    if (pointerLength < 2) return FsOk();
+    if (pointerLength < PointerAt(1)) return FsOk();
     if (FsError e = pointers.ReadAt(0, &storedCount, sizeof storedCount)) return e;
-    const int64_t held = std::min<int64_t>(std::max<int>(storedCount, 0), (pointerLength - 2) / 8);
+    const int64_t held =
+        std::min<int64_t>(std::max<int>(storedCount, 0),
+                          (pointerLength - PointerAt(1)) / static_cast<int64_t>(sizeof(PointerRecord)));
     // Read in blocks of records: the pointer file is never held whole.
     constexpr int64_t kBlock = 512;
     std::vector<PointerRecord> block(static_cast<size_t>(kBlock));
     for (int64_t first = 0; first < held && !past; first += kBlock) {
         const int64_t n = std::min(kBlock, held - first);
-        if (FsError e = pointers.ReadAt(2 + 8 * first, block.data(), static_cast<size_t>(n) * 8)) return e;
+        if (FsError e = pointers.ReadAt(PointerAt(static_cast<int>(first) + 1), block.data(),
+                                        static_cast<size_t>(n) * sizeof(PointerRecord)))
+            return e;
         for (int64_t k = 0; k < n && !past; ++k)
             past = ListsPastTheEnd(block[static_cast<size_t>(k)], textLength);
     }
@@ -129,32 +133,4 @@ MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& 
     std::unique_ptr<FileHandle> texts;
     Check(fs.Open(messPath, OpenFor::Create, texts), "MESS.TMP");
     return AppendMessageTo(*pointers, *texts, recipient, code, number, body);
-}
-
-void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number,
-                       const std::string& body) {
-    if (!IsPlayer(recipient)) return;
-    // Files present were opened at the start of the run; a missing one is
-    // created with the first message. Both stay open for the rest of the run.
-    // Nothing is buffered: every message reaches both files before the call
-    // returns, exactly as if each call opened and closed them.
-    if (!run.MessagePointerFile)
-        Check(run.files.Open("MESSPNT.TMP", OpenFor::Create, run.MessagePointerFile), "MESSPNT.TMP");
-    if (!run.MessageTextFile)
-        Check(run.files.Open("MESS.TMP", OpenFor::Create, run.MessageTextFile), "MESS.TMP");
-    // Once a run: pointers that list text MESS.TMP does not hold are noted,
-    // since the new text then goes where they do not lead.
-    if (!run.MessageEndChecked) {
-        run.MessageEndChecked = true;
-        bool past = false;
-        Check(PointersReachPastTheEnd(*run.MessagePointerFile, *run.MessageTextFile, past), "MESSPNT.TMP");
-        if (past) run.LogLine(kPointersPastTheEndLine);
-    }
-    if (AppendMessageTo(*run.MessagePointerFile, *run.MessageTextFile, recipient, code, number, body) ==
-        MessageOutcome::PointerFileFull)
-        run.LogLine(PointerFileFullLine(recipient));
-}
-
-std::string PointerFileFullLine(int recipient) {
-    return "    ==> MESSPNT.TMP is full: the message for player" + NumberText(recipient) + " is not sent";
 }

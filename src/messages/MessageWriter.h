@@ -1,4 +1,4 @@
-// In-game messages to players, appended to the host's MESSPNT.TMP (count and
+// The message files' format: in-game messages to players, appended to the host's MESSPNT.TMP (count and
 // 8-byte pointer records) and MESS.TMP (texts stored as character + 13). No
 // byte already in MESS.TMP is ever overwritten: a new text goes right after
 // the file's last byte (at 1 when it is missing or empty), never where a
@@ -12,7 +12,6 @@
 
 #include "hostio/Records.h"
 #include "platform/FileSystem.h"
-#include "turn/Run.h"
 
 // The stored header: "(-" + code + the number as exactly three digits + ")".
 std::string MessageHeader(const std::string& code, int number);
@@ -55,14 +54,9 @@ inline const char* const kPointersPastTheEndLine =
     "    ==> MESSPNT.TMP lists more than MESS.TMP holds: new messages go at its end";
 
 // Appends one message for recipient (1 to 11; anyone else gets nothing and
-// neither file is touched). A pointer file whose count can grow no further
-// is logged with PointerFileFullLine. A file error throws UnhandledFileError.
-void SendPlayerMessage(Run& run, int recipient, const std::string& code, int number, const std::string& body);
-
-// "    ==> MESSPNT.TMP is full: the message for player N is not sent".
-std::string PointerFileFullLine(int recipient);
-
-// The same on two files already open for reading and writing, without a log.
+// neither file is touched) to the two files, open for reading and writing.
+// A file error throws UnhandledFileError. (A run sends through
+// SendPlayerMessage, PlayerMessages.h.)
 MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int recipient,
                                const std::string& code, int number, const std::string& body);
 

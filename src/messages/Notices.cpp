@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "hostio/GameFacts.h"
 #include "messages/MessageWriter.h"
+#include "messages/PlayerMessages.h"
 
 void FarspanUsedNotice(Run& run, int recipient, int shipId, int shipOwner, const std::string& hullName) {
     const bool alien = shipOwner == kAlienRace;

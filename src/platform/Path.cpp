@@ -43,15 +43,12 @@ FsError Inspected(FileSystem& fs, const std::string& path, bool& exists) {
 
 }  // namespace
 
-std::string JoinPath(const std::string& directory, const std::string& name) {
-    if (directory == "/") return "/" + name;
-#ifdef _WIN32
-    // "C:\" and "\\server\share\" end in their separator; "C:" is the current
-    // directory of drive C, where "C:/" would be its root.
+std::string JoinPath(const std::string& directory, const std::string& name, char separator) {
+    // "/", "C:\" and "\\server\share\" end in their separator; "C:" is the
+    // current directory of drive C, where "C:\" would be its root.
     const char last = directory.empty() ? '\0' : directory.back();
-    if (last == '\\' || last == '/' || last == ':') return directory + name;
-#endif
-    return directory + "/" + name;
+    if (last == '/' || last == separator || (separator == '\\' && last == ':')) return directory + name;
+    return directory + separator + name;
 }
 
 EntryLookup LookUpEntry(FileSystem& fs, const std::string& directory, const std::string& name,
@@ -60,7 +57,8 @@ EntryLookup LookUpEntry(FileSystem& fs, const std::string& directory, const std:
     // A typed name that exists as written needs no listing.
     if (kind == NameKind::Typed) {
         bool exists = false;
-        if (const FsError error = Inspected(fs, JoinPath(directory, name), exists)) return {name, {}, error};
+        if (const FsError error = Inspected(fs, JoinPath(directory, name, fs.Separator()), exists))
+            return {name, {}, error};
         if (exists) return {name, {}, {}};
     }
     std::vector<std::string> entries;
@@ -99,7 +97,7 @@ PathLookup ResolveTyped(FileSystem& fs, const std::string& baseDirectory, const 
             result.clashDirectory = result.path;
             result.clashing = found.clashing;
         }
-        result.path = JoinPath(result.path, found.entry);
+        result.path = JoinPath(result.path, found.entry, fs.Separator());
     }
     return result;
 }

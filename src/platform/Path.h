@@ -52,8 +52,9 @@ struct PathLookup {
 // baseDirectory (a native path); each component is looked up as Typed.
 PathLookup ResolveTyped(FileSystem& fs, const std::string& baseDirectory, const std::string& typed);
 
-// directory joined with one entry name.
-std::string JoinPath(const std::string& directory, const std::string& name);
+// directory joined with one entry name by the file system's separator, so
+// that a path shown to the host has one kind of separator ("Z:\tmp\game1\SHIP.HST").
+std::string JoinPath(const std::string& directory, const std::string& name, char separator);
 
 // The path ResolveTyped gives, on the machine's own file system (tools and
 // tests).

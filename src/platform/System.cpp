@@ -17,6 +17,10 @@ void ConsoleWriteLine(const std::string& line) {
     }
 }
 
+void ConsoleWriteText(const std::string& line) {
+    ConsoleWriteLine(line);
+}
+
 int64_t SecondsSinceMidnight() {
     std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -7,6 +7,12 @@
 // Writes one line to standard output; write errors are ignored.
 void ConsoleWriteLine(const std::string& line);
 
+// Writes one line of the programs' own UTF-8 text (a path in any language) to
+// standard output: on a Windows console through the wide console call, so
+// that it shows whatever the console's code page; elsewhere its bytes as
+// ConsoleWriteLine writes them.
+void ConsoleWriteText(const std::string& line);
+
 // Seconds since local midnight, for seeding the run's random generator.
 int64_t SecondsSinceMidnight();
 

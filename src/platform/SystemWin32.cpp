@@ -24,6 +24,24 @@ void ConsoleWriteLine(const std::string& line) {
     }
 }
 
+void ConsoleWriteText(const std::string& line) {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleMode(out, &mode)) {
+        ConsoleWriteLine(line);  // a file or a pipe takes the UTF-8 bytes
+        return;
+    }
+    const std::wstring text = WideFromUtf8(line) + L"\r\n";
+    const wchar_t* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        DWORD n = 0;
+        if (!WriteConsoleW(out, p, static_cast<DWORD>(left), &n, nullptr) || n == 0) return;
+        p += n;
+        left -= n;
+    }
+}
+
 int64_t SecondsSinceMidnight() {
     SYSTEMTIME now{};
     GetLocalTime(&now);

@@ -18,7 +18,7 @@ GameFiles::GameFiles(FileSystem& fs, std::string currentDirectory, std::string t
         NameClash clash;
         clash.name = typed_;
         for (const std::string& entry : found.clashing)
-            clash.paths.push_back(JoinPath(found.clashDirectory, entry));
+            clash.paths.push_back(JoinPath(found.clashDirectory, entry, fs.Separator()));
         directoryClash_ = clash;
     }
 }
@@ -35,7 +35,7 @@ std::string GameFiles::DosName(const std::string& name, Where where) const {
 FsError GameFiles::Find(const std::string& name, std::string& path, Where where) const {
     const std::string& directory = DirectoryFor(where);
     const EntryLookup found = LookUpEntry(*fs_, directory, name, NameKind::Dos);
-    path = JoinPath(directory, found.entry);
+    path = JoinPath(directory, found.entry, fs_->Separator());
     return found.error;
 }
 
@@ -78,7 +78,8 @@ GameFiles::ClashCheck GameFiles::FileClash(const std::vector<std::pair<std::stri
         if (found.clashing.empty()) continue;
         NameClash clash;
         clash.name = name;
-        for (const std::string& entry : found.clashing) clash.paths.push_back(JoinPath(directory, entry));
+        for (const std::string& entry : found.clashing)
+            clash.paths.push_back(JoinPath(directory, entry, fs_->Separator()));
         check.clash = clash;
         return check;
     }

@@ -241,63 +241,84 @@ bool DecodeLastRun(const std::vector<uint8_t>& bytes, LastRun& record) {
     return checksum == DigestBytes(bytes.data(), checked, kDigestSeed);
 }
 
-std::optional<LastRun> ReadLastRun(const GameFiles& files) {
+namespace {
+
+bool Failed(RecordFailure* failure, const FsError& error, const std::string& name, bool reading) {
+    if (failure != nullptr) *failure = RecordFailure{error, name, reading};
+    return false;
+}
+
+}  // namespace
+
+std::optional<LastRun> ReadLastRun(const GameFiles& files, RecordFailure* failure) {
     File file;
     int64_t length = 0;
-    if (OpenIfThere(files, kLastRunFileName, Where::GameDirectory, file, length) || file == nullptr)
+    if (FsError e = OpenIfThere(files, kLastRunFileName, Where::GameDirectory, file, length)) {
+        Failed(failure, e, kLastRunFileName, false);
         return std::nullopt;
-    if (length > kLongestRecord) return std::nullopt;
+    }
+    if (file == nullptr || length > kLongestRecord) return std::nullopt;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (length > 0 && file->ReadAt(0, bytes.data(), bytes.size())) return std::nullopt;
+    if (length > 0) {
+        if (FsError e = file->ReadAt(0, bytes.data(), bytes.size())) {
+            Failed(failure, e, kLastRunFileName, true);
+            return std::nullopt;
+        }
+    }
     LastRun record;
     if (!DecodeLastRun(bytes, record)) return std::nullopt;
     return record;
 }
 
-FsError MarkFile(const GameFiles& files, const std::string& name, Where where, FileMark& mark) {
+bool MarkFile(const GameFiles& files, const std::string& name, Where where, FileMark& mark,
+              RecordFailure* failure) {
     mark = FileMark{};
     mark.name = name;
     File file;
-    if (FsError e = OpenIfThere(files, name, where, file, mark.length)) return e;
+    if (FsError e = OpenIfThere(files, name, where, file, mark.length))
+        return Failed(failure, e, name, false);
     mark.exists = file != nullptr;
     // Through a read cache the run reads the file once, here and later alike.
     if (file != nullptr) {
-        if (FsError e = file->ReadWhole()) return e;
+        if (FsError e = file->ReadWhole()) return Failed(failure, e, name, true);
     }
     StreamDigest digest;
     std::vector<uint8_t> block;
     for (int64_t at = 0; at < mark.length; at += kBlock) {
-        if (FsError e = ReadBlock(file.get(), mark.length, at, at + kBlock, block)) return e;
+        if (FsError e = ReadBlock(file.get(), mark.length, at, at + kBlock, block))
+            return Failed(failure, e, name, true);
         digest.Add(block.data(), block.size());
     }
     mark.digest = digest.Value();
-    return FsOk();
+    return true;
 }
 
-bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark) {
+bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark, RecordFailure* failure) {
     for (const std::string& name : FilesTheHostRewrites()) {
         const auto marked = std::find_if(mark.files.begin(), mark.files.end(),
                                          [&](const FileMark& f) { return f.name == name; });
         if (marked == mark.files.end()) return false;
         FileMark now;
-        if (MarkFile(files, name, Where::GameDirectory, now) || !(now == *marked)) return false;
+        if (!MarkFile(files, name, Where::GameDirectory, now, failure) || !(now == *marked)) return false;
     }
     return true;
 }
 
-FsError DescribeRun(const GameFiles& files, const GameFiles& before, const std::vector<std::string>& written,
-                    const std::string& time, LastRun& record, std::string& failedName) {
+bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vector<std::string>& written,
+                 const std::string& time, LastRun& record, RecordFailure& failure) {
     const char separator = files.System().Separator();
     std::string inGame, inCurrent;
-    failedName = kLastRunFileName;
-    if (FsError e = files.Find(kLastRunFileName, inGame)) return e;
-    if (FsError e = files.Find(kLastRunFileName, inCurrent, Where::CurrentDirectory)) return e;
+    if (FsError e = files.Find(kLastRunFileName, inGame)) return Failed(&failure, e, kLastRunFileName, false);
+    if (FsError e = files.Find(kLastRunFileName, inCurrent, Where::CurrentDirectory))
+        return Failed(&failure, e, kLastRunFileName, false);
     const std::string gameDirectory = DirectoryOfPath(inGame, separator);
     const std::string currentDirectory = DirectoryOfPath(inCurrent, separator);
     record = LastRun{};
     record.run.time = time;
     record.canBeTakenBack = true;
-    if (const auto earlier = ReadLastRun(before)) record.previous = earlier->run;
+    failure = RecordFailure{};
+    if (const auto earlier = ReadLastRun(before, &failure)) record.previous = earlier->run;
+    if (failure.error) return false;
 
     for (const std::string& path : written) {
         const std::string directory = DirectoryOfPath(path, separator);
@@ -310,10 +331,11 @@ FsError DescribeRun(const GameFiles& files, const GameFiles& before, const std::
         } else {
             continue;
         }
-        failedName = file.name;
         File old, now;
-        if (FsError e = OpenIfThere(before, file.name, file.where, old, file.beforeLength)) return e;
-        if (FsError e = OpenIfThere(files, file.name, file.where, now, file.afterLength)) return e;
+        if (FsError e = OpenIfThere(before, file.name, file.where, old, file.beforeLength))
+            return Failed(&failure, e, file.name, false);
+        if (FsError e = OpenIfThere(files, file.name, file.where, now, file.afterLength))
+            return Failed(&failure, e, file.name, false);
         if (old == nullptr && now == nullptr) continue;
         file.created = old == nullptr;
         file.removed = now == nullptr;
@@ -323,8 +345,10 @@ FsError DescribeRun(const GameFiles& files, const GameFiles& before, const std::
         ReplacedBytes tail;
         tail.offset = common;
         for (int64_t at = 0; at < std::max(file.beforeLength, file.afterLength); at += kBlock) {
-            if (FsError e = ReadBlock(old.get(), file.beforeLength, at, at + kBlock, oldBlock)) return e;
-            if (FsError e = ReadBlock(now.get(), file.afterLength, at, at + kBlock, newBlock)) return e;
+            if (FsError e = ReadBlock(old.get(), file.beforeLength, at, at + kBlock, oldBlock))
+                return Failed(&failure, e, file.name, true);
+            if (FsError e = ReadBlock(now.get(), file.afterLength, at, at + kBlock, newBlock))
+                return Failed(&failure, e, file.name, true);
             digest.Add(newBlock.data(), newBlock.size());
             const int64_t same = std::clamp<int64_t>(common - at, 0, kBlock);
             AddReplaced(file, at, oldBlock.data(), newBlock.data(), same);
@@ -339,7 +363,6 @@ FsError DescribeRun(const GameFiles& files, const GameFiles& before, const std::
         record.written.push_back(std::move(file));
     }
     for (const std::string& name : FilesTheHostRewrites()) {
-        failedName = name;
         FileMark mark;
         const auto done = std::find_if(
             record.written.begin(), record.written.end(),
@@ -349,19 +372,18 @@ FsError DescribeRun(const GameFiles& files, const GameFiles& before, const std::
             mark.exists = !done->removed;
             mark.length = done->afterLength;
             mark.digest = done->afterDigest;
-        } else if (FsError e = MarkFile(files, name, Where::GameDirectory, mark)) {
-            return e;
+        } else if (!MarkFile(files, name, Where::GameDirectory, mark, &failure)) {
+            return false;
         }
         record.run.files.push_back(mark);
     }
-    failedName.clear();
-    return FsOk();
+    return true;
 }
 
-std::string FirstChangedSince(const GameFiles& files, const LastRun& record) {
+std::string FirstChangedSince(const GameFiles& files, const LastRun& record, RecordFailure* failure) {
     for (const WrittenFile& f : record.written) {
         FileMark now;
-        if (MarkFile(files, f.name, f.where, now)) return f.name;
+        if (!MarkFile(files, f.name, f.where, now, failure)) return f.name;
         if (f.removed ? now.exists
                       : !now.exists || now.length != f.afterLength || now.digest != f.afterDigest)
             return f.name;

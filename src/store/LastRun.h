@@ -68,26 +68,38 @@ std::vector<uint8_t> EncodeLastRun(const LastRun& record);
 // False for anything but a whole, undamaged record.
 bool DecodeLastRun(const std::vector<uint8_t>& bytes, LastRun& record);
 
-// Reads FARSPAN.LST of the game: none when it is missing, damaged or cannot
-// be read (a record that cannot be trusted recognises nothing).
-std::optional<LastRun> ReadLastRun(const GameFiles& files);
+// A file error met while reading the game for the record: the file, and
+// whether it came reading it (else looking it up or opening it).
+struct RecordFailure {
+    FsError error;
+    std::string name;
+    bool reading = false;
+};
+
+// Reads FARSPAN.LST of the game: none when it is missing or damaged (a
+// record that cannot be trusted recognises nothing), or when it cannot be
+// read (then failure, when given, says why).
+std::optional<LastRun> ReadLastRun(const GameFiles& files, RecordFailure* failure = nullptr);
 
 // The file's mark as it stands (a missing file is marked as missing); the
-// file is asked to be read whole.
-FsError MarkFile(const GameFiles& files, const std::string& name, Where where, FileMark& mark);
+// file is asked to be read whole. False after a file error.
+bool MarkFile(const GameFiles& files, const std::string& name, Where where, FileMark& mark,
+              RecordFailure* failure = nullptr);
 
-// Whether every file the host rewrites is exactly as the record says.
-bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark);
+// Whether every file the host rewrites is exactly as the record says; false
+// too after a file error.
+bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark, RecordFailure* failure = nullptr);
 
 // The record of a run about to commit: files sees the game through the run's
 // transaction, before the game as it stands (the old bytes); written are the
-// native paths the run wrote. A file error names the file in failedName.
-FsError DescribeRun(const GameFiles& files, const GameFiles& before, const std::vector<std::string>& written,
-                    const std::string& time, LastRun& record, std::string& failedName);
+// native paths the run wrote. False after a file error.
+bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vector<std::string>& written,
+                 const std::string& time, LastRun& record, RecordFailure& failure);
 
-// The first file the run wrote that is no longer as it left it; empty when
-// every one is.
-std::string FirstChangedSince(const GameFiles& files, const LastRun& record);
+// The first file the run wrote that is no longer as it left it (or that
+// could not be read); empty when every one is.
+std::string FirstChangedSince(const GameFiles& files, const LastRun& record,
+                              RecordFailure* failure = nullptr);
 
 // Puts back the bytes, lengths and files of the game as they were before the
 // run, and the record the run replaced (or none), through files (a

@@ -96,6 +96,8 @@ bool Application::MoveFocusTo(Control& target, bool pressing, bool check) {
     if (!target.TakesFocus() || target.Owner == nullptr) return false;
     Control* leaving = target.Owner->focus_;
     if (leaving == &target) return true;
+    // A press of a control that skips checking (Cancel) asks nothing.
+    if (pressing && target.SkipsChecking) check = false;
     if (check && leaving != nullptr && leaving->Validate && !leaving->Validate(FocusMove{&target, pressing}))
         return false;
     Give(target);

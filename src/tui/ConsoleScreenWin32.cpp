@@ -1,11 +1,13 @@
 // ConsoleScreen: the forms drawn in a screen buffer of their own, so that the
-// console's own buffer, modes and cursor come back untouched on exit.
+// console's own buffer, modes and cursor come back untouched on exit; the
+// window's size is the console window's rectangle, not its buffer's size.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <algorithm>
 
 #include "tui/ConsoleScreen.h"
+#include "tui/Utf8.h"
 
 namespace {
 
@@ -113,6 +115,13 @@ ConsoleScreen::~ConsoleScreen() {
     SetConsoleCtrlHandler(ControlToKey, FALSE);
     g_input = nullptr;
     SetConsoleMode(input_, inputMode_);
+    // The forms leave the screen before the console's own buffer comes back:
+    // a console that cannot show that buffer again (Wine's in a terminal
+    // keeps showing the last cells drawn) is left blank with the cursor at
+    // its top, where the line printed after the forms then stands alone.
+    Clear();
+    SetCursor(0, 0);
+    Present();
     if (buffer_ != original_) {
         SetConsoleActiveScreenBuffer(original_);
         CloseHandle(buffer_);
@@ -211,6 +220,8 @@ InputEvent ConsoleScreen::NextEvent() {
         }
         const WCHAR ch = key.uChar.UnicodeChar;
         if (ch > 0 && ch < 127) return InputEvent::KeyPress(ch);
+        // A character beyond ASCII, typed or from the keyboard's dead keys.
+        if (IsTypedCharacter(ch)) return InputEvent::KeyPress(ch);
         // Shift, Alt, function keys and the like mean nothing to the forms.
     }
 }

@@ -1,11 +1,13 @@
 // The display side of CursesScreen: taking over the terminal, drawing cells
-// with their styles, the cursor, and giving the terminal back.
+// with their styles (characters beyond ASCII through ncursesw's wide calls),
+// the cursor, and giving the terminal back.
 #include <curses.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
+#include <cwchar>
 
 #include "tui/CursesScreen.h"
 
@@ -26,8 +28,8 @@ chtype AttributesOf(Style style) {
 }
 
 // Borders through the terminal's own line-drawing set, which every terminal
-// ncurses knows can show whatever the locale.
-chtype CharacterOf(char32_t ch) {
+// ncurses knows can show whatever the locale; 0 for any other character.
+chtype LineDrawingOf(char32_t ch) {
     switch (ch) {
         case Glyph::Horizontal:
             return ACS_HLINE;
@@ -44,8 +46,13 @@ chtype CharacterOf(char32_t ch) {
         default:
             break;
     }
-    if (ch >= 32 && ch < 127) return static_cast<chtype>(ch);
-    return '?';
+    return 0;
+}
+
+// A character beyond ASCII is drawn when the locale's encoding has it and it
+// takes one cell (a game directory named in another language); else '?'.
+bool FillsOneCell(char32_t ch) {
+    return ch <= 0x10FFFF && ::wcwidth(static_cast<wchar_t>(ch)) == 1;
 }
 
 }  // namespace
@@ -76,6 +83,8 @@ std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
     if (!error.empty()) return nullptr;
     // ncursesw writes the line-drawing set in the terminal's encoding only
     // when it knows the locale.
+    // LC_CTYPE alone: the numbers the forms show and read keep their
+    // decimal point whatever the host's language.
     std::setlocale(LC_CTYPE, "");
     SCREEN* terminal = newterm(nullptr, stdout, stdin);
     if (terminal == nullptr) {
@@ -114,7 +123,18 @@ void CursesScreen::Clear() {
 void CursesScreen::Put(int row, int column, char32_t ch, Style style) {
     if (row < 0 || row >= LINES || column < 0 || column >= COLS) return;
     // The last cell of the screen reports an error after writing; the cell is drawn all the same.
-    mvaddch(row, column, CharacterOf(ch) | AttributesOf(style));
+    if (const chtype line = LineDrawingOf(ch)) {
+        mvaddch(row, column, line | AttributesOf(style));
+    } else if (ch >= 32 && ch < 127) {
+        mvaddch(row, column, static_cast<chtype>(ch) | AttributesOf(style));
+    } else if (ch > 127 && FillsOneCell(ch)) {
+        const wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+        cchar_t cell{};
+        setcchar(&cell, text, AttributesOf(style), 0, nullptr);
+        mvadd_wch(row, column, &cell);
+    } else {
+        mvaddch(row, column, static_cast<chtype>('?') | AttributesOf(style));
+    }
 }
 
 void CursesScreen::SetCursor(int row, int column) {

@@ -1,10 +1,12 @@
 // The input side of CursesScreen: curses key codes translated through one
-// table into the toolkit's codes, left clicks and resizes as events.
+// table into the toolkit's codes, typed characters (read wide, in the
+// terminal's encoding) as their code points, left clicks and resizes as events.
 #include <curses.h>
 
 #include <cerrno>
 
 #include "tui/CursesScreen.h"
+#include "tui/Utf8.h"
 
 namespace {
 
@@ -36,10 +38,17 @@ constexpr KeyTranslation kKeys[] = {
 InputEvent CursesScreen::NextEvent() {
     for (;;) {
         errno = 0;
-        const int ch = getch();
-        if (ch == ERR) {
+        wint_t code = 0;
+        const int got = get_wch(&code);
+        if (got == ERR) {
             if (errno == EINTR) continue;
             return InputEvent::Hangup();  // the terminal is gone
+        }
+        const int ch = static_cast<int>(code);
+        // A character typed beyond ASCII; keys of the keypad come as KEY_CODE_YES.
+        if (got == OK && ch > 127) {
+            if (IsTypedCharacter(ch)) return InputEvent::KeyPress(ch);
+            continue;
         }
         if (ch == KEY_RESIZE) {
             // The terminal may have kept cells ncurses no longer knows of: the
@@ -54,7 +63,8 @@ InputEvent CursesScreen::NextEvent() {
             continue;
         }
         for (const KeyTranslation& t : kKeys) {
-            if (t.curses == ch) return InputEvent::KeyPress(t.key);
+            // 127 and LF are characters; the rest are keys.
+            if (t.curses == ch && (got == KEY_CODE_YES) == (ch > 127)) return InputEvent::KeyPress(t.key);
         }
         if (ch >= 0 && ch < 127) return InputEvent::KeyPress(ch);
         // Function keys and the like mean nothing to the forms.

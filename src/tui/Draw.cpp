@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "tui/TextEditing.h"
+#include "tui/Utf8.h"
 
 void PutText(Screen& screen, int row, int column, const std::string& text, Style style, int width) {
-    const int n = width < 0 ? static_cast<int>(text.size()) : std::min(width, static_cast<int>(text.size()));
-    for (int i = 0; i < n; ++i)
-        screen.Put(row, column + i, static_cast<unsigned char>(text[static_cast<size_t>(i)]), style);
+    const std::u32string cells = CharactersOf(text);
+    const int n =
+        width < 0 ? static_cast<int>(cells.size()) : std::min(width, static_cast<int>(cells.size()));
+    for (int i = 0; i < n; ++i) screen.Put(row, column + i, cells[static_cast<size_t>(i)], style);
 }
 
 void DrawBox(Screen& screen, int top, int left, int height, int width, Style style) {
@@ -33,14 +35,15 @@ void DrawCentredCaption(Screen& screen, int top, int left, int width, const std:
     if (caption.empty()) return;
     const std::string text = " " + caption + " ";
     const int room = width - 2;
-    const int n = std::min(room, static_cast<int>(text.size()));
+    const int n = std::min(room, CharacterCount(text));
     PutText(screen, top, left + 1 + (room - n) / 2, text, style, n);
 }
 
 std::string AlignText(const std::string& text, int width, Align alignment) {
     if (width <= 0) return "";
-    if (static_cast<int>(text.size()) >= width) return text.substr(0, static_cast<size_t>(width));
-    const int spare = width - static_cast<int>(text.size());
+    const int length = CharacterCount(text);
+    if (length >= width) return text.substr(0, ByteOffsetOf(text, width));
+    const int spare = width - length;
     int before = 0;
     if (alignment == Align::Right) before = spare;
     if (alignment == Align::Centre) before = spare / 2;
@@ -54,13 +57,13 @@ void DrawTextBox(Screen& screen, const Control& box, int row, int column, bool f
     const int first = focused ? box.scroll : 0;
     const int selFrom = box.SelStart;
     const int selTo = box.SelStart + box.SelLength;
+    const std::u32string text = CharactersOf(box.Text);
     for (int i = 0; i < box.Width; ++i) {
         const int at = first + i;
-        const bool inText = at < static_cast<int>(box.Text.size());
-        const char ch = inText ? box.Text[static_cast<size_t>(at)] : ' ';
+        const bool inText = at < static_cast<int>(text.size());
+        const char32_t ch = inText ? text[static_cast<size_t>(at)] : U' ';
         const bool selected = focused && inText && at >= selFrom && at < selTo;
-        screen.Put(row, column + i, static_cast<unsigned char>(ch),
-                   selected ? Style::Selected : Style::Field);
+        screen.Put(row, column + i, ch, selected ? Style::Selected : Style::Field);
     }
 }
 

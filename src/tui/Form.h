@@ -46,6 +46,9 @@ struct Control {
     // Asked by the one focus function before the focus leaves this control;
     // false keeps the focus here (the handler tells the user why).
     std::function<bool(const FocusMove& move)> Validate;
+    // A button pressed with this set leaves the control it takes the focus
+    // from unchecked (Cancel: nothing typed needs to be right to leave).
+    bool SkipsChecking = false;
     std::function<void()> LostFocus;  // after the focus has left
     int MaxLength = 0;                // text box: at most this many characters, 0 for any number
 

@@ -1,22 +1,6 @@
 #include "tui/MemoryScreen.h"
 
-namespace {
-
-void AppendUtf8(std::string& out, char32_t ch) {
-    const auto c = static_cast<uint32_t>(ch);
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
+#include "tui/Utf8.h"
 
 MemoryScreen::MemoryScreen(int width, int height)
     : width_(width), height_(height), cells_(static_cast<size_t>(width * height)) {}
@@ -27,7 +11,8 @@ MemoryScreen& MemoryScreen::Keys(std::initializer_list<int> codes) {
 }
 
 MemoryScreen& MemoryScreen::Type(const std::string& text) {
-    for (char ch : text) script_.push_back({InputEvent::KeyPress(static_cast<unsigned char>(ch)), 0, 0, {}});
+    for (char32_t ch : CharactersOf(text))
+        script_.push_back({InputEvent::KeyPress(static_cast<int>(ch)), 0, 0, {}});
     return *this;
 }
 
@@ -110,8 +95,7 @@ bool MemoryScreen::Shows(const std::string& text) const {
 }
 
 std::pair<int, int> MemoryScreen::Find(const std::string& text) const {
-    int cells = 0;
-    for (char ch : text) cells += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    const int cells = CharacterCount(text);
     for (int r = 0; r < height_; ++r) {
         for (int c = 0; c + cells <= width_; ++c) {
             if (TextAt(r, c, cells) == text) return {r, c};

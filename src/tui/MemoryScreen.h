@@ -17,7 +17,7 @@ class MemoryScreen : public Screen {
 
     // The script.
     MemoryScreen& Keys(std::initializer_list<int> codes);
-    MemoryScreen& Type(const std::string& text);  // each character as its key
+    MemoryScreen& Type(const std::string& text);  // each UTF-8 character as its key
     MemoryScreen& Click(int row, int column);
     MemoryScreen& ResizeTo(int width, int height);
     // Runs check when the toolkit asks for the event after the ones queued so

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tui/Draw.h"
+#include "tui/Utf8.h"
 
 namespace {
 
@@ -20,19 +21,20 @@ std::vector<std::string> SplitParagraphs(const std::string& text) {
     return lines;
 }
 
+// Lines are cut between characters, counted as the cells they take.
 void WrapInto(const std::string& line, size_t width, std::vector<std::string>& out) {
-    std::string rest = line;
+    std::u32string rest = CharactersOf(line);
     while (rest.size() > width) {
-        size_t cut = rest.rfind(' ', width);
-        if (cut == std::string::npos || cut == 0) {
-            out.push_back(rest.substr(0, width));
+        size_t cut = rest.rfind(U' ', width);
+        if (cut == std::u32string::npos || cut == 0) {
+            out.push_back(Utf8Of(rest.substr(0, width)));
             rest.erase(0, width);
             continue;
         }
-        out.push_back(rest.substr(0, cut));
+        out.push_back(Utf8Of(rest.substr(0, cut)));
         rest.erase(0, cut + 1);
     }
-    out.push_back(rest);
+    out.push_back(Utf8Of(rest));
 }
 
 constexpr int kMargin = 2;  // blank columns between the border and the text
@@ -72,8 +74,8 @@ MessageBoxState::Layout MessageBoxState::LayoutFor(int screenWidth, int screenHe
     int buttonsWidth = 0;
     for (const auto& label : labels) buttonsWidth += static_cast<int>(label.size());
     buttonsWidth += kButtonGap * static_cast<int>(labels.size() - 1);
-    int inner = std::max(buttonsWidth, static_cast<int>(title_.size()) + 2);
-    for (const auto& line : l.lines) inner = std::max(inner, static_cast<int>(line.size()));
+    int inner = std::max(buttonsWidth, CharacterCount(title_) + 2);
+    for (const auto& line : l.lines) inner = std::max(inner, CharacterCount(line));
     l.width = inner + 2 * kMargin + 2;
     l.height = static_cast<int>(l.lines.size()) + 5;
     l.top = std::max(0, std::min(area.top + (area.height - l.height) / 2, screenHeight - l.height));

@@ -6,7 +6,8 @@
 #include <string>
 
 // Key codes as the forms see them: ASCII where there is one (Enter 13, Esc 27,
-// Tab 9, Backspace 8, Ctrl+C 3, Ctrl+W 23), codes above 255 for the rest.
+// Tab 9, Backspace 8, Ctrl+C 3, Ctrl+W 23), the Unicode code point of any
+// other character typed, codes past Unicode's last for the rest.
 namespace Key {
 constexpr int CtrlC = 3;
 constexpr int Backspace = 8;
@@ -15,15 +16,15 @@ constexpr int Enter = 13;
 constexpr int CtrlW = 23;
 constexpr int Escape = 27;
 constexpr int Space = 32;
-constexpr int BackTab = 0x101;
-constexpr int Left = 0x102;
-constexpr int Right = 0x103;
-constexpr int Up = 0x104;
-constexpr int Down = 0x105;
-constexpr int Home = 0x106;
-constexpr int End = 0x107;
-constexpr int Delete = 0x108;
-constexpr int F1 = 0x109;
+constexpr int BackTab = 0x110001;
+constexpr int Left = 0x110002;
+constexpr int Right = 0x110003;
+constexpr int Up = 0x110004;
+constexpr int Down = 0x110005;
+constexpr int Home = 0x110006;
+constexpr int End = 0x110007;
+constexpr int Delete = 0x110008;
+constexpr int F1 = 0x110009;
 }  // namespace Key
 
 struct InputEvent {
@@ -80,5 +81,6 @@ class Screen {
     virtual InputEvent NextEvent() = 0;
 };
 
-// Writes single-byte text from (row, column), at most width cells when width >= 0.
+// Writes UTF-8 text from (row, column), one character a cell, at most width
+// cells when width >= 0.
 void PutText(Screen& screen, int row, int column, const std::string& text, Style style, int width = -1);

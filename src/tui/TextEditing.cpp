@@ -3,18 +3,26 @@
 #include <algorithm>
 
 #include "tui/Screen.h"
+#include "tui/Utf8.h"
 
 namespace {
 
+// Positions count characters; the text is UTF-8.
 int Length(const Control& box) {
-    return static_cast<int>(box.Text.size());
+    return CharacterCount(box.Text);
+}
+
+// Removes `count` characters from character `from` on.
+void EraseCharacters(Control& box, int from, int count) {
+    const size_t begin = ByteOffsetOf(box.Text, from);
+    box.Text.erase(begin, ByteOffsetOf(box.Text, from + count) - begin);
 }
 
 // Removes the selection; true when there was one.
 bool DeleteSelection(Control& box) {
     KeepSelectionInText(box);
     if (box.SelLength == 0) return false;
-    box.Text.erase(static_cast<size_t>(box.SelStart), static_cast<size_t>(box.SelLength));
+    EraseCharacters(box, box.SelStart, box.SelLength);
     box.SelLength = 0;
     return true;
 }
@@ -42,24 +50,25 @@ void PlaceCaret(Control& box, int position) {
 
 bool EditText(Control& box, int key) {
     KeepSelectionInText(box);
-    if (key >= 32 && key < 127) {
+    if (IsTypedCharacter(key)) {
         // A full box takes a character only in place of a selection.
         if (box.MaxLength > 0 && Length(box) - box.SelLength >= box.MaxLength) return true;
         DeleteSelection(box);
-        box.Text.insert(static_cast<size_t>(box.SelStart), 1, static_cast<char>(key));
+        std::string typed;
+        AppendUtf8(typed, static_cast<char32_t>(key));
+        box.Text.insert(ByteOffsetOf(box.Text, box.SelStart), typed);
         box.SelStart += 1;
         return true;
     }
     switch (key) {
         case Key::Backspace:
             if (!DeleteSelection(box) && box.SelStart > 0) {
-                box.Text.erase(static_cast<size_t>(box.SelStart - 1), 1);
+                EraseCharacters(box, box.SelStart - 1, 1);
                 box.SelStart -= 1;
             }
             return true;
         case Key::Delete:
-            if (!DeleteSelection(box) && box.SelStart < Length(box))
-                box.Text.erase(static_cast<size_t>(box.SelStart), 1);
+            if (!DeleteSelection(box) && box.SelStart < Length(box)) EraseCharacters(box, box.SelStart, 1);
             return true;
         case Key::Left:
             PlaceCaret(box, box.SelLength > 0 ? box.SelStart : box.SelStart - 1);

@@ -1,7 +1,8 @@
 // The editing a text box does by itself: typing replaces the selection,
 // Backspace and Delete remove it or one character, Left, Right, Home and End
-// move the caret. SelStart and SelLength are kept within the text. A box with
-// a MaxLength takes no character beyond it.
+// move the caret. SelStart, SelLength, MaxLength and the scroll count
+// characters of the UTF-8 text, never bytes, and are kept within the text. A
+// box with a MaxLength takes no character beyond it.
 #pragma once
 #include "tui/Form.h"
 

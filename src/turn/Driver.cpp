@@ -140,10 +140,19 @@ int Recover(Run& run) {
 
 // The line of a turn the last run processed already, when the host's files
 // are exactly as that run left them; empty otherwise.
-std::string ProcessedAlready(const GameFiles& files) {
-    const std::optional<LastRun> record = ReadLastRun(files);
-    if (!record || !HostFilesAsMarked(files, record->run)) return "";
+// A file error on the way is in failure.
+std::string ProcessedAlready(const GameFiles& files, RecordFailure& failure) {
+    const std::optional<LastRun> record = ReadLastRun(files, &failure);
+    if (!record || !HostFilesAsMarked(files, record->run, &failure)) return "";
     return LastRunText::kProcessedAlready + record->run.time + LastRunText::kProcessedAlreadyEnd;
+}
+
+// A file that could not be looked up or opened stops the run as an open
+// that fails; one that could not be read stops it as a failed read.
+[[noreturn]] void StopAtRecordFailure(Run& run, const RecordFailure& failure) {
+    if (!failure.reading) StopAtOpening(run, failure.name, Where::GameDirectory, failure.error);
+    FileErrorLine(run, failure.name, false, failure.error);
+    throw RunFailed{};
 }
 
 // FARSPAN.LST of this run, written into the run's transaction just before
@@ -152,17 +161,14 @@ std::string ProcessedAlready(const GameFiles& files) {
 void RecordLastRun(Run& run, const GameFiles& before) {
     if (!run.env.transaction) return;
     LastRun record;
-    std::string failed;
-    if (const FsError e =
-            DescribeRun(run.files, before, run.transaction.WrittenPaths(), run.env.runTime, record, failed)) {
-        FileErrorLine(run, failed, false, e);
-        throw RunFailed{};
-    }
+    RecordFailure failure;
+    if (!DescribeRun(run.files, before, run.transaction.WrittenPaths(), run.env.runTime, record, failure))
+        StopAtRecordFailure(run, failure);
     const std::vector<uint8_t> bytes = EncodeLastRun(record);
     std::unique_ptr<FileHandle> file;
-    FsError e = run.files.Open(kLastRunFileName, OpenFor::Truncate, file);
-    if (!e) e = file->WriteAt(0, bytes.data(), bytes.size());
-    if (e) {
+    if (const FsError e = run.files.Open(kLastRunFileName, OpenFor::Truncate, file))
+        StopAtOpening(run, kLastRunFileName, Where::GameDirectory, e);
+    if (const FsError e = file->WriteAt(0, bytes.data(), bytes.size())) {
         FileErrorLine(run, kLastRunFileName, true, e);
         throw RunFailed{};
     }
@@ -181,6 +187,14 @@ int CannotOpen(TurnLog& console, const GameFiles& files, const char* name, const
     return kStatusStoppedBeforeAnyChange;
 }
 
+// A file the undo could not look at: its error and block on the console.
+int UndoFailure(TurnLog& console, const GameFiles& files, const RecordFailure& failure) {
+    if (!failure.reading) return CannotOpen(console, files, failure.name.c_str(), failure.error);
+    ConsoleFileError(console, failure.name, false, failure.error);
+    console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
+    return kStatusUndone;
+}
+
 // --undo: the last run taken back in one transaction, when every file it
 // wrote is as it left it. Refusals reach the console alone and leave the log;
 // a done undo is the new log's one line.
@@ -197,12 +211,15 @@ int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
         recovered.outcome == RecoveryResult::Outcome::Failed)
         return kStatusJournalKept;
 
-    const std::optional<LastRun> record = ReadLastRun(run.direct);
+    RecordFailure failure;
+    const std::optional<LastRun> record = ReadLastRun(run.direct, &failure);
+    if (failure.error) return UndoFailure(console, run.direct, failure);
     if (!record || !record->canBeTakenBack) {
         console.Line(LastRunText::kNoRun);
         return kStatusStoppedBeforeAnyChange;
     }
-    const std::string changed = FirstChangedSince(run.direct, *record);
+    const std::string changed = FirstChangedSince(run.direct, *record, &failure);
+    if (failure.error) return UndoFailure(console, run.direct, failure);
     if (!changed.empty()) {
         console.Line(LastRunText::kCannotTakeBack + changed + LastRunText::kCannotTakeBackEnd);
         return kStatusStoppedBeforeAnyChange;
@@ -279,16 +296,22 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     if (mode == TurnMode::Undo) return UndoLastRun(run, console, locked);
     // The game's files as they stand, read through the run's cache: what the
     // guard reads, the run finds read.
-    const GameFiles cached(run.cache, run.direct.CurrentDirectory(), run.direct.Typed(),
-                           run.direct.GamePath());
+    const GameFiles cached = run.direct.Through(run.cache);
     // A turn the last run processed, the host not run since: nothing to do,
     // and the log keeps that run's report.
     // A journal that cannot be looked up is the recovery's to report.
     std::string journal;
-    const bool interrupted =
-        run.direct.Find(kJournalFileName, journal) || InterruptedRunAwaits(run.direct.System(), journal);
+    RecordFailure guardFailure;
+    if (const FsError e = run.direct.Find(kJournalFileName, journal))
+        guardFailure = RecordFailure{e, kJournalFileName, false};
+    EntryInfo journalEntry;
+    if (!guardFailure.error) {
+        if (const FsError e = run.direct.System().Inspect(journal, journalEntry))
+            guardFailure = RecordFailure{e, kJournalFileName, false};
+    }
+    const bool interrupted = guardFailure.error || journalEntry.kind != EntryKind::Missing;
     if (mode == TurnMode::Process && !locked && !interrupted) {
-        const std::string line = ProcessedAlready(cached);
+        const std::string line = ProcessedAlready(cached, guardFailure);
         if (!line.empty()) {
             console.Line(line);
             return kStatusCompleted;
@@ -305,11 +328,13 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
             run.log.Report(FileFailure{FileFailure::Access::Opening, kLockFileName, locked.dos});
             AbortOnOpenFailure(run.log, run.direct.DosName(kLockFileName));
         }
+        if (guardFailure.error) StopAtRecordFailure(run, guardFailure);
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
         // A run or an undo undone by recovery may leave the last run's files.
         if (mode == TurnMode::Process && interrupted) {
-            const std::string line = ProcessedAlready(cached);
+            const std::string line = ProcessedAlready(cached, guardFailure);
+            if (guardFailure.error) StopAtRecordFailure(run, guardFailure);
             if (!line.empty()) {
                 run.LogLine(line);
                 return kStatusCompleted;

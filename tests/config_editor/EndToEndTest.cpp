@@ -51,6 +51,18 @@ bool FormShown(const Tmux& tmux) {
     });
 }
 
+// The Windows fsconfig.exe run through Wine: its console in a terminal has no
+// screen of its own to give back, and never hears of a new terminal size.
+bool UnderWine() {
+    return std::string(FSCONFIG_BINARY).rfind("wine ", 0) == 0;
+}
+
+// The row's text without the blanks at its end.
+std::string Trimmed(std::string row) {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+}
+
 }  // namespace
 
 TEST(EndToEnd, FsconfigInTmuxSavesAndInitialises) {
@@ -440,6 +452,101 @@ TEST(EndToEnd, AGameDirectoryWithABlankKeepsItsAuxHostLine) {
     EXPECT_TRUE(tmux.Shows("Saved FSCONFIG.HST in " + g.InRoot("my game") +
                            "; AUXHOST2.INI left as it was; the game's databases kept"))
         << Dump(tmux);
+}
+
+TEST(EndToEnd, AGameDirectoryNamedInAnotherLanguageShowsAsTheLogDoes) {
+    // fsconfig 'jeu été' under a UTF-8 locale: the path field and the box
+    // about its blank show "JEU éTé\" (a to z upper-cased, as the log's
+    // GamePath), editing takes whole characters, and the save goes there.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    std::filesystem::create_directory(g.InRoot("jeu été"));
+    Tmux tmux;
+    tmux.Start(g.Root(), "LC_ALL= LANG=C.UTF-8 " + Fsconfig(Quoted("jeu été")));
+    const auto cells = [&](int row, int column, size_t length) {
+        const auto rows = tmux.Screen();
+        if (row >= static_cast<int>(rows.size())) return std::u32string();
+        return rows[static_cast<size_t>(row)].substr(static_cast<size_t>(column), length);
+    };
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    ASSERT_TRUE(Tmux::WaitFor([&] { return cells(15, 7, 10) == U"JEU éTé\\  "; })) << Dump(tmux);
+    // Seven tabs reach the path with its text selected; Right, three
+    // Backspaces and the same three characters typed again.
+    tmux.Send("Tab Tab Tab Tab Tab Tab Tab Right BSpace BSpace BSpace");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return cells(15, 7, 10) == U"JEU é     "; })) << Dump(tmux);
+    tmux.Send("-l " + Quoted("Té\\"));
+    ASSERT_TRUE(Tmux::WaitFor([&] { return cells(15, 7, 10) == U"JEU éTé\\  "; })) << Dump(tmux);
+    tmux.Send("Enter Tab Tab Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows(" AUXHOST2.INI Not Changed "); })) << Dump(tmux);
+    const auto rows = tmux.Screen();
+    bool shown = false;
+    for (const auto& row : rows)
+        shown = shown || row.find(U"The game directory JEU éTé\\ contains") != std::u32string::npos;
+    EXPECT_TRUE(shown) << Dump(tmux);
+    tmux.Send("Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); })) << Dump(tmux);
+    tmux.Send("n");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+    EXPECT_EQ(tmux.Status(), 0);
+    EXPECT_EQ(GameDir::ReadBytes(g.InRoot("jeu été/FSCONFIG.HST")).size(), 32u);
+    // The closing line names the native directory (Wine shows the Linux files
+    // on drive Z:, with backslashes).
+    std::string directory = g.InRoot("jeu été");
+    if (UnderWine()) {
+        for (char& c : directory)
+            if (c == '/') c = '\\';
+        directory = "Z:" + directory;
+    }
+    // (Wine's console breaks a long line itself, so only its start is looked for.)
+    EXPECT_TRUE(tmux.Shows("Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI")) << Dump(tmux);
+}
+
+TEST(EndToEnd, TheFormsLeaveTheScreenAndTheLastLineStandsAlone) {
+    // Ctrl+W at once: nothing of the forms stays on the screen, and "Nothing
+    // saved" is a line of its own. The line the shell printed before stays
+    // (under Wine the forms took its place: its console cannot show the
+    // terminal's old screen again).
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    Tmux tmux;
+    tmux.Start(g.Root(), "echo The line before; " + Fsconfig());
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    tmux.Send("C-w");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+    EXPECT_EQ(tmux.Status(), 0);
+    const std::string screen = Dump(tmux);
+    EXPECT_EQ(screen.find("Farspan Configuration"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Tab next"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find('#'), std::string::npos) << screen;  // no border left
+    int lastLine = -1;
+    const auto rows = tmux.Screen();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::string text;
+        for (char32_t ch : rows[r]) text += ch < 0x80 ? static_cast<char>(ch) : '#';
+        if (Trimmed(text) == "Nothing saved") lastLine = static_cast<int>(r);
+    }
+    EXPECT_GE(lastLine, 0) << screen;
+    EXPECT_EQ(screen.find("The line before") != std::string::npos, !UnderWine()) << screen;
+}
+
+TEST(EndToEnd, ASmallTerminalShowsTheNoticeNotTheForm) {
+    // At 70 x 20 the notice asks for 80 x 24 and no form is drawn; made large
+    // enough the form appears (not under Wine, whose console never hears of
+    // the new size); Ctrl+C quits either way with nothing saved.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    Tmux tmux;
+    tmux.Start(g.Root(), Fsconfig(), 70, 20);
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("at least 80 columns by 24 rows"); })) << Dump(tmux);
+    EXPECT_FALSE(tmux.Shows("Farspan Configuration")) << Dump(tmux);
+    EXPECT_FALSE(tmux.Shows("Cancel")) << Dump(tmux);
+    if (!UnderWine()) {
+        tmux.Resize(80, 25);
+        ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    }
+    tmux.Send("C-c");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+    EXPECT_FALSE(GameDir::Exists(g.InGame("FSCONFIG.HST")));
 }
 
 TEST(EndToEnd, TheAuxHostLineIsKnownByItsProgramAndASecondOneIsNamed) {

@@ -17,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/Win32.h"
+#include "store/GameFiles.h"
 #include "support/TestCase.h"
 
 namespace {
@@ -128,25 +129,49 @@ TEST(Win32FileSystem, BytesPastTheEndReadAsZeros) {
 TEST(Win32FileSystem, WindowsNamesKeepTheirRoots) {
     // A DOS-style name against a base directory: a drive, a drive's current
     // directory, a share and the current drive's root stand on their own;
-    // the components after them are joined by slashes, which Windows takes
-    // as its own separator.
+    // the components after them are joined by backslashes, whichever
+    // separator the host typed, so that a path shown to the host has one
+    // kind of separator.
     struct In {
         std::string base;
         std::string name;
     };
     const TestCase<In, std::string> cases[] = {
-        {{"D:\\HOST", "C:\\VGAP\\GAME1\\SHIP.HST"}, "C:\\VGAP/GAME1/SHIP.HST"},
-        {{"D:\\HOST", "C:/VGAP/GAME1/SHIP.HST"}, "C:\\VGAP/GAME1/SHIP.HST"},
-        {{"D:\\HOST", "C:GAME1\\SHIP.HST"}, "C:GAME1/SHIP.HST"},
-        {{"D:\\HOST", "\\\\SERVER\\GAMES\\GAME1\\SHIP.HST"}, "\\\\SERVER\\GAMES\\GAME1/SHIP.HST"},
+        {{"D:\\HOST", "C:\\VGAP\\GAME1\\SHIP.HST"}, "C:\\VGAP\\GAME1\\SHIP.HST"},
+        {{"D:\\HOST", "C:/VGAP/GAME1/SHIP.HST"}, "C:\\VGAP\\GAME1\\SHIP.HST"},
+        {{"D:\\HOST", "C:GAME1\\SHIP.HST"}, "C:GAME1\\SHIP.HST"},
+        {{"D:\\HOST", "\\\\SERVER\\GAMES\\GAME1\\SHIP.HST"}, "\\\\SERVER\\GAMES\\GAME1\\SHIP.HST"},
         {{"D:\\HOST", "//SERVER/GAMES"}, "\\\\SERVER\\GAMES\\"},
-        {{"D:\\HOST", "\\VGAP\\SHIP.HST"}, "\\VGAP/SHIP.HST"},
-        {{"D:\\HOST", "GAME1\\\\SHIP.HST"}, "D:\\HOST/GAME1/SHIP.HST"},
-        {{"D:\\", "GAME1\\SHIP.HST"}, "D:\\GAME1/SHIP.HST"},
+        {{"D:\\HOST", "\\VGAP\\SHIP.HST"}, "\\VGAP\\SHIP.HST"},
+        {{"D:\\HOST", "GAME1\\\\SHIP.HST"}, "D:\\HOST\\GAME1\\SHIP.HST"},
+        {{"D:\\HOST", "GAME1/SHIP.HST"}, "D:\\HOST\\GAME1\\SHIP.HST"},
+        {{"D:\\", "GAME1\\SHIP.HST"}, "D:\\GAME1\\SHIP.HST"},
     };
     for (const auto& c : cases) {
         const auto trace = c.Trace();
         EXPECT_EQ(ResolveDosPath(c.input.base, c.input.name), c.expected);
+    }
+}
+
+TEST(Win32FileSystem, AGameDirectoryAndItsFilesShowWithBackslashes) {
+    // The game directory typed with either separator, or none at its end:
+    // the native directory and every file's path in it have backslashes only
+    // (what fsstatus and fsconfig's last line show), while the log's GamePath
+    // keeps the DOS form as given.
+    TemporaryDirectory dir;
+    fsys::create_directory(dir.Path() / "game1");
+    WriteFile(dir.Path() / "game1" / "ship.hst", "");
+    std::string root = Native(dir.Path());
+    for (char& c : root)
+        if (c == '/') c = '\\';
+    const std::string typed[] = {"game1", "game1\\", "game1/", root + "\\game1", root + "/game1/"};
+    for (const std::string& name : typed) {
+        SCOPED_TRACE(name);
+        const GameFiles files(SystemFileSystem(), root, name, "GAME1\\");
+        EXPECT_EQ(files.Directory(), root + "\\game1");
+        EXPECT_EQ(files.PathOf("SHIP.HST"), root + "\\game1\\ship.hst");
+        EXPECT_EQ(files.PathOf("UFO.HST"), root + "\\game1\\UFO.HST");
+        EXPECT_EQ(files.DosName("SHIP.HST"), "GAME1\\SHIP.HST");
     }
 }
 

@@ -128,6 +128,41 @@ TEST(Orders, AFarspanDestroyedThisTurnIsGoneForTheJumpsAndItsSlotFreeForTheBuild
     EXPECT_EQ(game.g.Farspan(3).X, 2200);
 }
 
+TEST(Orders, ABuildPastTheEndOfFarspanHstIsShownWithTheIdItsSlotReadsWith) {
+    // FARSPAN.HST holds two slots, F01 and F03 of the Brannic, and Number of
+    // Farspans is 10: the builder takes slot 3, which reads as F02 (the
+    // lowest Id no slot has). The run that follows builds it so, and fsstatus
+    // then lists it as F02.
+    StatusGame game;
+    game.g.CloseFiles();
+    std::vector<uint8_t> bytes = GameDir::ReadBytes(game.g.InGame("FARSPAN.HST"));
+    bytes.resize(2 * sizeof(FarspanRecord));
+    GameDir::WriteBytes(game.g.InGame("FARSPAN.HST"), bytes);
+    game.g.PutFarspan(2, MakeFarspan(3, 2, 2100, 1900, 0, 2));
+    game.g.PutUfo(2, MakeFarspanUfo(2100, 1900, 50));
+    game.PutShip(1, 1, 2200, 2200, "BFS", 0, "Mason");
+    ShipRecord mason = game.g.Ship(1);
+    mason.Neutronium = 1000;
+    mason.Tritanium = 150;
+    mason.Duranium = 450;
+    mason.Molybdenum = 1500;
+    mason.Supplies = 500;
+    game.g.PutShip(1, mason);
+    EXPECT_EQ(
+        SectionOf(game.Lines(game.Status()), "This turn's orders"),
+        (std::vector<std::string>{"    Ship #1 'Mason' (Quorlith) at (2200, 2200), build: builds F02 in "
+                                  "slot 3 at (2200, 2200) (UFO record 3)"}));
+    EXPECT_EQ(ExpectTheRunFollowsThePreview(game), 1);
+    EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("FARSPAN.HST")).size(), 3 * sizeof(FarspanRecord));
+    EXPECT_EQ(SectionOf(game.Lines(game.Status()), "Farspans"),
+              (std::vector<std::string>{
+                  "    Id   Slot Owner         Position      Nearest planet            Damage   Used  UFO",
+                  "    F01  1    ancient       (2000, 2000)  Aldara (707)              0.0 %    0     #1",
+                  "    F03  2    Brannic       (2100, 1900)  Aldara (721)              0.0 %    0     #2",
+                  "    F02  3    Quorlith      (2200, 2200)  Brask (424)               0.0 %    0     #3",
+              }));
+}
+
 TEST(Orders, PlayerOptionShowsOnlyThatPlayersFarspansAndOrders) {
     // --player 1: the Quorlith's farspan F02 and their four orders; the
     // ancient farspan and the others' orders are left out.

@@ -112,10 +112,10 @@ TEST(LookUps, EveryListingThatFailsStopsTheRunBeforeAnyChange) {
     // name it was looking up (the configuration's read error, or the console's
     // log lines when the log itself could not be looked up), and the game is
     // as it was. Every name the run looks up is met so.
-    const std::set<std::string> common = {"FARSPAN.JNL",  "FARSPAN.LOG", "FARSPAN.LCK",  "FSCONFIG.HST",
-                                          "SHIP.HST",     "UFO.HST",     "XYPLAN.DAT",   "PLANET.NM",
-                                          "HULLSPEC.DAT", "SHIPXY.HST",  "ALIENSHP.HST", "FARSPAN.HST",
-                                          "PDATA.HST",    "RACE.NM",     "MESSPNT.TMP",  "MESS.TMP"};
+    const std::set<std::string> common = {
+        "FARSPAN.JNL", "FARSPAN.LOG", "FARSPAN.LCK",  "FSCONFIG.HST", "SHIP.HST",     "UFO.HST",
+        "XYPLAN.DAT",  "PLANET.NM",   "HULLSPEC.DAT", "SHIPXY.HST",   "ALIENSHP.HST", "FARSPAN.HST",
+        "PDATA.HST",   "RACE.NM",     "MESSPNT.TMP",  "MESS.TMP",     "FARSPAN.LST"};
     for (const bool raceNamesInGame : {true, false}) {
         SCOPED_TRACE(raceNamesInGame ? "RACE.NM in the game directory" : "RACE.NM in the current directory");
         const Sweep sweep = FailEach(GameWith(raceNamesInGame), MemoryFileSystem::Operation::List);

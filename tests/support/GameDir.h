@@ -39,18 +39,34 @@ class GameDir {
     GameDir(const GameDir&) = delete;
     GameDir& operator=(const GameDir&) = delete;
 
-    // Native paths.
-    const std::string& Root() const { return root_; }
-    std::string GamePath() const { return root_ + "/GAME"; }
-    std::string InGame(const std::string& name) const { return GamePath() + "/" + name; }
-    std::string InRoot(const std::string& name) const { return root_ + "/" + name; }
+    // Native paths, joined by the system's own separator as the programs
+    // join them.
+#ifdef _WIN32
+    static constexpr char kSeparator = '\\';
+#else
+    static constexpr char kSeparator = '/';
+#endif
+    const std::string& Root() const {
+        return root_;
+    }
+    std::string GamePath() const {
+        return root_ + kSeparator + "GAME";
+    }
+    std::string InGame(const std::string& name) const {
+        return GamePath() + kSeparator + name;
+    }
+    std::string InRoot(const std::string& name) const {
+        return root_ + kSeparator + name;
+    }
     // The game directory as the programs name it (from the working directory).
     GameFiles Files(const std::string& gamePath = "GAME\\") const {
         return GameFiles(SystemFileSystem(), root_, gamePath, gamePath);
     }
 
     // A configuration every check accepts (the editor's defaults, 10 farspans).
-    static FarspanConfig DefaultConfig() { return ::DefaultConfig(); }
+    static FarspanConfig DefaultConfig() {
+        return ::DefaultConfig();
+    }
     void WriteConfig(const FarspanConfig& config);
 
     // Whole files.
@@ -74,23 +90,51 @@ class GameDir {
         return FileFor(path, DiskRecordFile::WhenMissing::Fail).Get<R>(header, n);
     }
     // Closes the file kept open for puts and gets (done by every member but those).
-    void CloseFiles() const { open_.reset(); }
+    void CloseFiles() const {
+        open_.reset();
+    }
 
     // Typed shortcuts for the game's files.
-    void PutShip(int n, const ShipRecord& r) const { Put(InGame("SHIP.HST"), 2, n, r); }
-    ShipRecord Ship(int n) const { return Get<ShipRecord>(InGame("SHIP.HST"), 2, n); }
-    void PutShipXy(int n, const ShipXyRecord& r) const { Put(InGame("SHIPXY.HST"), 0, n, r); }
-    ShipXyRecord ShipXy(int n) const { return Get<ShipXyRecord>(InGame("SHIPXY.HST"), 0, n); }
-    void PutPlanet(int n, const PlanetRecord& r) const { Put(InGame("PDATA.HST"), 2, n, r); }
-    void PutUfo(int n, const UfoObjectRecord& r) const { Put(InGame("UFO.HST"), 0, n, r); }
-    UfoObjectRecord Ufo(int n) const { return Get<UfoObjectRecord>(InGame("UFO.HST"), 0, n); }
-    void PutPlanetXy(int n, const PlanetXyRecord& r) const { Put(InGame("XYPLAN.DAT"), 0, n, r); }
+    void PutShip(int n, const ShipRecord& r) const {
+        Put(InGame("SHIP.HST"), 2, n, r);
+    }
+    ShipRecord Ship(int n) const {
+        return Get<ShipRecord>(InGame("SHIP.HST"), 2, n);
+    }
+    void PutShipXy(int n, const ShipXyRecord& r) const {
+        Put(InGame("SHIPXY.HST"), 0, n, r);
+    }
+    ShipXyRecord ShipXy(int n) const {
+        return Get<ShipXyRecord>(InGame("SHIPXY.HST"), 0, n);
+    }
+    void PutPlanet(int n, const PlanetRecord& r) const {
+        Put(InGame("PDATA.HST"), 2, n, r);
+    }
+    void PutUfo(int n, const UfoObjectRecord& r) const {
+        Put(InGame("UFO.HST"), 0, n, r);
+    }
+    UfoObjectRecord Ufo(int n) const {
+        return Get<UfoObjectRecord>(InGame("UFO.HST"), 0, n);
+    }
+    void PutPlanetXy(int n, const PlanetXyRecord& r) const {
+        Put(InGame("XYPLAN.DAT"), 0, n, r);
+    }
     void PutPlanetName(int n, const std::string& name) const;
-    void PutHull(int n, const HullRecord& r) const { Put(InRoot("HULLSPEC.DAT"), 0, n, r); }
-    void PutFarspan(int n, const FarspanRecord& r) const { Put(InGame("FARSPAN.HST"), 0, n, r); }
-    FarspanRecord Farspan(int n) const { return Get<FarspanRecord>(InGame("FARSPAN.HST"), 0, n); }
-    void PutAlien(int n, const AlienShipRecord& r) const { Put(InGame("ALIENSHP.HST"), 0, n, r); }
-    AlienShipRecord Alien(int n) const { return Get<AlienShipRecord>(InGame("ALIENSHP.HST"), 0, n); }
+    void PutHull(int n, const HullRecord& r) const {
+        Put(InRoot("HULLSPEC.DAT"), 0, n, r);
+    }
+    void PutFarspan(int n, const FarspanRecord& r) const {
+        Put(InGame("FARSPAN.HST"), 0, n, r);
+    }
+    FarspanRecord Farspan(int n) const {
+        return Get<FarspanRecord>(InGame("FARSPAN.HST"), 0, n);
+    }
+    void PutAlien(int n, const AlienShipRecord& r) const {
+        Put(InGame("ALIENSHP.HST"), 0, n, r);
+    }
+    AlienShipRecord Alien(int n) const {
+        return Get<AlienShipRecord>(InGame("ALIENSHP.HST"), 0, n);
+    }
     void WriteRaceAdjectives(const std::vector<std::string>& adjectives) const;
 
     // Puts planets far from everything at positions (p*7, 3000+p) so that

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "support/GameDir.h"
+#include "support/TestCase.h"
 #include "tui/Application.h"
 #include "tui/Form.h"
 #include "tui/MemoryScreen.h"
+#include "tui/MessageBox.h"
 
 namespace {
 
@@ -182,6 +184,28 @@ TEST(Toolkit, AValidateThatRefusesKeepsTheFocusAndCancelsTheClick) {
     EXPECT_EQ(asked, expected);
 }
 
+TEST(Toolkit, APressOfAButtonThatSkipsCheckingLeavesTheFocusUnasked) {
+    // txtA refuses every move. btnGo skips checking: a click on it takes the
+    // focus from txtA without asking and clicks; a Tab from txtA, which
+    // presses nothing, is still asked and refused.
+    Harness h;
+    h["btnGo"].SkipsChecking = true;
+    int asked = 0;
+    h["txtA"].Validate = [&](const FocusMove&) {
+        ++asked;
+        return false;
+    };
+    h.screen.Click(kButtonRow + 1, kButtonColumn + 4).Then([&] {
+        EXPECT_EQ(h.clicks, 1);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(h.form.Focus()->Name, "btnGo");
+    });
+    h.screen.Click(kTxtARow, kTxtAColumn).Keys({Key::Tab});
+    h.Execute();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(h.form.Focus()->Name, "txtA");
+}
+
 TEST(Toolkit, AProgramsOwnFocusMoveAsksNothing) {
     // SetFocus asks the control being left; SetFocus without the check does
     // not, and the move happens even past a refusal.
@@ -224,6 +248,59 @@ TEST(Toolkit, ATextBoxTakesNoMoreThanItsMaxLength) {
     h.screen.Type("xyzw");
     h.Execute();
     EXPECT_EQ(h["txtA"].Text, "xyz");
+}
+
+TEST(Toolkit, TextBeyondAsciiIsEditedAWholeCharacterAtATime) {
+    // A game directory named in another language: each key moves over, removes
+    // or adds one whole character, a MaxLength counts characters, and the box
+    // shows one character a cell with the caret after the last one.
+    struct In {
+        std::string text;
+        int maxLength;
+        std::vector<int> keys;
+        std::string typed;
+    };
+    const TestCase<In, std::string> cases[] = {
+        {{"été", 0, {Key::End, Key::Backspace}, ""}, "ét"},
+        {{"été", 0, {Key::Home, Key::Delete}, ""}, "té"},
+        {{"été", 0, {Key::End, Key::Left, Key::Backspace}, ""}, "éé"},
+        {{"été", 0, {Key::Home, Key::Right}, "ü"}, "éüté"},
+        {{"été", 4, {Key::End}, "ñx"}, "étéñ"},
+        {{"été", 0, {}, "日"}, "日"},  // the selection typed over
+        {{"\xe9t\xe9", 0, {Key::End, Key::Backspace, Key::Left, Key::Delete}, ""}, "\xe9"},  // not UTF-8
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        Harness h;
+        h["txtA"].Text = c.input.text;
+        h["txtA"].MaxLength = c.input.maxLength;
+        for (int key : c.input.keys) h.screen.Keys({key});
+        h.screen.Type(c.input.typed);
+        h.Execute();
+        EXPECT_EQ(h["txtA"].Text, c.expected);
+    }
+    Harness h;
+    h["txtA"].Text = "jeu été";
+    h.screen.Keys({Key::End, Key::Left}).Then([&] {
+        EXPECT_EQ(h.screen.TextAt(kTxtARow, kTxtAColumn, 6), "u été ");
+        EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn + 4);
+    });
+    h.screen.Keys({Key::Home});
+    h.Execute();
+    EXPECT_EQ(h.screen.TextAt(kTxtARow, kTxtAColumn, 6), "jeu ét");
+    EXPECT_EQ(h.screen.CursorColumn(), kTxtAColumn);
+}
+
+TEST(Toolkit, MessageBoxLinesWrapBetweenCharacters) {
+    const TestCase<std::pair<std::string, int>, std::vector<std::string>> cases[] = {
+        {{"ééé ééé", 3}, {"ééé", "ééé"}},
+        {{"éééééé", 4}, {"éééé", "éé"}},
+        {{"JEU éTé\\ est là", 9}, {"JEU éTé\\", "est là"}},
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        EXPECT_EQ(WrapText(c.input.first, c.input.second), c.expected);
+    }
 }
 
 TEST(Toolkit, ButtonsAndCheckBoxesAnswerKeysAndClicks) {
