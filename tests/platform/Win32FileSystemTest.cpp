@@ -169,8 +169,11 @@ TEST(Win32FileSystem, AGameDirectoryAndItsFilesShowWithBackslashes) {
         SCOPED_TRACE(name);
         const GameFiles files(SystemFileSystem(), root, name, "GAME1\\");
         EXPECT_EQ(files.Directory(), root + "\\game1");
-        EXPECT_EQ(files.PathOf("SHIP.HST"), root + "\\game1\\ship.hst");
-        EXPECT_EQ(files.PathOf("UFO.HST"), root + "\\game1\\UFO.HST");
+        std::string ship, ufo;
+        EXPECT_FALSE(files.Find("SHIP.HST", ship));
+        EXPECT_FALSE(files.Find("UFO.HST", ufo));
+        EXPECT_EQ(ship, root + "\\game1\\ship.hst");
+        EXPECT_EQ(ufo, root + "\\game1\\UFO.HST");
         EXPECT_EQ(files.DosName("SHIP.HST"), "GAME1\\SHIP.HST");
     }
 }
