@@ -47,15 +47,24 @@ test-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-# New inputs go to $(FUZZ_BUILD)/corpus; the checked-in seeds are only read.
+# Two targets share the time, half each: fuzz_farspan runs whole turns on
+# game images, fuzz_journal recovers from any bytes as FARSPAN.JNL. New inputs
+# go to $(FUZZ_BUILD)/corpus and $(FUZZ_BUILD)/journal-corpus; the checked-in
+# seeds are only read.
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DFARSPAN_FUZZ=ON -DFARSPAN_TESTS=OFF -DFARSPAN_WERROR=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_farspan
-	mkdir -p $(FUZZ_BUILD)/corpus
-	$(FUZZ_BUILD)/fuzz/fuzz_farspan -max_total_time=$(SECONDS) -timeout=20 -rss_limit_mb=4096 \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_farspan fuzz_journal
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/journal-corpus
+	$(FUZZ_BUILD)/fuzz/fuzz_farspan -max_total_time=$$(( $(SECONDS) / 2 )) -timeout=20 -rss_limit_mb=4096 \
 	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_FLAGS) \
 	  $(FUZZ_BUILD)/corpus fuzz/corpus fuzz/regressions
+	# Recovery's memory is a few blocks whatever the journal claims: no
+	# allocation above 64 MB (the sanitizers' own quarantine aside).
+	$(FUZZ_BUILD)/fuzz/fuzz_journal -max_total_time=$$(( $(SECONDS) - $(SECONDS) / 2 )) -timeout=20 \
+	  -rss_limit_mb=2048 -malloc_limit_mb=64 -max_len=16384 \
+	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/journal- $(FUZZ_FLAGS) \
+	  $(FUZZ_BUILD)/journal-corpus fuzz/journal-corpus fuzz/journal-regressions
 
 # The short fuzz run of make test.
 test-fuzz:

@@ -8,6 +8,7 @@
 //   record     a transfer on one of the host files or databases the access layer keeps
 //   message    a transfer on MESSPNT.TMP or MESS.TMP
 //   config     a transfer on FSCONFIG.HST
+//   lastrun    a transfer on the record of the last run, FARSPAN.LST
 //   journal    a transfer on the run's journal, FARSPAN.JNL
 //   syncs      fsync and fdatasync calls (files and directories), reservations
 //              (fallocate) and the journal's removal are counted apart
@@ -179,6 +180,7 @@ struct Counts {
     long reserves = 0;
     long unlinks = 0;
     long other = 0;
+    long lastrun = 0;
     std::map<std::string, long> openDetail;                        // by call
     std::map<std::string, long> otherDetail;                       // by call
     std::map<std::string, long> gameOpens;                         // opens of a game file, by file
@@ -325,7 +327,7 @@ void Classify(const Call& c, Counts& counts, PlanWriter& plan) {
             file = plan.FileIndex(relative);
         } else if (!relative.empty() &&
                    (kRecordFiles.count(base) || base == "MESSPNT.TMP" || base == "MESS.TMP" ||
-                    base == "FSCONFIG.HST" || base == "FARSPAN.JNL")) {
+                    base == "FSCONFIG.HST" || base == "FARSPAN.JNL" || base == "FARSPAN.LST")) {
             if (base == "FARSPAN.JNL") {
                 ++counts.journal;
                 counts.journalBytes += size;
@@ -333,6 +335,8 @@ void Classify(const Call& c, Counts& counts, PlanWriter& plan) {
                 ++counts.record;
             else if (base == "FSCONFIG.HST")
                 ++counts.config;
+            else if (base == "FARSPAN.LST")
+                ++counts.lastrun;
             else
                 ++counts.message;
             auto& rw = counts.transfersByFile[base];
@@ -444,7 +448,7 @@ void MakePhysicalPlan(PlanWriter& plan, const std::string& before, const std::st
     const auto gameFile = [&](uint16_t file) {
         const std::string base = Upper(BaseName(plan.Files()[file]));
         return kRecordFiles.count(base) || base == "MESSPNT.TMP" || base == "MESS.TMP" ||
-               base == "FSCONFIG.HST";
+               base == "FSCONFIG.HST" || base == "FARSPAN.LST";
     };
     for (const plan::Event& e : plan.Events())
         if (e.op == plan::Open) events.push_back(e);
@@ -547,6 +551,7 @@ int main(int argc, char** argv) {
         counts.config, counts.other);
     std::printf("journal=%ld\njournal_bytes=%ld\nsyncs=%ld\nreserves=%ld\nunlinks=%ld\n", counts.journal,
                 counts.journalBytes, counts.syncs, counts.reserves, counts.unlinks);
+    std::printf("lastrun=%ld\n", counts.lastrun);
     std::printf("unparsed=%ld\nplan_events=%zu\n", unparsed, plan.EventCount());
     std::printf("opens_detail=%s\n", Detail(counts.openDetail).c_str());
     std::printf("game_opens=%s\n", Detail(counts.gameOpens).c_str());

@@ -113,14 +113,20 @@ int main(int argc, char** argv) {
     std::vector<char> buffer(largest + 1, 0);
 
     // bare: one descriptor per file, opened up front with the flags of the
-    // run's first open of that file (without truncation).
+    // run's first open of that file (without truncation), for reading and
+    // writing when any open of it writes (a file read first and written later).
     std::vector<int> byFile(p.files.size(), -1);
     if (!asTraced) {
         std::vector<int> flags(p.files.size(), -1);
+        std::vector<bool> writes(p.files.size(), false);
         for (size_t i = 0; i < p.eventCount; ++i) {
             const plan::Event& e = p.events[i];
-            if (e.op == plan::Open && e.file < flags.size() && flags[e.file] < 0)
-                flags[e.file] = e.flags & ~O_TRUNC;
+            if (e.op != plan::Open || e.file >= flags.size()) continue;
+            if (flags[e.file] < 0) flags[e.file] = e.flags & ~O_TRUNC;
+            if ((e.flags & O_ACCMODE) != O_RDONLY) writes[e.file] = true;
+        }
+        for (size_t f = 0; f < flags.size(); ++f) {
+            if (flags[f] >= 0 && writes[f]) flags[f] = (flags[f] & ~O_ACCMODE) | O_RDWR;
         }
         for (size_t i = 0; i < p.eventCount; ++i) {
             const plan::Event& e = p.events[i];

@@ -45,6 +45,13 @@ calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 echo "bench: writing the worst game at ${sizes[*]} ships"
 for n in "${sizes[@]}"; do
   "$build/fs_worstgame" "$work/master-$n" "$n" >"$work/game-$n.txt"
+  # Every game after its first turn holds FARSPAN.LST from the run before:
+  # the record of a run on a copy, the host's files changed since (they are
+  # the master's again), so the run goes on and replaces the record.
+  cp -r "$work/master-$n" "$work/earlier-$n"
+  (cd "$work/earlier-$n" && "$farspan" GAME >/dev/null)
+  cp "$work/earlier-$n/GAME/FARSPAN.LST" "$work/master-$n/GAME/FARSPAN.LST"
+  rm -rf "$work/earlier-$n"
 done
 
 # One untimed run per size, on a fresh copy, with the program's count of its
@@ -75,7 +82,7 @@ trace_transfers=$(transfers_reported "$work/trace.err")
 file_transfers=$(file_transfers_reported "$work/trace.err")
 # The reads and writes on the game's files as the trace saw them: the record,
 # message, configuration and journal transfers (the log's lines aside).
-game_calls=$(( $(field record "$s") + $(field message "$s") + $(field config "$s") + $(field journal "$s") ))
+game_calls=$(( $(field record "$s") + $(field message "$s") + $(field config "$s") + $(field journal "$s") + $(field lastrun "$s") ))
 trace_sent=$(( $(message_count "$work/trace/GAME/MESSPNT.TMP") - $(message_count "$work/master-500/GAME/MESSPNT.TMP") ))
 # The accesses the rules make: the access layer's record transfers, five per
 # message appended to files that already hold messages (the count read and
@@ -213,7 +220,8 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
   echo "    per record transfer of the access layer alone (messages and configuration not counted as" \
     "accesses): $(calc "%.3f" "$counted / $trace_transfers")"
   echo "    transfers seen: $(field record "$s") record (the program counted $trace_transfers)," \
-    "$(field message "$s") message ($trace_sent messages), $(field config "$s") configuration;" \
+    "$(field message "$s") message ($trace_sent messages), $(field config "$s") configuration," \
+    "$(field lastrun "$s") FARSPAN.LST;" \
     "other calls: $(field other "$s")"
   echo "    the transaction: journal $(field journal "$s") writes of $(field journal_bytes "$s") bytes," \
     "$syncs syncs, $(field reserves "$s") reservations of room, $(field unlinks "$s") removal of the journal"

@@ -1,16 +1,18 @@
 // Writes the seed corpus: small generated games (every phase has something to
 // do in most of them) and a few with a file replaced by a directory, each as
-// one compact game image named after its seed.
+// one compact game image named after its seed; and, given a second directory,
+// the journal target's seeds there.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "fuzz/JournalJudge.h"
 #include "gamewriter/GameGenerator.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_seeds DIRECTORY\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seeds DIRECTORY [JOURNAL-DIRECTORY]\n");
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -31,6 +33,15 @@ int main(int argc, char** argv) {
         GameImage image = GenerateSmallGame(100 + static_cast<uint64_t>(k)).image;
         image.files[path] = ImageEntry{true, {}};
         write("directory-" + std::to_string(++k), image);
+    }
+    if (argc == 3) {
+        const std::filesystem::path journals = argv[2];
+        std::filesystem::create_directories(journals);
+        for (const auto& [name, bytes] : JournalSeeds()) {
+            std::ofstream file(journals / name, std::ios::binary | std::ios::trunc);
+            file.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+        }
     }
     return 0;
 }

@@ -368,6 +368,11 @@ void MainForm::Ok() {
         state_.app.MessageBox(FileErrorText(stopped.error) + "\r\n\r\n" + kSaveNotCompleted, "File Error",
                               MessageButtons::Ok);
         state_.app.End(kStatusJournalKept);
+    } catch (const SaveJournalNotRemoved& kept) {
+        state_.outcome = FileErrorLine(kept.error) + "; " + kSaveJournalNotRemoved;
+        state_.app.MessageBox(FileErrorText(kept.error) + "\r\n\r\n" + kSaveJournalNotRemoved, "File Error",
+                              MessageButtons::Ok);
+        state_.app.End(kStatusJournalKept);
     }
     state_.app.End(kStatusCompleted);
 }

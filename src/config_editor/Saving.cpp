@@ -31,9 +31,7 @@ SaveSession::SaveSession(const GameFiles& files) : files_(files) {
     if (locked) return;
     const RecoveryResult recovered = RecoverInterruptedRun(fs, journalPath);
     if (const char* line = recovered.Line()) recoveryLine_ = line;
-    if (recovered.outcome == RecoveryResult::Outcome::FilesChanged ||
-        recovered.outcome == RecoveryResult::Outcome::Failed)
-        state_ = State::Stopped;
+    if (recovered.Stops()) state_ = State::Stopped;
 }
 
 void SaveSession::Save(const std::function<void(const GameFiles&)>& steps) {
@@ -41,10 +39,10 @@ void SaveSession::Save(const std::function<void(const GameFiles&)>& steps) {
     std::string journalPath;
     if (const FsError e = files_.Find(kJournalFileName, journalPath))
         throw EditorFileError{kJournalFileName, e.dos, e.system};
-    Transaction transaction(files_.System(), journalPath);
+    Transaction transaction(files_.System(), journalPath, JournalKind::Save);
     if (FsError e = transaction.Begin()) throw EditorFileError{kJournalFileName, e.dos, e.system};
-    const GameFiles through = files_.Through(transaction);
     try {
+        const GameFiles through = files_.Through(transaction);
         steps(through);
     } catch (...) {
         transaction.Abandon();
@@ -55,5 +53,6 @@ void SaveSession::Save(const std::function<void(const GameFiles&)>& steps) {
         throw EditorFileError{committed.fileName, committed.error.dos, committed.error.system};
     if (committed.outcome == CommitResult::Outcome::Interrupted)
         throw SaveNotCompleted{{committed.fileName, committed.error.dos, committed.error.system}};
-    transaction.Close();
+    const CloseResult closed = transaction.Close();
+    if (!closed.ok()) throw SaveJournalNotRemoved{{kJournalFileName, closed.error.dos, closed.error.system}};
 }

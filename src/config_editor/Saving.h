@@ -19,10 +19,19 @@ struct SaveNotCompleted {
     EditorFileError error;
 };
 
+// A save that is complete, but whose journal could neither be removed nor
+// marked applied: the next start would find it.
+struct SaveJournalNotRemoved {
+    EditorFileError error;
+};
+
 constexpr const char* kSaveNotCompleted =
     "The save is recorded but not all of it reached the files; the next start of farspan or fsconfig "
     "completes "
     "it.";
+
+constexpr const char* kSaveJournalNotRemoved =
+    "The save is complete, but FARSPAN.JNL could not be removed: remove it before the next host run.";
 
 class SaveSession {
   public:
@@ -41,7 +50,9 @@ class SaveSession {
 
     // Runs steps on the game's files through one transaction and commits it.
     // A file error before the commit point throws EditorFileError, with
-    // nothing of the steps written; one after it throws SaveNotCompleted.
+    // nothing of the steps written (and no journal left); one after it throws
+    // SaveNotCompleted, and a journal that stays after a complete save
+    // SaveJournalNotRemoved.
     // Whatever steps throw otherwise (or what they return false for) leaves
     // the files as they were.
     void Save(const std::function<void(const GameFiles&)>& steps);

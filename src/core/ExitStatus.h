@@ -15,6 +15,8 @@ constexpr int kStatusStoppedBeforeAnyChange = 1;
 constexpr int kStatusFileError = 1;
 constexpr int kStatusDamaged = 1;
 constexpr int kStatusWouldStop = 1;
+// 1 too: any of the four ran out of memory (a line on standard error says so).
+constexpr int kStatusOutOfMemory = 1;
 // 2: a bad argument (fsconfig: no terminal; fsstatus: the map not writable).
 constexpr int kStatusBadArgument = 2;
 // 3: farspan met an error or a stop signal before its commit: undone.

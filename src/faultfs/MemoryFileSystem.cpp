@@ -553,6 +553,7 @@ FsError MemoryFileSystem::Rename(const std::string& from, const std::string& to)
 
 FsError MemoryFileSystem::Unlink(const std::string& path) {
     if (dead_) return Dead();
+    if (FsError e = Tally(Operation::Unlink)) return e;
     std::string name;
     Directory* dir = DirectoryOf(path, name);
     if (dir == nullptr) return Error(DosError::PathNotFound, "No such file or directory");

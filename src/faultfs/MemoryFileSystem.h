@@ -58,8 +58,9 @@ class MemoryFileSystem : public FileSystem {
 
     // Faults. Counts start at 1; 0 switches a fault off. FailAt fails the
     // n-th call of a kind once; FailFrom fails it and every later call of
-    // that kind (the disk stays bad), until ClearFaults.
-    enum class Operation { Open, Read, Write, Sync, List, Inspect };
+    // that kind (the disk stays bad), until ClearFaults. Unlink fails a removal (an
+    // append-only directory).
+    enum class Operation { Open, Read, Write, Sync, List, Inspect, Unlink };
     void FailAt(Operation operation, int64_t n, FsError error);
     void FailFrom(Operation operation, int64_t n, FsError error);
     void KillAtChange(int64_t n);
@@ -124,7 +125,7 @@ class MemoryFileSystem : public FileSystem {
 
     std::string currentDirectory_;
     std::map<std::string, std::unique_ptr<Directory>> directories_;
-    static constexpr size_t kOperations = 6;
+    static constexpr size_t kOperations = 7;
     int64_t counts_[kOperations] = {};
     int64_t failAt_[kOperations] = {};
     bool failOn_[kOperations] = {};  // the fault stays from failAt_ on

@@ -1,7 +1,9 @@
 #include "main/Usage.h"
 
+#include <cstdio>
 #include <iostream>
 
+#include "core/ExitStatus.h"
 #include "hostio/GameFacts.h"
 #include "turn/Driver.h"
 
@@ -113,6 +115,13 @@ std::string UsageText(Program program) {
             return kFsstatusUsage;
     }
     return kFarspanUsage;
+}
+
+int ReportOutOfMemory(Program program) {
+    // No allocation here: the line is written as it stands.
+    std::fputs(Name(program), stderr);
+    std::fputs(": not enough memory\n", stderr);
+    return kStatusOutOfMemory;
 }
 
 std::string VersionText(Program program) {

@@ -23,3 +23,8 @@ std::optional<int> AnswerUsageRequest(Program program, int argc, const char* con
 // The number after --player: empty when it names a player (1 to 11),
 // otherwise the sentence that says what is wrong with it.
 std::string PlayerNumberError(const std::string& number);
+
+// A program that runs out of memory says so in one line on standard error
+// ("farspan: not enough memory") and ends with kStatusOutOfMemory, never on
+// the runtime's abort; returns that status.
+int ReportOutOfMemory(Program program);

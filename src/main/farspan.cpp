@@ -8,6 +8,7 @@
 // files are the same either way.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ std::vector<Phase> PhasesReportingTransfers() {
 }  // namespace
 #endif
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
     // A file that may grow no further is a full disk to the run: its write
@@ -67,4 +68,6 @@ int main(int argc, char** argv) {
     }
 #endif
     return ProcessTurn(env, game, FarspanPhases(), mode);
+} catch (const std::bad_alloc&) {
+    return ReportOutOfMemory(Program::Farspan);
 }

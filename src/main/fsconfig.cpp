@@ -1,6 +1,7 @@
 // fsconfig: the host's editor for the farspan rules. It needs a terminal;
 // when it ends, one line on standard output says what was saved.
 #include <cstdio>
+#include <new>
 
 #include "config_editor/Editor.h"
 #include "core/CommandLine.h"
@@ -17,7 +18,7 @@ using TerminalScreen = ConsoleScreen;
 using TerminalScreen = CursesScreen;
 #endif
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Fsconfig, argc, argv)) return *status;
     // A file size limit reached while saving is a full disk, reported in a box.
@@ -36,4 +37,6 @@ int main(int argc, char** argv) {
     // The terminal is given back first, so the line stays on it once the forms are gone.
     ConsoleWriteText(result.outcome);
     return result.status;
+} catch (const std::bad_alloc&) {
+    return ReportOutOfMemory(Program::Fsconfig);
 }

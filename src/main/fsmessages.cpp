@@ -2,6 +2,7 @@
 // status 0 when listed, 1 when damaged message files were found (what they
 // hold is still listed), 2 for a bad argument.
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -43,7 +44,7 @@ std::string ParseArguments(int argc, char** argv, Arguments& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Fsmessages, argc, argv)) return *status;
 
@@ -93,4 +94,6 @@ int main(int argc, char** argv) {
         std::cout << " in " << dir << "\n";
     }
     return files.problems == 0 ? kStatusCompleted : kStatusDamaged;
+} catch (const std::bad_alloc&) {
+    return ReportOutOfMemory(Program::Fsmessages);
 }

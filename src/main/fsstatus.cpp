@@ -1,20 +1,27 @@
 // fsstatus: a game's farspans, alien ships and this turn's orders at a
 // glance, and a check before the host runs. It only reads the game: no file
 // of the game is created, changed or locked; the map goes where the host says.
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "core/ExitStatus.h"
+#include "hostio/RunFiles.h"
 #include "main/Phases.h"
 #include "main/Usage.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
+#include "platform/Process.h"
 #include "status/Gather.h"
 #include "status/Reports.h"
 #include "store/GameFiles.h"
+#include "store/GameLock.h"
 #include "store/ReaderNotice.h"
+#include "store/Recovery.h"
 
 namespace {
 
@@ -52,6 +59,35 @@ std::string ParseArguments(int argc, char** argv, Arguments& args) {
     return "";
 }
 
+bool SameEntry(FileSystem& fs, const std::string& a, const std::string& b) {
+    EntryInfo first, second;
+    if (fs.Inspect(a, first) || fs.Inspect(b, second)) return false;
+    if (first.kind == EntryKind::Missing || second.kind == EntryKind::Missing) return false;
+    return first.device == second.device && first.inode == second.inode;
+}
+
+std::string Upper(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// A map named as one of the programs' files, in any case, in the game
+// directory or the current directory: on a file system that tells case apart
+// it would stand beside the game's own file as a second spelling, and the
+// next run would stop on the two.
+bool IsNameOfTheGame(FileSystem& fs, const GameStatus& status, const std::string& cwd,
+                     const std::string& path) {
+    const size_t cut = path.find_last_of(std::string("/") + fs.Separator());
+    const std::string name = Upper(cut == std::string::npos ? path : path.substr(cut + 1));
+    const std::string directory = cut == std::string::npos ? cwd
+                                  : cut == 0               ? path.substr(0, 1)
+                                                           : path.substr(0, cut);
+    std::vector<std::string> names = {kLockFileName, kJournalFileName};
+    for (const RunFile& f : kRunFiles) names.push_back(f.name);
+    if (std::find(names.begin(), names.end(), name) == names.end()) return false;
+    return SameEntry(fs, directory, status.directory) || SameEntry(fs, directory, cwd);
+}
+
 // The map never replaces a file of the game.
 bool IsGameFile(FileSystem& fs, const GameStatus& status, const std::string& path) {
     EntryInfo map;
@@ -66,9 +102,13 @@ bool IsGameFile(FileSystem& fs, const GameStatus& status, const std::string& pat
     return false;
 }
 
-int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& path) {
+int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& cwd, const std::string& path) {
     if (IsGameFile(fs, status, path)) {
         std::cerr << "fsstatus: the map would replace a file of the game: " << path << "\n";
+        return kStatusBadArgument;
+    }
+    if (IsNameOfTheGame(fs, status, cwd, path)) {
+        std::cerr << "fsstatus: the map may not take the name of a file of the game: " << path << "\n";
         return kStatusBadArgument;
     }
     const std::string svg = SvgMap(status);
@@ -84,7 +124,8 @@ int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& path) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+    PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Fsstatus, argc, argv)) return *status;
 
     Arguments args;
@@ -105,7 +146,7 @@ int main(int argc, char** argv) {
         size_t rootLength = 0;
         fs.RootOf(*args.svg, rootLength);
         const std::string path = rootLength > 0 ? *args.svg : JoinPath(cwd, *args.svg, fs.Separator());
-        if (const int failed = WriteMap(fs, status, path)) return failed;
+        if (const int failed = WriteMap(fs, status, cwd, path)) return failed;
     }
     if (args.json) {
         std::cout << JsonReport(status);
@@ -114,4 +155,6 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     return status.stopReason ? kStatusWouldStop : kStatusCompleted;
+} catch (const std::bad_alloc&) {
+    return ReportOutOfMemory(Program::Fsstatus);
 }

@@ -4,6 +4,7 @@
 // DOS error numbers as the logs print them.
 namespace DosError {
 constexpr int None = 0;
+constexpr int OutOfMemory = 7;
 constexpr int BadFileNumber = 52;
 constexpr int FileNotFound = 53;
 constexpr int BadFileMode = 54;

@@ -175,6 +175,15 @@ std::string PlanetNameOf(const GameStatus& s, int id) {
     return "";
 }
 
+// fsconfig's OK, Yes writes new farspan data: every farspan in play goes.
+std::string PrepareAnew(const GameStatus& s) {
+    const size_t inPlay = s.farspans.size();
+    std::string remedy = "run fsconfig, OK, Yes to prepare new farspan data";
+    if (inPlay == 1) remedy += " (this removes the 1 farspan in play)";
+    if (inPlay > 1) remedy += " (this removes all " + std::to_string(inPlay) + " farspans in play)";
+    return remedy;
+}
+
 void CheckFiles(GameStatus& s, const std::string& gamePath) {
     for (size_t i = 0; i < s.files.size(); ++i) {
         const FileFinding& f = s.files[i];
@@ -196,9 +205,7 @@ void CheckFiles(GameStatus& s, const std::string& gamePath) {
                 s.checks.push_back({true, f.name + " is missing from " + where + " (" + f.path +
                                               "): copy the host's " + f.name + " there"});
             } else if (f.name == "FARSPAN.HST" || f.name == "ALIENSHP.HST") {
-                s.checks.push_back(
-                    {false, f.name + " is missing (" + f.path +
-                                "): the farspan data were never prepared; run fsconfig, OK, Yes"});
+                // Said once the farspans in play are known (CheckDataPrepared).
             } else if (f.name == "RACE.NM") {
                 s.checks.push_back({false,
                                     "RACE.NM is missing from the game and the current directory: race "
@@ -222,8 +229,16 @@ void CheckFiles(GameStatus& s, const std::string& gamePath) {
     }
 }
 
-void CheckFarspans(GameStatus& s, const FarspanTable& table, int numberOfFarspans, bool ufosRead,
-                   bool wholeRecords) {
+// The add-on's databases missing: the remedy says what it removes.
+void CheckDataPrepared(GameStatus& s) {
+    for (const FileFinding& f : s.files) {
+        if ((f.name == "FARSPAN.HST" || f.name == "ALIENSHP.HST") && f.kind == EntryKind::Missing)
+            s.checks.push_back({false, f.name + " is missing (" + f.path +
+                                           "): the farspan data were never prepared; " + PrepareAnew(s)});
+    }
+}
+
+void CheckFarspans(GameStatus& s, const FarspanTable& table, int numberOfFarspans, bool wholeRecords) {
     std::map<int, std::vector<int>> slotsOfId;
     // A cut file has its own check; the Ids' remedy, a new game, would wipe its farspans.
     for (int n = 1; wholeRecords && n <= numberOfFarspans; ++n) slotsOfId[table[n].Id].push_back(n);
@@ -232,10 +247,9 @@ void CheckFarspans(GameStatus& s, const FarspanTable& table, int numberOfFarspan
         std::string list;
         for (int n : slots) list += (list.empty() ? "" : ", ") + std::to_string(n);
         const std::string what = id == 0 ? "Id 0" : "the same Id " + std::to_string(id);
-        s.checks.push_back(
-            {false, "FARSPAN.HST slots " + list + " carry " + what +
-                        ": the farspan data were never prepared for this game; run fsconfig, OK, "
-                        "Yes"});
+        s.checks.push_back({false, "FARSPAN.HST slots " + list + " carry " + what +
+                                       ": the farspan data were never prepared for this game; " +
+                                       PrepareAnew(s)});
     }
     for (const FarspanRow& r : s.farspans) {
         if (r.beyondNumberOfFarspans) {
@@ -245,16 +259,70 @@ void CheckFarspans(GameStatus& s, const FarspanTable& table, int numberOfFarspan
                                            "): the run ignores it but players still see it; raise Number of "
                                            "Farspans in fsconfig to " +
                                            std::to_string(r.slot) + " or more"});
-            continue;
-        }
-        if (ufosRead && r.ufoRecord > 0 && r.ufoParentId != kFarspanParentId) {
-            s.checks.push_back(
-                {true, "UFO record #" + std::to_string(r.ufoRecord) + " of " + FarspanName(r.id) + " (slot " +
-                           std::to_string(r.slot) + ") carries parent id " + std::to_string(r.ufoParentId) +
-                           ", not 101: another program took it over; if a new game was started, "
-                           "run fsconfig, OK, Yes to prepare the farspan data"});
         }
     }
+}
+
+// A slot as fsconfig and the run write them: no owner or a race for owner,
+// an Id a jump code can name, no negative UFO record.
+bool LooksLikeASlot(const FarspanRecord& f) {
+    return f.Owner >= 0 && f.Owner <= kAlienRace && f.Id >= 0 && f.Id <= 99 && f.UfoRecord >= 0;
+}
+
+// The run's stop at the UFO records, told with what stands in the slot it
+// names.
+std::string UfoRecordTakenOver(const GameStatus& s, VGAP32IO& io, const RunStop& stop) {
+    FarspanRecord slot{};
+    io.ReadFarspanRecord(slot, stop.slot);
+    UfoObjectRecord ufo{};
+    io.ReadUfo(ufo, stop.item);
+    const std::string record = "UFO record #" + std::to_string(stop.item);
+    const std::string parent = "parent id " + std::to_string(static_cast<int>(ufo.ParentId));
+    if (!LooksLikeASlot(slot)) {
+        return "FARSPAN.HST slot " + std::to_string(stop.slot) + " holds no farspan (owner " +
+               std::to_string(static_cast<int>(slot.Owner)) + ", Id " +
+               std::to_string(static_cast<int>(slot.Id)) + ", " + record + ", which carries " + parent +
+               "): FARSPAN.HST is damaged or not this game's; put the game's own FARSPAN.HST back from a "
+               "backup, or " +
+               PrepareAnew(s);
+    }
+    return record + " of " + FarspanName(slot.Id) + " (slot " + std::to_string(stop.slot) + ") carries " +
+           parent + ", not 101: another program took it over; if a new game was started, " + PrepareAnew(s);
+}
+
+// What the journal of an interrupted run that cannot be recovered names, and
+// what the host is to do.
+std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
+    std::string journal;
+    if (files.Find(kJournalFileName, journal)) journal = kJournalFileName;
+    if (r.outcome == RecoveryResult::Outcome::Failed) {
+        return "An interrupted run could not be recovered: " +
+               std::string(r.writing ? "writing " : "reading ") + r.fileName + " failed (ERR " +
+               std::to_string(r.error.dos) + ": " + r.error.system + "). Its journal " + journal +
+               " is kept and the next run tries again from it: make " + r.fileName +
+               " readable and writable (mode, disk, share) and run farspan. Do not remove the journal: the "
+               "interrupted run's changes would then stay half made";
+    }
+    if (r.outcome == RecoveryResult::Outcome::Damaged) {
+        return "An interrupted run could not be recovered: its journal " + journal +
+               " is damaged (it names something other than a file of the game directory, holds lengths no "
+               "run writes" +
+               (r.fileName.empty() ? std::string()
+                                   : ", or finds " + r.fileName +
+                                         " neither as before it nor "
+                                         "as it left it") +
+               "), so nothing was written. If the game's files are as this turn should start from (a backup "
+               "of the turn before put back), remove " +
+               journal + " and run farspan";
+    }
+    return "An interrupted run cannot be recovered: " + (r.fileName.empty() ? "a file" : r.fileName) +
+           ", which its journal " + journal +
+           " names, has been changed since (by a backup put back, another program or an editor), so "
+           "nothing was written. If the game's files are now as this turn should start from (a backup of "
+           "the turn before put back), remove " +
+           journal +
+           " and run farspan: the interrupted run is forgotten. Otherwise put back the files as the "
+           "interrupted run left them and run farspan again to complete it";
 }
 
 }  // namespace
@@ -309,8 +377,8 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     if (lock == LockState::Held)
         s.checks.push_back({true, std::string(LockText::kRunInProgress) +
                                       " Wait for it to end, then look again (the game is changing)."});
-    if (!files.Find(kJournalFileName, journalPath) && InterruptedRunAwaits(request.fileSystem, journalPath))
-        s.checks.push_back({false, RecoveryText::kAwaits});
+    const bool journalWaits =
+        !files.Find(kJournalFileName, journalPath) && InterruptedRunAwaits(request.fileSystem, journalPath);
     // What the last run left: a turn not to process again, a run to take back.
     if (const std::optional<LastRun> record = ReadLastRun(files)) {
         if (HostFilesAsMarked(files, record->run))
@@ -375,8 +443,13 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         s.configRead ? std::clamp<int>(s.config.NumberOfFarspans, 1, kMaxFarspans) : 0;
     FarspanTable table{};
     if (Usable(s, "FARSPAN.HST")) LoadFarspans(io, table, kMaxFarspans);
+    std::vector<int> damaged;
     for (int n = 1; n <= kMaxFarspans; ++n) {
         const FarspanRecord& f = table[n];
+        if (!LooksLikeASlot(f)) {
+            damaged.push_back(n);
+            continue;
+        }
         if (f.Owner <= 0) continue;
         FarspanRow row;
         row.slot = n;
@@ -399,9 +472,19 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         row.beyondNumberOfFarspans = n > numberOfFarspans;
         s.farspans.push_back(row);
     }
-    if (s.configRead && Usable(s, "FARSPAN.HST"))
-        CheckFarspans(s, table, numberOfFarspans, Usable(s, "UFO.HST"),
-                      HoldsWholeFarspanRecords(Finding(s, "FARSPAN.HST")->size));
+    CheckDataPrepared(s);
+    if (!damaged.empty()) {
+        std::string list;
+        for (int n : damaged) list += (list.empty() ? "" : ", ") + std::to_string(n);
+        s.checks.push_back({false, "FARSPAN.HST slot" + std::string(damaged.size() > 1 ? "s " : " ") + list +
+                                       " hold" + (damaged.size() > 1 ? "" : "s") +
+                                       " no farspan (owner, Id or UFO record out of range): FARSPAN.HST is "
+                                       "damaged or not this game's; put the game's own FARSPAN.HST back from "
+                                       "a backup, or " +
+                                       PrepareAnew(s)});
+    } else if (s.configRead && Usable(s, "FARSPAN.HST")) {
+        CheckFarspans(s, table, numberOfFarspans, HoldsWholeFarspanRecords(Finding(s, "FARSPAN.HST")->size));
+    }
 
     AlienShipTable aliens{};
     if (Usable(s, "ALIENSHP.HST")) LoadAlienShips(io, aliens);
@@ -434,6 +517,24 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         s.aliens.push_back(row);
     }
 
+    // A ship of the alien race that no entry of ALIENSHP.HST names counts
+    // against the alien ships in play, but nothing moves or restocks it.
+    if (Usable(s, "SHIP.HST") && s.configRead) {
+        for (int n = 1; n <= kMaxShips; ++n) {
+            ShipRecord ship{};
+            if (!io.ReadShip(ship, n) || ship.Owner != kAlienRace) continue;
+            const bool entered =
+                std::any_of(s.aliens.begin(), s.aliens.end(), [n](const AlienRow& a) { return a.ship == n; });
+            if (entered) continue;
+            s.checks.push_back({false, "Ship #" + std::to_string(n) +
+                                           " is an alien ship (race 12) without an entry in ALIENSHP.HST: it "
+                                           "counts against Max Alien Ships (" +
+                                           std::to_string(static_cast<int>(s.config.MaxAlienShips)) +
+                                           ") but is never moved or restocked; it stays until the host "
+                                           "removes it or it is destroyed"});
+        }
+    }
+
     if (Usable(s, "MESSPNT.TMP")) {
         // Only the count matters here: no text is read.
         const MessageFiles messages = ReadMessageFiles(files, nullptr, nullptr);
@@ -444,7 +545,6 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                             ": let the host deliver them (run the host) before the next turn"});
         }
     }
-    io.CloseAll();
 
     // A file missing or unusable stops the run before its orders; whatever
     // else stops it, the dry run meets as the run would.
@@ -456,10 +556,51 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                                                 request.gameArgument, phases, s.raceNames);
         s.ordersPreviewed = true;
         s.orders = preview.orders;
+        if (preview.recovery) {
+            switch (preview.recovery->outcome) {
+                case RecoveryResult::Outcome::Undone:
+                    s.checks.push_back({false,
+                                        "An interrupted farspan run awaits recovery: it had not reached its "
+                                        "commit point; the next run undoes its changes, then processes this "
+                                        "turn"});
+                    break;
+                case RecoveryResult::Outcome::Completed:
+                    s.checks.push_back(
+                        {false,
+                         "An interrupted farspan run awaits recovery: it had passed its commit "
+                         "point; the next run completes it and ends, and this turn's orders "
+                         "are not processed again"});
+                    break;
+                case RecoveryResult::Outcome::FilesChanged:
+                case RecoveryResult::Outcome::Failed:
+                case RecoveryResult::Outcome::Damaged:
+                    s.checks.push_back({true, UnrecoverableRun(files, *preview.recovery)});
+                    break;
+                case RecoveryResult::Outcome::NotRemoved:
+                    s.checks.push_back({true, RecoveryText::kNotRemoved});
+                    break;
+                case RecoveryResult::Outcome::Nothing:
+                    break;
+            }
+        }
         if (!preview.completes) {
             s.stopReason = preview.stopReason;
+            const bool stated =
+                std::any_of(s.checks.begin(), s.checks.end(), [](const Check& c) { return c.stops; });
+            if (preview.stop && preview.stop->kind == StopKind::UfoRecordTakenOver) {
+                s.checks.push_back({true, UfoRecordTakenOver(s, io, *preview.stop)});
+                // The run's words blame another program; a slot that is no
+                // farspan is FARSPAN.HST's fault.
+                if (!damaged.empty()) s.stopReason = s.checks.back().text;
+            } else if (!stated) {
+                // Whatever else stops the run is said in the run's own words.
+                s.checks.push_back({true, "The run stops: " + preview.stopReason});
+            }
         }
+    } else if (journalWaits) {
+        s.checks.push_back({false, RecoveryText::kAwaits});
     }
+    io.CloseAll();
     if (!s.stopReason) {
         for (const Check& c : s.checks) {
             if (c.stops) {

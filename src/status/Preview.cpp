@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Abort.h"
 #include "core/Fields.h"
 #include "core/NumberText.h"
+#include "farspan/Operations.h"
 #include "status/Gather.h"
 #include "status/ReadOnlyOverlay.h"
 
@@ -79,20 +81,22 @@ class OrderListener : public TurnListener {
         }
     }
 
-    // The orders the run reached, in the run's order: phase by phase, ship by
-    // ship.
-    std::vector<OrderRow> Orders() const {
-        std::vector<const Row*> reached;
-        for (const Row& r : rows_) {
-            if (!r.steps.empty() || r.cancelled) reached.push_back(&r);
-        }
-        std::stable_sort(reached.begin(), reached.end(), [](const Row* a, const Row* b) {
+    // Every order the scan found, in the run's order: phase by phase, ship
+    // by ship. One the run did not come to has the outcome given.
+    std::vector<OrderRow> Orders(const std::string& notReached) const {
+        std::vector<const Row*> all;
+        for (const Row& r : rows_) all.push_back(&r);
+        std::stable_sort(all.begin(), all.end(), [](const Row* a, const Row* b) {
             return static_cast<int>(a->kind) < static_cast<int>(b->kind);
         });
         std::vector<OrderRow> orders;
-        for (const Row* r : reached) orders.push_back(Describe(*r));
+        for (const Row* r : all) {
+            orders.push_back(Describe(*r));
+            if (r->steps.empty() && !r->cancelled) orders.back().outcome = notReached;
+        }
         return orders;
     }
+    bool Scanned() const { return scanned_; }
 
     std::vector<std::string> log;
     std::optional<RunStop> stop;
@@ -120,6 +124,7 @@ class OrderListener : public TurnListener {
 
     void OnOrder(const OrderEvent& e) {
         if (e.step == OrderStep::Given) {
+            scanned_ = true;
             // The construction phase passes an empty record by without a word.
             if (e.order == Order::Build && e.owner <= 0) return;
             Row r;
@@ -258,6 +263,7 @@ class OrderListener : public TurnListener {
     std::vector<Row> rows_;
     size_t current_ = kNone;
     std::optional<FileFailure> lastFailure_;
+    bool scanned_ = false;
 };
 
 // Every hyperspace check passes and every alien roll fails: 0.999 gives the
@@ -293,6 +299,28 @@ std::string StopReason(const OrderListener& run) {
     return run.log.empty() ? "" : TrimRight(run.log.back());
 }
 
+// The scan of the run alone, over SHIP.HST as it stands.
+std::vector<OrderRow> ScannedOrders(FileSystem& fileSystem, const std::string& currentDirectory,
+                                    const std::string& typed, const std::vector<std::string>& raceNames,
+                                    const std::string& outcome) {
+    ReadOnlyOverlay overlay(fileSystem);
+    OrderListener listener(raceNames);
+    NoLossNoAlien random;
+    Environment env{currentDirectory, nullptr, &random, 0, overlay};
+    env.transaction = false;
+    env.listener = &listener;
+    Run run(env, TurnGameFiles(env, typed));
+    if (!run.files.DirectoryExists() || run.files.DirectoryClash()) return {};
+    try {
+        if (!run.io.OpenShips()) return {};
+        ScanFriendlyCodes(run);
+    } catch (const RunFailed&) {
+        // A record that cannot be read asks for nothing; the run says the rest.
+    }
+    run.io.CloseAll();
+    return listener.Orders(outcome);
+}
+
 }  // namespace
 
 TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirectory, const std::string& typed,
@@ -309,7 +337,20 @@ TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirect
     // Status 0: the turn completed, or recovery found it completed.
     preview.status = ProcessTurn(env, typed, phases);
     preview.log = listener.log;
-    preview.orders = listener.Orders();
+    const bool recoveryCompletes =
+        listener.recovery && listener.recovery->outcome == RecoveryResult::Outcome::Completed;
+    const std::string notReached =
+        recoveryCompletes ? "carried out by the interrupted run, which the next run completes; this turn is "
+                            "not processed again"
+                          : "not carried out: the run stops before it";
+    preview.ordersReached = listener.Scanned();
+    if (listener.Scanned()) {
+        preview.orders = listener.Orders(notReached);
+    } else {
+        // The run ends before its scan: the orders as the scan reads them
+        // from SHIP.HST, none carried out.
+        preview.orders = ScannedOrders(fileSystem, currentDirectory, typed, raceNames, notReached);
+    }
     preview.stop = listener.stop;
     preview.failure = listener.failure;
     preview.recovery = listener.recovery;

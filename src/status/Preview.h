@@ -19,8 +19,9 @@ struct TurnPreview {
     std::optional<RunStop> stop;             // the stop the run reported, if any
     std::optional<FileFailure> failure;      // the file failure just before it
     std::optional<RecoveryResult> recovery;  // what the start did with a journal
-    std::vector<OrderRow> orders;
-    std::vector<std::string> log;  // everything the dry run logged
+    std::vector<OrderRow> orders;            // every order of the scan
+    bool ordersReached = false;              // the run came to its scan
+    std::vector<std::string> log;            // everything the dry run logged
 };
 
 // The run farspan would make from currentDirectory with the game directory

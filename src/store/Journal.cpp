@@ -1,21 +1,29 @@
-// The journal's byte layout (little-endian) and the checks recovery makes with
-// it. Every length read from a journal is checked against what is left of it,
-// so a damaged journal is torn, never a cause to read out of bounds.
+// The journal's byte layout (little-endian), and its reading: in blocks, every
+// length checked against what is left of the journal and against overflow, so
+// that no journal, however damaged, is a cause to read out of bounds or to
+// hold more than its entries' facts.
 #include "store/Journal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
 
-constexpr char kListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '1'};
-// The same list, of an undo.
-constexpr char kUndoListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'U', '0', '1'};
+// The list's magic: 02 names files by plain name and says the run's kind; 01,
+// an older journal, named them by native path.
+constexpr char kListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '2'};
+constexpr char kOldListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '1'};
+constexpr char kOldUndoListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'U', '0', '1'};
 constexpr char kCommitMagic[8] = {'F', 'S', 'C', 'O', 'M', 'M', 'I', 'T'};
-constexpr size_t kCommitSize = 8 + 8 + 8;
+constexpr char kAppliedMagic[8] = {'F', 'S', 'A', 'P', 'P', 'L', 'I', 'D'};
+constexpr uint64_t kAppliedSeed = 0x9e3779b97f4a7c15ull;
 // Equal runs shorter than this between two changes are written again rather
 // than splitting the range.
 constexpr int64_t kJoinGap = 16;
+constexpr size_t kBlock = kJournalBlock;
+// The longest name (an older journal's native path) held in memory.
+constexpr size_t kMaxHeldName = 32 * 1024;
 // Ranges at most this many bytes apart are written to the file as one.
 constexpr int64_t kCoalesceGap = 4096;
 
@@ -36,34 +44,58 @@ class Writer {
     std::vector<uint8_t> out;
 };
 
-class Reader {
+uint64_t LittleEndian(const uint8_t* b, int n) {
+    uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[i];
+    return v;
+}
+
+// Reads the list in order, feeding every byte to the digests the checksum
+// and the commit and applied records are made of.
+class ListReader {
   public:
-    Reader(const std::vector<uint8_t>& bytes, size_t end) : bytes_(bytes), end_(end) {}
-    bool Bytes(void* data, size_t n) {
-        if (n > end_ - at_) return Fail();
-        if (n > 0) std::memcpy(data, bytes_.data() + at_, n);
-        at_ += n;
+    explicit ListReader(BlockReader& journal) : journal_(journal) {}
+
+    bool Bytes(void* out, size_t n) {
+        if (failed_) return false;
+        if (n > static_cast<uint64_t>(journal_.Length() - at_)) return Fail();
+        if (n == 0) return true;
+        if (!journal_.Read(at_, out, n, error_)) return Fail();
+        Feed(static_cast<const uint8_t*>(out), n);
+        at_ += static_cast<int64_t>(n);
         return true;
     }
-    bool Vector(std::vector<uint8_t>& v, uint32_t n) {
-        if (n > end_ - at_) return Fail();
-        v.assign(bytes_.begin() + static_cast<int64_t>(at_), bytes_.begin() + static_cast<int64_t>(at_ + n));
-        at_ += n;
+    // Reads n bytes, keeping at most the first keep of them in held.
+    bool Keep(uint64_t n, size_t keep, std::string& held) {
+        if (failed_) return false;
+        if (n > static_cast<uint64_t>(journal_.Length() - at_)) return Fail();
+        held.clear();
+        while (n > 0) {
+            const size_t piece = static_cast<size_t>(std::min<uint64_t>(n, kBlock));
+            block_.resize(piece);
+            if (!Bytes(block_.data(), piece)) return false;
+            if (held.size() < keep)
+                held.append(reinterpret_cast<const char*>(block_.data()),
+                            std::min(piece, keep - held.size()));
+            n -= piece;
+        }
         return true;
+    }
+    bool Skip(uint64_t n) {
+        std::string none;
+        return Keep(n, 0, none);
     }
     bool U8(uint8_t& v) { return Bytes(&v, 1); }
     bool U32(uint32_t& v) {
         uint8_t b[4];
         if (!Bytes(b, 4)) return false;
-        v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | b[i];
+        v = static_cast<uint32_t>(LittleEndian(b, 4));
         return true;
     }
     bool U64(uint64_t& v) {
         uint8_t b[8];
         if (!Bytes(b, 8)) return false;
-        v = 0;
-        for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];
+        v = LittleEndian(b, 8);
         return true;
     }
     bool I64(int64_t& v) {
@@ -72,73 +104,97 @@ class Reader {
         v = static_cast<int64_t>(u);
         return true;
     }
-    size_t At() const { return at_; }
-    bool ok() const { return ok_; }
+
+    int64_t At() const { return at_; }
+    uint64_t ListDigest() const { return list_.Value(); }
+    uint64_t CommitDigest() const { return commit_.Value(); }
+    uint64_t AppliedDigest() const { return applied_.Value(); }
+    // Past the checksum only the commit and applied records' digests go on.
+    void EndList() { listEnded_ = true; }
+    const FsError& Error() const { return error_; }
 
   private:
     bool Fail() {
-        ok_ = false;
+        failed_ = true;
         return false;
     }
-    const std::vector<uint8_t>& bytes_;
-    size_t end_;
-    size_t at_ = 0;
-    bool ok_ = true;
+    void Feed(const uint8_t* bytes, size_t n) {
+        if (!listEnded_) list_.Add(bytes, n);
+        commit_.Add(bytes, n);
+        applied_.Add(bytes, n);
+    }
+
+    BlockReader& journal_;
+    int64_t at_ = 0;
+    bool failed_ = false;
+    bool listEnded_ = false;
+    FsError error_;
+    StreamDigest list_{kDigestSeed};
+    StreamDigest commit_{~kDigestSeed};
+    StreamDigest applied_{kAppliedSeed};
+    std::vector<uint8_t> block_;
 };
 
-bool DecodeList(const std::vector<uint8_t>& bytes, Journal& journal, size_t& listEnd) {
-    Reader r(bytes, bytes.size());
-    char magic[8];
-    if (!r.Bytes(magic, 8)) return false;
-    journal.undo = std::memcmp(magic, kUndoListMagic, 8) == 0;
-    if (!journal.undo && std::memcmp(magic, kListMagic, 8) != 0) return false;
-    uint32_t count = 0;
-    if (!r.U32(count)) return false;
-    journal.files.clear();
-    for (uint32_t i = 0; i < count; ++i) {
-        JournalFile file;
-        uint32_t pathLength = 0;
-        uint8_t flags = 0;
-        uint32_t ranges = 0;
-        std::vector<uint8_t> path;
-        if (!r.U32(pathLength) || !r.Vector(path, pathLength) || !r.U8(flags) || !r.I64(file.beforeLength) ||
-            !r.I64(file.afterLength) || !r.U64(file.untouchedDigest) || !r.U64(file.keptDigest) ||
-            !r.U32(ranges))
-            return false;
-        if (file.beforeLength < 0 || file.afterLength < 0) return false;
-        file.path.assign(path.begin(), path.end());
-        file.created = (flags & 1) != 0;
-        file.removed = (flags & 2) != 0;
-        for (uint32_t k = 0; k < ranges; ++k) {
-            JournalRange range;
-            uint32_t afterLength = 0, beforeLength = 0;
-            if (!r.I64(range.offset) || !r.U32(afterLength) || !r.U32(beforeLength) ||
-                !r.Vector(range.after, afterLength) || !r.Vector(range.before, beforeLength))
-                return false;
-            if (range.offset < 0 || beforeLength > afterLength ||
-                range.offset + static_cast<int64_t>(afterLength) > file.afterLength)
-                return false;
-            file.ranges.push_back(std::move(range));
-        }
-        journal.files.push_back(std::move(file));
-    }
-    const size_t checked = r.At();
-    uint64_t checksum = 0;
-    if (!r.U64(checksum) || checksum != DigestBytes(bytes.data(), checked, kDigestSeed)) return false;
-    listEnd = r.At();
-    return true;
+// A record that closes the list: its magic, the list's length, a digest of the list.
+std::vector<uint8_t> ClosingRecord(const char* magic, uint64_t listLength, uint64_t digest) {
+    Writer w;
+    w.Bytes(magic, 8);
+    w.U64(listLength);
+    w.U64(digest);
+    return w.out;
 }
 
-bool InRange(const std::vector<JournalRange>& ranges, int64_t p, const JournalRange** found) {
-    // Ranges are in ascending order and do not overlap.
-    auto it = std::upper_bound(ranges.begin(), ranges.end(), p,
-                               [](int64_t v, const JournalRange& range) { return v < range.offset; });
-    if (it == ranges.begin()) return false;
-    --it;
-    if (p >= it->offset + static_cast<int64_t>(it->after.size())) return false;
-    *found = &*it;
-    return true;
+// Whether range k of an entry is one a run writes: inside the file's new
+// length, after the one before it, its before bytes exactly those below the
+// old length.
+bool RangeFits(const JournalEntry& file, int64_t offset, uint32_t afterLength, uint32_t beforeLength,
+               int64_t previousEnd) {
+    if (offset < previousEnd || afterLength == 0 || afterLength > file.afterLength ||
+        offset > file.afterLength - static_cast<int64_t>(afterLength))
+        return false;
+    const int64_t below = std::clamp<int64_t>(file.beforeLength - offset, 0, afterLength);
+    return beforeLength == below;
 }
+
+bool EntryFits(const JournalEntry& file) {
+    if ((file.flags & ~3u) != 0 || (file.created && file.removed)) return false;
+    if (file.beforeLength < 0 || file.afterLength < 0) return false;
+    if (file.created && file.beforeLength != 0) return false;
+    if (file.removed && (file.afterLength != 0 || file.rangeCount != 0)) return false;
+    return !file.nameTooLong;
+}
+
+// A journal held in memory, read as a file.
+class BytesHandle : public FileHandle {
+  public:
+    explicit BytesHandle(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
+        auto* out = static_cast<uint8_t*>(buffer);
+        std::fill(out, out + n, uint8_t{0});
+        const auto size = static_cast<int64_t>(bytes_.size());
+        if (offset < size) {
+            const size_t k = static_cast<size_t>(std::min<int64_t>(size - offset, static_cast<int64_t>(n)));
+            std::memcpy(out, bytes_.data() + offset, k);
+        }
+        return FsOk();
+    }
+    FsError WriteAt(int64_t, const void*, size_t) override { return {DosError::BadFileNumber, "read only"}; }
+    FsError Size(int64_t& size) override {
+        size = static_cast<int64_t>(bytes_.size());
+        return FsOk();
+    }
+    FsError Resize(int64_t) override { return {DosError::BadFileNumber, "read only"}; }
+    FsError Reserve(int64_t, int64_t) override { return FsOk(); }
+    FsError Sync() override { return FsOk(); }
+    FsError TryLock() override { return FsOk(); }
+    FsError QueryLock(LockState& state) override {
+        state = LockState::Free;
+        return FsOk();
+    }
+
+  private:
+    const std::vector<uint8_t>& bytes_;
+};
 
 // The digest of image[0, end) without the bytes of the ranges.
 uint64_t DigestOutside(const std::vector<uint8_t>& image, int64_t end,
@@ -193,13 +249,40 @@ void DigestOutsideRanges(StreamDigest& digest, const uint8_t* bytes, int64_t fro
     if (to > at) digest.Add(bytes + (at - from), static_cast<size_t>(to - at));
 }
 
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxJournalName || name == "." || name == "..") return false;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || std::strchr("<>:\"/\\|?*", c) != nullptr) return false;
+    }
+    // Windows drops a final dot or blank: the name would be another file's.
+    if (name.back() == '.' || name.back() == ' ') return false;
+    // A device name stands for the device whatever its extension, and blanks
+    // before the extension are dropped.
+    std::string base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
+    for (const char* device : kDevices) {
+        if (base == device) return false;
+    }
+    if (base.size() >= 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0)) {
+        const std::string number = base.substr(3);
+        // COM0 to COM9, and the superscript digits Windows also takes (UTF-8).
+        if (number.size() == 1 && number[0] >= '0' && number[0] <= '9') return false;
+        if (number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3") return false;
+    }
+    return true;
+}
+
 std::vector<uint8_t> EncodeJournalList(const Journal& journal) {
     Writer w;
-    w.Bytes(journal.undo ? kUndoListMagic : kListMagic, 8);
+    w.Bytes(kListMagic, 8);
+    w.U8(static_cast<uint8_t>(journal.kind));
     w.U32(static_cast<uint32_t>(journal.files.size()));
     for (const JournalFile& file : journal.files) {
-        w.U32(static_cast<uint32_t>(file.path.size()));
-        w.Bytes(file.path.data(), file.path.size());
+        w.U32(static_cast<uint32_t>(file.name.size()));
+        w.Bytes(file.name.data(), file.name.size());
         w.U8(static_cast<uint8_t>((file.created ? 1 : 0) | (file.removed ? 2 : 0)));
         w.I64(file.beforeLength);
         w.I64(file.afterLength);
@@ -219,25 +302,168 @@ std::vector<uint8_t> EncodeJournalList(const Journal& journal) {
 }
 
 std::vector<uint8_t> EncodeCommitRecord(const std::vector<uint8_t>& list) {
-    Writer w;
-    w.Bytes(kCommitMagic, 8);
-    w.U64(list.size());
-    w.U64(DigestBytes(list.data(), list.size(), ~kDigestSeed));
-    return w.out;
+    return ClosingRecord(kCommitMagic, list.size(), DigestBytes(list.data(), list.size(), ~kDigestSeed));
 }
 
-JournalState DecodeJournal(const std::vector<uint8_t>& bytes, Journal& journal) {
-    size_t listEnd = 0;
-    if (!DecodeList(bytes, journal, listEnd)) {
-        journal.files.clear();
-        return JournalState::Torn;
+std::vector<uint8_t> EncodeAppliedRecord(const std::vector<uint8_t>& list) {
+    return ClosingRecord(kAppliedMagic, list.size(), DigestBytes(list.data(), list.size(), kAppliedSeed));
+}
+
+bool BlockReader::Read(int64_t offset, void* out, size_t n, FsError& error) {
+    if (offset < 0 || n > static_cast<uint64_t>(length_) || offset > length_ - static_cast<int64_t>(n)) {
+        error = {DosError::InputPastEnd, "Past the end of the journal"};
+        return false;
     }
-    if (bytes.size() - listEnd != kCommitSize) return JournalState::Prepared;
-    const std::vector<uint8_t> list(bytes.begin(), bytes.begin() + static_cast<int64_t>(listEnd));
-    const std::vector<uint8_t> expected = EncodeCommitRecord(list);
-    if (!std::equal(expected.begin(), expected.end(), bytes.begin() + static_cast<int64_t>(listEnd)))
-        return JournalState::Prepared;
-    return JournalState::Committed;
+    if (n == 0) return true;
+    if (n >= kBlock) {
+        error = file_.ReadAt(offset, out, n);
+        return error.ok();
+    }
+    const auto windowEnd = windowAt_ + static_cast<int64_t>(window_.size());
+    if (offset < windowAt_ || offset + static_cast<int64_t>(n) > windowEnd) {
+        const auto size =
+            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kBlock), length_ - offset));
+        window_.resize(size);
+        windowAt_ = offset;
+        error = file_.ReadAt(offset, window_.data(), size);
+        if (!error.ok()) {
+            window_.clear();
+            return false;
+        }
+    }
+    std::memcpy(out, window_.data() + (offset - windowAt_), n);
+    return true;
+}
+
+FsError ReadJournal(BlockReader& journal, JournalContents& contents) {
+    contents = JournalContents{};
+    ListReader r(journal);
+    // A list that does not read whole is torn; one whose checksum holds but
+    // whose facts no run writes is damaged.
+    auto torn = [&]() -> FsError {
+        const FsError error = r.Error();
+        contents = JournalContents{};
+        return error;
+    };
+    char magic[8];
+    if (!r.Bytes(magic, 8)) return torn();
+    uint8_t kind = static_cast<uint8_t>(JournalKind::Run);
+    if (std::memcmp(magic, kOldListMagic, 8) == 0) {
+        contents.pathsNative = true;
+    } else if (std::memcmp(magic, kOldUndoListMagic, 8) == 0) {
+        contents.pathsNative = true;
+        kind = static_cast<uint8_t>(JournalKind::Undo);
+    } else if (std::memcmp(magic, kListMagic, 8) != 0) {
+        return torn();
+    }
+    if (!contents.pathsNative && !r.U8(kind)) return torn();
+    uint32_t count = 0;
+    if (!r.U32(count)) return torn();
+    if (count > kMaxJournalFiles) {
+        contents = JournalContents{};
+        contents.state = JournalState::Damaged;
+        return FsOk();
+    }
+    bool fits =
+        kind >= static_cast<uint8_t>(JournalKind::Run) && kind <= static_cast<uint8_t>(JournalKind::Undo);
+    for (uint32_t i = 0; i < count; ++i) {
+        JournalEntry file;
+        uint32_t nameLength = 0;
+        if (!r.U32(nameLength)) return torn();
+        const size_t keep = contents.pathsNative ? kMaxHeldName : kMaxJournalName + 1;
+        if (!r.Keep(nameLength, keep, file.name)) return torn();
+        file.nameTooLong = nameLength > file.name.size();
+        if (!r.U8(file.flags) || !r.I64(file.beforeLength) || !r.I64(file.afterLength) ||
+            !r.U64(file.untouchedDigest) || !r.U64(file.keptDigest) || !r.U32(file.rangeCount))
+            return torn();
+        file.created = (file.flags & 1) != 0;
+        file.removed = (file.flags & 2) != 0;
+        fits = fits && EntryFits(file);
+        file.rangesAt = r.At();
+        int64_t previousEnd = 0;
+        for (uint32_t k = 0; k < file.rangeCount; ++k) {
+            int64_t offset = 0;
+            uint32_t afterLength = 0, beforeLength = 0;
+            if (!r.I64(offset) || !r.U32(afterLength) || !r.U32(beforeLength) ||
+                !r.Skip(uint64_t{afterLength} + beforeLength))
+                return torn();
+            if (fits && !RangeFits(file, offset, afterLength, beforeLength, previousEnd)) fits = false;
+            if (fits) previousEnd = offset + afterLength;
+        }
+        contents.files.push_back(std::move(file));
+    }
+    const uint64_t checksum = r.ListDigest();
+    r.EndList();
+    uint64_t stored = 0;
+    if (!r.U64(stored) || stored != checksum) return torn();
+    contents.listLength = r.At();
+    contents.kind = static_cast<JournalKind>(kind);
+    if (!fits) {
+        contents.state = JournalState::Damaged;
+        return FsOk();
+    }
+
+    // After the list: nothing, or the commit record (whole or cut), then the
+    // applied record (whole or cut). More is no journal a run writes.
+    const int64_t tail = journal.Length() - contents.listLength;
+    if (tail > static_cast<int64_t>(kCommitRecordSize + kAppliedRecordSize)) {
+        contents.state = JournalState::Damaged;
+        return FsOk();
+    }
+    const auto listLength = static_cast<uint64_t>(contents.listLength);
+    const std::vector<uint8_t> commit = ClosingRecord(kCommitMagic, listLength, r.CommitDigest());
+    const std::vector<uint8_t> applied = ClosingRecord(kAppliedMagic, listLength, r.AppliedDigest());
+    uint8_t found[kCommitRecordSize + kAppliedRecordSize];
+    FsError error;
+    if (!journal.Read(contents.listLength, found, static_cast<size_t>(tail), error)) return error;
+    contents.commitRecord = commit;
+    contents.appliedRecord = applied;
+    if (tail < static_cast<int64_t>(kCommitRecordSize) || !std::equal(commit.begin(), commit.end(), found)) {
+        contents.state = JournalState::Prepared;
+    } else if (tail == static_cast<int64_t>(kCommitRecordSize + kAppliedRecordSize) &&
+               std::equal(applied.begin(), applied.end(), found + kCommitRecordSize)) {
+        contents.state = JournalState::Applied;
+    } else {
+        contents.state = JournalState::Committed;  // an applied record cut short changes nothing
+    }
+    return FsOk();
+}
+
+bool RangeCursor::Next(JournalRangeAt& range, FsError& error) {
+    if (left_ == 0) return false;
+    uint8_t b[16];
+    if (!journal_.Read(at_, b, sizeof b, error)) return false;
+    range.offset = static_cast<int64_t>(LittleEndian(b, 8));
+    range.afterLength = static_cast<uint32_t>(LittleEndian(b + 8, 4));
+    range.beforeLength = static_cast<uint32_t>(LittleEndian(b + 12, 4));
+    range.afterAt = at_ + 16;
+    range.beforeAt = range.afterAt + range.afterLength;
+    at_ = range.beforeAt + range.beforeLength;
+    if (at_ > journal_.Length()) {
+        error = {DosError::InputPastEnd, "Past the end of the journal"};
+        return false;
+    }
+    --left_;
+    return true;
+}
+
+bool LooksApplied(BlockReader& journal) {
+    constexpr auto kTail = static_cast<int64_t>(kCommitRecordSize + kAppliedRecordSize);
+    if (journal.Length() < kTail + 8) return false;
+    uint8_t b[kTail];
+    FsError error;
+    if (!journal.Read(journal.Length() - kTail, b, sizeof b, error)) return false;
+    const auto listLength = static_cast<uint64_t>(journal.Length() - kTail);
+    return std::memcmp(b, kCommitMagic, 8) == 0 && LittleEndian(b + 8, 8) == listLength &&
+           std::memcmp(b + 24, kAppliedMagic, 8) == 0 && LittleEndian(b + 32, 8) == listLength;
+}
+
+JournalState JournalStateOf(const std::vector<uint8_t>& bytes) {
+    BytesHandle handle(bytes);
+    BlockReader reader(handle, static_cast<int64_t>(bytes.size()));
+    JournalContents contents;
+    ReadJournal(reader, contents);
+    return contents.state;
 }
 
 void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, size_t beforeN,
@@ -276,35 +502,14 @@ void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, 
     }
 }
 
-bool IsOnTheWay(const JournalFile& file, bool exists, const std::vector<uint8_t>& present) {
-    if (!exists) return file.created || file.removed;  // not created yet, or removed already
-    if (file.removed) {
-        return static_cast<int64_t>(present.size()) == file.beforeLength &&
-               DigestOutside(present, file.beforeLength, file.ranges) == file.untouchedDigest;
-    }
-    const auto length = static_cast<int64_t>(present.size());
-    const int64_t low = std::min(file.beforeLength, file.afterLength);
-    const int64_t high = std::max(file.beforeLength, file.afterLength);
-    if (length < low || length > high) return false;
-    if (length >= file.beforeLength) {
-        if (DigestOutside(present, file.beforeLength, file.ranges) != file.untouchedDigest) return false;
-    } else {
-        // Shorter than before: only the final cut makes it so.
-        if (length != file.afterLength) return false;
-        if (DigestOutside(present, length, file.ranges) != file.keptDigest) return false;
-    }
-    for (int64_t p = 0; p < length; ++p) {
-        const uint8_t byte = present[static_cast<size_t>(p)];
-        const JournalRange* range = nullptr;
-        if (InRange(file.ranges, p, &range)) {
-            const auto i = static_cast<size_t>(p - range->offset);
-            if (byte == range->after[i]) continue;
-            if (i < range->before.size() ? byte == range->before[i] : byte == 0) continue;
-            return false;
-        }
-        if (p >= file.beforeLength && byte != 0) return false;
-    }
-    return true;
+void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before,
+                    const std::vector<uint8_t>& after) {
+    file.beforeLength = static_cast<int64_t>(before.size());
+    file.afterLength = static_cast<int64_t>(after.size());
+    file.ranges.clear();
+    AddChangedRanges(file, 0, before.data(), before.size(), after.data(), after.size());
+    file.untouchedDigest = DigestOutside(before, file.beforeLength, file.ranges);
+    file.keptDigest = DigestOutside(before, std::min(file.beforeLength, file.afterLength), file.ranges);
 }
 
 FsError CompleteFile(FileHandle& handle, const JournalFile& file, int& syncs) {

@@ -1,10 +1,14 @@
-// The redo journal of a transaction: for each file it changes, the native
-// path, the lengths before and after, the changed ranges with their bytes
-// before and after, and digests of the bytes it leaves alone. A checksum closes
-// the list (the journal is prepared); a commit record with a checksum of its
-// own closes the journal, and a journal whose commit record is durable is the
-// run's commit point. Anything less is no commitment: a torn journal reads as
-// torn, never as another journal.
+// The redo journal of a transaction: what kind of run wrote it, and for each
+// file it changes, the file's plain name in the journal's own directory, the
+// lengths before and after, the changed ranges with their bytes before and
+// after, and digests of the bytes it leaves alone. A checksum closes the list
+// (the journal is prepared); a commit record with a checksum of its own
+// follows, and a journal whose commit record is durable is the run's commit
+// point; an applied record after it says every file is complete and only the
+// journal's removal is left. A journal is read in blocks of fixed size and
+// trusted in nothing: a torn one reads as torn, one that reads whole but says
+// what no run writes (a name that is not a plain file name, a length past the
+// journal's end) as damaged.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +17,13 @@
 
 #include "platform/FileSystem.h"
 
+// What wrote a journal; recovery names it in its line. New kinds take the next numbers.
+enum class JournalKind : uint8_t {
+    Run = 1,   // a turn of farspan
+    Save = 2,  // a save of fsconfig
+    Undo = 3,  // farspan --undo taking the last run back
+};
+
 struct JournalRange {
     int64_t offset = 0;
     std::vector<uint8_t> after;   // the bytes the run leaves there
@@ -20,7 +31,7 @@ struct JournalRange {
 };
 
 struct JournalFile {
-    std::string path;      // native path, as the run opened it
+    std::string name;      // plain name, as found on disk in the journal's directory
     bool created = false;  // it did not exist before the run
     bool removed = false;  // the run removes it
     int64_t beforeLength = 0;
@@ -31,15 +42,21 @@ struct JournalFile {
 };
 
 struct Journal {
+    JournalKind kind = JournalKind::Run;
     std::vector<JournalFile> files;
-    bool undo = false;  // the journal of an undo (farspan --undo), not of a run
 };
 
-enum class JournalState {
-    Torn,       // empty, cut or damaged before its list was whole: nothing was prepared
-    Prepared,   // the list is whole, the commit record is not: the run had not committed
-    Committed,  // the commit record is whole: the run is to be completed
-};
+// The most files one journal names: far more than any run changes.
+constexpr uint32_t kMaxJournalFiles = 4096;
+// The longest name a journal holds.
+constexpr size_t kMaxJournalName = 255;
+
+// Whether name is a plain file name that names a file in a directory and
+// nothing else on any system: not empty, no separator, drive or colon, not
+// "." or "..", no character Windows refuses or drops at the end, and no
+// Windows device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, in any case, with
+// or without an extension).
+bool IsPlainFileName(const std::string& name);
 
 // A 64-bit digest of bytes (FNV-1a with a final mix), continued from seed.
 uint64_t DigestBytes(const uint8_t* bytes, size_t n, uint64_t seed);
@@ -49,11 +66,12 @@ constexpr uint64_t kDigestSeed = 0xcbf29ce484222325ull;
 // file can be read in blocks of any size.
 class StreamDigest {
   public:
+    explicit StreamDigest(uint64_t seed = kDigestSeed) : h_(seed) {}
     void Add(const uint8_t* bytes, size_t n);
     uint64_t Value() const;  // the digest of everything added so far
 
   private:
-    uint64_t h_ = kDigestSeed;
+    uint64_t h_;
 };
 
 // Feeds a digest the bytes of image[from, to) (bytes holds image[from]
@@ -61,11 +79,19 @@ class StreamDigest {
 void DigestOutsideRanges(StreamDigest& digest, const uint8_t* bytes, int64_t from, int64_t to,
                          const std::vector<JournalRange>& ranges);
 
-// The list with its closing checksum, and the commit record that follows it.
+// The list with its closing checksum, the commit record that follows it, and
+// the applied record that may follow that.
 std::vector<uint8_t> EncodeJournalList(const Journal& journal);
 std::vector<uint8_t> EncodeCommitRecord(const std::vector<uint8_t>& list);
-JournalState DecodeJournal(const std::vector<uint8_t>& bytes, Journal& journal);
+std::vector<uint8_t> EncodeAppliedRecord(const std::vector<uint8_t>& list);
+constexpr size_t kCommitRecordSize = 24;
+constexpr size_t kAppliedRecordSize = 24;
 
+// Fills a file's digests and ranges from its image before the run (the file's
+// first beforeLength bytes) and after it (afterLength bytes). Runs of equal
+// bytes are left out of the ranges; close runs are joined. For journals
+// written by hand: the tests' and the fuzz target's seeds.
+void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after);
 // Adds the ranges of one stretch of a file, [offset, offset + afterN): after
 // holds the run's bytes there and before the first beforeN bytes found there
 // (fewer where the old file ends: file.beforeLength must be set). The
@@ -73,11 +99,98 @@ JournalState DecodeJournal(const std::vector<uint8_t>& bytes, Journal& journal);
 void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, size_t beforeN,
                       const uint8_t* after, size_t afterN);
 
-// Whether a file's present bytes are those the journal's run left at some
-// instant: before it, after it, or anywhere on the way from one to the other.
-// exists: whether the file is there at all.
-bool IsOnTheWay(const JournalFile& file, bool exists, const std::vector<uint8_t>& present);
-
 // Brings an open file to the journal's after image (not for a removed file): every range written, the
 // length set, the file synced. syncs is raised for the sync.
 FsError CompleteFile(FileHandle& handle, const JournalFile& file, int& syncs);
+
+// ---- Reading a journal from disk, in blocks.
+
+enum class JournalState {
+    Torn,       // empty, cut or damaged before its list was whole: nothing was prepared
+    Damaged,    // it reads whole but holds what no run writes: nothing can be decided from it
+    Prepared,   // the list is whole, the commit record is not: the files decide
+    Committed,  // the commit record is whole: the run is to be completed
+    Applied,    // the applied record is whole: every file is complete, only the removal is left
+};
+
+// One file of a journal on disk: its facts, and where its ranges lie in the journal.
+struct JournalEntry {
+    std::string name;  // as the journal holds it: a plain name (older journals: a native path)
+    bool nameTooLong = false;
+    uint8_t flags = 0;
+    bool created = false;
+    bool removed = false;
+    int64_t beforeLength = 0;
+    int64_t afterLength = 0;
+    uint64_t untouchedDigest = 0;
+    uint64_t keptDigest = 0;
+    uint32_t rangeCount = 0;
+    int64_t rangesAt = 0;  // the journal offset of its first range record
+};
+
+// A range of an entry: its place in the file and where its bytes lie in the journal.
+struct JournalRangeAt {
+    int64_t offset = 0;
+    uint32_t afterLength = 0;
+    uint32_t beforeLength = 0;
+    int64_t afterAt = 0;
+    int64_t beforeAt = 0;
+    int64_t End() const { return offset + afterLength; }
+};
+
+// Journals and the files they name are read in blocks of this size.
+constexpr size_t kJournalBlock = 64 * 1024;
+
+// Reads a file through a window of fixed size: near reads are served from
+// memory, so a journal's small records cost no call each.
+class BlockReader {
+  public:
+    BlockReader(FileHandle& file, int64_t length) : file_(file), length_(length) {}
+    int64_t Length() const { return length_; }
+    // Reads n bytes at offset; false (with error) when they pass the end or the read fails.
+    bool Read(int64_t offset, void* out, size_t n, FsError& error);
+
+  private:
+    FileHandle& file_;
+    int64_t length_;
+    std::vector<uint8_t> window_;
+    int64_t windowAt_ = 0;
+};
+
+struct JournalContents {
+    JournalState state = JournalState::Torn;
+    JournalKind kind = JournalKind::Run;
+    bool pathsNative = false;  // an older journal: its entries name files by native path
+    std::vector<JournalEntry> files;
+    int64_t listLength = 0;              // where the commit record starts
+    std::vector<uint8_t> commitRecord;   // the list's commit record, as it is to read
+    std::vector<uint8_t> appliedRecord;  // and its applied record
+};
+
+// Reads and checks the whole journal in blocks: its structure, checksums and
+// every length, count and offset against its own length and against
+// overflow. Holds at most the entries' facts, never the ranges' bytes. A read
+// error is returned as such.
+FsError ReadJournal(BlockReader& journal, JournalContents& contents);
+
+// The ranges of one entry, in order, read from the journal.
+class RangeCursor {
+  public:
+    RangeCursor(BlockReader& journal, const JournalEntry& entry)
+        : journal_(journal), at_(entry.rangesAt), left_(entry.rangeCount) {}
+    // The next range; false when there is none left (or a read failed: error).
+    bool Next(JournalRangeAt& range, FsError& error);
+
+  private:
+    BlockReader& journal_;
+    int64_t at_;
+    uint32_t left_;
+};
+
+// Whether a journal is, by a cheap look at its end (the commit and applied
+// records and the list length they hold), applied: for the readers' notices,
+// which read no more of it.
+bool LooksApplied(BlockReader& journal);
+
+// The state of a journal held in memory (for tests and the fuzz judge).
+JournalState JournalStateOf(const std::vector<uint8_t>& bytes);

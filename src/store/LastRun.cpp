@@ -311,8 +311,8 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vec
     if (FsError e = files.Find(kLastRunFileName, inGame)) return Failed(&failure, e, kLastRunFileName, false);
     if (FsError e = files.Find(kLastRunFileName, inCurrent, Where::CurrentDirectory))
         return Failed(&failure, e, kLastRunFileName, false);
-    const std::string gameDirectory = DirectoryOfPath(inGame, separator);
-    const std::string currentDirectory = DirectoryOfPath(inCurrent, separator);
+    const std::string gameDirectory = DirectoryOfPath(files.System(), inGame);
+    const std::string currentDirectory = DirectoryOfPath(files.System(), inCurrent);
     record = LastRun{};
     record.run.time = time;
     record.canBeTakenBack = true;
@@ -321,7 +321,7 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vec
     if (failure.error) return false;
 
     for (const std::string& path : written) {
-        const std::string directory = DirectoryOfPath(path, separator);
+        const std::string directory = DirectoryOfPath(files.System(), path);
         WrittenFile file;
         file.name = PlainFileName(path, separator);
         if (directory == gameDirectory) {

@@ -1,29 +1,364 @@
-// Recovery reads the whole journal and every file it names before it writes
-// anything; a file error stops it where it is, keeping the journal, so that
-// the next start can try again from the same journal.
+// Recovery reads the whole journal and looks at every file it names before it
+// writes anything, all in blocks of fixed size; a file error stops it where it
+// is, keeping the journal, so that the next start can try again from the same
+// journal. Every name is checked to be a plain file name before any of them
+// is looked at: the only names recovery opens are those in the journal's
+// directory.
 #include "store/Recovery.h"
 
 #include <algorithm>
+#include <cctype>
+#include <new>
 #include <vector>
 
-#include "store/Journal.h"
+#include "platform/Path.h"
 #include "store/Transaction.h"
 
 namespace {
 
-FsError ReadWhole(FileSystem& fs, const std::string& path, std::vector<uint8_t>& bytes) {
-    std::unique_ptr<FileHandle> file;
-    if (FsError e = fs.Open(path, OpenFor::Read, file)) return e;
-    int64_t size = 0;
-    if (FsError e = file->Size(size)) return e;
-    bytes.assign(static_cast<size_t>(size), 0);
-    if (size > 0) return file->ReadAt(0, bytes.data(), bytes.size());
-    return FsOk();
+// Where recovery stopped on a file error.
+struct Failure {
+    FsError error;
+    std::string fileName;
+    bool writing = false;
+};
+
+// What a file's present bytes say about the run.
+struct Verdict {
+    bool asBefore = false;  // exactly as the list's before image says
+    bool onTheWay = false;  // as the run left them at some instant, from before to after
+};
+
+bool EqualNoCaseAscii(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// The native paths of the journal's files, each its plain name in the
+// journal's directory; false when one is not (the journal is damaged). An
+// older journal's native paths count when each is a plain name joined to
+// that directory.
+bool PathsInDirectory(const FileSystem& fs, const JournalContents& journal, const std::string& directory,
+                      std::vector<std::string>& paths, std::vector<std::string>& names) {
+    const bool windows = fs.Separator() == '\\';
+    for (const JournalEntry& entry : journal.files) {
+        std::string name = entry.name;
+        if (journal.pathsNative) {
+            const size_t at = entry.name.find_last_of(std::string("/") + fs.Separator());
+            if (at == std::string::npos) return false;
+            name = entry.name.substr(at + 1);
+            const std::string joined = JoinPath(directory, name, fs.Separator());
+            if (joined != entry.name && !(windows && EqualNoCaseAscii(joined, entry.name))) return false;
+        }
+        if (!IsPlainFileName(name)) return false;
+        for (const std::string& other : names) {
+            if (EqualNoCaseAscii(other, name)) return false;
+        }
+        names.push_back(name);
+        paths.push_back(JoinPath(directory, name, fs.Separator()));
+    }
+    return true;
+}
+
+// The blocks one recovery reads through.
+struct Blocks {
+    std::vector<uint8_t> file = std::vector<uint8_t>(kJournalBlock);
+    std::vector<uint8_t> after = std::vector<uint8_t>(kJournalBlock);
+    std::vector<uint8_t> before = std::vector<uint8_t>(kJournalBlock);
+};
+
+// Compares the present file with a journal entry in one pass of blocks.
+class Judge {
+  public:
+    Judge(BlockReader& journal, Blocks& blocks, const std::string& journalName)
+        : journal_(journal), blocks_(blocks), journalName_(journalName) {}
+
+    bool Look(FileSystem& fs, const std::string& path, const std::string& name, const JournalEntry& entry,
+              Verdict& verdict, Failure& failure) {
+        verdict = Verdict{};
+        EntryInfo info;
+        if (FsError e = fs.Inspect(path, info)) return Fail(failure, e, name);
+        if (info.kind == EntryKind::Missing) {
+            // Not created yet, or removed already.
+            verdict.asBefore = entry.created;
+            verdict.onTheWay = entry.created || entry.removed;
+            return true;
+        }
+        if (info.target != EntryKind::Regular) return true;
+        std::unique_ptr<FileHandle> handle;
+        if (FsError e = fs.Open(path, OpenFor::Read, handle)) return Fail(failure, e, name);
+        int64_t length = 0;
+        if (FsError e = handle->Size(length)) return Fail(failure, e, name);
+        const int64_t low = std::min(entry.beforeLength, entry.afterLength);
+        const int64_t high = std::max(entry.beforeLength, entry.afterLength);
+        verdict.asBefore = length == entry.beforeLength;
+        // Shorter than before, only the final cut makes it so.
+        verdict.onTheWay = entry.removed ? length == entry.beforeLength
+                                         : length >= low && length <= high &&
+                                               (length >= entry.beforeLength || length == entry.afterLength);
+        if (!verdict.asBefore && !verdict.onTheWay) return true;
+
+        BlockReader file(*handle, length);
+        digest_ = StreamDigest();
+        digestEnd_ = std::min(length, entry.beforeLength);
+        beforeLength_ = entry.beforeLength;
+        RangeCursor ranges(journal_, entry);
+        JournalRangeAt range;
+        int64_t at = 0;
+        FsError error;
+        while (ranges.Next(range, error)) {
+            if (!Gap(file, at, std::min(range.offset, length), verdict, failure, name)) return false;
+            if (!Range(file, range, length, verdict, failure, name)) return false;
+            at = std::max(at, range.End());
+            if (!verdict.asBefore && !verdict.onTheWay) return true;
+        }
+        if (error) return Fail(failure, error, journalName_);
+        if (!Gap(file, at, length, verdict, failure, name)) return false;
+        if (length >= entry.beforeLength) {
+            const bool untouched = digest_.Value() == entry.untouchedDigest;
+            verdict.asBefore = verdict.asBefore && untouched;
+            verdict.onTheWay = verdict.onTheWay && untouched;
+        } else {
+            verdict.asBefore = false;
+            verdict.onTheWay = verdict.onTheWay && digest_.Value() == entry.keptDigest;
+        }
+        return true;
+    }
+
+  private:
+    static bool Fail(Failure& failure, const FsError& error, const std::string& name) {
+        failure = {error, name, false};
+        return false;
+    }
+
+    // Bytes outside every range: digested below the old length, zero past it.
+    bool Gap(BlockReader& file, int64_t from, int64_t to, Verdict& verdict, Failure& failure,
+             const std::string& name) {
+        for (int64_t at = from; at < to;) {
+            const auto n =
+                static_cast<size_t>(std::min<int64_t>(to - at, static_cast<int64_t>(kJournalBlock)));
+            FsError error;
+            if (!file.Read(at, blocks_.file.data(), n, error)) return Fail(failure, error, name);
+            const int64_t digested = std::clamp<int64_t>(digestEnd_ - at, 0, static_cast<int64_t>(n));
+            digest_.Add(blocks_.file.data(), static_cast<size_t>(digested));
+            const int64_t zeroFrom = std::clamp<int64_t>(beforeLength_ - at, 0, static_cast<int64_t>(n));
+            for (auto i = static_cast<size_t>(zeroFrom); i < n && verdict.onTheWay; ++i) {
+                if (blocks_.file[i] != 0) verdict.onTheWay = false;
+            }
+            at += static_cast<int64_t>(n);
+        }
+        return true;
+    }
+
+    // The bytes of one range that the file holds: each the byte before the
+    // run (zero where the file was shorter) or the run's.
+    bool Range(BlockReader& file, const JournalRangeAt& range, int64_t length, Verdict& verdict,
+               Failure& failure, const std::string& name) {
+        const int64_t end = std::min(range.End(), length);
+        for (int64_t at = range.offset; at < end;) {
+            const auto n =
+                static_cast<size_t>(std::min<int64_t>(end - at, static_cast<int64_t>(kJournalBlock)));
+            const int64_t i = at - range.offset;
+            const auto known = static_cast<size_t>(std::clamp<int64_t>(
+                static_cast<int64_t>(range.beforeLength) - i, 0, static_cast<int64_t>(n)));
+            FsError error;
+            if (!file.Read(at, blocks_.file.data(), n, error)) return Fail(failure, error, name);
+            if (!journal_.Read(range.afterAt + i, blocks_.after.data(), n, error) ||
+                !journal_.Read(range.beforeAt + i, blocks_.before.data(), known, error))
+                return Fail(failure, error, journalName_);
+            for (size_t k = 0; k < n; ++k) {
+                const uint8_t byte = blocks_.file[k];
+                const uint8_t was = k < known ? blocks_.before[k] : 0;
+                if (k >= known || byte != was) verdict.asBefore = false;
+                if (byte != blocks_.after[k] && byte != was) verdict.onTheWay = false;
+            }
+            if (!verdict.asBefore && !verdict.onTheWay) return true;
+            at += static_cast<int64_t>(n);
+        }
+        return true;
+    }
+
+    BlockReader& journal_;
+    Blocks& blocks_;
+    const std::string& journalName_;
+    StreamDigest digest_;
+    int64_t digestEnd_ = 0;
+    int64_t beforeLength_ = 0;
+};
+
+// Brings a file to the entry's after image: every range written from the
+// journal in blocks, the length set, the file synced.
+bool CompleteEntry(FileSystem& fs, const std::string& path, const std::string& name,
+                   const JournalEntry& entry, BlockReader& journal, Blocks& blocks,
+                   const std::string& journalName, int& syncs, Failure& failure) {
+    if (entry.removed) {
+        FsError e = fs.Unlink(path);
+        if (e && e.dos != DosError::FileNotFound) {
+            failure = {e, name, true};
+            return false;
+        }
+        return true;
+    }
+    std::unique_ptr<FileHandle> handle;
+    if (FsError e = fs.Open(path, entry.created ? OpenFor::Create : OpenFor::ReadWrite, handle)) {
+        failure = {e, name, true};
+        return false;
+    }
+    RangeCursor ranges(journal, entry);
+    JournalRangeAt range;
+    FsError error;
+    while (ranges.Next(range, error)) {
+        for (uint32_t i = 0; i < range.afterLength;) {
+            const auto n = static_cast<size_t>(std::min<uint64_t>(range.afterLength - i, kJournalBlock));
+            if (!journal.Read(range.afterAt + i, blocks.after.data(), n, error)) break;
+            if (FsError e = handle->WriteAt(range.offset + i, blocks.after.data(), n)) {
+                failure = {e, name, true};
+                return false;
+            }
+            i += static_cast<uint32_t>(n);
+        }
+        if (error) break;
+    }
+    if (error) {
+        failure = {error, journalName, false};
+        return false;
+    }
+    int64_t length = 0;
+    FsError e = handle->Size(length);
+    if (!e && length != entry.afterLength) e = handle->Resize(entry.afterLength);
+    if (!e) {
+        ++syncs;
+        e = handle->Sync();
+    }
+    if (e) {
+        failure = {e, name, true};
+        return false;
+    }
+    return true;
+}
+
+RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
+    RecoveryResult result;
+    const std::string journalName = PlainFileName(journalPath, fs.Separator());
+    const std::string directory = DirectoryOfPath(fs, journalPath);
+    auto fail = [&](const Failure& failure) {
+        result.outcome = RecoveryResult::Outcome::Failed;
+        result.error = failure.error;
+        result.fileName = PlainFileName(failure.fileName, fs.Separator());
+        result.writing = failure.writing;
+        return result;
+    };
+    auto stop = [&](RecoveryResult::Outcome outcome) {
+        result.outcome = outcome;
+        return result;
+    };
+
+    EntryInfo info;
+    if (FsError e = fs.Inspect(journalPath, info)) return fail({e, journalName, false});
+    if (info.kind == EntryKind::Missing) return result;
+
+    std::unique_ptr<FileHandle> handle;
+    if (FsError e = fs.Open(journalPath, OpenFor::Read, handle)) return fail({e, journalName, false});
+    int64_t length = 0;
+    if (FsError e = handle->Size(length)) return fail({e, journalName, false});
+    BlockReader journal(*handle, length);
+    JournalContents contents;
+    if (FsError e = ReadJournal(journal, contents)) return fail({e, journalName, false});
+    result.kind = contents.kind;
+    if (contents.state == JournalState::Damaged) return stop(RecoveryResult::Outcome::Damaged);
+
+    std::vector<std::string> paths, names;
+    if (!PathsInDirectory(fs, contents, directory, paths, names))
+        return stop(RecoveryResult::Outcome::Damaged);
+
+    Blocks blocks;
+    bool complete = false;
+    if (contents.state == JournalState::Committed || contents.state == JournalState::Prepared) {
+        // A committed run is completed when every file is on its way; one whose
+        // commit record is not whole is decided by the files: all as before,
+        // it had not committed; some with the run's bytes, it had.
+        Judge judge(journal, blocks, journalName);
+        bool allBefore = true, allOnTheWay = true;
+        std::string changed;  // the file found neither on the way nor as before
+        for (size_t i = 0; i < paths.size() && allOnTheWay; ++i) {
+            Verdict verdict;
+            Failure failure;
+            if (!judge.Look(fs, paths[i], names[i], contents.files[i], verdict, failure))
+                return fail(failure);
+            allBefore = allBefore && verdict.asBefore;
+            allOnTheWay = allOnTheWay && verdict.onTheWay;
+            if (!verdict.onTheWay) changed = PlainFileName(names[i], fs.Separator());
+        }
+        if (contents.state == JournalState::Committed) {
+            if (!allOnTheWay) {
+                result.fileName = changed;
+                return stop(RecoveryResult::Outcome::FilesChanged);
+            }
+            complete = true;
+        } else if (!allBefore) {
+            if (!allOnTheWay) {
+                result.fileName = changed;
+                return stop(RecoveryResult::Outcome::Damaged);
+            }
+            complete = true;
+        }
+    }
+
+    if (contents.state == JournalState::Applied) {
+        // Complete since; the host may have changed the files: nothing to look at.
+        result.outcome = RecoveryResult::Outcome::Nothing;
+    } else if (complete) {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            Failure failure;
+            if (!CompleteEntry(fs, paths[i], names[i], contents.files[i], journal, blocks, journalName,
+                               result.syncs, failure))
+                return fail(failure);
+        }
+        result.outcome = RecoveryResult::Outcome::Completed;
+    } else {
+        // Before the commit point only the files it was creating can be
+        // there, and they are still empty.
+        for (size_t i = 0; i < paths.size(); ++i) {
+            if (!contents.files[i].created) continue;
+            EntryInfo created;
+            if (FsError e = fs.Inspect(paths[i], created)) return fail({e, names[i], false});
+            if (created.kind != EntryKind::Regular || created.size != 0) continue;
+            if (FsError e = fs.Unlink(paths[i])) return fail({e, names[i], true});
+        }
+        result.outcome = RecoveryResult::Outcome::Undone;
+    }
+
+    handle.reset();
+    if (FsError removal = fs.Unlink(journalPath)) {
+        if (result.outcome != RecoveryResult::Outcome::Completed) return fail({removal, journalName, true});
+        // The files are complete: the journal must not be completed again
+        // over the host's next changes.
+        std::unique_ptr<FileHandle> marked;
+        FsError e = fs.Open(journalPath, OpenFor::ReadWrite, marked);
+        if (!e)
+            e = MarkJournalApplied(*marked, contents.listLength, contents.commitRecord,
+                                   contents.appliedRecord);
+        if (e) {
+            result.outcome = RecoveryResult::Outcome::NotRemoved;
+            result.error = removal;
+            result.fileName = journalName;
+            result.writing = true;
+        }
+        return result;
+    }
+    // A journal whose removal is lost to a power cut is only recovered once
+    // more, to the same files: a failed sync here changes nothing.
+    ++result.syncs;
+    fs.SyncDirectory(directory);
+    return result;
 }
 
 }  // namespace
 
 const char* RecoveryResult::Line() const {
+    const bool undo = kind == JournalKind::Undo;
     switch (outcome) {
         case Outcome::Nothing:
             return nullptr;
@@ -33,98 +368,46 @@ const char* RecoveryResult::Line() const {
             return undo ? RecoveryText::kUndoCompleted : RecoveryText::kCompleted;
         case Outcome::FilesChanged:
             return undo ? RecoveryText::kUndoFilesChanged : RecoveryText::kFilesChanged;
+        case Outcome::Damaged:
+            return undo ? RecoveryText::kUndoDamaged : RecoveryText::kDamaged;
         case Outcome::Failed:
             return undo ? RecoveryText::kUndoFailed : RecoveryText::kFailed;
+        case Outcome::NotRemoved:
+            return undo ? RecoveryText::kUndoNotRemoved : RecoveryText::kNotRemoved;
     }
     return nullptr;
+}
+
+FsError MarkJournalApplied(FileHandle& journal, int64_t listLength, const std::vector<uint8_t>& commitRecord,
+                           const std::vector<uint8_t>& appliedRecord) {
+    std::vector<uint8_t> records = commitRecord;
+    records.insert(records.end(), appliedRecord.begin(), appliedRecord.end());
+    if (FsError e = journal.WriteAt(listLength, records.data(), records.size())) return e;
+    if (FsError e = journal.Resize(listLength + static_cast<int64_t>(records.size()))) return e;
+    return journal.Sync();
 }
 
 bool InterruptedRunAwaits(FileSystem& fs, const std::string& journalPath) {
     EntryInfo info;
     if (fs.Inspect(journalPath, info)) return false;
-    return info.kind != EntryKind::Missing;
+    if (info.kind == EntryKind::Missing) return false;
+    std::unique_ptr<FileHandle> handle;
+    int64_t length = 0;
+    if (info.target != EntryKind::Regular || fs.Open(journalPath, OpenFor::Read, handle) ||
+        handle->Size(length))
+        return true;
+    BlockReader journal(*handle, length);
+    return !LooksApplied(journal);
 }
 
 RecoveryResult RecoverInterruptedRun(FileSystem& fs, const std::string& journalPath) {
-    RecoveryResult result;
-    const char separator = fs.Separator();
-    const std::string journalName = PlainFileName(journalPath, separator);
-    auto fail = [&](FsError error, const std::string& name, bool writing) {
+    try {
+        return Recover(fs, journalPath);
+    } catch (const std::bad_alloc&) {
+        RecoveryResult result;
         result.outcome = RecoveryResult::Outcome::Failed;
-        result.error = std::move(error);
-        result.fileName = name;
-        result.writing = writing;
+        result.error = {DosError::OutOfMemory, "Not enough memory"};
+        result.fileName = PlainFileName(journalPath, fs.Separator());
         return result;
-    };
-
-    EntryInfo info;
-    if (FsError e = fs.Inspect(journalPath, info)) return fail(e, journalName, false);
-    if (info.kind == EntryKind::Missing) return result;
-
-    std::vector<uint8_t> bytes;
-    if (FsError e = ReadWhole(fs, journalPath, bytes)) return fail(e, journalName, false);
-    Journal journal;
-    const JournalState state = DecodeJournal(bytes, journal);
-    result.undo = journal.undo;
-    std::vector<std::string> directories{DirectoryOfPath(journalPath, separator)};
-
-    if (state != JournalState::Committed) {
-        // Before the commit point only the files it was creating can be
-        // there, and they are still empty.
-        for (const JournalFile& file : journal.files) {
-            if (!file.created) continue;
-            EntryInfo created;
-            if (FsError e = fs.Inspect(file.path, created))
-                return fail(e, PlainFileName(file.path, separator), false);
-            if (created.kind != EntryKind::Regular || created.size != 0) continue;
-            if (FsError e = fs.Unlink(file.path)) return fail(e, PlainFileName(file.path, separator), true);
-        }
-        result.outcome = RecoveryResult::Outcome::Undone;
-    } else {
-        for (const JournalFile& file : journal.files) {
-            EntryInfo present;
-            const std::string name = PlainFileName(file.path, separator);
-            if (FsError e = fs.Inspect(file.path, present)) return fail(e, name, false);
-            const bool exists = present.kind != EntryKind::Missing;
-            std::vector<uint8_t> now;
-            if (exists) {
-                if (present.target != EntryKind::Regular) {
-                    result.outcome = RecoveryResult::Outcome::FilesChanged;
-                    return result;
-                }
-                if (FsError e = ReadWhole(fs, file.path, now)) return fail(e, name, false);
-            }
-            if (!IsOnTheWay(file, exists, now)) {
-                result.outcome = RecoveryResult::Outcome::FilesChanged;
-                return result;
-            }
-        }
-        for (const JournalFile& file : journal.files) {
-            const std::string name = PlainFileName(file.path, separator);
-            if (file.created || file.removed) {
-                const std::string directory = DirectoryOfPath(file.path, separator);
-                if (std::find(directories.begin(), directories.end(), directory) == directories.end())
-                    directories.push_back(directory);
-            }
-            if (file.removed) {
-                FsError e = fs.Unlink(file.path);
-                if (e && e.dos != DosError::FileNotFound) return fail(e, name, true);
-                continue;
-            }
-            std::unique_ptr<FileHandle> handle;
-            if (FsError e = fs.Open(file.path, file.created ? OpenFor::Create : OpenFor::ReadWrite, handle))
-                return fail(e, name, true);
-            if (FsError e = CompleteFile(*handle, file, result.syncs)) return fail(e, name, true);
-        }
-        result.outcome = RecoveryResult::Outcome::Completed;
     }
-
-    if (FsError e = fs.Unlink(journalPath)) return fail(e, journalName, true);
-    // A journal whose removal is lost to a power cut is only recovered once
-    // more, to the same files: a failed sync here changes nothing.
-    for (const std::string& directory : directories) {
-        ++result.syncs;
-        fs.SyncDirectory(directory);
-    }
-    return result;
 }

@@ -2,10 +2,14 @@
 // that had not reached its commit point is undone (the files it was about to
 // create are removed again), one that had passed it is completed, but only
 // when every file is still as that run left it; otherwise nothing is written.
+// The journal names its files by plain name in its own directory, so a game
+// directory copied or moved with its journal recovers where it lies; a
+// journal that names anything else is damaged and nothing is written.
 #pragma once
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "store/Journal.h"
 
 // The journal of a game, in its directory (the lock file is GameLock.h's).
 constexpr const char* kJournalFileName = "FARSPAN.JNL";
@@ -17,6 +21,9 @@ constexpr const char* kCompleted =
 constexpr const char* kFilesChanged =
     "An interrupted run cannot be recovered: its files have been changed since; nothing was written.";
 constexpr const char* kFailed = "An interrupted run could not be recovered: its journal is kept.";
+constexpr const char* kDamaged = "An interrupted run could not be recovered: its journal is damaged.";
+constexpr const char* kNotRemoved =
+    "The turn is complete, but FARSPAN.JNL could not be removed: remove it before the next host run.";
 // The same for an interrupted undo (farspan --undo).
 constexpr const char* kUndoUndone =
     "Recovered an interrupted undo: nothing was taken back; the last run stands.";
@@ -25,31 +32,51 @@ constexpr const char* kUndoCompleted =
 constexpr const char* kUndoFilesChanged =
     "An interrupted undo cannot be recovered: its files have been changed since; nothing was written.";
 constexpr const char* kUndoFailed = "An interrupted undo could not be recovered: its journal is kept.";
+constexpr const char* kUndoDamaged = "An interrupted undo could not be recovered: its journal is damaged.";
+constexpr const char* kUndoNotRemoved =
+    "The undo is complete, but FARSPAN.JNL could not be removed: remove it before the next host run.";
 constexpr const char* kAwaits = "An interrupted farspan run awaits recovery: run farspan.";
 }  // namespace RecoveryText
 
 struct RecoveryResult {
     enum class Outcome {
-        Nothing,       // no journal: nothing was interrupted
+        Nothing,       // no journal (or an applied one, now removed): nothing was interrupted
         Undone,        // the run had not committed: its changes are gone
         Completed,     // the run had committed and is now complete
         FilesChanged,  // the files are not those the run left: nothing written, journal kept
+        Damaged,       // the journal holds what no run writes: nothing written, journal kept
         Failed,        // a file error during recovery: journal kept, nothing more changed
+        NotRemoved,    // completed, but the journal could neither be removed nor marked applied
     };
     Outcome outcome = Outcome::Nothing;
-    FsError error;         // for Failed
-    std::string fileName;  // plain upper-case name of the file concerned
+    JournalKind kind = JournalKind::Run;  // an undo's journal has lines of its own
+    FsError error;                        // for Failed and NotRemoved
+    std::string fileName;                 // plain upper-case name of the file concerned (Failed,
+                                          // NotRemoved, FilesChanged; Damaged when a file decided it)
     bool writing = false;
-    bool undo = false;  // the journal was an undo's
     int syncs = 0;
 
     // The line the programs print (none for Nothing).
     const char* Line() const;
+    // Whether the program must stop here, the journal kept (status 5).
+    bool Stops() const {
+        return outcome == Outcome::FilesChanged || outcome == Outcome::Damaged ||
+               outcome == Outcome::Failed || outcome == Outcome::NotRemoved;
+    }
 };
 
 // Recovers the run whose journal is at journalPath, if there is one. The
-// caller holds the game's lock.
+// caller holds the game's lock. Its memory is a few blocks, whatever the
+// journal's length and the files' lengths; an allocation failure is a
+// failure of the journal's reading (7).
 RecoveryResult RecoverInterruptedRun(FileSystem& fs, const std::string& journalPath);
 
-// Whether a journal is waiting for recovery, without touching it.
+// Whether a journal is waiting for recovery, without touching it (an applied
+// journal is not).
 bool InterruptedRunAwaits(FileSystem& fs, const std::string& journalPath);
+
+// Marks a journal that could not be removed applied, so that the next start
+// removes it without looking at the files: the commit and applied records
+// written after the list, the journal synced.
+FsError MarkJournalApplied(FileHandle& journal, int64_t listLength, const std::vector<uint8_t>& commitRecord,
+                           const std::vector<uint8_t>& appliedRecord);

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
+#include "platform/Path.h"
 #include "store/Journal.h"
+#include "store/Recovery.h"
 
 std::string PlainFileName(const std::string& path, char separator) {
     const size_t at = path.find_last_of(std::string("/") + separator);
@@ -16,10 +19,11 @@ std::string PlainFileName(const std::string& path, char separator) {
     return name;
 }
 
-std::string DirectoryOfPath(const std::string& path, char separator) {
-    const size_t at = path.find_last_of(std::string("/") + separator);
-    if (at == std::string::npos) return ".";
-    if (at == 0) return path.substr(0, 1);
+std::string DirectoryOfPath(const FileSystem& fs, const std::string& path) {
+    size_t root = 0;
+    fs.RootOf(path, root);
+    const size_t at = path.find_last_of(std::string("/") + fs.Separator());
+    if (at == std::string::npos || at < root) return root > 0 ? path.substr(0, root) : ".";
     return path.substr(0, at);
 }
 
@@ -224,9 +228,9 @@ class Transaction::Handle : public FileHandle {
     bool writable_;
 };
 
-Transaction::Transaction(FileSystem& base, std::string journalPath)
-    : base_(base), journalPath_(std::move(journalPath)) {
-    journalDirectory_ = DirectoryOfPath(journalPath_, base_.Separator());
+Transaction::Transaction(FileSystem& base, std::string journalPath, JournalKind kind)
+    : base_(base), journalPath_(std::move(journalPath)), kind_(kind) {
+    journalDirectory_ = DirectoryOfPath(base_, journalPath_);
 }
 
 Transaction::~Transaction() {
@@ -239,8 +243,15 @@ FsError Transaction::Begin() {
     // A journal left by an interrupted run is recovery's to read, never ours to cut.
     if (info.kind != EntryKind::Missing) return {DosError::FileAlreadyExists, "File exists"};
     if (FsError e = base_.Open(journalPath_, OpenFor::Truncate, journal_)) return e;
+    if (FsError e = SyncDirectoryCounted(journalDirectory_)) {
+        // Not durable, so no journal: the next start must not announce a run
+        // that changed nothing.
+        journal_.reset();
+        base_.Unlink(journalPath_);
+        return e;
+    }
     begun_ = true;
-    return SyncDirectoryCounted(journalDirectory_);
+    return FsOk();
 }
 
 FsError Transaction::SyncDirectoryCounted(const std::string& directory) {
@@ -260,7 +271,7 @@ FsError Transaction::OpenOverlay(const std::string& path, OpenFor mode, Overlay*
         if (info.kind == EntryKind::Missing && mode != OpenFor::Read && mode != OpenFor::ReadWrite) {
             // Created at the commit: its directory must be there now.
             EntryInfo directory;
-            if (FsError e = base_.Inspect(DirectoryOfPath(path, base_.Separator()), directory)) return e;
+            if (FsError e = base_.Inspect(DirectoryOfPath(base_, path), directory)) return e;
             if (directory.target != EntryKind::Directory)
                 return {DosError::PathNotFound, "No such file or directory"};
         } else {
@@ -332,7 +343,7 @@ FsError Transaction::Inspect(const std::string& path, EntryInfo& info) {
 FsError Transaction::List(const std::string& directory, std::vector<std::string>& names) {
     if (FsError e = base_.List(directory, names)) return e;
     for (const auto& [path, overlay] : files_) {
-        if (DirectoryOfPath(path, base_.Separator()) != directory) continue;
+        if (DirectoryOfPath(base_, path) != directory) continue;
         const std::string name = path.substr(path.find_last_of(std::string("/") + base_.Separator()) + 1);
         const auto at = std::find(names.begin(), names.end(), name);
         if (overlay->exists && at == names.end()) names.push_back(name);
@@ -406,18 +417,48 @@ CommitResult Transaction::Commit() {
                     journalName, true);
     finished_ = true;
     for (auto& [path, overlay] : files_) overlay->finished = true;
+    std::vector<Overlay*> created;
+    try {
+        return CommitSteps(created);
+    } catch (const std::bad_alloc&) {
+        const FsError memory{DosError::OutOfMemory, "Not enough memory"};
+        if (pastCommitPoint_) return stop(CommitResult::Outcome::Interrupted, memory, journalName, true);
+        UndoCommit(created);
+        return stop(CommitResult::Outcome::Undone, memory, journalName, true);
+    }
+}
+
+CommitResult Transaction::CommitSteps(std::vector<Overlay*>& created) {
+    CommitResult result;
+    auto stop = [&](CommitResult::Outcome outcome, FsError error, const std::string& name, bool writing) {
+        result.outcome = outcome;
+        result.error = std::move(error);
+        result.fileName = name;
+        result.writing = writing;
+        return result;
+    };
+    const std::string journalName = PlainFileName(journalPath_, base_.Separator());
 
     // What changes: each file's written stretches against the bytes they
-    // cover; the bytes the run left alone are only digested.
+    // cover; the bytes the run left alone are only digested. The journal
+    // names each file by its plain name in the journal's directory, so that
+    // it recovers wherever the directory is copied or moved.
     Journal journal;
-    journal.undo = undo_;
+    journal.kind = kind_;
     std::vector<Overlay*> changed;
     std::vector<Overlay*> none;
     for (auto& [path, holder] : files_) {
         Overlay& o = *holder;
         if (!o.touched || (!o.existedBefore && !o.exists)) continue;
         JournalFile file;
-        file.path = o.path;
+        const size_t at = o.path.find_last_of(std::string("/") + base_.Separator());
+        file.name = at == std::string::npos ? o.path : o.path.substr(at + 1);
+        if (!IsPlainFileName(file.name) ||
+            JoinPath(journalDirectory_, file.name, base_.Separator()) != o.path) {
+            UndoCommit(none);
+            return stop(CommitResult::Outcome::Undone,
+                        {DosError::BadFileName, "Not a file of the game directory"}, o.name, true);
+        }
         file.created = !o.existedBefore;
         file.removed = !o.exists;
         if (FsError e = o.Describe(file)) {
@@ -434,7 +475,6 @@ CommitResult Transaction::Commit() {
         changed.push_back(&o);
     }
 
-    directories_ = {journalDirectory_};
     if (journal.files.empty()) return result;
     if (journal_ == nullptr)
         return stop(CommitResult::Outcome::Undone, {DosError::BadFileNumber, "No journal"}, journalName,
@@ -448,7 +488,6 @@ CommitResult Transaction::Commit() {
 
     // Files are created before the commit point, once the journal that names
     // them is durable, so that an interruption can remove them again.
-    std::vector<Overlay*> created;
     const bool creates = std::any_of(journal.files.begin(), journal.files.end(),
                                      [](const JournalFile& f) { return f.created; });
     if (creates) {
@@ -482,6 +521,9 @@ CommitResult Transaction::Commit() {
         return stop(CommitResult::Outcome::Undone, FsOk(), "", false);
     }
     const std::vector<uint8_t> record = EncodeCommitRecord(list);
+    listLength_ = static_cast<int64_t>(list.size());
+    commitRecord_ = record;
+    appliedRecord_ = EncodeAppliedRecord(list);
     if (FsError e = journal_->WriteAt(static_cast<int64_t>(list.size()), record.data(), record.size())) {
         UndoCommit(created);
         return stop(CommitResult::Outcome::Undone, e, journalName, true);
@@ -494,16 +536,11 @@ CommitResult Transaction::Commit() {
 
     // The commit point is passed: from here on the run is completed, now or
     // by the next start.
-    std::vector<std::string> directories{journalDirectory_};
+    pastCommitPoint_ = true;
     for (size_t i = 0; i < changed.size(); ++i) {
         Overlay& o = *changed[i];
         const JournalFile& file = journal.files[i];
-        if (file.created || file.removed) {
-            createdOrRemoved_ = true;
-            const std::string directory = DirectoryOfPath(o.path, base_.Separator());
-            if (std::find(directories.begin(), directories.end(), directory) == directories.end())
-                directories.push_back(directory);
-        }
+        if (file.created || file.removed) createdOrRemoved_ = true;
         if (file.removed) {
             o.base.reset();
             FsError e = base_.Unlink(o.path);
@@ -514,23 +551,35 @@ CommitResult Transaction::Commit() {
         if (FsError e = CompleteFile(*o.base, file, syncs_))
             return stop(CommitResult::Outcome::Interrupted, e, o.name, true);
     }
-    directories_ = std::move(directories);
     return result;
 }
 
-FsError Transaction::Close() {
-    if (!begun_) return FsOk();
-    journal_.reset();
+CloseResult Transaction::Close() {
+    CloseResult result;
+    if (!begun_) return result;
     begun_ = false;
     // Files created or removed must stay so before the journal can go.
-    if (directories_.size() > 1 || createdOrRemoved_) {
-        for (const std::string& directory : directories_) {
-            if (FsError e = SyncDirectoryCounted(directory)) return e;
+    if (createdOrRemoved_) {
+        if (FsError e = SyncDirectoryCounted(journalDirectory_)) {
+            journal_.reset();
+            return {CloseResult::Outcome::Kept, e};
         }
     }
-    if (FsError e = base_.Unlink(journalPath_)) return e;
+    journal_.reset();
+    if (FsError removal = base_.Unlink(journalPath_)) {
+        // The files are complete: the next start must not complete the
+        // journal again over the host's next changes.
+        std::unique_ptr<FileHandle> marked;
+        FsError e = commitRecord_.empty() ? FsError{DosError::BadFileNumber, "Nothing committed"}
+                                          : base_.Open(journalPath_, OpenFor::ReadWrite, marked);
+        if (!e) {
+            ++syncs_;
+            e = MarkJournalApplied(*marked, listLength_, commitRecord_, appliedRecord_);
+        }
+        return {e ? CloseResult::Outcome::Kept : CloseResult::Outcome::MarkedApplied, removal};
+    }
     // Every file is complete; a journal whose removal a power cut loses is
     // only completed once more, to the same files.
-    for (const std::string& directory : directories_) SyncDirectoryCounted(directory);
-    return FsOk();
+    SyncDirectoryCounted(journalDirectory_);
+    return result;
 }

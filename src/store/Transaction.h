@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "store/Journal.h"
 
 // How a commit ended.
 struct CommitResult {
@@ -35,17 +36,32 @@ struct CommitResult {
     bool ok() const { return outcome == Outcome::Committed; }
 };
 
+// How the journal's removal after a commit ended.
+struct CloseResult {
+    enum class Outcome {
+        Removed,        // the journal is gone
+        MarkedApplied,  // it could not be removed; it is marked applied, and the next start removes it
+        Kept,           // neither: the journal stays as committed (error says why it was not removed)
+    };
+    Outcome outcome = Outcome::Removed;
+    FsError error;
+
+    bool ok() const { return outcome != Outcome::Kept; }
+};
+
 class Transaction : public FileSystem {
   public:
     // journalPath: the journal's native path (FARSPAN.JNL in the game
-    // directory); its directory is synced with it.
-    Transaction(FileSystem& base, std::string journalPath);
+    // directory); its directory is synced with it, and every file the
+    // transaction changes must lie in it. kind: what the journal says wrote it.
+    Transaction(FileSystem& base, std::string journalPath, JournalKind kind = JournalKind::Run);
     ~Transaction() override;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
     // Creates the empty journal, never through a symbolic link, and makes it
     // durable: from here on the next start finds the run if it is interrupted.
+    // A journal it created but could not make durable is removed again.
     FsError Begin();
 
     // Asked just before the commit point: false holds the commit back and
@@ -53,15 +69,17 @@ class Transaction : public FileSystem {
     void SetCommitGate(std::function<bool()> gate) { gate_ = std::move(gate); }
 
     // The journal says the changes are an undo's, for recovery's lines.
-    void MarkAsUndo() { undo_ = true; }
+    void MarkAsUndo() { kind_ = JournalKind::Undo; }
 
     // Writes the journal, commits and applies it: every file is complete, and
     // the journal stays until Close, so that a program that dies before it has
     // said so is found completed by the next start, not run again.
     CommitResult Commit();
-    // After a commit: removes the journal. A failure here leaves a journal
-    // that the next start completes once more, to the same files.
-    FsError Close();
+    // After a commit: removes the journal. A journal that cannot be removed is
+    // marked applied, so that the next start removes it without looking at the
+    // files (which the host will have changed by then); if that fails too, it
+    // stays as committed.
+    CloseResult Close();
     // Drops every change and removes the journal: the files are as before.
     FsError Abandon();
 
@@ -70,6 +88,8 @@ class Transaction : public FileSystem {
 
     // Syncs made so far (files and directories), for the benchmark.
     int Syncs() const { return syncs_; }
+    // Whether the commit has passed its commit point.
+    bool PastCommitPoint() const { return pastCommitPoint_; }
 
     // FileSystem. Open, Inspect and List answer as if every change so far
     // were made. An existing file opened to write (Truncate too) must open for reading and writing now, and
@@ -97,23 +117,27 @@ class Transaction : public FileSystem {
     FsError SyncDirectoryCounted(const std::string& directory);
     // Before the commit point: removes what the commit created and the journal.
     void UndoCommit(const std::vector<Overlay*>& created);
+    // The commit's steps; created collects the files it creates, for an undo.
+    CommitResult CommitSteps(std::vector<Overlay*>& created);
 
     FileSystem& base_;
     std::string journalPath_;
     std::string journalDirectory_;
+    JournalKind kind_;
     std::unique_ptr<FileHandle> journal_;
     std::map<std::string, std::shared_ptr<Overlay>> files_;
-    std::vector<std::string> directories_;  // to sync once the journal is removed
-    bool createdOrRemoved_ = false;         // and before, when the commit created or removed files
+    bool createdOrRemoved_ = false;  // the directory is synced before the journal's removal too
+    bool pastCommitPoint_ = false;
+    int64_t listLength_ = 0;
+    std::vector<uint8_t> commitRecord_, appliedRecord_;  // to mark the journal applied
     std::function<bool()> gate_;
     int syncs_ = 0;
     bool begun_ = false;
     bool finished_ = false;
-    bool undo_ = false;
 };
 
 // The plain upper-case name of a native path's last component, as the log
 // lines name files.
 std::string PlainFileName(const std::string& path, char separator);
-// The directory part of a native path.
-std::string DirectoryOfPath(const std::string& path, char separator);
+// The directory part of a native path (a root stays a root: "C:\\", "/").
+std::string DirectoryOfPath(const FileSystem& fs, const std::string& path);

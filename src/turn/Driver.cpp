@@ -1,6 +1,7 @@
 #include "turn/Driver.h"
 
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "core/Abort.h"
@@ -122,19 +123,12 @@ int Recover(Run& run) {
     if (const FsError error = run.direct.Find(kJournalFileName, journal))
         StopAtOpening(run, kJournalFileName, Where::GameDirectory, error);
     const RecoveryResult result = RecoverInterruptedRun(run.direct.System(), journal);
-    if (result.outcome == RecoveryResult::Outcome::Failed)
+    if (result.outcome == RecoveryResult::Outcome::Failed ||
+        result.outcome == RecoveryResult::Outcome::NotRemoved)
         FileErrorLine(run, result.fileName, result.writing, result.error);
     run.Report(RecoveryEvent{result});
-    switch (result.outcome) {
-        case RecoveryResult::Outcome::Nothing:
-        case RecoveryResult::Outcome::Undone:
-            return -1;
-        case RecoveryResult::Outcome::Completed:
-            return kStatusCompleted;
-        case RecoveryResult::Outcome::FilesChanged:
-        case RecoveryResult::Outcome::Failed:
-            return kStatusJournalKept;
-    }
+    if (result.Stops()) return kStatusJournalKept;
+    if (result.outcome == RecoveryResult::Outcome::Completed) return kStatusCompleted;
     return -1;
 }
 
@@ -204,12 +198,11 @@ int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
     if (const FsError e = run.direct.Find(kJournalFileName, journal))
         return CannotOpen(console, run.direct, kJournalFileName, e);
     const RecoveryResult recovered = RecoverInterruptedRun(run.direct.System(), journal);
-    if (recovered.outcome == RecoveryResult::Outcome::Failed)
+    if (recovered.outcome == RecoveryResult::Outcome::Failed ||
+        recovered.outcome == RecoveryResult::Outcome::NotRemoved)
         ConsoleFileError(console, recovered.fileName, recovered.writing, recovered.error);
     console.Report(RecoveryEvent{recovered});
-    if (recovered.outcome == RecoveryResult::Outcome::FilesChanged ||
-        recovered.outcome == RecoveryResult::Outcome::Failed)
-        return kStatusJournalKept;
+    if (recovered.Stops()) return kStatusJournalKept;
 
     RecordFailure failure;
     const std::optional<LastRun> record = ReadLastRun(run.direct, &failure);
@@ -247,7 +240,12 @@ int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
         console.Report(RunStop{StopKind::CommitUnfinished, {LastRunText::kUndoCompletedNextStart}});
         return kStatusJournalKept;
     }
-    run.transaction.Close();
+    const CloseResult closed = run.transaction.Close();
+    if (!closed.ok()) {
+        ConsoleFileError(console, kJournalFileName, true, closed.error);
+        console.Line(RecoveryText::kUndoNotRemoved);
+        return kStatusJournalKept;
+    }
     // The log says what became of the run it told of; a log that cannot be
     // written leaves the console's line alone.
     run.log.Open(run.direct);
@@ -386,7 +384,13 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Farspan finished.");
         run.LogLine(" ");
         // Only now: a run that dies before its last line is found completed by the next start.
-        run.transaction.Close();
+        const CloseResult closed = run.transaction.Close();
+        if (!closed.ok()) {
+            FileErrorLine(run, kJournalFileName, true, closed.error);
+            run.LogLine(RecoveryText::kNotRemoved);
+            run.log.Close();
+            return kStatusJournalKept;
+        }
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
         run.transaction.Abandon();
@@ -398,6 +402,16 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     } catch (const UnhandledFileError& error) {
         run.transaction.Abandon();
         run.LogLine(UnhandledFileErrorLine(error));
+        StopBlock(run, StopKind::Undone, kNothingChanged);
+        return kStatusUndone;
+    } catch (const std::bad_alloc&) {
+        // What the run held is freed by now: the lines can be written.
+        run.LogLine(kOutOfMemoryLine);
+        if (run.transaction.PastCommitPoint()) {
+            StopBlock(run, StopKind::CommitUnfinished, kCompletedNextStart);
+            return kStatusJournalKept;
+        }
+        run.transaction.Abandon();
         StopBlock(run, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     }

@@ -21,6 +21,8 @@ struct Phase {
 constexpr const char* kNothingChanged = "No file of the game was changed.";
 constexpr const char* kCompletedNextStart =
     "The turn is recorded but not all of it reached the files; the next run completes it.";
+// The line before the abort block of a run that ran out of memory.
+constexpr const char* kOutOfMemoryLine = "Farspan stopped: not enough memory.";
 
 // What the program was asked to do with the game.
 enum class TurnMode {

@@ -69,3 +69,35 @@ TEST(StandardStreams, TheConsoleShowsWhatTheLogHolds) {
             console.push_back(line);
     EXPECT_EQ(console, game.Log());
 }
+
+TEST(StandardStreams, FsstatusWithoutAUsableConsoleEndsWithItsOwnStatusAndAWholeMap) {
+    // fsstatus with its map, its standard output closed or a broken pipe: it
+    // is not ended by a signal, ends with the status of its findings (0, the
+    // run would complete), the map holds the map alone, and the game is as
+    // it was.
+    const Console cases[] = {
+        {"stdout closed", Stream::Inherit, Stream::Closed, Stream::Capture},
+        {"stdout a broken pipe", Stream::Inherit, Stream::BrokenPipe, Stream::Capture},
+        {"all three closed", Stream::Closed, Stream::Closed, Stream::Closed},
+    };
+    for (const Console& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessGame game;
+        const ProcessGame::FileMap before = game.Files();
+        SpawnOptions options;
+        options.workingDirectory = game.g.Root();
+        options.in = c.in;
+        options.out = c.out;
+        options.err = c.err;
+        const Spawned r = Spawn({BuiltProgram("fsstatus"), "--svg", "map.svg", "GAME"}, options);
+        EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
+        EXPECT_EQ(r.status, 0) << r.output;
+        const auto bytes = GameDir::ReadBytes(game.g.InRoot("map.svg"));
+        const std::string map(bytes.begin(), bytes.end());
+        EXPECT_EQ(map.rfind("<?xml", 0), 0u);
+        EXPECT_EQ(map.size() - map.rfind("</svg>\n"), 7u);
+        ProcessGame::FileMap after = game.Files();
+        after.erase("map.svg");
+        EXPECT_EQ(Changed(before, after), std::vector<std::string>{});
+    }
+}

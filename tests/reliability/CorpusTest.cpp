@@ -1,12 +1,14 @@
-// The fuzz target's checks in every build: each checked-in seed game and each
+// The fuzz targets' checks in every build: each checked-in seed game and each
 // input that once failed (fuzz/regressions) is decoded, run whole and judged
-// as the fuzz target judges it, here also under the plain and ASan builds.
+// as the fuzz target judges it, here also under the plain and ASan builds; the
+// journal target's seeds and failures (fuzz/journal-*) are recovered and judged.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "fuzz/ImageRun.h"
+#include "fuzz/JournalJudge.h"
 #include "fuzz/Ownership.h"
 #include "gamewriter/GameGenerator.h"
 #include "gamewriter/GameImage.h"
@@ -102,4 +104,18 @@ TEST(Corpus, ImagesSurviveEncoding) {
     EXPECT_FALSE(decoded.files.empty());
     for (const auto& [path, entry] : decoded.files)
         EXPECT_LE(static_cast<int64_t>(entry.bytes.size()), kImageFileCap) << path;
+}
+
+TEST(Corpus, JournalSeedsAndRegressionsRecoverCleanly) {
+    // The journal target's seeds are there and each is judged clean, as is
+    // every input that once failed.
+    const auto seeds = InputsIn(FuzzFolder() / "journal-corpus");
+    EXPECT_GE(seeds.size(), 5u);
+    std::vector<fsys::path> all = seeds;
+    for (const auto& file : InputsIn(FuzzFolder() / "journal-regressions")) all.push_back(file);
+    for (const auto& file : all) {
+        const auto bytes = Bytes(file);
+        const auto wrong = JudgeJournalInput(bytes.data(), bytes.size());
+        EXPECT_TRUE(wrong.empty()) << file.filename() << Joined(wrong);
+    }
 }

@@ -147,8 +147,8 @@ TEST(Checks, WhatTheRunRefusesStopsItWithTheRunsOwnReasonLast) {
              g.g.PutUfo(1, other);
          },
          {"    STOP UFO record #1 of F01 (slot 1) carries parent id 77, not 101: another program took it "
-          "over; if a "
-          "new game was started, run fsconfig, OK, Yes to prepare the farspan data"},
+          "over; if a new game was started, run fsconfig, OK, Yes to prepare new farspan data (this removes "
+          "the 1 farspan in play)"},
          1,
          "The next run would stop: A UFO record containing a Farspan has been over-written by some other "
          "program. "
@@ -161,7 +161,8 @@ TEST(Checks, WhatTheRunRefusesStopsItWithTheRunsOwnReasonLast) {
 
 TEST(Checks, FindingsThatDoNotStopTheRunAreNotes) {
     // Ids never prepared, a farspan beyond Number of Farspans, no RACE.NM
-    // anywhere, no farspan data at all: notes, and the run completes.
+    // anywhere, no farspan data at all, no alien database: notes, and the run
+    // completes; a fix that removes farspans says how many.
     const Case cases[] = {
         {"Ids 0 and repeated",
          [](StatusGame& g) {
@@ -170,11 +171,10 @@ TEST(Checks, FindingsThatDoNotStopTheRunAreNotes) {
              g.g.PutFarspan(6, MakeFarspan(7, 0, -1, -1));
          },
          {"    note FARSPAN.HST slots 3, 4 carry Id 0: the farspan data were never prepared for this game; "
-          "run "
-          "fsconfig, OK, Yes",
+          "run fsconfig, OK, Yes to prepare new farspan data (this removes the 1 farspan in play)",
           "    note FARSPAN.HST slots 6, 7 carry the same Id 7: the farspan data were never prepared for "
-          "this game; "
-          "run fsconfig, OK, Yes"},
+          "this game; run fsconfig, OK, Yes to prepare new farspan data (this removes the 1 farspan in "
+          "play)"},
          0,
          kCompletes},
         {"beyond Number of Farspans",
@@ -209,8 +209,13 @@ TEST(Checks, FindingsThatDoNotStopTheRunAreNotes) {
         {"no farspan data",
          [](StatusGame& g) { std::filesystem::remove(g.g.InGame("FARSPAN.HST")); },
          {"    note FARSPAN.HST is missing (ROOT/GAME/FARSPAN.HST): the farspan data were never prepared; "
-          "run "
-          "fsconfig, OK, Yes"},
+          "run fsconfig, OK, Yes to prepare new farspan data"},
+         0,
+         kCompletes},
+        {"no alien database beside a farspan in play",
+         [](StatusGame& g) { std::filesystem::remove(g.g.InGame("ALIENSHP.HST")); },
+         {"    note ALIENSHP.HST is missing (ROOT/GAME/ALIENSHP.HST): the farspan data were never prepared; "
+          "run fsconfig, OK, Yes to prepare new farspan data (this removes the 1 farspan in play)"},
          0,
          kCompletes},
     };
@@ -242,8 +247,9 @@ TEST(Checks, MoreThan32000MessagesWaitingIsANote) {
 
 TEST(Checks, ARunInProgressAndAnInterruptedRunAreSeenWithoutTouchingTheirFiles) {
     // The lock held by this process (fsstatus queries it from another) stops
-    // the next run; a journal left by an interrupted run is a note. Neither
-    // file is changed.
+    // the next run; a journal left by an interrupted run before its commit
+    // point is a note that says what the recovery does. Neither file is
+    // changed.
     StatusGame game;
     GameLock lock;
     ASSERT_TRUE(lock.Take(SystemFileSystem(), game.g.InGame("FARSPAN.LCK")).ok());
@@ -253,7 +259,9 @@ TEST(Checks, ARunInProgressAndAnInterruptedRunAreSeenWithoutTouchingTheirFiles) 
         SectionOf(game.Lines(out), "Checks"),
         (std::vector<std::string>{"    STOP A farspan run is in progress. Wait for it to end, then look "
                                   "again (the game is changing).",
-                                  "    note An interrupted farspan run awaits recovery: run farspan."}));
+                                  "    note An interrupted farspan run awaits recovery: it had not reached "
+                                  "its commit point; the next run undoes its changes, then processes this "
+                                  "turn"}));
     EXPECT_EQ(out.status, 1);
     EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("FARSPAN.JNL")), (std::vector<uint8_t>{1, 2, 3}));
 }

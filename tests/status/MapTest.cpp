@@ -4,9 +4,21 @@
 // would replace a file of the game, is a bad argument.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "StatusGame.h"
 
 namespace {
+
+// Every entry below root, as paths relative to it, sorted.
+std::vector<std::string> Entries(const std::string& root) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        names.push_back(std::filesystem::relative(e.path(), root).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 struct Colour {
     int r, g, b;
@@ -118,15 +130,45 @@ TEST(Map, IsValidSvgThatRendersFarspansInTheirOwnersColoursWhereTheMappingSaysNo
 }
 
 TEST(Map, AMapThatCannotBeWrittenOrWouldReplaceAGameFileIsABadArgument) {
-    // Into a directory that does not exist, and onto the game's own SHIP.HST:
-    // status 2, and SHIP.HST keeps its bytes.
-    StatusGame game;
-    const auto ship = GameDir::ReadBytes(game.g.InGame("SHIP.HST"));
-    for (const std::string target : {"nowhere/map.svg", "GAME/SHIP.HST"}) {
-        SCOPED_TRACE(target);
-        const auto out = game.Status("--svg " + target);
-        EXPECT_EQ(out.status, 2);
-        EXPECT_NE(out.text.find("fsstatus: "), std::string::npos) << out.text;
+    // Into a directory that does not exist, onto the game's own SHIP.HST, and
+    // under a name of the game's files in any spelling, in the game directory
+    // or the current directory (beside SHIP.HST it would be a second
+    // spelling the next run stops on): status 2, nothing is written, and
+    // SHIP.HST keeps its bytes. The same names elsewhere are only names; a
+    // name from the root is taken from there.
+    struct Case {
+        const char* target;
+        int status;
+        const char* created;  // the file the map becomes, below ROOT ("" for none)
+    };
+    const Case cases[] = {
+        {"nowhere/map.svg", 2, ""},
+        {"GAME/SHIP.HST", 2, ""},
+        {"GAME/ship.hst", 2, ""},
+        {"./GAME/Farspan.Log", 2, ""},
+        {"GAME/farspan.jnl", 2, ""},
+        {"ufo.hst", 2, ""},
+        {"Hullspec.dat", 2, ""},
+        {"maps/ship.hst", 0, "maps/ship.hst"},
+        {"GAME/map.svg", 0, "GAME/map.svg"},
+        {"ROOT/maps/whole.svg", 0, "maps/whole.svg"},
+        {"ROOT/GAME/Ship.Hst", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        StatusGame game;
+        std::filesystem::create_directory(game.g.InRoot("maps"));
+        const auto ship = GameDir::ReadBytes(game.g.InGame("SHIP.HST"));
+        const auto before = Entries(game.g.Root());
+        std::string target = c.target;
+        if (target.rfind("ROOT/", 0) == 0) target = game.g.Root() + target.substr(4);
+        const auto out = game.Status("--svg " + programs::Quoted(target));
+        EXPECT_EQ(out.status, c.status) << out.text;
+        EXPECT_EQ(out.text.find("fsstatus: ") != std::string::npos, c.status == 2) << out.text;
+        auto expected = before;
+        if (*c.created) expected.push_back(c.created);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Entries(game.g.Root()), expected);
+        EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("SHIP.HST")), ship);
     }
-    EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("SHIP.HST")), ship);
 }

@@ -13,6 +13,7 @@
 #include "config_editor/EditorHarness.h"
 #include "config_editor/Saving.h"
 #include "data/UfoMirror.h"
+#include "store/Journal.h"
 #include "store/Recovery.h"
 
 namespace {
@@ -57,18 +58,24 @@ const EditorSave kSaves[] = {
      }},
 };
 
-// Saves through a session of fsconfig; false when killed.
-bool SaveOnce(MemoryFileSystem& fs, const EditorSave& save) {
+// How a save through a session of fsconfig ended.
+enum class SaveEnd { Saved, Killed, FailedBeforeCommit, FailedAfterCommit, JournalNotRemoved };
+
+SaveEnd SaveOnce(MemoryFileSystem& fs, const EditorSave& save) {
     try {
         SaveSession session(GameFiles(fs, "/w", "GAME", "GAME\\"));
-        if (session.Current() != SaveSession::State::Ready) return true;
+        if (session.Current() != SaveSession::State::Ready) return SaveEnd::Saved;
         session.Save(save.steps);
     } catch (const SimulatedKill&) {
-        return false;
+        return SaveEnd::Killed;
     } catch (const EditorFileError&) {
+        return SaveEnd::FailedBeforeCommit;
     } catch (const SaveNotCompleted&) {
+        return SaveEnd::FailedAfterCommit;
+    } catch (const SaveJournalNotRemoved&) {
+        return SaveEnd::JournalNotRemoved;
     }
-    return true;
+    return SaveEnd::Saved;
 }
 
 struct States {
@@ -137,7 +144,7 @@ TEST(EditorSave, KilledOrPoweredOffAtEveryChangeEachSaveIsWholeOrNotAtAll) {
                 MemoryFileSystem fs;
                 SetUpEditorGame(fs);
                 fs.KillAtChange(n);
-                EXPECT_FALSE(SaveOnce(fs, save)) << save.what << " " << n;
+                EXPECT_EQ(SaveOnce(fs, save), SaveEnd::Killed) << save.what << " " << n;
                 fs.Revive();
                 CheckNextStart(fs, s, std::string(save.what) + ", killed at change " + std::to_string(n));
             }
@@ -171,8 +178,13 @@ TEST(EditorSave, EachFailingReadWriteSyncAndOpenLeavesTheSaveWholeOrNotAtAll) {
                 MemoryFileSystem fs;
                 SetUpEditorGame(fs);
                 fs.FailAt(operation, n, {DosError::DeviceIo, "Input/output error"});
-                SaveOnce(fs, save);
+                const SaveEnd end = SaveOnce(fs, save);
                 const bool reached = fs.Count(operation) >= n;
+                // A save that failed before its commit leaves no journal to announce a recovery.
+                if (end == SaveEnd::FailedBeforeCommit) {
+                    EXPECT_FALSE(fs.Exists(kGame + "/FARSPAN.JNL"))
+                        << save.what << ", operation " << static_cast<int>(operation) << " failing at " << n;
+                }
                 CheckNextStart(fs, s,
                                std::string(save.what) + ", operation " +
                                    std::to_string(static_cast<int>(operation)) + " failing at " +
@@ -181,6 +193,40 @@ TEST(EditorSave, EachFailingReadWriteSyncAndOpenLeavesTheSaveWholeOrNotAtAll) {
             }
         }
     }
+}
+
+TEST(EditorSave, ASaveWhoseJournalCannotBeRemovedMarksItAppliedOrSaysSo) {
+    // The journal's removal fails; then the marking too.
+    const FsError denied{DosError::PermissionDenied, "Permission denied"};
+    for (const EditorSave& save : kSaves) {
+        const States s = StatesOf(save);
+        MemoryFileSystem probe;
+        SetUpEditorGame(probe);
+        probe.FailAt(MemoryFileSystem::Operation::Unlink, 1, denied);
+        EXPECT_EQ(SaveOnce(probe, save), SaveEnd::Saved) << save.what;
+        probe.ClearFaults();
+        EXPECT_EQ(JournalStateOf(probe.Contents(kGame + "/FARSPAN.JNL")), JournalState::Applied) << save.what;
+        {
+            SaveSession next(GameFiles(probe, "/w", "GAME", "GAME\\"));
+            EXPECT_EQ(next.Current(), SaveSession::State::Ready) << save.what;
+            EXPECT_EQ(next.RecoveryLine(), "") << save.what;
+        }
+        MemorySnapshot now = probe.Snapshot();
+        now.erase(kGame + "/FARSPAN.LCK");
+        EXPECT_EQ(now, s.after) << save.what;
+
+        MemoryFileSystem fs;
+        SetUpEditorGame(fs);
+        fs.FailAt(MemoryFileSystem::Operation::Unlink, 1, denied);
+        fs.FailAt(MemoryFileSystem::Operation::Write, probe.Count(MemoryFileSystem::Operation::Write) - 1,
+                  {DosError::DeviceIo, "Input/output error"});
+        EXPECT_EQ(SaveOnce(fs, save), SaveEnd::JournalNotRemoved) << save.what;
+        EXPECT_EQ(JournalStateOf(fs.Contents(kGame + "/FARSPAN.JNL")), JournalState::Committed) << save.what;
+        CheckNextStart(fs, s, save.what);
+    }
+    EXPECT_EQ(
+        std::string(kSaveJournalNotRemoved),
+        "The save is complete, but FARSPAN.JNL could not be removed: remove it before the next host run.");
 }
 
 // The game as another add-on left it: ufo.hst and auxhost2.ini in lower

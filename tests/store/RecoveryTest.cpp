@@ -57,8 +57,7 @@ std::vector<uint8_t> CommittedJournal() {
         fs.Revive();
         if (!fs.Exists(kJournal)) continue;
         std::vector<uint8_t> bytes = fs.Contents(kJournal);
-        Journal journal;
-        if (DecodeJournal(bytes, journal) == JournalState::Committed) return bytes;
+        if (JournalStateOf(bytes) == JournalState::Committed) return bytes;
     }
 }
 
@@ -77,11 +76,9 @@ TEST(Recovery, AJournalCutAnywhereBeforeItsCommitRecordIsUndone) {
         MemorySnapshot now = fs.Snapshot();
         // Past the list the journal names MESS.TMP and recovery removes it; before, it cannot know.
         if (now.count("/game/MESS.TMP") != 0) {
-            Journal journal;
-            EXPECT_EQ(
-                DecodeJournal(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<int64_t>(cut)),
-                              journal),
-                JournalState::Torn)
+            EXPECT_EQ(JournalStateOf(
+                          std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<int64_t>(cut))),
+                      JournalState::Torn)
                 << "cut at " << cut;
             now.erase("/game/MESS.TMP");
         }
@@ -97,8 +94,7 @@ TEST(Recovery, ACommittedJournalIsCompletedFromAnyStateOnTheWay) {
         const Played p = Play(fs, n);
         fs.Revive();
         if (!fs.Exists(kJournal)) continue;
-        Journal journal;
-        if (DecodeJournal(fs.Contents(kJournal), journal) != JournalState::Committed) continue;
+        if (JournalStateOf(fs.Contents(kJournal)) != JournalState::Committed) continue;
         const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
         EXPECT_EQ(r.outcome, RecoveryResult::Outcome::Completed) << "killed at change " << n;
         EXPECT_EQ(fs.Snapshot(), p.after) << "killed at change " << n;
@@ -168,8 +164,7 @@ TEST(Recovery, AFileLargerThanAReadOfTheCommitIsCompletedFromAnyStateOnTheWay) {
                 continue;
             }
             if (!fs.Exists(kJournal)) continue;
-            Journal journal;
-            if (DecodeJournal(fs.Contents(kJournal), journal) != JournalState::Committed) continue;
+            if (JournalStateOf(fs.Contents(kJournal)) != JournalState::Committed) continue;
             const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
             EXPECT_EQ(r.outcome, RecoveryResult::Outcome::Completed) << c.what << ", killed at change " << n;
             EXPECT_EQ(fs.Snapshot(), after) << c.what << ", killed at change " << n;

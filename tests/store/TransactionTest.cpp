@@ -33,7 +33,7 @@ TEST(Transaction, ReadsSeeTheRunsWritesAndTheFilesSeeNothingBeforeTheCommit) {
     EXPECT_EQ(now, before);
 
     ASSERT_TRUE(t.Commit().ok());
-    ASSERT_FALSE(t.Close());
+    ASSERT_EQ(t.Close().outcome, CloseResult::Outcome::Removed);
     std::vector<uint8_t> expected = fs.Contents("/game/SHIP.HST");
     EXPECT_EQ(std::string(expected.begin(), expected.begin() + 6), std::string("\x01\x02"
                                                                                "ABxy",
@@ -98,7 +98,7 @@ TEST(Transaction, ACommittedRunLeavesTheFilesAsTheSameWritesMadeDirectly) {
         ASSERT_FALSE(t.Begin()) << c.what;
         c.script(t);
         const CommitResult result = t.Commit();
-        EXPECT_FALSE(t.Close());
+        EXPECT_EQ(t.Close().outcome, CloseResult::Outcome::Removed);
         EXPECT_TRUE(result.ok()) << c.what << ": " << result.fileName << " " << result.error.dos;
         EXPECT_EQ(through.Snapshot(), direct.Snapshot()) << c.what;
     }
@@ -147,7 +147,7 @@ TEST(Transaction, ALinkStaysALinkAndAModeStays) {
     Write(t, "/game/SHIP.HST", 2, Bytes(107, 8));
     Write(t, "/game/UFO.HST", 0, Bytes(78, 8), OpenFor::Truncate);
     ASSERT_TRUE(t.Commit().ok());
-    ASSERT_FALSE(t.Close());
+    ASSERT_EQ(t.Close().outcome, CloseResult::Outcome::Removed);
     const MemorySnapshot after = fs.Snapshot();
     EXPECT_EQ(after.at("/game/SHIP.HST").kind, EntryKind::SymbolicLink);
     EXPECT_EQ(after.at("/shared/ship.hst").bytes[2], 8);
@@ -176,7 +176,7 @@ TEST(Transaction, TheSyncsOfACommitDoNotGrowWithTheWrites) {
         if (c.creates) Write(t, "/game/MESS.TMP", 0, Bytes(10, 50), OpenFor::Create);
         const int64_t before = fs.Syncs();
         ASSERT_TRUE(t.Commit().ok());
-        ASSERT_FALSE(t.Close());
+        ASSERT_EQ(t.Close().outcome, CloseResult::Outcome::Removed);
         EXPECT_EQ(t.Syncs(), c.syncs) << c.records << " records";
         EXPECT_EQ(fs.Syncs() - before + 1, c.syncs) << c.records << " records";
     }
@@ -190,7 +190,7 @@ TEST(Transaction, RewritingTheSameBytesChangesNoFileAndSyncsNoFile) {
     ASSERT_FALSE(t.Begin());
     for (int n = 0; n < 20; ++n) Write(t, "/game/SHIP.HST", 2 + n * 107, Record(n));
     ASSERT_TRUE(t.Commit().ok());
-    ASSERT_FALSE(t.Close());
+    ASSERT_EQ(t.Close().outcome, CloseResult::Outcome::Removed);
     EXPECT_EQ(fs.Snapshot(), before);
     EXPECT_EQ(t.Syncs(), 2);  // the journal's directory at the start and at the end
 }

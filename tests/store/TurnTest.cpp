@@ -5,11 +5,16 @@
 // error before the commit point undoes the run, one after it keeps the journal.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
+#include "main/Phases.h"
 #include "store/GameLock.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
+#include "turn/Driver.h"
+#include "turn/Random.h"
 
 namespace {
 
@@ -39,9 +44,7 @@ const Played& Game() {
             PlayTurn(killed, p.image.randoms);
             killed.Revive();
             if (!killed.Exists(kJournalPath)) continue;
-            Journal journal;
-            if (DecodeJournal(killed.Contents(kJournalPath), journal) == JournalState::Committed)
-                p.commitPoint = n;
+            if (JournalStateOf(killed.Contents(kJournalPath)) == JournalState::Committed) p.commitPoint = n;
         }
         return p;
     }();
@@ -178,3 +181,79 @@ TEST(Turn, AnErrorBeforeTheCommitPointUndoesTheRunAndOneAfterItKeepsTheJournal) 
 }
 
 }  // namespace
+
+TEST(Turn, AJournalThatCannotBeRemovedIsMarkedAppliedOrTheRunSaysSo) {
+    // The journal's removal at the end fails (an append-only directory); then
+    // its marking fails too.
+    const Played& game = Game();
+    const FsError denied{DosError::PermissionDenied, "Permission denied"};
+    MemoryFileSystem probe;
+    LoadImage(probe, game.image);
+    probe.FailAt(MemoryFileSystem::Operation::Unlink, 1, denied);
+    const MemoryTurn marked = PlayTurn(probe, game.image.randoms);
+    EXPECT_EQ(marked.status, 0) << Joined(marked.console);
+    EXPECT_EQ(Tail(marked.console, 2), (std::vector<std::string>{"Farspan finished.", " "}));
+    ASSERT_TRUE(probe.Exists(kJournalPath));
+    EXPECT_EQ(JournalStateOf(probe.Contents(kJournalPath)), JournalState::Applied);
+    MemorySnapshot files = GameState(probe);
+    files.erase(kJournalPath);
+    EXPECT_EQ(files, game.after);
+    {
+        // The host runs and rewrites a ship; the next start removes the
+        // journal without a word and processes the turn.
+        MemoryFileSystem fs;
+        LoadImage(fs, game.image);
+        fs.FailAt(MemoryFileSystem::Operation::Unlink, 1, denied);
+        PlayTurn(fs, game.image.randoms);
+        fs.ClearFaults();
+        std::unique_ptr<FileHandle> ships;
+        ASSERT_FALSE(fs.Open("/w/GAME/SHIP.HST", OpenFor::ReadWrite, ships));
+        ASSERT_FALSE(ships->WriteAt(2 + 107 * 40 + 50, "host", 4));
+        ships.reset();
+        const MemoryTurn next = PlayTurn(fs, game.image.randoms);
+        EXPECT_EQ(next.status, 0) << Joined(next.console);
+        EXPECT_EQ(LineAfterPath(next), "");
+        EXPECT_EQ(Tail(next.console, 2), (std::vector<std::string>{"Farspan finished.", " "}));
+        EXPECT_FALSE(fs.Exists(kJournalPath));
+    }
+    {
+        // The marking's write is the last write but its resize.
+        MemoryFileSystem fs;
+        LoadImage(fs, game.image);
+        fs.FailAt(MemoryFileSystem::Operation::Unlink, 1, denied);
+        fs.FailAt(MemoryFileSystem::Operation::Write, probe.Count(MemoryFileSystem::Operation::Write) - 1,
+                  {DosError::DeviceIo, "Input/output error"});
+        const MemoryTurn turn = PlayTurn(fs, game.image.randoms);
+        EXPECT_EQ(turn.status, 5);
+        EXPECT_EQ(Tail(turn.console, 4),
+                  (std::vector<std::string>{
+                      "Farspan finished.", " ", "    ==> ERROR writing FARSPAN.JNL     ERR: 70",
+                      "The turn is complete, but FARSPAN.JNL could not be removed: remove "
+                      "it before the next host run."}));
+        EXPECT_EQ(JournalStateOf(fs.Contents(kJournalPath)), JournalState::Committed);
+        fs.ClearFaults();
+        const MemoryTurn next = PlayTurn(fs, game.image.randoms);
+        EXPECT_EQ(next.status, 0);
+        EXPECT_EQ(LineAfterPath(next), RecoveryText::kCompleted);
+        EXPECT_EQ(GameState(fs), game.after);
+    }
+}
+
+TEST(Turn, ARunOutOfMemoryStopsWithALineAndIsUndone) {
+    // A phase's allocation fails: the run is undone with one line before the block.
+    const Played& game = Game();
+    MemoryFileSystem fs;
+    LoadImage(fs, game.image);
+    std::vector<Phase> phases = FarspanPhases();
+    phases.push_back({"Running out", [](::Run&) { throw std::bad_alloc(); }});
+    MemoryTurn turn;
+    ScriptedRandom random(game.image.randoms);
+    Environment env{"/w", [&](const std::string& line) { turn.console.push_back(line); }, &random, 640000,
+                    fs};
+    EXPECT_EQ(ProcessTurn(env, "GAME", phases), 3);
+    EXPECT_EQ(Tail(turn.console, 6),
+              (std::vector<std::string>{
+                  "Farspan stopped: not enough memory.", "Farspan Error:", "----------------------------",
+                  "No file of the game was changed.", "----------------------------", "Aborting program."}));
+    EXPECT_EQ(GameState(fs), game.before);
+}

@@ -1,0 +1,145 @@
+// fsstatus and the run tell one story: for each game of the table fsstatus
+// says what it finds, and the farspan run that follows on the same game stops
+// where fsstatus printed a STOP and completes where it said the run would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "BusyGame.h"
+#include "store/GameLock.h"
+#include "store/Journal.h"
+
+namespace {
+
+// A journal of a run interrupted after its commit point that changed nothing
+// in SHIP.HST: spoiled, its digest no longer matches the file.
+void PutCommittedJournal(StatusGame& game, bool spoiled) {
+    const std::string ship = game.g.InGame("SHIP.HST");
+    game.g.CloseFiles();
+    const std::vector<uint8_t> bytes = GameDir::ReadBytes(ship);
+    JournalFile file;
+    file.name = std::filesystem::path(ship).filename().string();
+    file.beforeLength = file.afterLength = static_cast<int64_t>(bytes.size());
+    StreamDigest digest;
+    DigestOutsideRanges(digest, bytes.data(), 0, file.beforeLength, file.ranges);
+    file.untouchedDigest = file.keptDigest = digest.Value() + (spoiled ? 1 : 0);
+    Journal journal;
+    journal.files.push_back(file);
+    std::vector<uint8_t> written = EncodeJournalList(journal);
+    const std::vector<uint8_t> commit = EncodeCommitRecord(written);
+    written.insert(written.end(), commit.begin(), commit.end());
+    GameDir::WriteBytes(game.g.InGame("FARSPAN.JNL"), written);
+}
+
+void PutBuilder(StatusGame& game) {
+    game.PutShip(5, 1, 2200, 2200, "BFS", 0, "Mason");
+}
+
+struct Case {
+    const char* name;
+    std::function<void(StatusGame&)> setUp;
+    std::vector<std::string> expected;  // lines the report must hold (beside the story)
+};
+
+bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+}  // namespace
+
+TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
+    const Case cases[] = {
+        {"a good game", [](StatusGame&) {}, {"    all good"}},
+        {"the busy game", [](StatusGame& g) { MakeBusyGame(g); }, {}},
+        {"random bytes in FARSPAN.HST",
+         [](StatusGame& g) {
+             std::mt19937 bytes(21);
+             std::vector<uint8_t> garbage(14 * 40);
+             for (uint8_t& b : garbage) b = static_cast<uint8_t>(bytes());
+             PutBuilder(g);
+             g.g.CloseFiles();
+             GameDir::WriteBytes(g.g.InGame("FARSPAN.HST"), garbage);
+         },
+         {"    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: not carried out: the run stops before it"}},
+        {"a bad configuration item",
+         [](StatusGame& g) {
+             FarspanConfig c = StatusGame::Config();
+             c.DamageToDestroy = 100;
+             g.g.WriteConfig(c);
+         },
+         {}},
+        {"a farspan's UFO record taken over",
+         [](StatusGame& g) {
+             UfoObjectRecord other = g.g.Ufo(1);
+             other.ParentId = 77;
+             g.g.PutUfo(1, other);
+         },
+         {}},
+        {"no SHIP.HST", [](StatusGame& g) { std::filesystem::remove(g.g.InGame("SHIP.HST")); }, {}},
+        {"a torn journal",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             GameDir::WriteBytes(g.g.InGame("FARSPAN.JNL"), {1, 2, 3});
+         },
+         {"    note An interrupted farspan run awaits recovery: it had not reached its commit point; the "
+          "next "
+          "run undoes its changes, then processes this turn"}},
+        {"a run killed after its commit point",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             PutCommittedJournal(g, false);
+         },
+         {"    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: carried out by the interrupted run, which "
+          "the next run completes; this turn is not processed again"}},
+        {"a journal whose file was changed since",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             PutCommittedJournal(g, true);
+         },
+         {"    STOP An interrupted run cannot be recovered: SHIP.HST, which its journal "
+          "ROOT/GAME/FARSPAN.JNL names, has been changed since (by a backup put back, another program or an "
+          "editor), so nothing was written. If the game's files are now as this turn should start from (a "
+          "backup of the turn before put back), remove ROOT/GAME/FARSPAN.JNL and run farspan: the "
+          "interrupted run is forgotten. Otherwise put back the files as the interrupted run left them and "
+          "run farspan again to complete it"}},
+        {"an alien ship without its entry",
+         [](StatusGame& g) { g.PutShip(9, 12, 1800, 1800, "xyz", 0, "Stray"); },
+         {"    note Ship #9 is an alien ship (race 12) without an entry in ALIENSHP.HST: it counts against "
+          "Max Alien Ships (20) but is never moved or restocked; it stays until the host removes it or it is "
+          "destroyed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusGame game;
+        c.setUp(game);
+        game.g.CloseFiles();
+        const auto status = game.Status();
+        const std::vector<std::string> lines = game.Lines(status);
+        for (const std::string& line : c.expected)
+            EXPECT_TRUE(Holds(lines, line)) << line << "\n" << game.Text(status);
+        const std::vector<std::string> checks = SectionOf(lines, "Checks");
+        const bool stop = std::any_of(checks.begin(), checks.end(),
+                                      [](const std::string& l) { return l.rfind("    STOP ", 0) == 0; });
+        const bool completes = Holds(lines, "The next run would complete.");
+        EXPECT_NE(stop, completes) << game.Text(status);
+        EXPECT_EQ(status.status, completes ? 0 : 1);
+
+        const auto run = game.Farspan();
+        EXPECT_EQ(run.status == 0, completes) << "farspan ended with " << run.status << "\n"
+                                              << game.Text(status) << "\n"
+                                              << run.text;
+    }
+}
+
+TEST(Story, ARunInProgressIsAStopAndTheRunIsRefused) {
+    // The lock held by this process: fsstatus says STOP, and farspan is
+    // refused with its own status.
+    StatusGame game;
+    GameLock lock;
+    ASSERT_TRUE(lock.Take(SystemFileSystem(), game.g.InGame("FARSPAN.LCK")).ok());
+    const auto status = game.Status();
+    EXPECT_EQ(status.status, 1);
+    EXPECT_EQ(game.Farspan().status, 4);
+}
