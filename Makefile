@@ -102,7 +102,7 @@ demo-targets:
 # the number of timed runs. Not part of make test: it times things.
 bench: deps-bench deps-windows deps-wine
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF -DFARSPAN_COUNT_TRANSFERS=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target farspan fs_worstgame fs_floor fs_benchtrace fs_benchtime
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target farspan fsstatus fsmessages fs_worstgame fs_floor fs_benchtrace fs_benchtime
 	cmake -S . -B $(WIN_BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF -DFARSPAN_COUNT_TRANSFERS=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
 	cmake --build $(WIN_BENCH_BUILD) -j $(JOBS) --target farspan

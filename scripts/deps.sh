@@ -24,8 +24,9 @@ test=(clang clang-format-14 libclang-rt-dev libgtest-dev libgmock-dev tmux valgr
 windows=(g++-mingw-w64-x86-64 googletest groff-base)
 # wine: runs the Windows tests.
 wine=(wine wine64)
-# bench: strace counts the system calls of the timed run.
-bench=(strace)
+# bench: strace counts the system calls of the timed run; time: GNU time
+# reads the programs' peak resident size.
+bench=(strace time)
 
 list=false
 if [ "${1:-}" = "--list" ]; then

@@ -70,12 +70,18 @@ int main(int argc, char** argv) try {
     if (const std::string notice = ReaderNotice(game); !notice.empty()) std::cout << notice << "\n";
     // Each message is shown as it is read and then dropped.
     int shown = 0;
-    const MessageFiles files = ReadMessageFiles(game, [&](const StoredMessage& m) {
-        if (args.player && m.recipient != *args.player) return;
-        for (const std::string& line : FormatMessage(m)) std::cout << line << '\n';
-        std::cout << '\n';
-        ++shown;
-    });
+    const MessageFiles files = ReadMessageFiles(
+        game,
+        [&](const StoredMessage& m) {
+            if (args.player && m.recipient != *args.player) return;
+            for (const std::string& line : FormatMessage(m)) std::cout << line << '\n';
+            std::cout << '\n';
+            ++shown;
+        },
+        [](const std::string& problem) {
+            std::cout.flush();
+            std::cerr << "fsmessages: " << problem << '\n';
+        });
 
     if (!files.pointersFound) {
         std::cout << "No messages: there is no MESSPNT.TMP in " << dir << "\n";
@@ -86,9 +92,7 @@ int main(int argc, char** argv) try {
         if (args.player) std::cout << " to player " << *args.player;
         std::cout << " in " << dir << "\n";
     }
-    std::cout.flush();
-    for (const std::string& problem : files.problems) std::cerr << "fsmessages: " << problem << '\n';
-    return files.problems.empty() ? kStatusCompleted : kStatusDamaged;
+    return files.problems == 0 ? kStatusCompleted : kStatusDamaged;
 } catch (const std::bad_alloc&) {
     return ReportOutOfMemory(Program::Fsmessages);
 }

@@ -362,7 +362,14 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     CheckFiles(s, gamePath);
     for (const FileFinding& f : s.files) {
         const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
-        if (const auto clash = files.FileClash({{f.name, where}}).clash)
+        if (f.lookUpError != 0) continue;  // named already
+        const GameFiles::ClashCheck check = files.FileClash({{f.name, where}});
+        if (check.error)
+            s.checks.push_back(
+                {true, f.name + " (" + f.path + ") cannot be looked up (error " +
+                           std::to_string(check.error.dos) +
+                           "): the run stops on it; look again when the directory can be read"});
+        if (const auto& clash = check.clash)
             s.checks.push_back({true, f.name + " is there in more than one spelling (" +
                                           Listed(clash->paths) +
                                           "): remove or rename the one the game does not use"});
@@ -535,7 +542,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
 
     if (Usable(s, "MESSPNT.TMP")) {
         // Only the count matters here: no text is read.
-        const MessageFiles messages = ReadMessageFiles(files, nullptr);
+        const MessageFiles messages = ReadMessageFiles(files, nullptr, nullptr);
         if (messages.listed > kMessageCountLimit) {
             s.checks.push_back(
                 {false, "MESSPNT.TMP lists " + std::to_string(messages.listed) + " messages, more than " +
