@@ -1,5 +1,8 @@
 # Front door: make, make test, make demo, make bench. Each target installs what it needs.
+# The tests build in $(BUILD); the programs alone (make, make demo, make install)
+# in $(PROGRAM_BUILD), without the tests, so neither build's settings touch the other's.
 BUILD      ?= build
+PROGRAM_BUILD ?= build-programs
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
@@ -16,16 +19,29 @@ CMAKE_GEN   = -G Ninja
 # The programs and tools tools/demo.sh runs: all that make demo builds.
 DEMO_TARGETS = farspan fsmessages fsstatus fsdemo-game fsdemo-host
 
-.PHONY: all deps configure check test test-format test-plain test-asan test-fuzz fuzz demo demo-targets bench \
+.PHONY: all deps deps-build deps-test deps-windows deps-wine deps-bench configure check test test-format test-plain \
+	test-asan test-fuzz fuzz demo demo-targets bench \
 	install install-built clean \
 	windows windows-configure test-windows windows-zip
 
-all: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS)
+# The programs, without the tests.
+all: deps-build
+	cmake -S . -B $(PROGRAM_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_TESTS=OFF
+	cmake --build $(PROGRAM_BUILD) -j $(JOBS)
 
+# The packages of each kind of target (scripts/deps.sh names them); deps: all of them.
 deps:
-	@./scripts/deps.sh
+	@./scripts/deps.sh build test windows wine bench
+deps-build:
+	@./scripts/deps.sh build
+deps-test:
+	@./scripts/deps.sh build test
+deps-windows:
+	@./scripts/deps.sh build windows
+deps-wine:
+	@./scripts/deps.sh wine
+deps-bench:
+	@./scripts/deps.sh build bench
 
 test: deps test-format test-plain test-asan test-fuzz test-windows
 
@@ -34,24 +50,27 @@ test: deps test-format test-plain test-asan test-fuzz test-windows
 check: test-plain
 
 # Every C++ file stays as the project's .clang-format writes it.
-test-format:
+test-format: deps-test
 	git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
 
-test-plain:
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON
+# Every test build names FARSPAN_TESTS=ON, and ctest fails when it finds no
+# test, so a build configured without its tests cannot pass for a tested one.
+test-plain: deps-test
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON -DFARSPAN_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE wine
+	cd $(BUILD) && ctest --no-tests=error --output-on-failure -j $(JOBS) -LE wine
 
-test-asan:
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFARSPAN_WERROR=ON -DFARSPAN_SANITIZE=ON
+test-asan: deps-test
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFARSPAN_WERROR=ON -DFARSPAN_SANITIZE=ON \
+	  -DFARSPAN_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --no-tests=error --output-on-failure -j $(JOBS)
 
 # Two targets share the time, half each: fuzz_farspan runs whole turns on
 # game images, fuzz_journal recovers from any bytes as FARSPAN.JNL. New inputs
 # go to $(FUZZ_BUILD)/corpus and $(FUZZ_BUILD)/journal-corpus; the checked-in
 # seeds are only read.
-fuzz: deps
+fuzz: deps-test
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DFARSPAN_FUZZ=ON -DFARSPAN_TESTS=OFF -DFARSPAN_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_farspan fuzz_journal
@@ -70,10 +89,10 @@ fuzz: deps
 test-fuzz:
 	$(MAKE) fuzz SECONDS=60
 
-demo: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
-	./tools/demo.sh $(BUILD)
+demo: deps-build
+	cmake -S . -B $(PROGRAM_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_TESTS=OFF
+	cmake --build $(PROGRAM_BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
+	./tools/demo.sh $(PROGRAM_BUILD)
 
 # What make demo builds, one target a line (the demo's test plays from these alone).
 demo-targets:
@@ -81,9 +100,9 @@ demo-targets:
 
 # The benchmark of the worst game, on its own Release build; BENCH_RUNS sets
 # the number of timed runs. Not part of make test: it times things.
-bench: deps
+bench: deps-bench deps-windows deps-wine
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF -DFARSPAN_COUNT_TRANSFERS=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target farspan fs_worstgame fs_floor fs_benchtrace fs_benchtime
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target farspan fsstatus fsmessages fs_worstgame fs_floor fs_benchtrace fs_benchtime
 	cmake -S . -B $(WIN_BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARSPAN_TESTS=OFF -DFARSPAN_COUNT_TRANSFERS=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
 	cmake --build $(WIN_BENCH_BUILD) -j $(JOBS) --target farspan
@@ -91,9 +110,9 @@ bench: deps
 
 # The Windows programs (farspan.exe, fsconfig.exe, fsmessages.exe), cross-built
 # with mingw-w64 into $(WIN_BUILD); their tests run under Wine.
-windows-configure: deps
+windows-configure: deps-windows
 	./scripts/build-gtest-windows.sh $(CURDIR)/$(WIN_BUILD)/gtest
-	cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON \
+	cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON -DFARSPAN_TESTS=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DGTest_DIR=$(CURDIR)/$(WIN_BUILD)/gtest/lib/cmake/GTest
 
@@ -116,17 +135,17 @@ windows-zip: windows
 	cd $(WIN_BUILD)/zip && cmake -E tar cf ../farspan-windows.zip --format=zip farspan
 	@echo "Made $(WIN_BUILD)/farspan-windows.zip"
 
-test-windows: windows-configure
+test-windows: deps-test deps-wine windows-configure
 	cmake --build $(WIN_BUILD) -j $(JOBS)
-	cd $(WIN_BUILD) && $(CURDIR)/scripts/wine-session.sh ctest --output-on-failure -j $(JOBS)
+	cd $(WIN_BUILD) && $(CURDIR)/scripts/wine-session.sh ctest --no-tests=error --output-on-failure -j $(JOBS)
 	# The Linux side of the comparisons: the same games run by both builds.
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON \
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFARSPAN_WERROR=ON -DFARSPAN_TESTS=ON \
 	  -DFARSPAN_WINDOWS_BUILD=$(CURDIR)/$(WIN_BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && $(CURDIR)/scripts/wine-session.sh ctest --output-on-failure -j $(JOBS) -L wine
+	cd $(BUILD) && $(CURDIR)/scripts/wine-session.sh ctest --no-tests=error --output-on-failure -j $(JOBS) -L wine
 
 install: all
-	$(MAKE) install-built
+	$(MAKE) install-built BUILD=$(PROGRAM_BUILD)
 
 # Installs what $(BUILD) holds, the programs stripped of symbols and debugging
 # information (the tests install a build this way).
@@ -134,4 +153,4 @@ install-built:
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(WIN_BENCH_BUILD)
+	rm -rf $(BUILD) $(PROGRAM_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(WIN_BENCH_BUILD)

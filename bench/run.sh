@@ -12,16 +12,23 @@
 # bench/run.sh BUILD_DIR
 # (a Release build with farspan and the fs_* benchmark programs in it).
 # BENCH_RUNS sets the number of timed runs of each program (default 21).
+# Then the memory of huge message files: the peak resident size of farspan,
+# fsstatus and fsmessages on the worst game with a 1 GiB sparse MESS.TMP and a
+# MESSPNT.TMP of 32766 pointers, half of them to text in it and half far past
+# its end, beside the same programs on the worst game as written (GNU time's
+# maximum resident size; one untimed run each).
 set -euo pipefail
 
 build=$(cd "${1:?usage: bench/run.sh BUILD_DIR}" && pwd -P)
 here=$(cd "$(dirname "$0")" && pwd -P)
 runs=${BENCH_RUNS:-21}
 farspan="$build/farspan"
-for p in "$farspan" "$build/fs_worstgame" "$build/fs_floor" "$build/fs_benchtrace" "$build/fs_benchtime"; do
+for p in "$farspan" "$build/fsstatus" "$build/fsmessages" "$build/fs_worstgame" "$build/fs_floor" \
+  "$build/fs_benchtrace" "$build/fs_benchtime"; do
   [ -x "$p" ] || { echo "bench: $p is missing; build it first" >&2; exit 1; }
 done
-command -v strace >/dev/null || { echo "bench: strace is needed (scripts/deps.sh installs it)" >&2; exit 1; }
+command -v strace >/dev/null || { echo "bench: strace is needed (scripts/deps.sh bench installs it)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "bench: GNU time is needed (scripts/deps.sh bench installs it)" >&2; exit 1; }
 
 work="$build/bench-work"
 rm -rf "$work"
@@ -137,6 +144,43 @@ a1=$(calc "%.1f" "(${transfers[250]} - ${transfers[100]}) / 150")
 a2=$(calc "%.1f" "(${transfers[500]} - ${transfers[250]}) / 250")
 growth=$(calc "%.2f" "($a1 > 0) ? $a2 / $a1 : 0")
 
+# Huge message files. MESS.TMP: 1 GiB, sparse (no block of it written).
+# MESSPNT.TMP: 32766 pointers of 32767 bytes each, recipients 1 to 10; the
+# first 16383 to text back to back from position 1, the others from just past
+# the end of MESS.TMP on (the last one ending near 1.6 GB).
+echo "bench: the peak memory of the programs on a 1 GiB sparse MESS.TMP"
+huge="$work/huge"
+cp -r "$work/master-500" "$huge"
+rm -f "$huge/GAME/MESS.TMP"
+truncate -s 1G "$huge/GAME/MESS.TMP"
+perl -e 'binmode STDOUT; print pack("s<", 32766);
+  for my $k (1 .. 32766) {
+    my $start = $k <= 16383 ? 1 + ($k - 1) * 32767 : 1073741825 + ($k - 16384) * 32767;
+    print pack("s<l<s<", 1 + $k % 10, $start, 32767);
+  }' >"$huge/GAME/MESSPNT.TMP"
+# Peak resident size in KiB of one run in DIR of PROGRAM ARG... (any exit status).
+peak_kib() {
+  local dir=$1; shift
+  (cd "$dir" && /usr/bin/time -f "%M" -o "$work/peak.txt" "$@" >/dev/null 2>&1) || true
+  tail -1 "$work/peak.txt"
+}
+mib() { calc "%.2f" "$1 / 1024"; }
+declare -A peak_small peak_huge
+# fsmessages shows the messages to player 11, who has none: every text is
+# read, none is printed.
+for prog in farspan fsstatus fsmessages; do
+  args=(GAME)
+  [ "$prog" = fsmessages ] && args=(--player 11 GAME)
+  cp -r "$work/master-500" "$work/small-$prog"
+  cp -r --sparse=always "$huge" "$work/huge-$prog"
+  peak_small[$prog]=$(peak_kib "$work/small-$prog" "$build/$prog" "${args[@]}")
+  peak_huge[$prog]=$(peak_kib "$work/huge-$prog" "$build/$prog" "${args[@]}")
+done
+huge_line=$(grep -c "MESSPNT.TMP lists more than MESS.TMP holds" "$work/huge-farspan/GAME/FARSPAN.LOG" || true)
+huge_end=$(stat -c %s "$work/huge-farspan/GAME/MESS.TMP")
+huge_grew=$(( huge_end - 1073741824 ))
+rm -rf "$huge" "$work"/huge-*
+
 verdict() { awk "BEGIN { if ($1) print \"met\"; else print \"MISSED\" }"; }
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 {
@@ -198,5 +242,13 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
   echo "  the game named by its absolute path instead of GAME: $(median farspan-abspath) ms," \
     "$(field opens "$work/syscalls-abs.txt") naming, opening and closing calls instead of $opens" \
     "($(field opens_detail "$work/syscalls-abs.txt"))"
+  echo
+  echo "  memory on huge message files: MESS.TMP 1 GiB sparse, MESSPNT.TMP 32766 pointers, half of them"
+  echo "  past its end (peak resident size; the worst game as written beside it):"
+  printf "    %-44s %-28s %s\n" "program" "huge message files" "the worst game"
+  for prog in farspan fsstatus fsmessages; do
+    printf "    %-44s %-28s %s\n" "$prog" "$(mib "${peak_huge[$prog]}") MiB" "$(mib "${peak_small[$prog]}") MiB"
+  done
+  echo "    farspan logged the pointers past the end $huge_line time(s); MESS.TMP grew by $huge_grew bytes at its end"
   echo
 } | tee "$build/bench-report.txt"

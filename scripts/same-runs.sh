@@ -5,7 +5,7 @@
 # that must not change what the programs do. Usage:
 #   scripts/same-runs.sh BUILD_BEFORE BUILD_AFTER [WORKDIR]
 # Each build needs farspan, fsmessages, fsstatus, fs_worstgame and
-# tools/fsdemo-game, tools/fsdemo-host. Needs faketime (scripts/deps.sh
+# tools/fsdemo-game, tools/fsdemo-host. Needs faketime (scripts/deps.sh test
 # installs it). Exit status 0 when everything is the same.
 set -euo pipefail
 before=$(cd "${1:?usage: same-runs.sh BUILD_BEFORE BUILD_AFTER [WORKDIR]}" && pwd -P)

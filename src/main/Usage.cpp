@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/CommandLine.h"
 #include "core/ExitStatus.h"
 #include "hostio/GameFacts.h"
+#include "store/GameFiles.h"
 #include "turn/Driver.h"
 
 namespace {
@@ -23,6 +25,21 @@ const char* Name(Program program) {
     return "farspan";
 }
 
+// The options of each program besides --help, -h and --version, which all
+// of them answer; a value, when the option takes one, is the next word.
+struct OptionRow {
+    Program program;
+    const char* word;
+};
+
+const OptionRow kOptions[] = {
+    {Program::Farspan, "--again"},   {Program::Farspan, "--undo"},  {Program::Fsmessages, "--player"},
+    {Program::Fsstatus, "--player"}, {Program::Fsstatus, "--json"}, {Program::Fsstatus, "--svg"},
+};
+
+const char* const kHelpWords[] = {"--help", "-h"};
+const char* const kVersionWord = "--version";
+
 const char* const kFarspanUsage =
     "Usage: farspan [--again | --undo] [GAMEDIR]\n"
     "The turn processor of the farspan add-on for VGA Planets 3. Run it in the\n"
@@ -40,13 +57,22 @@ const char* const kFarspanUsage =
     "Writes  changed records of SHIP.HST, SHIPXY.HST, UFO.HST, FARSPAN.HST and\n"
     "        ALIENSHP.HST; messages appended to MESSPNT.TMP and MESS.TMP;\n"
     "        FARSPAN.LOG, new at every run; FARSPAN.LST, the record of the run.\n"
+    "Exit    0  the turn completed (or an interrupted run was found completed)\n"
+    "        1  stopped before any change: no game directory or log, no or a bad\n"
+    "           configuration, a file that cannot be opened, ambiguous names\n"
+    "        2  a bad argument\n"
+    "        3  an error or a stop signal before the turn's changes were applied:\n"
+    "           undone, no file of the game was changed\n"
+    "        4  another farspan or fsconfig is working on the game\n"
+    "        5  an interrupted run cannot be recovered, or the turn's changes did\n"
+    "           not all reach the files: FARSPAN.JNL is kept for the next run\n"
     "\n"
     "A turn is processed once: while the host's files are as the last run left\n"
     "them, farspan changes nothing.\n"
-    "  --again    process the turn once more all the same\n"
-    "  --undo     take back the last run (while no file it wrote has changed)\n"
-    "  --help     print this text\n"
-    "  --version  print the version\n";
+    "  --again     process the turn once more all the same\n"
+    "  --undo      take back the last run (while no file it wrote has changed)\n"
+    "  -h, --help  print this text\n"
+    "  --version   print the version\n";
 
 const char* const kFsconfigUsage =
     "Usage: fsconfig [GAMEDIR]\n"
@@ -63,8 +89,8 @@ const char* const kFsconfigUsage =
     "        (old farspan records removed, the ancient farspan placed), a fresh\n"
     "        FARSPAN.HST and a fresh ALIENSHP.HST.\n"
     "\n"
-    "  --help     print this text\n"
-    "  --version  print the version\n";
+    "  -h, --help  print this text\n"
+    "  --version   print the version\n";
 
 const char* const kFsmessagesUsage =
     "Usage: fsmessages [--player N] [GAMEDIR]\n"
@@ -78,8 +104,8 @@ const char* const kFsmessagesUsage =
     "Exit    0 when listed; 1 when the message files are damaged (what they\n"
     "        hold is still shown); 2 for a wrong argument or directory.\n"
     "\n"
-    "  --help     print this text\n"
-    "  --version  print the version\n";
+    "  -h, --help  print this text\n"
+    "  --version   print the version\n";
 
 const char* const kFsstatusUsage =
     "Usage: fsstatus [--player N] [--json] [--svg FILE] [GAMEDIR]\n"
@@ -98,8 +124,8 @@ const char* const kFsstatusUsage =
     "        reason is printed last), 2 for a bad argument or a map file that\n"
     "        cannot be written.\n"
     "\n"
-    "  --help     print this text\n"
-    "  --version  print the version\n";
+    "  -h, --help  print this text\n"
+    "  --version   print the version\n";
 
 }  // namespace
 
@@ -128,12 +154,17 @@ std::string VersionText(Program program) {
     return std::string(Name(program)) + " " + kVersion + "\n";
 }
 
+std::string UsageLine(Program program) {
+    const std::string text = UsageText(program);
+    return text.substr(0, text.find('\n'));
+}
+
 std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv, std::ostream& out) {
     if (argc < 2 || argv[1] == nullptr) return std::nullopt;
     const std::string first = argv[1];
-    if (first == "--help") {
+    if (first == kHelpWords[0] || first == kHelpWords[1]) {
         out << UsageText(program);
-    } else if (first == "--version") {
+    } else if (first == kVersionWord) {
         out << VersionText(program);
     } else {
         return std::nullopt;
@@ -144,6 +175,30 @@ std::optional<int> AnswerUsageRequest(Program program, int argc, const char* con
 
 std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv) {
     return AnswerUsageRequest(program, argc, argv, std::cout);
+}
+
+bool IsOption(Program program, const std::string& word) {
+    if (word == kHelpWords[0] || word == kHelpWords[1] || word == kVersionWord) return true;
+    for (const OptionRow& row : kOptions) {
+        if (row.program == program && word == row.word) return true;
+    }
+    return false;
+}
+
+std::string DashWordError(Program program, const std::string& word, FileSystem& fs,
+                          const std::string& currentDirectory) {
+    if (word.empty() || word.front() != '-' || IsOption(program, word)) return "";
+    const GameFiles directory(fs, currentDirectory, word, GamePathFromArgument(word));
+    // Two spellings of one name are a directory too: the program names them.
+    if (directory.DirectoryExists() || directory.DirectoryClash()) return "";
+    return "unknown option '" + word + "' (and no directory of that name)";
+}
+
+int RefuseArgument(Program program, const std::string& error, std::ostream& err) {
+    err << Name(program) << ": " << error << "\n"
+        << UsageLine(program) << "\nTry '" << Name(program) << " --help'.\n";
+    err.flush();
+    return kStatusBadArgument;
 }
 
 std::string PlayerNumberError(const std::string& number) {

@@ -1,10 +1,16 @@
-// --help and --version for the programs, and the --player option of the readers. Only the first word counts,
-// and only exactly as typed: any other first word stays what it always was,
-// the game directory, so the host's "FARSPAN.EXE <path>" line keeps working.
+// --help (-h) and --version for the programs, the table of their other
+// options, and the --player option of the readers. Only the first word
+// counts, and only exactly as typed. A word that starts with '-' and names no
+// option is refused, unless a directory of that name exists: that stays the
+// game directory, so the host's "FARSPAN.EXE <path>" line keeps working for a
+// directory named "-x".
 #pragma once
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "platform/FileSystem.h"
 
 enum class Program { Farspan, Fsconfig, Fsmessages, Fsstatus };
 
@@ -15,10 +21,28 @@ std::string UsageText(Program program);
 // "<program> <version>".
 std::string VersionText(Program program);
 
-// When the first argument is "--help" or "--version", prints the text on out
-// and returns the exit status (0); otherwise prints nothing and returns none.
+// The first line of the usage text ("Usage: farspan [GAMEDIR]").
+std::string UsageLine(Program program);
+
+// When the first argument is "--help", "-h" or "--version", prints the text on
+// out and returns the exit status (0); otherwise prints nothing and returns none.
 std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv, std::ostream& out);
 std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv);
+
+// Whether word is one of the program's options (--help, -h and --version
+// included).
+bool IsOption(Program program, const std::string& word);
+
+// A word in the game directory's place that starts with '-', is none of the
+// program's options and names no existing directory (looked for from
+// currentDirectory as the game directory is, whatever its case): the sentence
+// that says so. Empty for every other word.
+std::string DashWordError(Program program, const std::string& word, FileSystem& fs,
+                          const std::string& currentDirectory);
+
+// A bad argument: "<program>: <error>", the usage line and where the help is,
+// on err; returns the status of a bad argument, 2.
+int RefuseArgument(Program program, const std::string& error, std::ostream& err = std::cerr);
 
 // The number after --player: empty when it names a player (1 to 11),
 // otherwise the sentence that says what is wrong with it.

@@ -36,28 +36,49 @@ std::vector<Phase> PhasesReportingTransfers() {
 }  // namespace
 #endif
 
+namespace {
+
+// farspan's own options, one row each: each stands before the game directory
+// (main/Usage.cpp names them too, for the check of a word starting with '-').
+struct ModeOption {
+    const char* word;
+    TurnMode mode;
+};
+const ModeOption kModeOptions[] = {
+    {"--again", TurnMode::Again},
+    {"--undo", TurnMode::Undo},
+};
+
+}  // namespace
+
 int main(int argc, char** argv) try {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
+    FileSystem& fs = SystemFileSystem();
+    std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    TurnMode mode = TurnMode::Process;
+    for (const ModeOption& option : kModeOptions) {
+        if (!arguments.empty() && arguments.front() == option.word) {
+            mode = option.mode;
+            arguments.erase(arguments.begin());
+            break;
+        }
+    }
+    const std::string game = arguments.empty() ? std::string() : arguments.front();
+    if (const std::string error = DashWordError(Program::Farspan, game, fs, fs.CurrentDirectory());
+        !error.empty())
+        return RefuseArgument(Program::Farspan, error);
     // A file that may grow no further is a full disk to the run: its write
     // fails with 61 and the run goes on as after any failed write.
     TreatFileSizeLimitAsDiskFull();
     // SIGINT, SIGTERM and SIGHUP undo a run that has not reached its commit
     // point and wait for one that has.
     CatchStopSignals();
-    FileSystem& fs = SystemFileSystem();
     // One generator per run, seeded from the time of day: each run draws anew.
     SeededRandom random(static_cast<uint64_t>(SecondsSinceMidnight()));
     Environment env{fs.CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes(), fs};
     env.runTime = LocalDateTimeText();
-    // --again or --undo before the game directory.
-    std::vector<std::string> arguments = ProgramArguments(argc, argv);
-    TurnMode mode = TurnMode::Process;
-    if (!arguments.empty() && (arguments.front() == "--again" || arguments.front() == "--undo")) {
-        mode = arguments.front() == "--again" ? TurnMode::Again : TurnMode::Undo;
-        arguments.erase(arguments.begin());
-    }
-    const std::string game = arguments.empty() ? std::string() : arguments.front();
+    env.errorLine = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 #ifdef FARSPAN_COUNT_TRANSFERS
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0') {

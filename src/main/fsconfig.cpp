@@ -2,6 +2,7 @@
 // when it ends, one line on standard output says what was saved.
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "config_editor/Editor.h"
 #include "core/CommandLine.h"
@@ -21,6 +22,11 @@ using TerminalScreen = CursesScreen;
 int main(int argc, char** argv) try {
     PrepareProcess();
     if (const auto status = AnswerUsageRequest(Program::Fsconfig, argc, argv)) return *status;
+    const std::string gameArgument = FirstProgramArgument(argc, argv);
+    if (const std::string error =
+            DashWordError(Program::Fsconfig, gameArgument, SystemFileSystem(), CurrentDirectory());
+        !error.empty())
+        return RefuseArgument(Program::Fsconfig, error);
     // A file size limit reached while saving is a full disk, reported in a box.
     TreatFileSizeLimitAsDiskFull();
     std::string error;
@@ -31,8 +37,7 @@ int main(int argc, char** argv) try {
             std::fprintf(stderr, "fsconfig needs a terminal: %s.\n", error.c_str());
             return kStatusBadArgument;
         }
-        result = EditConfiguration(
-            *screen, {CurrentDirectory(), FirstProgramArgument(argc, argv), TimeSeededUniform()});
+        result = EditConfiguration(*screen, {CurrentDirectory(), gameArgument, TimeSeededUniform()});
     }
     // The terminal is given back first, so the line stays on it once the forms are gone.
     ConsoleWriteText(result.outcome);

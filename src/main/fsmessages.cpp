@@ -21,7 +21,7 @@ struct Arguments {
 };
 
 // Returns an error text, or empty when the arguments are good.
-std::string ParseArguments(int argc, char** argv, Arguments& args) {
+std::string ParseArguments(int argc, char** argv, FileSystem& fs, Arguments& args) {
     bool directoryGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -30,8 +30,10 @@ std::string ParseArguments(int argc, char** argv, Arguments& args) {
             const std::string number = argv[++i];
             if (const std::string error = PlayerNumberError(number); !error.empty()) return error;
             args.player = std::stoi(number);
-        } else if (word.rfind("--", 0) == 0) {
-            return "unknown option '" + word + "'";
+        } else if (const std::string dashed =
+                       DashWordError(Program::Fsmessages, word, fs, fs.CurrentDirectory());
+                   !dashed.empty()) {
+            return dashed;
         } else if (directoryGiven) {
             return "only one game directory, please ('" + args.gameDirectory + "' and '" + word + "')";
         } else {
@@ -49,12 +51,9 @@ int main(int argc, char** argv) try {
     if (const auto status = AnswerUsageRequest(Program::Fsmessages, argc, argv)) return *status;
 
     Arguments args;
-    const std::string error = ParseArguments(argc, argv, args);
-    if (!error.empty()) {
-        std::cerr << "fsmessages: " << error << "\nTry 'fsmessages --help'.\n";
-        return kStatusBadArgument;
-    }
     FileSystem& fs = SystemFileSystem();
+    const std::string error = ParseArguments(argc, argv, fs, args);
+    if (!error.empty()) return RefuseArgument(Program::Fsmessages, error);
     const std::string directory = args.gameDirectory.empty() ? "." : args.gameDirectory;
     const GameFiles game(fs, fs.CurrentDirectory(), directory, directory);
     if (const auto& clash = game.DirectoryClash()) {
@@ -71,12 +70,18 @@ int main(int argc, char** argv) try {
     if (const std::string notice = ReaderNotice(game); !notice.empty()) std::cout << notice << "\n";
     // Each message is shown as it is read and then dropped.
     int shown = 0;
-    const MessageFiles files = ReadMessageFiles(game, [&](const StoredMessage& m) {
-        if (args.player && m.recipient != *args.player) return;
-        for (const std::string& line : FormatMessage(m)) std::cout << line << '\n';
-        std::cout << '\n';
-        ++shown;
-    });
+    const MessageFiles files = ReadMessageFiles(
+        game,
+        [&](const StoredMessage& m) {
+            if (args.player && m.recipient != *args.player) return;
+            for (const std::string& line : FormatMessage(m)) std::cout << line << '\n';
+            std::cout << '\n';
+            ++shown;
+        },
+        [](const std::string& problem) {
+            std::cout.flush();
+            std::cerr << "fsmessages: " << problem << '\n';
+        });
 
     if (!files.pointersFound) {
         std::cout << "No messages: there is no MESSPNT.TMP in " << dir << "\n";
@@ -87,9 +92,7 @@ int main(int argc, char** argv) try {
         if (args.player) std::cout << " to player " << *args.player;
         std::cout << " in " << dir << "\n";
     }
-    std::cout.flush();
-    for (const std::string& problem : files.problems) std::cerr << "fsmessages: " << problem << '\n';
-    return files.problems.empty() ? kStatusCompleted : kStatusDamaged;
+    return files.problems == 0 ? kStatusCompleted : kStatusDamaged;
 } catch (const std::bad_alloc&) {
     return ReportOutOfMemory(Program::Fsmessages);
 }

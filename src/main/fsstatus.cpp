@@ -33,7 +33,7 @@ struct Arguments {
 };
 
 // Returns an error text, or empty when the arguments are good.
-std::string ParseArguments(int argc, char** argv, Arguments& args) {
+std::string ParseArguments(int argc, char** argv, FileSystem& fs, Arguments& args) {
     bool directoryGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -47,8 +47,10 @@ std::string ParseArguments(int argc, char** argv, Arguments& args) {
         } else if (word == "--svg") {
             if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return "--svg needs a file name";
             args.svg = argv[++i];
-        } else if (word.rfind("--", 0) == 0) {
-            return "unknown option '" + word + "'";
+        } else if (const std::string dashed =
+                       DashWordError(Program::Fsstatus, word, fs, fs.CurrentDirectory());
+                   !dashed.empty()) {
+            return dashed;
         } else if (directoryGiven) {
             return "only one game directory, please ('" + args.gameDirectory + "' and '" + word + "')";
         } else {
@@ -129,12 +131,9 @@ int main(int argc, char** argv) try {
     if (const auto status = AnswerUsageRequest(Program::Fsstatus, argc, argv)) return *status;
 
     Arguments args;
-    const std::string error = ParseArguments(argc, argv, args);
-    if (!error.empty()) {
-        std::cerr << "fsstatus: " << error << "\nTry 'fsstatus --help'.\n";
-        return kStatusBadArgument;
-    }
     FileSystem& fs = SystemFileSystem();
+    const std::string error = ParseArguments(argc, argv, fs, args);
+    if (!error.empty()) return RefuseArgument(Program::Fsstatus, error);
     const std::string cwd = fs.CurrentDirectory();
     // A run in progress or awaiting recovery is said first (beside the JSON, on stderr).
     const std::string typed = args.gameDirectory.empty() ? "." : args.gameDirectory;

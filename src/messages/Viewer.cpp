@@ -61,14 +61,18 @@ std::string Printable(const std::string& line) {
 
 }  // namespace
 
-MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each) {
+MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each, const EachProblem& problem) {
     MessageFiles result;
+    const auto report = [&](const std::string& text) {
+        ++result.problems;
+        if (problem) problem(text);
+    };
     RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP", OpenFor::Read);
     const int opened = pointers.Open(game, Where::GameDirectory).dos;
     if (opened == DosError::FileNotFound || opened == DosError::PathNotFound) return result;
     result.pointersFound = true;
-    const auto unreadable = [&result](int error) {
-        result.problems.push_back("MESSPNT.TMP cannot be read (error " + std::to_string(error) + ").");
+    const auto unreadable = [&](int error) {
+        report("MESSPNT.TMP cannot be read (error " + std::to_string(error) + ").");
         return result;
     };
     if (opened != DosError::None) return unreadable(opened);
@@ -80,24 +84,24 @@ MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each) {
     if (const FsError error = pointers.ReadHeader(storedCount)) return unreadable(error.dos);
     const int count = storedCount;
     if (count < 0) {
-        result.problems.push_back("MESSPNT.TMP gives the message count " + std::to_string(count) +
-                                  ", which is no count; no message can be listed.");
+        report("MESSPNT.TMP gives the message count " + std::to_string(count) +
+               ", which is no count; no message can be listed.");
         return result;
     }
     const int64_t held = pointers.RecordsHeld();
     if (count > held) {
-        result.problems.push_back("MESSPNT.TMP lists " + std::to_string(count) +
-                                  " messages but holds pointers for " + std::to_string(held) +
-                                  " only; the missing " + std::to_string(count - held) + " cannot be shown.");
+        report("MESSPNT.TMP lists " + std::to_string(count) + " messages but holds pointers for " +
+               std::to_string(held) + " only; the missing " + std::to_string(count - held) +
+               " cannot be shown.");
     }
     const int listed = static_cast<int>(std::min<int64_t>(count, held));
 
     SourceFile texts(game, "MESS.TMP");
     const bool unreadableAtOpen = texts.error != DosError::None;
     if (listed > 0 && !texts.found) {
-        result.problems.push_back("MESS.TMP is missing: no message text can be shown.");
+        report("MESS.TMP is missing: no message text can be shown.");
     } else if (unreadableAtOpen) {
-        result.problems.push_back("MESS.TMP cannot be read (error " + std::to_string(texts.error) + ").");
+        report("MESS.TMP cannot be read (error " + std::to_string(texts.error) + ").");
     }
 
     // One pointer and one text at a time: neither file is ever held whole.
@@ -113,24 +117,26 @@ MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each) {
         m.start = pointer.Start;
         m.length = pointer.Length;
         const std::string name = "Message " + std::to_string(k);
+        // This message's problems follow it.
+        std::vector<std::string> own;
         // Messages lie back to back in the order they are listed; one that
         // starts before the message before it ends was not placed by a sound
         // writer.
         if (previousEnd > 0 && m.start < previousEnd)
-            result.problems.push_back(name + " starts at position " + std::to_string(m.start) +
-                                      ", before the end of message " + std::to_string(k - 1) + " (position " +
-                                      std::to_string(previousEnd - 1) + "): the pointers run backwards.");
+            own.push_back(name + " starts at position " + std::to_string(m.start) +
+                          ", before the end of message " + std::to_string(k - 1) + " (position " +
+                          std::to_string(previousEnd - 1) + "): the pointers run backwards.");
         previousEnd = m.length >= 0 && m.start >= 1 ? static_cast<int64_t>(m.start) + m.length : 0;
         if (texts.found && !unreadableAtOpen && ListsPastTheEnd(pointer, texts.length)) pastTheEnd = true;
         if (m.length < 0) {
             m.complete = false;
-            result.problems.push_back(name + " gives the length " + std::to_string(m.length) +
-                                      ", which is no length; its text is not shown.");
+            own.push_back(name + " gives the length " + std::to_string(m.length) +
+                          ", which is no length; its text is not shown.");
         } else if (m.start < 1) {
             m.complete = m.length == 0;
             if (!m.complete)
-                result.problems.push_back(name + " starts at position " + std::to_string(m.start) +
-                                          ", before the start of MESS.TMP; its text is not shown.");
+                own.push_back(name + " starts at position " + std::to_string(m.start) +
+                              ", before the start of MESS.TMP; its text is not shown.");
         } else {
             const int64_t first = static_cast<int64_t>(m.start) - 1;
             const int64_t end = first + m.length;  // one past the last byte
@@ -139,21 +145,21 @@ MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each) {
             if (there < m.length || (each && static_cast<int64_t>(m.text.size()) < there)) {
                 m.complete = false;
                 if (texts.found && texts.error == DosError::None && there < m.length)
-                    result.problems.push_back(
-                        name + " reaches byte " + std::to_string(end) + " but MESS.TMP holds " +
-                        std::to_string(texts.length) + " bytes; " +
-                        (there == 0 ? "its text is not shown." : "only its start is shown."));
+                    own.push_back(name + " reaches byte " + std::to_string(end) + " but MESS.TMP holds " +
+                                  std::to_string(texts.length) + " bytes; " +
+                                  (there == 0 ? "its text is not shown." : "only its start is shown."));
             }
         }
         if (each) each(m);
+        for (const std::string& text : own) report(text);
     }
     if (pastTheEnd)
-        result.problems.push_back(
+        report(
             "MESSPNT.TMP lists more than MESS.TMP holds (" + std::to_string(texts.length) +
             " bytes): the next run puts new messages at the end of MESS.TMP, not where these pointers lead.");
     // A read that failed part of the way: named once, after the messages.
     if (texts.error != DosError::None && !unreadableAtOpen)
-        result.problems.push_back("MESS.TMP cannot be read (error " + std::to_string(texts.error) + ").");
+        report("MESS.TMP cannot be read (error " + std::to_string(texts.error) + ").");
     return result;
 }
 

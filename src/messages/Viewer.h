@@ -27,17 +27,21 @@ struct StoredMessage {
 
 struct MessageFiles {
     bool pointersFound = false;
-    int listed = 0;                     // the messages read, in file order
-    std::vector<std::string> problems;  // one sentence each, in file order
+    int listed = 0;    // the messages read, in file order
+    int problems = 0;  // the problems reported
 };
 
 // Each message as it is read; its text lives only for the call.
 using EachMessage = std::function<void(const StoredMessage&)>;
+// Each problem as it is found, one sentence, in file order (a message's own
+// after the message).
+using EachProblem = std::function<void(const std::string&)>;
 
 // Both files of the game directory; a missing MESSPNT.TMP means no messages.
 // each (when given) gets every listed message in file order; without it no
-// text is read, only the pointers and the length of MESS.TMP.
-MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each);
+// text is read, only the pointers and the length of MESS.TMP. Nothing is
+// kept: neither the texts nor the problems pile up.
+MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each, const EachProblem& problem);
 
 // The header at the front of a message text: "(-" up to the first ")" within
 // the first ten characters; empty when the text has none.

@@ -29,9 +29,11 @@ struct FileFinding {
 struct RuleLine {
     int item = 0;
     std::string label;
-    std::string value;
+    std::string value;  // as the text shows it: "0.1", "250", "yes"
     std::string range;
     bool bad = false;
+    double number = 0;    // the value itself (a toggle: 0 or 1)
+    bool toggle = false;  // a yes-or-no rule
 };
 
 struct FarspanRow {

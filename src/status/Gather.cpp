@@ -131,14 +131,19 @@ void AddRules(GameStatus& s) {
         std::string label = b.label;
         if (b.item >= 7) label += " to build a farspan";
         if (b.single != nullptr || b.item == 6) label += " (%)";
-        s.rules.push_back({b.item, label, Decimal(static_cast<float>(ValueOf(b, c))), range(b)});
+        const auto value = static_cast<float>(ValueOf(b, c));
+        s.rules.push_back({b.item, label, Decimal(value), range(b), false, value, false});
     }
     s.rules.push_back({kCargoItem, "Cargo of items 8 to 11 together", std::to_string(CargoTotal(c)),
-                       "at most " + std::to_string(kCargoLimit)});
-    s.rules.push_back({0, "Cloaked ships may use farspans", Yes(c.CloakedCanUse), "yes or no"});
-    s.rules.push_back({0, "Gravitonic ships may use farspans", Yes(c.GravitonicCanUse), "yes or no"});
-    s.rules.push_back({0, "Alien ships may appear", Yes(c.AllowAlienShips), "yes or no"});
-    s.rules.push_back({0, "Ancient farspan for a new game", Yes(c.AllowAncient), "yes or no"});
+                       "at most " + std::to_string(kCargoLimit), false, static_cast<double>(CargoTotal(c)),
+                       false});
+    const auto toggle = [&](const char* label, int value) {
+        s.rules.push_back({0, label, Yes(value), "yes or no", false, value != 0 ? 1.0 : 0.0, true});
+    };
+    toggle("Cloaked ships may use farspans", c.CloakedCanUse);
+    toggle("Gravitonic ships may use farspans", c.GravitonicCanUse);
+    toggle("Alien ships may appear", c.AllowAlienShips);
+    toggle("Ancient farspan for a new game", c.AllowAncient);
     for (RuleLine& r : s.rules) r.bad = r.item != 0 && std::find(bad.begin(), bad.end(), r.item) != bad.end();
 }
 
@@ -357,7 +362,14 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     CheckFiles(s, gamePath);
     for (const FileFinding& f : s.files) {
         const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
-        if (const auto clash = files.FileClash({{f.name, where}}).clash)
+        if (f.lookUpError != 0) continue;  // named already
+        const GameFiles::ClashCheck check = files.FileClash({{f.name, where}});
+        if (check.error)
+            s.checks.push_back(
+                {true, f.name + " (" + f.path + ") cannot be looked up (error " +
+                           std::to_string(check.error.dos) +
+                           "): the run stops on it; look again when the directory can be read"});
+        if (const auto& clash = check.clash)
             s.checks.push_back({true, f.name + " is there in more than one spelling (" +
                                           Listed(clash->paths) +
                                           "): remove or rename the one the game does not use"});
@@ -530,7 +542,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
 
     if (Usable(s, "MESSPNT.TMP")) {
         // Only the count matters here: no text is read.
-        const MessageFiles messages = ReadMessageFiles(files, nullptr);
+        const MessageFiles messages = ReadMessageFiles(files, nullptr, nullptr);
         if (messages.listed > kMessageCountLimit) {
             s.checks.push_back(
                 {false, "MESSPNT.TMP lists " + std::to_string(messages.listed) + " messages, more than " +

@@ -1,5 +1,6 @@
 // The JSON document: the text report's content for scripts, one object, keys
 // in a fixed order, host texts as Unicode strings.
+#include <cmath>
 #include <cstdio>
 
 #include "status/Gather.h"
@@ -29,9 +30,12 @@ std::string Host(const std::string& dosText) {
     return Quote(Cp437ToUtf8(dosText));
 }
 
-std::string Number(float value) {
+// A number as JSON writes it; JSON has none for infinity or NaN (a damaged
+// file's float), which are null.
+std::string Number(double value) {
+    if (!std::isfinite(value)) return "null";
     char text[32];
-    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+    std::snprintf(text, sizeof text, "%.7g", value);
     return text;
 }
 
@@ -111,7 +115,7 @@ std::string JsonReport(const GameStatus& s) {
                    return Object()
                        .Add("item", r.item)
                        .Add("label", Quote(r.label))
-                       .Add("value", Quote(r.value))
+                       .Add("value", r.toggle ? Bool(r.number != 0) : Number(r.number))
                        .Add("range", Quote(r.range))
                        .Add("bad", Bool(r.bad))
                        .Json();

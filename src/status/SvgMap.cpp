@@ -4,7 +4,9 @@
 // coordinate frame. North is up: y grows upwards, as on the game's star
 // charts. The frame spans the game's extent rounded out to whole hundreds
 // plus a hundred light years, made square; a point (x, y) is drawn at
-// (40 + (x - x0) * 800 / side, 40 + (y1 - y) * 800 / side).
+// (40 + (x - x0) * 800 / side, 40 + (y1 - y) * 800 / side). Farspans close
+// together keep their labels apart: each label takes the side of its ring
+// that overlaps least, and farspans on one spot share one label.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -98,6 +100,114 @@ Frame FrameOf(const GameStatus& s) {
     return f;
 }
 
+// A label's box on the picture, and the estimate of its size: 12 px
+// sans-serif, each character taken as wide as the widest digit of the common
+// fonts (so the box holds the text whichever font draws it), the baseline
+// 10 px below the box's top.
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+constexpr double kCharWidth = 8.0;
+constexpr double kLabelHeight = 13.0;
+constexpr double kBaseline = 10.0;
+constexpr double kRingOuter = 11.0;    // the ring's radius and half its stroke
+constexpr double kLabelGap = 2.0;      // between a ring and its label
+constexpr double kStackStep = 14.0;    // between stacked labels
+constexpr double kHideDistance = 4.0;  // closer than a ring's stroke is wide: the later hides the earlier
+constexpr int kStackLevels = 12;
+constexpr double kSliver = 16.0;  // square pixels of a ring a label may cover
+
+double Overlap(const Box& a, const Box& b) {
+    const double w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const double h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Farspans on one spot: one ring each, one label for all.
+struct Spot {
+    int x = 0, y = 0;
+    double px = 0, py = 0;
+    std::vector<const FarspanRow*> farspans;
+    Box label;
+    bool leader = false;  // the label stands off its ring, with a line to it
+};
+
+// The label's box when it stands on one side of the ring (0 right, 1 above,
+// 2 left, 3 below), moved along that side by shift (right and left: down;
+// above and below: outwards) .
+Box LabelBox(const Spot& spot, double width, int side, double shift) {
+    const double reach = kRingOuter + kLabelGap;
+    Box b;
+    switch (side) {
+        case 0:
+            b.left = spot.px + reach;
+            b.top = spot.py - kLabelHeight / 2 + shift;
+            break;
+        case 1:
+            b.left = spot.px - width / 2;
+            b.top = spot.py - reach - kLabelHeight - std::abs(shift);
+            break;
+        case 2:
+            b.left = spot.px - reach - width;
+            b.top = spot.py - kLabelHeight / 2 + shift;
+            break;
+        default:
+            b.left = spot.px - width / 2;
+            b.top = spot.py + reach + std::abs(shift);
+            break;
+    }
+    b.right = b.left + width;
+    b.bottom = b.top + kLabelHeight;
+    return b;
+}
+
+// Places each spot's label in turn: on the side of its ring that overlaps the
+// labels already placed least (then the other rings; leaving the picture
+// counts as overlapping), trying the four sides first; when every side
+// overlaps another label or covers another ring, the label moves off along
+// the sides, a step at a time, until one is clear, or else takes the place
+// that overlapped least.
+void PlaceLabels(std::vector<Spot>& spots, double pictureRight, double pictureBottom) {
+    std::vector<Box> placed;
+    std::vector<Box> rings;
+    for (const Spot& s : spots)
+        rings.push_back({s.px - kRingOuter, s.py - kRingOuter, s.px + kRingOuter, s.py + kRingOuter});
+    for (Spot& spot : spots) {
+        size_t chars = 0;
+        for (const FarspanRow* r : spot.farspans)
+            chars += (chars ? 2 : 0) + FarspanName(r->id).size() + (r->ancient ? 8 : 0);
+        const double width = kCharWidth * static_cast<double>(chars);
+        // The cost of a place: overlapping labels and leaving the picture
+        // count far more than covering a ring.
+        const auto cost = [&](const Box& b) {
+            double labels = 0, covered = 0;
+            for (const Box& p : placed) labels += Overlap(b, p);
+            if (b.left < 0 || b.top < 0 || b.right > pictureRight || b.bottom > pictureBottom) labels += 1e6;
+            for (const Box& r : rings) covered += Overlap(b, r);
+            return std::make_pair(labels, covered);
+        };
+        bool found = false;
+        std::pair<double, double> best{0, 0};
+        for (int level = 0; level <= kStackLevels && !found; ++level) {
+            const double step = kStackStep * level;
+            for (int side = 0; side < 4; ++side) {
+                for (const double shift : {step, -step}) {
+                    if (level == 0 && shift < 0) continue;
+                    const Box b = LabelBox(spot, width, side, shift);
+                    const auto c = cost(b);
+                    if ((level == 0 && side == 0) || c < best) {
+                        best = c;
+                        spot.label = b;
+                        spot.leader = level > 0;
+                    }
+                }
+            }
+            // Clear: no other label, and at most a sliver of another ring.
+            found = best.first == 0 && best.second <= kSliver;
+        }
+        placed.push_back(spot.label);
+    }
+}
 }  // namespace
 
 std::string OwnerColour(int owner) {
@@ -178,19 +288,81 @@ std::string SvgMap(const GameStatus& s) {
     }
     out += "</g>\n";
 
-    out += "<g id=\"farspans\" fill=\"none\" stroke-width=\"4\">\n";
+    // One spot per position, in slot order; a ring that a later one would
+    // hide (nearly the same place on the picture) is drawn after it, inside
+    // it, with a dark outline.
+    std::vector<Spot> spots;
     for (const FarspanRow& r : s.farspans) {
-        const double x = f.Px(r.x), y = f.Py(r.y);
-        const std::string colour = OwnerColour(r.owner);
-        out += "<circle id=\"" + FarspanName(r.id) + "-" + std::to_string(r.slot) + "\" cx=\"" + Num(x) +
-               "\" cy=\"" + Num(y) + "\" r=\"9\" stroke=\"" + colour + "\"><title>" + FarspanName(r.id) +
-               " of " + Host(r.ownerName) + " at " + std::to_string(r.x) + ", " + std::to_string(r.y) +
+        auto at =
+            std::find_if(spots.begin(), spots.end(), [&](const Spot& p) { return p.x == r.x && p.y == r.y; });
+        if (at == spots.end()) {
+            spots.push_back({r.x, r.y, f.Px(r.x), f.Py(r.y), {}, {}, false});
+            at = spots.end() - 1;
+        }
+        at->farspans.push_back(&r);
+    }
+    std::vector<std::pair<const FarspanRow*, bool>> rings;  // in drawing order; true: drawn over another
+    std::vector<const FarspanRow*> over;
+    for (size_t i = 0; i < s.farspans.size(); ++i) {
+        const FarspanRow& r = s.farspans[i];
+        bool hidden = false;
+        for (size_t j = 0; j < s.farspans.size() && !hidden; ++j) {
+            if (j == i) continue;
+            const FarspanRow& other = s.farspans[j];
+            const bool later = j > i;
+            const double d = std::hypot(f.Px(r.x) - f.Px(other.x), f.Py(r.y) - f.Py(other.y));
+            // Of two rings on one another, the earlier would be hidden; it
+            // goes on top (once: the later one stays beneath it).
+            hidden = later && d < kHideDistance;
+        }
+        if (hidden)
+            over.push_back(&r);
+        else
+            rings.emplace_back(&r, false);
+    }
+    for (const FarspanRow* r : over) rings.emplace_back(r, true);
+
+    out += "<g id=\"farspans\" fill=\"none\" stroke-width=\"4\">\n";
+    for (const auto& [r, onTop] : rings) {
+        const double x = f.Px(r->x), y = f.Py(r->y);
+        const std::string colour = OwnerColour(r->owner);
+        const std::string radius = onTop ? "5" : "9";
+        if (onTop)
+            out += "<circle class=\"outline\" cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"" + radius +
+                   "\" stroke=\"#000000\" stroke-width=\"8\"/>\n";
+        out += "<circle id=\"" + FarspanName(r->id) + "-" + std::to_string(r->slot) + "\"" +
+               (onTop ? " class=\"over\"" : "") + " cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"" +
+               radius + "\" stroke=\"" + colour + "\"><title>" + FarspanName(r->id) + " of " +
+               Host(r->ownerName) + " at " + std::to_string(r->x) + ", " + std::to_string(r->y) +
                "</title></circle>\n";
-        if (r.ancient)
+        if (r->ancient)
             out += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"15\" stroke=\"" + colour +
                    "\" stroke-width=\"1.5\" stroke-dasharray=\"3 3\"/>\n";
-        out += "<text x=\"" + Num(x + 13) + "\" y=\"" + Num(y - 11) + "\" fill=\"" + colour +
-               "\" stroke=\"none\">" + FarspanName(r.id) + (r.ancient ? " ancient" : "") + "</text>\n";
+    }
+    out += "</g>\n";
+
+    PlaceLabels(spots, kMargin * 2 + kMapSide - 12, kMargin * 2 + kMapSide);
+    out += "<g id=\"farspan-labels\" stroke=\"none\">\n";
+    for (const Spot& spot : spots) {
+        const std::string colour = OwnerColour(spot.farspans.front()->owner);
+        if (spot.leader) {
+            // From the ring's edge to the nearest point of the label.
+            const double tx = std::clamp(spot.px, spot.label.left, spot.label.right);
+            const double ty = std::clamp(spot.py, spot.label.top, spot.label.bottom);
+            const double d = std::max(std::hypot(tx - spot.px, ty - spot.py), 1.0);
+            out += "<line x1=\"" + Num(spot.px + (tx - spot.px) * kRingOuter / d) + "\" y1=\"" +
+                   Num(spot.py + (ty - spot.py) * kRingOuter / d) + "\" x2=\"" + Num(tx) + "\" y2=\"" +
+                   Num(ty) + "\" stroke=\"" + colour + "\" stroke-width=\"0.75\"/>\n";
+        }
+        out += "<text x=\"" + Num(spot.label.left) + "\" y=\"" + Num(spot.label.top + kBaseline) +
+               "\" fill=\"" + colour + "\">";
+        for (size_t i = 0; i < spot.farspans.size(); ++i) {
+            const FarspanRow& r = *spot.farspans[i];
+            const std::string name = FarspanName(r.id) + (r.ancient ? " ancient" : "");
+            if (i > 0) out += ", ";
+            out += i == 0 ? name : "<tspan fill=\"" + OwnerColour(r.owner) + "\">" + name + "</tspan>";
+        }
+        out += "</text>\n";
     }
     out += "</g>\n";
 

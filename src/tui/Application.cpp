@@ -150,6 +150,8 @@ void Application::Redraw() {
                 "Please make the terminal at least " + std::to_string(minimumWidth_) + " columns by " +
                     std::to_string(minimumHeight_) + " rows.",
                 Style::Normal, screen_.Width());
+        // Keys wait for the form, but Ctrl+C quits at any size.
+        PutText(screen_, 1, 0, "Ctrl+C quits.", Style::Normal, screen_.Width());
         screen_.SetCursor(-1, -1);
         screen_.Present();
         return;

@@ -273,16 +273,31 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     }
 
     const std::string logName = run.direct.DosName("FARSPAN.LOG");
-    auto noLog = [&] {
-        // No log: these lines reach the console only.
+    auto noLog = [&](const FsError& why) {
+        // No log: these lines reach the console only, and the system's
+        // reason, with the path it was tried at, standard error.
         console.Report(RunStop{
             StopKind::NoLog,
             {"    Could not open the LOG file.  Aborting program.", "    Path being processed: " + logName},
             logName});
+        if (env.errorLine) {
+            // The path as far as it could be looked up; the rest as typed.
+            std::string tried;
+            run.direct.Find("FARSPAN.LOG", tried);
+            env.errorLine("farspan: cannot open " + tried + ": " + why.system);
+        }
         return kStatusStoppedBeforeAnyChange;
     };
     // A game directory or log that cannot be looked up: no log either.
-    if (!run.direct.DirectoryExists() || logClash.error) return noLog();
+    if (!run.direct.DirectoryExists()) {
+        // Opened for reading, which creates nothing, only to learn why the
+        // directory is not there (missing, or a file in its place).
+        std::unique_ptr<FileHandle> none;
+        FsError why = run.direct.Open("FARSPAN.LOG", OpenFor::Read, none);
+        if (!why) why = {DosError::PathNotFound, "Not a directory"};
+        return noLog(why);
+    }
+    if (logClash.error) return noLog(logClash.error);
     // One run at a time: a refused run must not cut the running run's log.
     std::string lockPath;
     FsError locked = run.direct.Find(kLockFileName, lockPath);
@@ -315,7 +330,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
             return kStatusCompleted;
         }
     }
-    if (run.log.Open(run.direct) != 0) return noLog();
+    if (const FsError opened = run.log.Open(run.direct)) return noLog(opened);
 
     try {
         PrintBanner(run);

@@ -24,15 +24,15 @@ GameFiles TurnGameFiles(const Environment& env, const std::string& gameArgument)
     return GameFiles(env.fileSystem, env.currentDirectory, gameArgument, GamePathFromArgument(gameArgument));
 }
 
-int TurnLog::Open(const GameFiles& files) {
+FsError TurnLog::Open(const GameFiles& files) {
     offset_ = 0;
     std::unique_ptr<FileHandle> opened;
     // Created or cut to nothing, never through a symbolic link: a log that
     // is a link is refused.
     const FsError error = files.Open("FARSPAN.LOG", OpenFor::Truncate, opened);
-    if (error) return error.dos;
+    if (error) return error;
     file_ = std::move(opened);
-    return DosError::None;
+    return FsOk();
 }
 
 void TurnLog::AfterFileError() {

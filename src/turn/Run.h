@@ -36,6 +36,9 @@ struct Environment {
     // When the run runs, as FARSPAN.LST keeps it and the texts show it
     // ("2026-12-21 12:34:56"): the program's clock, or a test's.
     std::string runTime{};
+    // One line on standard error: what the run's own console lines cannot
+    // say, such as why FARSPAN.LOG could not be opened. Null: not shown.
+    std::function<void(const std::string&)> errorLine = nullptr;
 };
 
 // The game directory of a run: the program's first argument, taken whole and
@@ -50,9 +53,8 @@ class TurnLog : public LineSink {
   public:
     TurnLog(std::function<void(const std::string&)> console, TurnListener* listener)
         : console_(std::move(console)), listener_(listener) {}
-    // Creates or truncates FARSPAN.LOG in the game directory; returns 0 or a
-    // DOS error number.
-    int Open(const GameFiles& files);
+    // Creates or truncates FARSPAN.LOG in the game directory.
+    FsError Open(const GameFiles& files);
     void Close() { file_.reset(); }
     void Report(const TurnEvent& event);
     void Report(const FileFailure& failure) override { Report(TurnEvent{failure}); }

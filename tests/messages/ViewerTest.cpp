@@ -39,11 +39,12 @@ struct Gathered {
 
 Gathered Read(const GameDir& g) {
     Gathered shown;
-    const MessageFiles files =
-        ReadMessageFiles(g.Files(), [&](const StoredMessage& m) { shown.messages.push_back(m); });
+    const MessageFiles files = ReadMessageFiles(
+        g.Files(), [&](const StoredMessage& m) { shown.messages.push_back(m); },
+        [&](const std::string& problem) { shown.problems.push_back(problem); });
     EXPECT_EQ(files.listed, static_cast<int>(shown.messages.size()));
+    EXPECT_EQ(files.problems, static_cast<int>(shown.problems.size()));
     shown.pointersFound = files.pointersFound;
-    shown.problems = files.problems;
     return shown;
 }
 

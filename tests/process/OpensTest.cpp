@@ -80,7 +80,8 @@ TEST(Opens, AFifoInAFilesPlaceIsRefusedAtOnce) {
             EXPECT_EQ(Lines(r.output),
                       (std::vector<std::string>{
                           "Farspan Error:", "    Could not open the LOG file.  Aborting program.",
-                          "    Path being processed: GAME\\FARSPAN.LOG", ""}));
+                          "    Path being processed: GAME\\FARSPAN.LOG", "",
+                          "farspan: cannot open " + fifo + ": Not a regular file"}));
         } else {
             EXPECT_EQ(Tail(game.Log(), c.logTail.size()), c.logTail);
         }
@@ -114,7 +115,9 @@ TEST(Opens, ALogThatIsASymbolicLinkIsNotWrittenThrough) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(Lines(r.output), (std::vector<std::string>{
                                    "Farspan Error:", "    Could not open the LOG file.  Aborting program.",
-                                   "    Path being processed: GAME\\FARSPAN.LOG", ""}));
+                                   "    Path being processed: GAME\\FARSPAN.LOG", "",
+                                   "farspan: cannot open " + game.g.InGame("FARSPAN.LOG") +
+                                       ": Too many levels of symbolic links"}));
     EXPECT_TRUE(fsys::is_symlink(game.g.InGame("FARSPAN.LOG")));
     EXPECT_EQ(GameDir::ReadBytes(notes), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
     EXPECT_EQ(Changed(before, game.Files()), std::vector<std::string>{});

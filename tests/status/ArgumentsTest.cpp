@@ -18,20 +18,20 @@ TEST(Arguments, HelpAndVersionAnswerAndEndWithZero) {
 
 TEST(Arguments, BadArgumentsEndWithTwoAndSayWhy) {
     // An unknown option, a player outside 1 to 11, options without their
-    // value, two game directories: one line naming the fault, one pointing
-    // to --help, status 2, before any file is looked at.
+    // value, two game directories: one line naming the fault, the usage line
+    // and one pointing to --help, status 2, before the game is looked at.
     struct Case {
         std::string arguments;
         std::string message;
     };
+    const std::string kUsage =
+        "\nUsage: fsstatus [--player N] [--json] [--svg FILE] [GAMEDIR]\nTry 'fsstatus --help'.\n";
     const Case cases[] = {
-        {"--colour GAME", "fsstatus: unknown option '--colour'\nTry 'fsstatus --help'.\n"},
-        {"--player 12 GAME",
-         "fsstatus: --player needs a player number from 1 to 11, not '12'\nTry 'fsstatus --help'.\n"},
-        {"--player", "fsstatus: --player needs a player number\nTry 'fsstatus --help'.\n"},
-        {"--svg", "fsstatus: --svg needs a file name\nTry 'fsstatus --help'.\n"},
-        {"GAME OTHER",
-         "fsstatus: only one game directory, please ('GAME' and 'OTHER')\nTry 'fsstatus --help'.\n"},
+        {"--colour GAME", "fsstatus: unknown option '--colour' (and no directory of that name)" + kUsage},
+        {"--player 12 GAME", "fsstatus: --player needs a player number from 1 to 11, not '12'" + kUsage},
+        {"--player", "fsstatus: --player needs a player number" + kUsage},
+        {"--svg", "fsstatus: --svg needs a file name" + kUsage},
+        {"GAME OTHER", "fsstatus: only one game directory, please ('GAME' and 'OTHER')" + kUsage},
     };
     StatusGame game;
     for (const Case& c : cases) {

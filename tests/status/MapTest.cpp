@@ -1,11 +1,15 @@
 // The map: a valid SVG document that a real renderer draws, with a known
 // farspan's ring in its owner's colour where the documented mapping puts it
-// and the background at an empty spot; a map that cannot be written, or
-// would replace a file of the game, is a bad argument.
+// and the background at an empty spot; labels of farspans close together
+// kept apart, one label for one spot, a hidden ring drawn on top; a map that
+// cannot be written, or would replace a file of the game, is a bad argument.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
+#include <regex>
 
 #include "StatusGame.h"
 
@@ -75,6 +79,46 @@ void ExpectColour(const Colour& got, const Colour& want) {
     EXPECT_NEAR(got.r, want.r, 8);
     EXPECT_NEAR(got.g, want.g, 8);
     EXPECT_NEAR(got.b, want.b, 8);
+}
+
+// A label as the map writes it: where its text starts, its baseline and its
+// text (tspans and all).
+struct Label {
+    double x = 0, y = 0;
+    std::string text;
+};
+
+std::vector<Label> FarspanLabels(const std::string& svg) {
+    const std::string text = programs::FileText(svg);
+    const size_t begin = text.find("<g id=\"farspan-labels\"");
+    const size_t end = text.find("</g>", begin);
+    EXPECT_NE(begin, std::string::npos);
+    std::vector<Label> labels;
+    if (begin == std::string::npos) return labels;
+    const std::string group = text.substr(begin, end - begin);
+    const std::regex element(R"re(<text x="([-0-9.]+)" y="([-0-9.]+)"[^>]*>(.*?)</text>)re");
+    const std::regex tag("<[^>]*>");
+    for (auto m = std::sregex_iterator(group.begin(), group.end(), element); m != std::sregex_iterator(); ++m)
+        labels.push_back(
+            {std::stod((*m)[1]), std::stod((*m)[2]), std::regex_replace((*m)[3].str(), tag, "")});
+    return labels;
+}
+
+// The box a renderer fills with a label: 12 px sans-serif, each character
+// as wide as a digit of DejaVu Sans (0.636 em), capitals reaching 0.73 em
+// above the baseline and a comma 0.24 em below it.
+struct Box {
+    double left, top, right, bottom;
+};
+
+Box BoxOf(const Label& label) {
+    return {label.x, label.y - 0.73 * 12, label.x + 0.636 * 12 * static_cast<double>(label.text.size()),
+            label.y + 0.24 * 12};
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return std::min(a.right, b.right) > std::max(a.left, b.left) &&
+           std::min(a.bottom, b.bottom) > std::max(a.top, b.top);
 }
 
 }  // namespace
@@ -171,4 +215,116 @@ TEST(Map, AMapThatCannotBeWrittenOrWouldReplaceAGameFileIsABadArgument) {
         EXPECT_EQ(Entries(game.g.Root()), expected);
         EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("SHIP.HST")), ship);
     }
+}
+
+TEST(Map, LabelsOfFarspansCloseTogetherDoNotOverlap) {
+    // A crowded game of 40 farspans, each at its own place at least 4 light
+    // years from every other but two that share one spot: F48 at (1786,
+    // 1700) beside F21 at (1784, 1704), a square of nine 4 light years
+    // apart, a row of six, a circle of eight 12 light years round a point,
+    // two beside the ancient farspan, F90 and F89 on one spot, and the rest
+    // scattered. No two label boxes overlap, none leaves the picture or
+    // runs into the legend, and every farspan is named in exactly one label;
+    // the two on one spot share "F89, F90" (slot order).
+    FarspanConfig config = StatusGame::Config();
+    config.NumberOfFarspans = 40;
+    StatusGame game(config);
+    std::vector<std::pair<int, int>> places = {{1786, 1700}, {1784, 1704}};
+    for (int i = 0; i < 9; ++i) places.emplace_back(2200 + 4 * (i % 3), 2200 + 4 * (i / 3));
+    for (int i = 0; i < 6; ++i) places.emplace_back(1600 + 4 * i, 2000);
+    for (int i = 0; i < 8; ++i)
+        places.emplace_back(static_cast<int>(std::lround(2000 + 12 * std::cos(i * std::numbers::pi / 4))),
+                            static_cast<int>(std::lround(1600 + 12 * std::sin(i * std::numbers::pi / 4))));
+    places.emplace_back(2004, 2000);
+    places.emplace_back(2000, 2004);
+    while (places.size() < 37) {
+        const int n = static_cast<int>(places.size());
+        places.emplace_back(1500 + 97 * (n % 11), 2450 - 23 * n);
+    }
+    places.emplace_back(2300, 1800);
+    places.emplace_back(2300, 1800);
+    ASSERT_EQ(places.size(), 39u);
+    for (size_t i = 0; i < places.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            if (i == 38 && j == 37) continue;
+            ASSERT_GE(std::hypot(places[i].first - places[j].first, places[i].second - places[j].second), 4.0)
+                << i << " " << j;
+        }
+    std::vector<int> ids;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const int slot = static_cast<int>(i) + 2;
+        const int id = i == 0 ? 48 : i == 1 ? 21 : slot + 50;
+        ids.push_back(id);
+        game.g.PutFarspan(slot, MakeFarspan(id, static_cast<int>(i % 11) + 1, places[i].first,
+                                            places[i].second, 0, slot, 0));
+        game.g.PutUfo(slot, MakeFarspanUfo(places[i].first, places[i].second, 50));
+    }
+    ids.push_back(1);
+    const std::string svg = game.g.InRoot("map.svg");
+    const auto out = game.Status("--svg map.svg");
+    ASSERT_LE(out.status, 1) << out.text;
+    EXPECT_EQ(programs::RunCommand("xmllint --noout " + programs::Quoted(svg)).status, 0);
+
+    const std::vector<Label> labels = FarspanLabels(svg);
+    ASSERT_EQ(labels.size(), 39u);  // 40 farspans, two on one spot
+    int overlapping = 0;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Box b = BoxOf(labels[i]);
+        EXPECT_GE(b.left, 0) << labels[i].text;
+        EXPECT_GE(b.top, 0) << labels[i].text;
+        EXPECT_LE(b.right, 870) << labels[i].text;
+        EXPECT_LE(b.bottom, 880) << labels[i].text;
+        for (size_t j = 0; j < i; ++j) {
+            if (Overlap(b, BoxOf(labels[j]))) {
+                ++overlapping;
+                ADD_FAILURE() << "'" << labels[i].text << "' overlaps '" << labels[j].text << "'";
+            }
+        }
+    }
+    EXPECT_EQ(overlapping, 0);
+    for (const int id : ids) {
+        char name[8];
+        std::snprintf(name, sizeof name, "F%02d", id);
+        int named = 0;
+        for (const Label& l : labels) {
+            for (size_t at = l.text.find(name); at != std::string::npos; at = l.text.find(name, at + 1))
+                ++named;
+        }
+        EXPECT_EQ(named, 1) << name;
+    }
+    EXPECT_EQ(
+        std::count_if(labels.begin(), labels.end(), [](const Label& l) { return l.text == "F89, F90"; }), 1);
+}
+
+TEST(Map, ARingThatAnotherWouldHideIsDrawnOnTopWithADarkOutline) {
+    // F48 (slot 2, Quorlith blue) at (1786, 1700) and F21 (slot 3, Brannic
+    // red) at (1784, 1704), 3 pixels apart: drawn in slot order F21 would
+    // cover F48. F48 comes last, inside F21's ring, with a black outline;
+    // both colours show in the picture, and so does the outline.
+    StatusGame game;
+    game.g.PutFarspan(2, MakeFarspan(48, 1, 1786, 1700, 0, 2, 0));
+    game.g.PutUfo(2, MakeFarspanUfo(1786, 1700, 50));
+    game.g.PutFarspan(3, MakeFarspan(21, 2, 1784, 1704, 0, 3, 0));
+    game.g.PutUfo(3, MakeFarspanUfo(1784, 1704, 50));
+    const std::string svg = game.g.InRoot("map.svg");
+    ASSERT_LE(game.Status("--svg map.svg").status, 1);
+    const std::string text = programs::FileText(svg);
+    const size_t f21 = text.find("id=\"F21-3\""), f48 = text.find("id=\"F48-2\"");
+    ASSERT_NE(f21, std::string::npos);
+    ASSERT_NE(f48, std::string::npos);
+    EXPECT_LT(f21, f48);
+    EXPECT_NE(text.find("class=\"outline\"", f21), std::string::npos);
+    EXPECT_LT(text.find("class=\"outline\"", f21), f48);
+
+    const Picture picture(svg);
+    const auto px = [](double x) { return 40 + (x - 1400) * 800.0 / 1200; };
+    const auto py = [](double y) { return 40 + (2600 - y) * 800.0 / 1200; };
+    const auto at = [&](double x, double y) {
+        return picture.At(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    };
+    // F48's own ring (radius 5) on the side away from F21, its outline just
+    // outside it, and F21's ring (radius 9) on the side away from F48.
+    ExpectColour(at(px(1786) + 5, py(1700)), {0x3f, 0x7f, 0xff});
+    ExpectColour(at(px(1786) + 8, py(1700)), {0x00, 0x00, 0x00});
+    ExpectColour(at(px(1784) - 10, py(1704)), {0xff, 0x3f, 0x3f});
 }

@@ -3,6 +3,9 @@
 // code page 437 and a ship name that JSON must escape.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "BusyGame.h"
 #include "StatusGame.h"
 
 namespace {
@@ -115,22 +118,22 @@ TEST(Report, JsonHoldsTheSameContent) {
     {"name": "FARSPAN.LST", "lookedFor": "GAME\\FARSPAN.LST", "path": "ROOT/GAME/FARSPAN.LST", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0}
   ],
   "rules": [
-    {"item": 1, "label": "Number of Farspans", "value": "10", "range": "1 to 40", "bad": false},
-    {"item": 2, "label": "Damage to destroy Farspan", "value": "500", "range": "250 to 1500", "bad": false},
-    {"item": 3, "label": "Chance ship will be lost in Hyperspace (%)", "value": "0.5", "range": "0.1 to 1.0", "bad": false},
-    {"item": 4, "label": "Range that Farspans are visible to others", "value": "50", "range": "20 to 5000", "bad": false},
-    {"item": 5, "label": "Maximum number of alien ships in play", "value": "20", "range": "0 to 20", "bad": false},
-    {"item": 6, "label": "Chance of alien ship appearing (%)", "value": "2", "range": "0 to 10", "bad": false},
-    {"item": 7, "label": "Neutronium to build a farspan", "value": "1000", "range": "50 to 1500", "bad": false},
-    {"item": 8, "label": "Tritanium to build a farspan", "value": "150", "range": "50 to 1500", "bad": false},
-    {"item": 9, "label": "Duranium to build a farspan", "value": "450", "range": "50 to 1500", "bad": false},
-    {"item": 10, "label": "Molybdenum to build a farspan", "value": "1500", "range": "50 to 1500", "bad": false},
-    {"item": 11, "label": "Supplies to build a farspan", "value": "500", "range": "50 to 1500", "bad": false},
-    {"item": 12, "label": "Cargo of items 8 to 11 together", "value": "2600", "range": "at most 2600", "bad": false},
-    {"item": 0, "label": "Cloaked ships may use farspans", "value": "yes", "range": "yes or no", "bad": false},
-    {"item": 0, "label": "Gravitonic ships may use farspans", "value": "yes", "range": "yes or no", "bad": false},
-    {"item": 0, "label": "Alien ships may appear", "value": "yes", "range": "yes or no", "bad": false},
-    {"item": 0, "label": "Ancient farspan for a new game", "value": "yes", "range": "yes or no", "bad": false}
+    {"item": 1, "label": "Number of Farspans", "value": 10, "range": "1 to 40", "bad": false},
+    {"item": 2, "label": "Damage to destroy Farspan", "value": 500, "range": "250 to 1500", "bad": false},
+    {"item": 3, "label": "Chance ship will be lost in Hyperspace (%)", "value": 0.5, "range": "0.1 to 1.0", "bad": false},
+    {"item": 4, "label": "Range that Farspans are visible to others", "value": 50, "range": "20 to 5000", "bad": false},
+    {"item": 5, "label": "Maximum number of alien ships in play", "value": 20, "range": "0 to 20", "bad": false},
+    {"item": 6, "label": "Chance of alien ship appearing (%)", "value": 2, "range": "0 to 10", "bad": false},
+    {"item": 7, "label": "Neutronium to build a farspan", "value": 1000, "range": "50 to 1500", "bad": false},
+    {"item": 8, "label": "Tritanium to build a farspan", "value": 150, "range": "50 to 1500", "bad": false},
+    {"item": 9, "label": "Duranium to build a farspan", "value": 450, "range": "50 to 1500", "bad": false},
+    {"item": 10, "label": "Molybdenum to build a farspan", "value": 1500, "range": "50 to 1500", "bad": false},
+    {"item": 11, "label": "Supplies to build a farspan", "value": 500, "range": "50 to 1500", "bad": false},
+    {"item": 12, "label": "Cargo of items 8 to 11 together", "value": 2600, "range": "at most 2600", "bad": false},
+    {"item": 0, "label": "Cloaked ships may use farspans", "value": true, "range": "yes or no", "bad": false},
+    {"item": 0, "label": "Gravitonic ships may use farspans", "value": true, "range": "yes or no", "bad": false},
+    {"item": 0, "label": "Alien ships may appear", "value": true, "range": "yes or no", "bad": false},
+    {"item": 0, "label": "Ancient farspan for a new game", "value": true, "range": "yes or no", "bad": false}
   ],
   "farspans": [
     {"id": 1, "name": "F01", "slot": 1, "owner": 12, "ownerName": "ancient", "x": 2000, "y": 2000, "nearestPlanet": {"id": 1, "name": "Aldara", "distance": 707}, "damage": 0, "damagePercent": 0, "timesUsed": 0, "ufoRecord": 1, "ufoParentId": 101, "ancient": true, "beyondNumberOfFarspans": false},
@@ -147,4 +150,69 @@ TEST(Report, JsonHoldsTheSameContent) {
   "nextRun": {"completes": true, "reason": null}
 }
 )JSON");
+}
+
+TEST(Report, JsonParsesWithNumbersAsNumbersAndFlagsAsTrueOrFalse) {
+    // The JSON read back by a JSON parser (python3's, which refuses NaN and
+    // Infinity here): each rule's value a number, a toggle's true or false,
+    // and nowhere a text that only spells a number or a yes/no. Games: the
+    // small one, the busy one, and one whose FSCONFIG.HST holds a chance of
+    // loss that is no number (NaN) and a damage out of range.
+    const std::string check = R"PY(
+import json, re, sys
+def refuse(constant):
+    raise ValueError("not JSON: " + constant)
+doc = json.load(open(sys.argv[1]), parse_constant=refuse)
+faults = []
+for rule in doc["rules"]:
+    value = rule["value"]
+    if rule["item"] == 0:
+        good = isinstance(value, bool)
+    else:
+        good = value is None or (isinstance(value, (int, float)) and not isinstance(value, bool))
+    if not good:
+        faults.append("rule %s: %r" % (rule["label"], value))
+def walk(node, path):
+    if isinstance(node, dict):
+        for key, value in node.items():
+            walk(value, path + "." + key)
+    elif isinstance(node, list):
+        for i, value in enumerate(node):
+            walk(value, path + "[%d]" % i)
+    elif isinstance(node, str) and re.fullmatch(r"-?[0-9]+([.][0-9]+)?|yes|no|true|false", node):
+        faults.append("%s is the text %r" % (path, node))
+walk(doc, "")
+print("\n".join(faults) if faults else "parsed %d rules" % len(doc["rules"]))
+)PY";
+    struct Case {
+        const char* name;
+        void (*make)(StatusGame&);
+        std::string values;  // the rules' values as parsed, in order
+    };
+    FarspanConfig damaged = StatusGame::Config();
+    damaged.ChanceLost = std::numeric_limits<float>::quiet_NaN();
+    damaged.DamageToDestroy = 3000;
+    const Case cases[] = {
+        {"small", MakeSmallGame, "10 500 0.5 50 20 2 1000 150 450 1500 500 2600 True True True True"},
+        {"busy", MakeBusyGame, "10 500 0.5 50 20 2 1000 150 450 1500 500 2600 False True True True"},
+        {"damaged rules", [](StatusGame&) {},
+         "10 3000 None 50 20 2 1000 150 450 1500 500 2600 True True True True"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusGame game(std::string(c.name) == "busy" ? BusyConfig() : StatusGame::Config());
+        if (std::string(c.name) == "damaged rules") game.g.WriteConfig(damaged);
+        c.make(game);
+        const auto parsed =
+            game.Status("--json GAME >doc.json; python3 -c " + programs::Quoted(check) + " doc.json", true);
+        EXPECT_EQ(parsed.status, 0) << parsed.text;
+        EXPECT_EQ(parsed.text, "parsed 16 rules\n");
+        const auto values =
+            game.Status("--json GAME >doc.json; python3 -c " +
+                            programs::Quoted("import json, sys\nprint(\" \".join(str(r[\"value\"]) for r in "
+                                             "json.load(open(sys.argv[1]))[\"rules\"]))") +
+                            " doc.json",
+                        true);
+        EXPECT_EQ(values.text, c.values + "\n");
+    }
 }

@@ -95,6 +95,7 @@ TurnResult GameDir::Run(const std::vector<float>& randoms, const std::string* co
     ScriptedRandom random(randoms);
     Environment env{root_, [&](const std::string& line) { result.console.push_back(line); }, &random, 123456};
     env.runTime = kTestRunTime;
+    env.errorLine = [&](const std::string& line) { result.errors.push_back(line); };
     const std::string line = commandLine ? *commandLine : GamePath();
     result.exitStatus = ProcessTurn(env, line, FarspanPhases(), again ? TurnMode::Again : TurnMode::Process);
     const std::string logPath = commandLine ? "" : InGame("FARSPAN.LOG");

@@ -29,7 +29,8 @@ constexpr const char* kTestRunTime = "2026-12-21 12:34:56";
 struct TurnResult {
     int exitStatus = 0;
     std::vector<std::string> console;
-    std::vector<std::string> log;  // FARSPAN.LOG split at CR LF
+    std::vector<std::string> log;     // FARSPAN.LOG split at CR LF
+    std::vector<std::string> errors;  // the lines for standard error
 };
 
 class GameDir {

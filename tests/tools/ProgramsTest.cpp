@@ -1,8 +1,10 @@
-// The three programs from the outside: --help and --version, any other first
-// word still the game directory, and what `make install` puts in place
+// The four programs from the outside: --help, -h and --version, bad arguments,
+// any other first word the game directory, and what `make install` puts in place
 // (three stripped programs, three manual pages that groff formats without a
 // warning, each with the table of exit statuses).
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "Programs.h"
 #include "messages/MessageWriter.h"
@@ -49,19 +51,189 @@ TEST(Programs, HelpAndVersionOfFsconfig) {
     EXPECT_EQ(version.text, "fsconfig 2.00\n");
 }
 
-TEST(Programs, AnyOtherFirstWordIsStillTheGameDirectory) {
-    // "--Help" (not the exact option) and "--help" as a second word are game
-    // directories as before: farspan, run in a fresh directory, looks for the
-    // log in a directory of that name, does not find it and says so.
+namespace {
+
+// A program run in dir with its standard output and standard error apart.
+struct SplitOutput {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+SplitOutput RunApart(const std::filesystem::path& dir, const std::string& commandLine) {
+    const std::string out = (dir / ".out").string(), err = (dir / ".err").string();
+    SplitOutput result;
+    result.status = RunCommand("(cd " + Quoted(dir.string()) + " && timeout 120 " + commandLine + " >" +
+                               Quoted(out) + " 2>" + Quoted(err) + ")")
+                        .status;
+    result.out = programs::FileText(out);
+    result.err = programs::FileText(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return result;
+}
+
+}  // namespace
+
+TEST(Programs, TheArgumentsOfEveryProgramAreHelpOptionsOrTheGameDirectory) {
+    // In a directory that holds one directory, "-x": -h is the help as --help
+    // is; "-x" and "-X" (the AUXHOST2.INI line's upper case) are that game
+    // directory; "-y" is no option and no directory: status 2, the reason and
+    // the usage line on standard error, nothing on standard output. farspan
+    // given a typo keeps its four console lines and says on standard error
+    // why the log could not be opened, with the path it tried (a file in the
+    // directory's place too); a second word is not looked at.
+    struct Case {
+        std::string program;
+        std::string arguments;
+        int status;
+        std::string outStart;  // standard output starts so
+        std::string err;       // standard error, whole; "*..." only starts so
+    };
+    const auto refused = [](const std::string& program, const std::string& usage) {
+        return program + ": unknown option '-y' (and no directory of that name)\nUsage: " + program + " " +
+               usage + "\nTry '" + program + " --help'.\n";
+    };
+    const std::string noLog = "Farspan Error:\n    Could not open the LOG file.  Aborting program.\n";
+    const Case cases[] = {
+        {"farspan", "-h", 0, "Usage: farspan [--again | --undo] [GAMEDIR]\n", ""},
+        {"farspan", "--help", 0, "Usage: farspan [--again | --undo] [GAMEDIR]\n", ""},
+        {"farspan", "-x", 1, " \n---", ""},
+        {"farspan", "-X", 1, " \n---", ""},
+        {"farspan", "-y", 2, "", refused("farspan", "[--again | --undo] [GAMEDIR]")},
+        {"farspan", "-y -x", 2, "", refused("farspan", "[--again | --undo] [GAMEDIR]")},
+        {"farspan", "--again -y", 2, "", refused("farspan", "[--again | --undo] [GAMEDIR]")},
+        {"farspan", "--again -x", 1, " \n---", ""},
+        {"farspan", "gmae1", 1, noLog + "    Path being processed: GMAE1\\FARSPAN.LOG\n\n",
+         "farspan: cannot open @/gmae1/FARSPAN.LOG: No such file or directory\n"},
+        {"farspan", "gmae1 --help", 1, noLog, "*farspan: cannot open @/gmae1/FARSPAN.LOG: "},
+        {"farspan", "afile", 1, noLog, "farspan: cannot open @/afile/FARSPAN.LOG: Not a directory\n"},
+        {"fsconfig", "-h", 0, "Usage: fsconfig [GAMEDIR]\n", ""},
+        {"fsconfig", "--help", 0, "Usage: fsconfig [GAMEDIR]\n", ""},
+        {"fsconfig", "-x", 2, "", "*fsconfig needs a terminal: "},
+        {"fsconfig", "-y", 2, "", refused("fsconfig", "[GAMEDIR]")},
+        {"fsmessages", "-h", 0, "Usage: fsmessages [--player N] [GAMEDIR]\n", ""},
+        {"fsmessages", "--help", 0, "Usage: fsmessages [--player N] [GAMEDIR]\n", ""},
+        {"fsmessages", "-x", 0, "No messages: there is no MESSPNT.TMP in @/-x\n", ""},
+        {"fsmessages", "--player 2 -x", 0, "No messages: there is no MESSPNT.TMP in @/-x\n", ""},
+        {"fsmessages", "-y", 2, "", refused("fsmessages", "[--player N] [GAMEDIR]")},
+        {"fsstatus", "-h", 0, "Usage: fsstatus [--player N] [--json] [--svg FILE] [GAMEDIR]\n", ""},
+        {"fsstatus", "--help", 0, "Usage: fsstatus [--player N] [--json] [--svg FILE] [GAMEDIR]\n", ""},
+        {"fsstatus", "-x", 1, "Game directory: @/-x\n", ""},
+        {"fsstatus", "--json -x", 1, "{", ""},
+        {"fsstatus", "-y", 2, "", refused("fsstatus", "[--player N] [--json] [--svg FILE] [GAMEDIR]")},
+    };
     programs::TempDirectory dir;
-    const std::string cd = "cd " + Quoted(dir.Path().string()) + " && ";
-    const auto upper = RunCommand(cd + Program("farspan") + " --Help");
-    EXPECT_EQ(upper.status, 1);
-    EXPECT_EQ(upper.Lines(), (std::vector<std::string>{
-                                 "Farspan Error:", "    Could not open the LOG file.  Aborting program.",
-                                 "    Path being processed: --HELP\\FARSPAN.LOG", ""}));
-    const auto second = RunCommand(cd + Program("farspan") + " NOGAME --help");
-    EXPECT_EQ(second.Lines().at(2), "    Path being processed: NOGAME\\FARSPAN.LOG");
+    const std::string here = std::filesystem::canonical(dir.Path()).string();
+    std::filesystem::create_directory(dir.Path() / "-x");
+    std::ofstream(dir.Path() / "afile") << "not a game";
+    const auto replaceAt = [&](std::string text) {
+        for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + here.size()))
+            text.replace(at, 1, here);
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.arguments);
+        const SplitOutput r = RunApart(dir.Path(), Program(c.program) + " " + c.arguments);
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        EXPECT_EQ(r.out.substr(0, replaceAt(c.outStart).size()), replaceAt(c.outStart)) << r.out;
+        if (c.outStart.empty()) {
+            EXPECT_EQ(r.out, "");
+        }
+        if (!c.err.empty() && c.err.front() == '*') {
+            const std::string start = replaceAt(c.err.substr(1));
+            EXPECT_EQ(r.err.substr(0, start.size()), start) << r.err;
+        } else {
+            EXPECT_EQ(r.err, replaceAt(c.err));
+        }
+    }
+    // The help is the same text under both names, and farspan's lists the
+    // exit statuses.
+    for (const std::string name : {"farspan", "fsconfig", "fsmessages", "fsstatus"})
+        EXPECT_EQ(RunApart(dir.Path(), Program(name) + " -h").out,
+                  RunApart(dir.Path(), Program(name) + " --help").out);
+    const std::string help = RunApart(dir.Path(), Program("farspan") + " --help").out;
+    for (const std::string status :
+         {"Exit    0  ", "        1  ", "        2  ", "        3  ", "        4  ", "        5  "})
+        EXPECT_NE(help.find("\n" + status), std::string::npos) << status;
+    // farspan ran on "-x" and "-X" alike: the log is in the one directory.
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "-x" / "FARSPAN.LOG"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "gmae1"));
+}
+
+TEST(Programs, EachTargetInstallsOnlyItsOwnPackagesAndTheDemoBuildsWithoutTests) {
+    // make's recipes, printed without running them: which package sets of
+    // scripts/deps.sh each target installs; the demo and the install build
+    // in build-programs/ without the tests (the benchmark in its own build),
+    // every test build names its tests, and every ctest run fails when it
+    // finds no test.
+    struct Case {
+        std::string target;
+        std::vector<std::string> sets;  // the deps.sh calls, in order
+    };
+    const Case cases[] = {
+        {"demo", {"build"}},
+        {"install", {"build"}},
+        {"all", {"build"}},
+        {"bench", {"build bench", "build windows", "wine"}},
+        {"check", {"build test"}},
+        {"test-plain", {"build test"}},
+        {"test-asan", {"build test"}},
+        {"windows", {"build windows"}},
+        {"windows-zip", {"build windows"}},
+        {"test-windows", {"build test", "wine", "build windows"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const auto recipe = RunCommand(programs::Make() + " -n " + c.target + " PREFIX=/nowhere");
+        ASSERT_EQ(recipe.status, 0) << recipe.text;
+        std::vector<std::string> sets, lines;
+        bool continued = false;
+        for (const std::string& line : recipe.Lines()) {
+            if (continued) {
+                lines.back() += line;
+            } else {
+                lines.push_back(line);
+            }
+            continued = !lines.back().empty() && lines.back().back() == '\\';
+            if (continued) lines.back().pop_back();
+        }
+        for (const std::string& line : lines) {
+            const std::string deps = "./scripts/deps.sh ";
+            if (line.rfind(deps, 0) == 0) sets.push_back(line.substr(deps.size()));
+            if (line.rfind("cmake -S . -B ", 0) == 0) {
+                const std::string dir = line.substr(14, line.find(' ', 14) - 14);
+                const bool tested = dir == "build" || dir == "build-asan" || dir == "build-windows";
+                EXPECT_NE(line.find(tested ? "-DFARSPAN_TESTS=ON" : "-DFARSPAN_TESTS=OFF"), std::string::npos)
+                    << line;
+                if (c.target == "demo" || c.target == "install") {
+                    EXPECT_EQ(dir, "build-programs");
+                }
+            }
+            if (line.find("ctest ") != std::string::npos) {
+                EXPECT_NE(line.find("--no-tests=error"), std::string::npos) << line;
+            }
+        }
+        EXPECT_EQ(sets, c.sets);
+    }
+    const auto list = [](const std::string& sets) {
+        return RunCommand(Quoted((programs::SourceDirectory() / "scripts" / "deps.sh").string()) +
+                          " --list " + sets)
+            .Lines();
+    };
+    EXPECT_EQ(list("build"), (std::vector<std::string>{"g++", "cmake", "ninja-build", "libncurses-dev"}));
+    EXPECT_EQ(list("windows"),
+              (std::vector<std::string>{"g++-mingw-w64-x86-64", "googletest", "groff-base"}));
+    EXPECT_EQ(list("wine"), (std::vector<std::string>{"wine", "wine64"}));
+    const std::vector<std::string> test = list("test");
+    for (const std::string needed : {"libgtest-dev", "faketime", "python3", "tmux", "clang-format-14"})
+        EXPECT_NE(std::find(test.begin(), test.end(), needed), test.end()) << needed;
+    for (const std::string other : {"wine", "g++-mingw-w64-x86-64"})
+        EXPECT_EQ(std::find(test.begin(), test.end(), other), test.end()) << other;
+    EXPECT_EQ(
+        RunCommand(Quoted((programs::SourceDirectory() / "scripts" / "deps.sh").string()) + " --list nothing")
+            .status,
+        2);
 }
 
 TEST(Programs, FsmessagesListsAGameDirectoryAndOnePlayer) {

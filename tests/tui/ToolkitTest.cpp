@@ -491,15 +491,16 @@ TEST(Toolkit, CtrlCEndsTheProgramFromAnyDepth) {
 }
 
 TEST(Toolkit, ASmallScreenShowsANoticeUntilResized) {
-    // A 60 x 20 screen: only the notice, and the form is not loaded yet;
-    // resized to 80 x 25 the form loads and shows; shrunk again, keys are
-    // ignored until it is large enough.
+    // A 60 x 20 screen: only the notice, which says that Ctrl+C quits, and
+    // the form is not loaded yet; resized to 80 x 25 the form loads and
+    // shows; shrunk again, keys are ignored until it is large enough.
     Harness h(60, 20);
     int loads = 0;
     h.form.Load = [&] { ++loads; };
     h.screen.Type("zz").Then([&] {
         EXPECT_EQ(loads, 0);
         EXPECT_EQ(TrimRight(h.screen.Row(0)), "Please make the terminal at least 80 columns by 24 rows.");
+        EXPECT_EQ(TrimRight(h.screen.Row(1)), "Ctrl+C quits.");
         EXPECT_FALSE(h.screen.Shows("Test Form"));
     });
     h.screen.ResizeTo(80, 25).Then([&] {
@@ -511,6 +512,17 @@ TEST(Toolkit, ASmallScreenShowsANoticeUntilResized) {
     h.Execute();
     EXPECT_TRUE(h.screen.Shows("Test Form"));
     EXPECT_EQ(h["txtA"].Text, "abc");
+}
+
+TEST(Toolkit, CtrlCQuitsWhileTheScreenIsTooSmall) {
+    // As the notice says: on a 60 x 20 screen Ctrl+C ends the program with
+    // the interrupt status, the form never loaded.
+    Harness h(60, 20);
+    int loads = 0;
+    h.form.Load = [&] { ++loads; };
+    h.screen.Keys({Key::CtrlC});
+    EXPECT_EQ(h.Execute(), Application::kInterruptStatus);
+    EXPECT_EQ(loads, 0);
 }
 
 TEST(Toolkit, PaintRunsWhenTheFormIsShownAndUncovered) {

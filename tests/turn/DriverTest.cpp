@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/NumberText.h"
@@ -82,6 +83,16 @@ TEST(Driver, MissingGameDirectoryPrintsFourConsoleLinesAndCreatesNothing) {
     EXPECT_EQ(r.console, (std::vector<std::string>{
                              "Farspan Error:", "    Could not open the LOG file.  Aborting program.",
                              "    Path being processed: " + upper + "\\FARSPAN.LOG", ""}));
+    // Standard error: the path tried and the system's reason.
+    ASSERT_EQ(r.errors.size(), 1u);
+#ifdef _WIN32
+    const std::string line = r.errors[0], reason = "FARSPAN.LOG: Path not found.";
+    EXPECT_EQ(line.rfind("farspan: cannot open ", 0), 0u) << line;
+    EXPECT_NE(line.find("NOWHERE"), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), reason.size())), reason) << line;
+#else
+    EXPECT_EQ(r.errors[0], "farspan: cannot open " + arg + "/FARSPAN.LOG: No such file or directory");
+#endif
     EXPECT_FALSE(std::filesystem::exists(g.Root() + "/NOWHERE"));
 }
 
