@@ -237,7 +237,12 @@ Transaction::~Transaction() {
     for (auto& [path, overlay] : files_) overlay->finished = true;
 }
 
+namespace {
+const FsError kOver{DosError::BadFileMode, "The transaction is over"};
+}  // namespace
+
 FsError Transaction::Begin() {
+    if (state_ != TransactionState::Open) return {DosError::BadFileMode, "The transaction has begun"};
     EntryInfo info;
     if (FsError e = base_.Inspect(journalPath_, info)) return e;
     // A journal left by an interrupted run is recovery's to read, never ours to cut.
@@ -250,7 +255,7 @@ FsError Transaction::Begin() {
         base_.Unlink(journalPath_);
         return e;
     }
-    begun_ = true;
+    state_ = TransactionState::Begun;
     return FsOk();
 }
 
@@ -309,7 +314,7 @@ FsError Transaction::OpenOverlay(const std::string& path, OpenFor mode, Overlay*
 }
 
 FsError Transaction::Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) {
-    if (finished_) return {DosError::BadFileMode, "The transaction is over"};
+    if (state_ != TransactionState::Open && state_ != TransactionState::Begun) return kOver;
     Overlay* overlay = nullptr;
     if (FsError e = OpenOverlay(path, mode, overlay)) return e;
     file = std::make_unique<Handle>(files_.at(path), mode != OpenFor::Read);
@@ -357,7 +362,7 @@ FsError Transaction::Rename(const std::string&, const std::string&) {
 }
 
 FsError Transaction::Unlink(const std::string& path) {
-    if (finished_) return {DosError::BadFileMode, "The transaction is over"};
+    if (state_ != TransactionState::Open && state_ != TransactionState::Begun) return kOver;
     auto found = files_.find(path);
     if (found == files_.end()) {
         Overlay* overlay = nullptr;
@@ -384,69 +389,86 @@ void Transaction::UndoCommit(const std::vector<Overlay*>& created) {
         o->base.reset();
         base_.Unlink(o->path);
     }
-    journal_.reset();
-    if (begun_) {
+    if (journal_ != nullptr) {
+        journal_.reset();
         base_.Unlink(journalPath_);
         SyncDirectoryCounted(journalDirectory_);
     }
-    begun_ = false;
+    state_ = TransactionState::Abandoned;
 }
 
 FsError Transaction::Abandon() {
-    finished_ = true;
+    // Past the commit point the journal is the run's: the next start completes it.
+    if (PastCommitPoint()) return {DosError::BadFileMode, "The commit point is passed"};
+    if (state_ == TransactionState::Abandoned) return FsOk();
     for (auto& [path, overlay] : files_) overlay->finished = true;
+    state_ = TransactionState::Abandoned;
+    if (journal_ == nullptr) return FsOk();
     journal_.reset();
-    if (!begun_) return FsOk();
-    begun_ = false;
     if (FsError e = base_.Unlink(journalPath_)) return e;
     return SyncDirectoryCounted(journalDirectory_);
 }
 
-CommitResult Transaction::Commit() {
+CommitResult Transaction::Undone(const std::vector<Overlay*>& created, FsError error, const std::string& name,
+                                 bool writing) {
+    UndoCommit(created);
     CommitResult result;
-    auto stop = [&](CommitResult::Outcome outcome, FsError error, const std::string& name, bool writing) {
-        result.outcome = outcome;
-        result.error = std::move(error);
-        result.fileName = name;
-        result.writing = writing;
-        return result;
-    };
+    result.outcome = CommitResult::Outcome::Undone;
+    result.error = std::move(error);
+    result.fileName = name;
+    result.writing = writing;
+    return result;
+}
+
+CommitResult Transaction::Commit() {
     const std::string journalName = PlainFileName(journalPath_, base_.Separator());
-    if (finished_)
-        return stop(CommitResult::Outcome::Undone, {DosError::BadFileMode, "The transaction is over"},
-                    journalName, true);
-    finished_ = true;
+    if (state_ != TransactionState::Open && state_ != TransactionState::Begun) {
+        CommitResult refused;
+        refused.outcome = CommitResult::Outcome::Undone;
+        refused.error = kOver;
+        refused.fileName = journalName;
+        refused.writing = true;
+        return refused;
+    }
     for (auto& [path, overlay] : files_) overlay->finished = true;
-    std::vector<Overlay*> created;
+    std::vector<Overlay*> changed, created;
     try {
-        return CommitSteps(created);
+        if (auto stopped = DescribeChanges(changed)) return *stopped;
+        if (prepared_.files.empty()) {
+            state_ = TransactionState::Applied;
+            return {};
+        }
+        if (journal_ == nullptr) {
+            state_ = TransactionState::Abandoned;
+            CommitResult none;
+            none.outcome = CommitResult::Outcome::Undone;
+            none.error = {DosError::BadFileNumber, "No journal"};
+            none.fileName = journalName;
+            none.writing = true;
+            return none;
+        }
+        if (auto stopped = WriteList(changed, created)) return *stopped;
+        if (auto stopped = PassCommitPoint(created)) return *stopped;
+        return ApplyChanges(changed);
     } catch (const std::bad_alloc&) {
         const FsError memory{DosError::OutOfMemory, "Not enough memory"};
-        if (pastCommitPoint_) return stop(CommitResult::Outcome::Interrupted, memory, journalName, true);
-        UndoCommit(created);
-        return stop(CommitResult::Outcome::Undone, memory, journalName, true);
+        if (!PastCommitPoint()) return Undone(created, memory, journalName, true);
+        CommitResult interrupted;
+        interrupted.outcome = CommitResult::Outcome::Interrupted;
+        interrupted.error = memory;
+        interrupted.fileName = journalName;
+        interrupted.writing = true;
+        return interrupted;
     }
 }
 
-CommitResult Transaction::CommitSteps(std::vector<Overlay*>& created) {
-    CommitResult result;
-    auto stop = [&](CommitResult::Outcome outcome, FsError error, const std::string& name, bool writing) {
-        result.outcome = outcome;
-        result.error = std::move(error);
-        result.fileName = name;
-        result.writing = writing;
-        return result;
-    };
-    const std::string journalName = PlainFileName(journalPath_, base_.Separator());
-
+std::optional<CommitResult> Transaction::DescribeChanges(std::vector<Overlay*>& changed) {
     // What changes: each file's written stretches against the bytes they
     // cover; the bytes the run left alone are only digested. The journal
     // names each file by its plain name in the journal's directory, so that
     // it recovers wherever the directory is copied or moved.
-    Journal journal;
-    journal.kind = kind_;
-    std::vector<Overlay*> changed;
-    std::vector<Overlay*> none;
+    prepared_ = Journal{};
+    prepared_.kind = kind_;
     for (auto& [path, holder] : files_) {
         Overlay& o = *holder;
         if (!o.touched || (!o.existedBefore && !o.exists)) continue;
@@ -454,112 +476,108 @@ CommitResult Transaction::CommitSteps(std::vector<Overlay*>& created) {
         const size_t at = o.path.find_last_of(std::string("/") + base_.Separator());
         file.name = at == std::string::npos ? o.path : o.path.substr(at + 1);
         if (!IsPlainFileName(file.name) ||
-            JoinPath(journalDirectory_, file.name, base_.Separator()) != o.path) {
-            UndoCommit(none);
-            return stop(CommitResult::Outcome::Undone,
-                        {DosError::BadFileName, "Not a file of the game directory"}, o.name, true);
-        }
+            JoinPath(journalDirectory_, file.name, base_.Separator()) != o.path)
+            return Undone({}, {DosError::BadFileName, "Not a file of the game directory"}, o.name, true);
         file.created = !o.existedBefore;
         file.removed = !o.exists;
-        if (FsError e = o.Describe(file)) {
-            UndoCommit(none);
-            return stop(CommitResult::Outcome::Undone, e, o.name, false);
-        }
+        if (FsError e = o.Describe(file)) return Undone({}, e, o.name, false);
         if (o.existedBefore && o.exists && file.ranges.empty() && file.afterLength == file.beforeLength)
             continue;
-        if (FsError e = o.DigestUntouched(file)) {
-            UndoCommit(none);
-            return stop(CommitResult::Outcome::Undone, e, o.name, false);
-        }
-        journal.files.push_back(std::move(file));
+        if (FsError e = o.DigestUntouched(file)) return Undone({}, e, o.name, false);
+        prepared_.files.push_back(std::move(file));
         changed.push_back(&o);
     }
+    return std::nullopt;
+}
 
-    if (journal.files.empty()) return result;
-    if (journal_ == nullptr)
-        return stop(CommitResult::Outcome::Undone, {DosError::BadFileNumber, "No journal"}, journalName,
-                    true);
-
-    const std::vector<uint8_t> list = EncodeJournalList(journal);
-    if (FsError e = journal_->WriteAt(0, list.data(), list.size())) {
-        UndoCommit(none);
-        return stop(CommitResult::Outcome::Undone, e, journalName, true);
-    }
+std::optional<CommitResult> Transaction::WriteList(const std::vector<Overlay*>& changed,
+                                                   std::vector<Overlay*>& created) {
+    const std::string journalName = PlainFileName(journalPath_, base_.Separator());
+    const std::vector<uint8_t> list = EncodeJournalList(prepared_);
+    listLength_ = static_cast<int64_t>(list.size());
+    commitRecord_ = EncodeCommitRecord(list);
+    appliedRecord_ = EncodeAppliedRecord(list);
+    if (FsError e = journal_->WriteAt(0, list.data(), list.size())) return Undone({}, e, journalName, true);
+    state_ = TransactionState::Prepared;
 
     // Files are created before the commit point, once the journal that names
     // them is durable, so that an interruption can remove them again.
-    const bool creates = std::any_of(journal.files.begin(), journal.files.end(),
+    const bool creates = std::any_of(prepared_.files.begin(), prepared_.files.end(),
                                      [](const JournalFile& f) { return f.created; });
     if (creates) {
         ++syncs_;
-        if (FsError e = journal_->Sync()) {
-            UndoCommit(none);
-            return stop(CommitResult::Outcome::Undone, e, journalName, true);
-        }
+        if (FsError e = journal_->Sync()) return Undone({}, e, journalName, true);
     }
     for (size_t i = 0; i < changed.size(); ++i) {
         Overlay& o = *changed[i];
-        const JournalFile& file = journal.files[i];
+        const JournalFile& file = prepared_.files[i];
         if (file.created) {
-            if (FsError e = base_.Open(o.path, OpenFor::Create, o.base)) {
-                UndoCommit(created);
-                return stop(CommitResult::Outcome::Undone, e, o.name, true);
-            }
+            if (FsError e = base_.Open(o.path, OpenFor::Create, o.base))
+                return Undone(created, e, o.name, true);
             created.push_back(&o);
         }
         // Room for growth, without changing a length.
         if (!file.removed && file.afterLength > file.beforeLength) {
-            if (FsError e = o.base->Reserve(file.beforeLength, file.afterLength - file.beforeLength)) {
-                UndoCommit(created);
-                return stop(CommitResult::Outcome::Undone, e, o.name, true);
-            }
+            if (FsError e = o.base->Reserve(file.beforeLength, file.afterLength - file.beforeLength))
+                return Undone(created, e, o.name, true);
         }
     }
+    return std::nullopt;
+}
 
-    if (gate_ && !gate_()) {
-        UndoCommit(created);
-        return stop(CommitResult::Outcome::Undone, FsOk(), "", false);
-    }
-    const std::vector<uint8_t> record = EncodeCommitRecord(list);
-    listLength_ = static_cast<int64_t>(list.size());
-    commitRecord_ = record;
-    appliedRecord_ = EncodeAppliedRecord(list);
-    if (FsError e = journal_->WriteAt(static_cast<int64_t>(list.size()), record.data(), record.size())) {
-        UndoCommit(created);
-        return stop(CommitResult::Outcome::Undone, e, journalName, true);
-    }
+std::optional<CommitResult> Transaction::PassCommitPoint(const std::vector<Overlay*>& created) {
+    const std::string journalName = PlainFileName(journalPath_, base_.Separator());
+    if (gate_ && !gate_()) return Undone(created, FsOk(), "", false);
+    if (FsError e = journal_->WriteAt(listLength_, commitRecord_.data(), commitRecord_.size()))
+        return Undone(created, e, journalName, true);
     ++syncs_;
-    if (FsError e = journal_->Sync()) {
-        UndoCommit(created);
-        return stop(CommitResult::Outcome::Undone, e, journalName, true);
-    }
-
+    if (FsError e = journal_->Sync()) return Undone(created, e, journalName, true);
     // The commit point is passed: from here on the run is completed, now or
     // by the next start.
-    pastCommitPoint_ = true;
+    state_ = TransactionState::Committed;
+    return std::nullopt;
+}
+
+CommitResult Transaction::ApplyChanges(const std::vector<Overlay*>& changed) {
+    CommitResult result;
     for (size_t i = 0; i < changed.size(); ++i) {
         Overlay& o = *changed[i];
-        const JournalFile& file = journal.files[i];
-        if (file.created || file.removed) createdOrRemoved_ = true;
+        JournalFile& file = prepared_.files[i];
         if (file.removed) {
             o.base.reset();
             FsError e = base_.Unlink(o.path);
-            if (e && e.dos != DosError::FileNotFound)
-                return stop(CommitResult::Outcome::Interrupted, e, o.name, true);
+            if (e && e.dos != DosError::FileNotFound) {
+                result.outcome = CommitResult::Outcome::Interrupted;
+                result.error = e;
+                result.fileName = o.name;
+                result.writing = true;
+                return result;
+            }
             continue;
         }
-        if (FsError e = CompleteFile(*o.base, file, syncs_))
-            return stop(CommitResult::Outcome::Interrupted, e, o.name, true);
+        if (FsError e = CompleteFile(*o.base, file, syncs_)) {
+            result.outcome = CommitResult::Outcome::Interrupted;
+            result.error = e;
+            result.fileName = o.name;
+            result.writing = true;
+            return result;
+        }
+        file.ranges.clear();  // written: the facts stay for the journal's removal
     }
+    state_ = TransactionState::Applied;
     return result;
 }
 
 CloseResult Transaction::Close() {
-    CloseResult result;
-    if (!begun_) return result;
-    begun_ = false;
+    if (state_ == TransactionState::Closed) return {};
+    if (state_ != TransactionState::Applied)
+        return {CloseResult::Outcome::Kept, {DosError::BadFileMode, "The files are not complete"}};
+    state_ = TransactionState::Closed;
+    if (journal_ == nullptr) return {};
     // Files created or removed must stay so before the journal can go.
-    if (createdOrRemoved_) {
+    const bool createsOrRemoves = std::any_of(prepared_.files.begin(), prepared_.files.end(),
+                                              [](const JournalFile& f) { return f.created || f.removed; });
+    if (createsOrRemoves) {
         if (FsError e = SyncDirectoryCounted(journalDirectory_)) {
             journal_.reset();
             return {CloseResult::Outcome::Kept, e};
@@ -581,5 +599,5 @@ CloseResult Transaction::Close() {
     // Every file is complete; a journal whose removal a power cut loses is
     // only completed once more, to the same files.
     SyncDirectoryCounted(journalDirectory_);
-    return result;
+    return {};
 }

@@ -2,24 +2,55 @@
 // kept in memory, where later reads through the transaction see it, and
 // reaches the files only at Commit, through a redo journal, so that the files
 // hold all of the run or none of it whatever happens and whenever the program
-// dies. Files to be created exist only in the transaction until then. Every
-// failure the commit can meet (reading the old bytes, the journal, creating
-// files, room for growth) comes before its commit point; after it, the files
-// are brought to the new state in place, so modes and symbolic links stay.
+// dies. Files to be created exist only in the transaction until then; a file
+// that exists is brought to the new state in place, so modes and symbolic
+// links stay.
 //
-// Syncs per commit: the journal once, each changed file once, the journal's
-// directory once; when the commit creates or removes files, the journal and
-// the directory once more. Begin syncs the directory once more, so that an
-// interruption from the start on is found by the next start.
+// What holds, and where it is made to hold:
+//  1. Before the commit point no byte of a game file changes: the run's
+//     writes are in memory; the commit only writes the journal, creates the
+//     files to be created (empty) and reserves room.
+//  2. The journal is durable before it can matter: Begin syncs the directory
+//     with the empty journal in it; the list is synced before any file is
+//     created; the commit record's sync is the commit point.
+//  3. Every failure the commit can meet before its commit point (reading the
+//     old bytes, writing the journal, creating files, room for growth, a
+//     signal at the gate, memory) undoes it: the files created go, the
+//     journal goes, the files are as before.
+//  4. After the commit point only the disk can stop the commit; the journal
+//     then stays, and the next start completes the files from it.
+//  5. The journal names only files in its own directory, each by its plain
+//     name, so that a copied or moved game recovers where it lies.
+//  6. The journal goes only once every file is complete, after the
+//     directory's sync when files were created or removed; one that cannot
+//     go is marked applied, so that the next start removes it unread.
+//  7. The syncs of a commit are fixed: the journal once, each changed file
+//     once, the directory once; when files are created or removed, the
+//     journal and the directory once more; Begin's directory sync besides.
+//  8. Each call checks the state (TransactionState): the run writes only
+//     before the commit, Begin and Commit come once, Close only after the
+//     files are complete, and nothing past the commit point is abandoned.
 #pragma once
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
 #include "store/Journal.h"
+
+// Where a transaction stands; each call checks it.
+enum class TransactionState {
+    Open,       // reads and writes are kept in memory; no journal yet
+    Begun,      // the empty journal is durable: an interruption is found by the next start
+    Prepared,   // the journal's list is written, the files to create are created
+    Committed,  // the commit record is durable: the commit point is passed
+    Applied,    // every file holds the run's bytes
+    Closed,     // the journal is removed (or marked applied, or kept: see Close)
+    Abandoned,  // undone before its commit point: no game file changed, no journal
+};
 
 // How a commit ended.
 struct CommitResult {
@@ -88,8 +119,12 @@ class Transaction : public FileSystem {
 
     // Syncs made so far (files and directories), for the benchmark.
     int Syncs() const { return syncs_; }
+    TransactionState State() const { return state_; }
     // Whether the commit has passed its commit point.
-    bool PastCommitPoint() const { return pastCommitPoint_; }
+    bool PastCommitPoint() const {
+        return state_ == TransactionState::Committed || state_ == TransactionState::Applied ||
+               state_ == TransactionState::Closed;
+    }
 
     // FileSystem. Open, Inspect and List answer as if every change so far
     // were made. An existing file opened to write (Truncate too) must open for reading and writing now, and
@@ -117,23 +152,30 @@ class Transaction : public FileSystem {
     FsError SyncDirectoryCounted(const std::string& directory);
     // Before the commit point: removes what the commit created and the journal.
     void UndoCommit(const std::vector<Overlay*>& created);
-    // The commit's steps; created collects the files it creates, for an undo.
-    CommitResult CommitSteps(std::vector<Overlay*>& created);
+    // The commit's steps, in order; each but the last returns a result only
+    // when it stops the commit. changed: the overlays of the journal's files,
+    // in its order; created: those the commit created, for an undo.
+    std::optional<CommitResult> DescribeChanges(std::vector<Overlay*>& changed);
+    std::optional<CommitResult> WriteList(const std::vector<Overlay*>& changed,
+                                          std::vector<Overlay*>& created);
+    std::optional<CommitResult> PassCommitPoint(const std::vector<Overlay*>& created);
+    CommitResult ApplyChanges(const std::vector<Overlay*>& changed);
+    // A commit stopped before its commit point, undone.
+    CommitResult Undone(const std::vector<Overlay*>& created, FsError error, const std::string& name,
+                        bool writing);
 
     FileSystem& base_;
     std::string journalPath_;
     std::string journalDirectory_;
     JournalKind kind_;
-    std::unique_ptr<FileHandle> journal_;
+    TransactionState state_ = TransactionState::Open;
+    std::unique_ptr<FileHandle> journal_;  // from Begin to the journal's removal
     std::map<std::string, std::shared_ptr<Overlay>> files_;
-    bool createdOrRemoved_ = false;  // the directory is synced before the journal's removal too
-    bool pastCommitPoint_ = false;
+    Journal prepared_;  // what the commit writes: the files, their ranges until applied
     int64_t listLength_ = 0;
     std::vector<uint8_t> commitRecord_, appliedRecord_;  // to mark the journal applied
     std::function<bool()> gate_;
     int syncs_ = 0;
-    bool begun_ = false;
-    bool finished_ = false;
 };
 
 // The plain upper-case name of a native path's last component, as the log

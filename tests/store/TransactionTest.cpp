@@ -233,3 +233,39 @@ TEST(Transaction, AFullDiskIsMetBeforeTheCommitPoint) {
 }
 
 }  // namespace
+
+TEST(Transaction, EachCallChecksWhereTheTransactionStands) {
+    // Begin and Commit come once, Close only once the files are complete,
+    // nothing past the commit point is abandoned, and no write follows the commit.
+    MemoryFileSystem fs;
+    SetUpGame(fs);
+    Transaction t(fs, kJournal);
+    EXPECT_EQ(t.State(), TransactionState::Open);
+    EXPECT_EQ(t.Close().outcome, CloseResult::Outcome::Kept);
+    ASSERT_FALSE(t.Begin());
+    EXPECT_EQ(t.State(), TransactionState::Begun);
+    EXPECT_EQ(t.Begin().dos, DosError::BadFileMode);
+    Write(t, "/game/SHIP.HST", 2, Bytes(107, 0x5C));
+    std::unique_ptr<FileHandle> held;
+    ASSERT_FALSE(t.Open("/game/UFO.HST", OpenFor::ReadWrite, held));
+    ASSERT_TRUE(t.Commit().ok());
+    EXPECT_EQ(t.State(), TransactionState::Applied);
+    EXPECT_TRUE(t.PastCommitPoint());
+    EXPECT_EQ(t.Commit().error.dos, DosError::BadFileMode);
+    EXPECT_EQ(t.Abandon().dos, DosError::BadFileMode);
+    EXPECT_TRUE(fs.Exists(kJournal)) << "abandoned past the commit point";
+    EXPECT_EQ(held->WriteAt(0, "x", 1).dos, DosError::BadFileNumber);
+    EXPECT_EQ(TryWrite(t, "/game/UFO.HST", 0, Bytes(1, 1)).dos, DosError::BadFileMode);
+    EXPECT_EQ(t.Close().outcome, CloseResult::Outcome::Removed);
+    EXPECT_EQ(t.State(), TransactionState::Closed);
+    EXPECT_FALSE(fs.Exists(kJournal));
+
+    Transaction undone(fs, kJournal);
+    ASSERT_FALSE(undone.Begin());
+    Write(undone, "/game/SHIP.HST", 2, Bytes(107, 0x5D));
+    EXPECT_FALSE(undone.Abandon());
+    EXPECT_EQ(undone.State(), TransactionState::Abandoned);
+    EXPECT_FALSE(fs.Exists(kJournal));
+    EXPECT_EQ(TryWrite(undone, "/game/SHIP.HST", 0, Bytes(1, 1)).dos, DosError::BadFileMode);
+    EXPECT_EQ(undone.Commit().error.dos, DosError::BadFileMode);
+}
