@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "store/ByteWriter.h"
+
 namespace {
 
 // The list's magic: 02 names files by plain name and says the run's kind; 01,
@@ -26,23 +28,6 @@ constexpr size_t kBlock = kJournalBlock;
 constexpr size_t kMaxHeldName = 32 * 1024;
 // Ranges at most this many bytes apart are written to the file as one.
 constexpr int64_t kCoalesceGap = 4096;
-
-class Writer {
-  public:
-    void Bytes(const void* data, size_t n) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        out.insert(out.end(), p, p + n);
-    }
-    void U8(uint8_t v) { out.push_back(v); }
-    void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    void U64(uint64_t v) {
-        for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    void I64(int64_t v) { U64(static_cast<uint64_t>(v)); }
-    std::vector<uint8_t> out;
-};
 
 uint64_t LittleEndian(const uint8_t* b, int n) {
     uint64_t v = 0;
@@ -137,7 +122,7 @@ class ListReader {
 
 // A record that closes the list: its magic, the list's length, a digest of the list.
 std::vector<uint8_t> ClosingRecord(const char* magic, uint64_t listLength, uint64_t digest) {
-    Writer w;
+    ByteWriter w;
     w.Bytes(magic, 8);
     w.U64(listLength);
     w.U64(digest);
@@ -276,7 +261,7 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 std::vector<uint8_t> EncodeJournalList(const Journal& journal) {
-    Writer w;
+    ByteWriter w;
     w.Bytes(kListMagic, 8);
     w.U8(static_cast<uint8_t>(journal.kind));
     w.U32(static_cast<uint32_t>(journal.files.size()));

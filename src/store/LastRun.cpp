@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "store/ByteWriter.h"
 #include "store/Journal.h"
 #include "store/Transaction.h"
 
@@ -18,27 +19,6 @@ constexpr int64_t kBlock = 64 * 1024;
 constexpr int64_t kJoinGap = 16;
 // A record longer than this is no record of ours.
 constexpr int64_t kLongestRecord = 64 * 1024 * 1024;
-
-class Writer {
-  public:
-    void Bytes(const void* data, size_t n) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        out.insert(out.end(), p, p + n);
-    }
-    void U8(uint8_t v) { out.push_back(v); }
-    void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    void U64(uint64_t v) {
-        for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    void I64(int64_t v) { U64(static_cast<uint64_t>(v)); }
-    void Text(const std::string& s) {
-        U8(static_cast<uint8_t>(std::min<size_t>(s.size(), 255)));
-        Bytes(s.data(), std::min<size_t>(s.size(), 255));
-    }
-    std::vector<uint8_t> out;
-};
 
 class Reader {
   public:
@@ -91,7 +71,7 @@ class Reader {
     size_t at_ = 0;
 };
 
-void PutMark(Writer& w, const RunMark& mark) {
+void PutMark(ByteWriter& w, const RunMark& mark) {
     w.Text(mark.time);
     w.U8(static_cast<uint8_t>(mark.files.size()));
     for (const FileMark& f : mark.files) {
@@ -168,7 +148,7 @@ const std::vector<std::string>& FilesTheHostRewrites() {
 }
 
 std::vector<uint8_t> EncodeLastRun(const LastRun& record) {
-    Writer w;
+    ByteWriter w;
     w.Bytes(kMagic, 8);
     w.U8(record.canBeTakenBack ? 1 : 0);
     PutMark(w, record.run);
