@@ -60,16 +60,21 @@ struct Transaction::Overlay {
             const int64_t stop = std::min(end, baseVisible);
             if (FsError e = base->ReadAt(offset, out, static_cast<size_t>(stop - offset))) return e;
         }
-        it = extents.upper_bound(offset);
-        if (it != extents.begin()) --it;
-        for (; it != extents.end() && it->first < end; ++it) {
-            const int64_t from = std::max(offset, it->first);
-            const int64_t to = std::min(end, it->first + static_cast<int64_t>(it->second.size()));
-            if (from >= to) continue;
-            std::copy(it->second.begin() + (from - it->first), it->second.begin() + (to - it->first),
-                      out + (from - offset));
-        }
+        CopyExtents(offset, end, out);
         return FsOk();
+    }
+
+    // The run's bytes of [from, to) over out, which holds that stretch.
+    void CopyExtents(int64_t from, int64_t to, uint8_t* out) const {
+        auto it = extents.upper_bound(from);
+        if (it != extents.begin()) --it;
+        for (; it != extents.end() && it->first < to; ++it) {
+            const int64_t start = std::max(from, it->first);
+            const int64_t stop = std::min(to, it->first + static_cast<int64_t>(it->second.size()));
+            if (start >= stop) continue;
+            std::copy(it->second.begin() + (start - it->first), it->second.begin() + (stop - it->first),
+                      out + (start - from));
+        }
     }
 
     void Write(int64_t offset, const uint8_t* in, size_t n) {
@@ -133,15 +138,7 @@ struct Transaction::Overlay {
                 to = std::max(to, stretches[i].second);
             if (to <= from) continue;
             after.assign(static_cast<size_t>(to - from), 0);
-            auto it = extents.upper_bound(from);
-            if (it != extents.begin()) --it;
-            for (; it != extents.end() && it->first < to; ++it) {
-                const int64_t start = std::max(from, it->first);
-                const int64_t stop = std::min(to, it->first + static_cast<int64_t>(it->second.size()));
-                if (start >= stop) continue;
-                std::copy(it->second.begin() + (start - it->first), it->second.begin() + (stop - it->first),
-                          after.begin() + (start - from));
-            }
+            CopyExtents(from, to, after.data());
             before.clear();
             if (from < file.beforeLength) {
                 before.resize(static_cast<size_t>(std::min(to, file.beforeLength) - from));
