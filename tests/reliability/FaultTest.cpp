@@ -8,10 +8,10 @@
 
 #include "BusyGame.h"
 #include "ChildProcess.h"
-#include "fuzz/ImageRun.h"
-#include "fuzz/Ownership.h"
 #include "gamewriter/GameImage.h"
 #include "support/GameDir.h"
+#include "testkit/ImageRun.h"
+#include "testkit/Ownership.h"
 
 namespace {
 
