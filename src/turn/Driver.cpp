@@ -123,9 +123,7 @@ int Recover(Run& run) {
     if (const FsError error = run.direct.Find(kJournalFileName, journal))
         StopAtOpening(run, kJournalFileName, Where::GameDirectory, error);
     const RecoveryResult result = RecoverInterruptedRun(run.direct.System(), journal);
-    if (result.outcome == RecoveryResult::Outcome::Failed ||
-        result.outcome == RecoveryResult::Outcome::NotRemoved)
-        FileErrorLine(run, result.fileName, result.writing, result.error);
+    if (result.FileFailed()) FileErrorLine(run, result.fileName, result.writing, result.error);
     run.Report(RecoveryEvent{result});
     if (result.Stops()) return kStatusJournalKept;
     if (result.outcome == RecoveryResult::Outcome::Completed) return kStatusCompleted;
@@ -198,8 +196,7 @@ int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
     if (const FsError e = run.direct.Find(kJournalFileName, journal))
         return CannotOpen(console, run.direct, kJournalFileName, e);
     const RecoveryResult recovered = RecoverInterruptedRun(run.direct.System(), journal);
-    if (recovered.outcome == RecoveryResult::Outcome::Failed ||
-        recovered.outcome == RecoveryResult::Outcome::NotRemoved)
+    if (recovered.FileFailed())
         ConsoleFileError(console, recovered.fileName, recovered.writing, recovered.error);
     console.Report(RecoveryEvent{recovered});
     if (recovered.Stops()) return kStatusJournalKept;
