@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/JournalJudge.h"
+#include "testkit/JournalJudge.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> wrong = JudgeJournalInput(data, size);

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/ImageRun.h"
-#include "fuzz/Ownership.h"
 #include "gamewriter/GameImage.h"
+#include "testkit/ImageRun.h"
+#include "testkit/Ownership.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const GameImage image = GameImage::Decode(data, size);

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "fuzz/JournalJudge.h"
 #include "gamewriter/GameGenerator.h"
+#include "testkit/JournalJudge.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {

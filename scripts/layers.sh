@@ -9,7 +9,7 @@ src=${1:-$(dirname "$0")/../src}
 floors=(
   "core platform"
   "store tui"
-  "faultfs hostio"
+  "hostio"
   "data"
   "turn"
   "messages"

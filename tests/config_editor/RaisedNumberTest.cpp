@@ -7,6 +7,7 @@
 
 #include "EditorHarness.h"
 #include "messages/MessageWriter.h"
+#include "support/GameBuilder.h"
 
 using namespace MainCells;
 
@@ -35,11 +36,11 @@ std::vector<Mail> MailsFrom(const GameDir& g, size_t skip) {
 
 ShipRecord Ship(int id, int owner, int x, int y, const std::string& code) {
     ShipRecord s = MakeShip(id, owner, x, y, code);
-    s.Neutronium = 1000;
-    s.Tritanium = 150;
-    s.Duranium = 450;
-    s.Molybdenum = 1500;
-    s.Supplies = 500;
+    s.Cargo[Cargo::Neutronium] = 1000;
+    s.Cargo[Cargo::Tritanium] = 150;
+    s.Cargo[Cargo::Duranium] = 450;
+    s.Cargo[Cargo::Molybdenum] = 1500;
+    s.Cargo[Cargo::Supplies] = 500;
     return s;
 }
 
@@ -59,7 +60,7 @@ TEST(RaisedNumber, FarspansBuiltInTheNewSlotsGetTheirOwnNumbersAndCanBeTravelled
     config.NumberOfFarspans = 5;
     config.AllowAlienShips = 0;  // no alien rolls: the jump draws its check value only
     r.g.WriteConfig(config);
-    r.g.PutPlanetsFarAway(500);
+    GameBuilder(r.g).PlanetsFarAway(500);
     // Five slots, all in play: the ancient farspan and four of races 1 to 4.
     const FarspanRecord held[] = {MakeFarspan(1, 12, 2000, 2000, 0, 1), MakeFarspan(37, 1, 100, 100, 0, 2),
                                   MakeFarspan(2, 2, 200, 100, 0, 3), MakeFarspan(88, 3, 300, 100, 0, 4),
@@ -106,11 +107,11 @@ TEST(RaisedNumber, FarspansBuiltInTheNewSlotsGetTheirOwnNumbersAndCanBeTravelled
     // Turn 2: ship 9 on F03 jumps by F04; ship 11 on F03 asks for F00, which
     // no farspan carries.
     ShipRecord jumper = MakeShip(9, 5, 1000, 1000, "F04");
-    jumper.Neutronium = 10;
+    jumper.Cargo[Cargo::Neutronium] = 10;
     r.g.PutShip(9, jumper);
     r.g.PutShip(10, MakeShip(10, 6, 1200, 1000, "abc"));
     ShipRecord lost = MakeShip(11, 7, 1000, 1000, "F00");
-    lost.Neutronium = 10;
+    lost.Cargo[Cargo::Neutronium] = 10;
     r.g.PutShip(11, lost);
     const TurnResult second = r.g.RunFarspan({0.5f});
     ASSERT_EQ(second.exitStatus, 0);

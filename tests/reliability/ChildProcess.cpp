@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "fuzz/ImageRun.h"
 #include "platform/System.h"
+#include "testkit/ImageRun.h"
 
 ChildOutcome RunInChild(int64_t fileSizeLimit, const std::function<int(std::vector<std::string>&)>& body) {
     int fds[2];

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fuzz/ImageRun.h"
-#include "fuzz/JournalJudge.h"
-#include "fuzz/Ownership.h"
 #include "gamewriter/GameGenerator.h"
 #include "gamewriter/GameImage.h"
+#include "testkit/ImageRun.h"
+#include "testkit/JournalJudge.h"
+#include "testkit/Ownership.h"
 
 namespace fsys = std::filesystem;
 

@@ -9,11 +9,11 @@
 
 #include "ChildProcess.h"
 #include "core/Abort.h"
-#include "fuzz/ImageRun.h"
 #include "gamewriter/GameImage.h"
 #include "messages/MessageWriter.h"
 #include "platform/System.h"
 #include "support/GameDir.h"
+#include "testkit/ImageRun.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <map>
 
-#include "fuzz/ImageRun.h"
-#include "fuzz/Ownership.h"
 #include "gamewriter/GameGenerator.h"
+#include "testkit/ImageRun.h"
+#include "testkit/Ownership.h"
 
 namespace {
 

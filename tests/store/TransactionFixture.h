@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "faultfs/MemoryFileSystem.h"
+#include "testkit/MemoryFileSystem.h"
 
 inline const std::string kJournal = "/game/FARSPAN.JNL";
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "faultfs/MemoryFileSystem.h"
 #include "gamewriter/GameImage.h"
+#include "testkit/MemoryFileSystem.h"
 #include "turn/Driver.h"
 
 struct MemoryTurn {

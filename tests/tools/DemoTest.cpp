@@ -114,7 +114,7 @@ TEST(Demo, MakeDemoBuildsTheProgramsAndToolsItRunsAndNothingElse) {
     const std::string source = programs::SourceDirectory().string();
     for (const std::string& line : commands.Lines()) {
         for (const std::string& foreign : {source + "/tests/", source + "/bench/", source + "/fuzz/",
-                                           std::string("gtest"), std::string("gmock")})
+                                           source + "/testkit/", std::string("gtest"), std::string("gmock")})
             EXPECT_EQ(line.find(foreign), std::string::npos) << line;
         std::smatch m;
         if (std::regex_search(line, m, output) && !m[1].str().ends_with(".o")) linked.push_back(m[1]);

@@ -1,12 +1,12 @@
-#include "fuzz/JournalJudge.h"
+#include "testkit/JournalJudge.h"
 
 #include <cstring>
 #include <set>
 
-#include "faultfs/MemoryFileSystem.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
 #include "store/Transaction.h"
+#include "testkit/MemoryFileSystem.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The in-memory file system: each file keeps the bytes its last sync made
 // durable and the list of changes made since; each directory likewise keeps
 // its durable entries and the creations, removals and renames since.
-#include "faultfs/MemoryFileSystem.h"
+#include "testkit/MemoryFileSystem.h"
 
 #include <algorithm>
 #include <functional>

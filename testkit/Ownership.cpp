@@ -1,4 +1,4 @@
-#include "fuzz/Ownership.h"
+#include "testkit/Ownership.h"
 
 #include <dirent.h>
 

@@ -1,4 +1,4 @@
-#include "fuzz/ImageRun.h"
+#include "testkit/ImageRun.h"
 
 #include "main/Phases.h"
 #include "turn/Random.h"
