@@ -10,6 +10,7 @@
 
 #include "platform/FileSystem.h"
 #include "store/Journal.h"
+#include "store/StoreFailure.h"
 
 // The journal of a game, in its directory (the lock file is GameLock.h's).
 constexpr const char* kJournalFileName = "FARSPAN.JNL";
@@ -50,10 +51,9 @@ struct RecoveryResult {
     };
     Outcome outcome = Outcome::Nothing;
     JournalKind kind = JournalKind::Run;  // an undo's journal has lines of its own
-    FsError error;                        // for Failed and NotRemoved
-    std::string fileName;                 // plain upper-case name of the file concerned (Failed,
-                                          // NotRemoved, FilesChanged; Damaged when a file decided it)
-    bool writing = false;
+    StoreFailure failure;                 // for Failed and NotRemoved
+    std::string changedFile;              // plain upper-case name of the file found neither as before
+                                          // nor on its way (FilesChanged; Damaged when a file decided it)
     int syncs = 0;
 
     // The line the programs print (none for Nothing).

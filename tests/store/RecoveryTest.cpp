@@ -224,7 +224,7 @@ TEST(Recovery, AFileErrorDuringRecoveryKeepsTheJournalAndTheNextTryCompletes) {
                 EXPECT_FALSE(fs.Exists(kJournal));
             } else {
                 EXPECT_EQ(first.outcome, RecoveryResult::Outcome::Failed);
-                EXPECT_EQ(first.error.dos, DosError::DeviceIo);
+                EXPECT_EQ(first.failure.error.dos, DosError::DeviceIo);
                 EXPECT_TRUE(fs.Exists(kJournal));
                 EXPECT_EQ(RecoverInterruptedRun(fs, kJournal).outcome, RecoveryResult::Outcome::Completed);
             }
