@@ -152,11 +152,11 @@ ShipPlan PlanShip(int id) {
     s.Crew = 50 + id % 100;
     s.Colonists = id % 5;
     s.Name = "Ship " + std::to_string(id) + " of race " + std::to_string(static_cast<int>(s.Owner));
-    s.Neutronium = 150;
-    s.Tritanium = 100;
-    s.Duranium = 100;
-    s.Molybdenum = 100;
-    s.Supplies = 100;
+    s.Cargo[Cargo::Neutronium] = 150;
+    s.Cargo[Cargo::Tritanium] = 100;
+    s.Cargo[Cargo::Duranium] = 100;
+    s.Cargo[Cargo::Molybdenum] = 100;
+    s.Cargo[Cargo::Supplies] = 100;
     for (size_t i = 0; i < sizeof s.Reserved75; ++i)
         s.Reserved75[i] = static_cast<uint8_t>(static_cast<size_t>(id) + i);
     s.MissionTarget = 0;
@@ -192,7 +192,7 @@ ShipPlan PlanShip(int id) {
             break;
         case Kind::Repairer:
             s.FriendlyCode = "RFS";
-            s.Supplies = 23 + id % 100;
+            s.Cargo[Cargo::Supplies] = 23 + id % 100;
             ++plan.counts.repairing;
             break;
         case Kind::Builder:
@@ -214,11 +214,11 @@ ShipPlan PlanShip(int id) {
             // Short of fuel, or of supplies alone, so most of them pass the
             // planet check (all 500 planets read) and then fail.
             if (id % 2 == 1 || kind == Kind::RichBuilder) {
-                s.Neutronium = 400;
-                s.Tritanium = 400;
-                s.Duranium = 400;
-                s.Molybdenum = 400;
-                s.Supplies = kind == Kind::RichBuilder ? 400 : 100;
+                s.Cargo[Cargo::Neutronium] = 400;
+                s.Cargo[Cargo::Tritanium] = 400;
+                s.Cargo[Cargo::Duranium] = 400;
+                s.Cargo[Cargo::Molybdenum] = 400;
+                s.Cargo[Cargo::Supplies] = kind == Kind::RichBuilder ? 400 : 100;
             }
             ++plan.counts.building;
             break;
@@ -244,7 +244,7 @@ ShipPlan PlanShip(int id) {
             break;
         case Kind::NoFuel:
             travel(Code('F', FarspanId(to)));
-            s.Neutronium = 0;
+            s.Cargo[Cargo::Neutronium] = 0;
             break;
     }
     return plan;

@@ -274,11 +274,11 @@ void Builder::Ships() {
             s.Colonists = rng_.Between(0, 1000);
             s.Name = "Vessel " + std::to_string(n);
             const bool rich = rng_.Chance(50);
-            s.Neutronium = rich ? rng_.Between(1000, 2000) : rng_.Between(0, 200);
-            s.Tritanium = rich ? rng_.Between(500, 2000) : rng_.Between(0, 200);
-            s.Duranium = rich ? rng_.Between(500, 2000) : rng_.Between(0, 200);
-            s.Molybdenum = rich ? rng_.Between(500, 2000) : rng_.Between(0, 200);
-            s.Supplies = rng_.Chance(10) ? 32767 : rng_.Between(0, 2000);
+            s.Cargo[Cargo::Neutronium] = rich ? rng_.Between(1000, 2000) : rng_.Between(0, 200);
+            s.Cargo[Cargo::Tritanium] = rich ? rng_.Between(500, 2000) : rng_.Between(0, 200);
+            s.Cargo[Cargo::Duranium] = rich ? rng_.Between(500, 2000) : rng_.Between(0, 200);
+            s.Cargo[Cargo::Molybdenum] = rich ? rng_.Between(500, 2000) : rng_.Between(0, 200);
+            s.Cargo[Cargo::Supplies] = rng_.Chance(10) ? 32767 : rng_.Between(0, 2000);
             s.Money = rng_.Between(0, 10000);
             if (s.Owner == 12) alienShips_.push_back(n);
         } else {

@@ -169,11 +169,11 @@ ShipRecord MakeShipRecord(const Ship& s) {
     r.Mission = s.mission;
     r.Crew = MakeHull(s.hull).Crew;
     r.Name = s.name;
-    r.Neutronium = s.fuel;
-    r.Tritanium = s.tritanium;
-    r.Duranium = s.duranium;
-    r.Molybdenum = s.molybdenum;
-    r.Supplies = s.supplies;
+    r.Cargo[Cargo::Neutronium] = s.fuel;
+    r.Cargo[Cargo::Tritanium] = s.tritanium;
+    r.Cargo[Cargo::Duranium] = s.duranium;
+    r.Cargo[Cargo::Molybdenum] = s.molybdenum;
+    r.Cargo[Cargo::Supplies] = s.supplies;
     return r;
 }
 

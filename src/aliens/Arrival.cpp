@@ -79,11 +79,8 @@ void BuildAlienShip(Run& run, ShipRecord& ship, int record, int entry, const Far
     ship.Crew = hull.Crew;
     ship.Colonists = 0;
     ship.Name = "Alien Marauder";
-    ship.Neutronium = hull.FuelTank;
-    ship.Tritanium = 0;
-    ship.Duranium = 0;
-    ship.Molybdenum = 0;
-    ship.Supplies = 0;
+    ship.Cargo = CargoHold{};
+    ship.Cargo[Cargo::Neutronium] = hull.FuelTank;
     ship.Money = 0;
     char code[3];
     for (char& c : code) c = static_cast<char>(run.random.Draw(90) + 32);
@@ -139,7 +136,7 @@ AlienArrival TryAlienArrival(Run& run, int destinationSlot, int shipId, int free
     position.X = ship.X;
     position.Y = ship.Y;
     position.Owner = kAlienRace;
-    position.Mass = static_cast<int64_t>(ship.Neutronium) + ship.Ammunition + hull.Mass;
+    position.Mass = static_cast<int64_t>(ship.Cargo[Cargo::Neutronium]) + ship.Ammunition + hull.Mass;
     run.io.WriteShipXy(position, arrival.record);
     // The scan's marks belonged to the empty record this ship replaced.
     run.ShipFlags[arrival.record] = 0;

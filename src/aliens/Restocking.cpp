@@ -19,7 +19,8 @@ void RestockAlienShips(Run& run) {
         HullRecord hull{};
         run.io.ReadHull(hull, ship.HullType);
 
-        ship.Neutronium = std::max(0, std::min(ship.Neutronium + 100, static_cast<int>(hull.FuelTank)));
+        ship.Cargo[Cargo::Neutronium] =
+            std::max(0, std::min(ship.Cargo[Cargo::Neutronium] + 100, static_cast<int>(hull.FuelTank)));
         ship.Ammunition = std::max(0, std::min(ship.Ammunition + 15, static_cast<int>(hull.Cargo)));
         ship.Damage = std::max(ship.Damage - 10, 0);
         ship.Speed = 9;

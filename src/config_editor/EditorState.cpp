@@ -25,8 +25,26 @@ bool Accept(EditorState& state, Control& box, const NumericField& field,
 
 }  // namespace
 
-void WireNumericBox(EditorState& state, Control& box, const NumericField& field,
-                    std::function<void()> accepted) {
+std::vector<NumericBox> ResolveFields(const Form& form, std::span<const NumericField> fields) {
+    std::vector<NumericBox> boxes;
+    for (const NumericField& field : fields) {
+        const std::string rule = std::string("the rule of ") + field.bound.label;
+        boxes.push_back({field, form.Resolve(field.box, ControlKind::TextBox, rule),
+                         form.Resolve(field.range, ControlKind::Label, rule)});
+    }
+    return boxes;
+}
+
+std::vector<ToggleBox> ResolveToggles(const Form& form, std::span<const ToggleField> toggles) {
+    std::vector<ToggleBox> boxes;
+    for (const ToggleField& toggle : toggles)
+        boxes.push_back({toggle, form.Resolve(toggle.box, ControlKind::CheckBox, "the toggles table")});
+    return boxes;
+}
+
+void WireNumericBox(EditorState& state, const NumericBox& numeric, std::function<void()> accepted) {
+    Control& box = numeric.box;
+    const NumericField& field = numeric.rule;
     // A box holds no more characters than it shows.
     box.MaxLength = box.Width;
     box.KeyPress = [&state, &box, &field, accepted](int key) {

@@ -3,7 +3,9 @@
 // at the end what was saved. Nothing is written to any file before OK.
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "config_editor/FieldRules.h"
 #include "config_editor/Initialisation.h"
@@ -33,12 +35,29 @@ struct EditorState {
     }
 };
 
+// A numeric field's rule and the two controls it names on its form.
+struct NumericBox {
+    const NumericField& rule;
+    Control& box;    // the text box
+    Control& range;  // the label that shows the bounds
+};
+
+// The rules' controls on form, resolved as the form is built: a rule naming a
+// control the form does not hold, or one of another kind, is FormTableError.
+std::vector<NumericBox> ResolveFields(const Form& form, std::span<const NumericField> fields);
+
+// A check box of the Toggles form and the toggle it holds.
+struct ToggleBox {
+    const ToggleField& toggle;
+    Control& box;
+};
+std::vector<ToggleBox> ResolveToggles(const Form& form, std::span<const ToggleField> toggles);
+
 // A numeric text box: Enter accepts it, Esc puts the accepted value back, and
 // leaving it is allowed only once its value is accepted (a press of a button
 // that skips checking, Cancel, asks nothing). accepted runs after each
 // accepted value.
-void WireNumericBox(EditorState& state, Control& box, const NumericField& field,
-                    std::function<void()> accepted);
+void WireNumericBox(EditorState& state, const NumericBox& field, std::function<void()> accepted);
 
 // The text of a file error for its message box, and for the line at the end.
 std::string FileErrorText(const EditorFileError& error);

@@ -1,5 +1,7 @@
 // The editor's three forms as designed: every control with its container,
-// cell, size and caption or initial text, and each form's focus order.
+// cell, size and caption or initial text, and each form's focus order. Every
+// name here, and each one the field rules give, is held to the form's
+// controls when the form is built.
 #pragma once
 #include <span>
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "core/Numeric.h"
@@ -48,14 +49,18 @@ bool Exists(const GameFiles& files, const char* fileName) {
 }
 
 // The database files are made afresh: an old file goes first, so nothing of
-// an earlier game can survive past the new end.
-File CreateAfresh(const GameFiles& files, const char* fileName) {
+// an earlier game can survive past the new end. Record n is records[n - 1].
+template <typename Record>
+void WriteAfresh(const GameFiles& files, const char* fileName, std::span<const Record> records) {
     if (Exists(files, fileName)) {
         std::string path;
         Check(files.Find(fileName, path), fileName);
         Check(files.System().Unlink(path), fileName);
     }
-    return OpenFile(files, fileName, OpenFor::Truncate);
+    RecordFile<Record> file(fileName, OpenFor::Truncate);
+    Check(file.Open(files, Where::GameDirectory), fileName);
+    for (size_t i = 0; i < records.size(); ++i)
+        Check(file.Write(records[i], static_cast<int>(i) + 1), fileName);
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -219,13 +224,10 @@ void InitFarspanDatabase(const GameFiles& files, int numberOfFarspans, bool allo
         first.TimesUsed = 0;
     }
 
-    const File file = CreateAfresh(files, "FARSPAN.HST");
-    if (!records.empty())
-        Check(file->WriteAt(0, records.data(), records.size() * sizeof(FarspanRecord)), "FARSPAN.HST");
+    WriteAfresh<FarspanRecord>(files, "FARSPAN.HST", records);
 }
 
 void InitAlienDatabase(const GameFiles& files) {
     const std::array<AlienShipRecord, kAlienEntries> entries{};
-    const File file = CreateAfresh(files, "ALIENSHP.HST");
-    Check(file->WriteAt(0, entries.data(), sizeof entries), "ALIENSHP.HST");
+    WriteAfresh<AlienShipRecord>(files, "ALIENSHP.HST", entries);
 }

@@ -93,8 +93,13 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
     : state_(state),
       toggles_(toggles),
       minerals_(minerals),
-      form_(MainFormTable().form, MainFormTable().controls, MainFormTable().tabOrder) {
-    Control& cancel = form_["btnCancel"];
+      form_(MainFormTable().form, MainFormTable().controls, MainFormTable().tabOrder),
+      fields_(ResolveFields(form_, MainFormFields())),
+      gamePath_(form_.Resolve("txtGamePath", ControlKind::TextBox, "the main form")) {
+    const auto button = [this](const char* name) -> Control& {
+        return form_.Resolve(name, ControlKind::Button, "the main form");
+    };
+    Control& cancel = button("btnCancel");
     cancel.SkipsChecking = true;
     form_.Load = [this] { Load(); };
     form_.Resize = [this] { Place(); };
@@ -104,20 +109,19 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
     cancel.Click = [this] {
         if (MayDiscard()) state_.app.End(kStatusCompleted);
     };
-    form_["btnOK"].Click = [this] { Ok(); };
-    form_["btnEditToggles"].Click = [this] { toggles_.Show(); };
-    form_["btnEditMinerals"].Click = [this] { minerals_.Show(); };
-    for (const NumericField& field : MainFormFields()) {
-        WireNumericBox(state_, form_[field.box], field, {});
-        form_[field.range].Caption = RangeCaption(field.bound);
+    button("btnOK").Click = [this] { Ok(); };
+    button("btnEditToggles").Click = [this] { toggles_.Show(); };
+    button("btnEditMinerals").Click = [this] { minerals_.Show(); };
+    for (const NumericBox& field : fields_) {
+        WireNumericBox(state_, field, {});
+        field.range.Caption = RangeCaption(field.rule.bound);
     }
 
-    Control& path = form_["txtGamePath"];
-    path.KeyPress = [this](int key) {
+    gamePath_.KeyPress = [this](int key) {
         if (key == Key::Enter) AcceptGamePath();
         if (key == Key::Escape) RestoreGamePath();
     };
-    path.Validate = [this](const FocusMove&) { return AcceptGamePath(); };
+    gamePath_.Validate = [this](const FocusMove&) { return AcceptGamePath(); };
     state_.app.Help = [this] { ShowHelp(); };
 }
 
@@ -125,7 +129,7 @@ void MainForm::Load() {
     state_.typedPath = state_.environment.commandLine;
     state_.gamePath = GamePathFromArgument(state_.environment.commandLine);
     const bool pathGiven = !state_.gamePath.empty();
-    form_["txtGamePath"].Text = state_.gamePath;
+    gamePath_.Text = state_.gamePath;
     Place();
     state_.app.Load(toggles_.form());
     state_.app.Load(minerals_.form());
@@ -134,14 +138,12 @@ void MainForm::Load() {
         SaveSession session(state_.Files());
         ReportSession(session);
         if (const auto stored = LoadConfig(state_)) {
-            for (const NumericField& field : MainFormFields())
-                form_[field.box].Text = FieldText(field, *stored);
+            for (const NumericBox& field : fields_) field.box.Text = FieldText(field.rule, *stored);
             toggles_.ShowConfig(*stored);
             minerals_.ShowConfig(*stored);
         }
     }
-    for (const NumericField& field : MainFormFields())
-        StoreUnchecked(field, form_[field.box].Text, state_.working);
+    state_.working = Typed();
     toggles_.TakeConfig(state_.working);
     minerals_.TakeConfig(state_.working);
     loaded_ = state_.working;
@@ -159,7 +161,7 @@ void MainForm::Place() {
 }
 
 bool MainForm::AcceptGamePath() {
-    Control& box = form_["txtGamePath"];
+    Control& box = gamePath_;
     // The field shows the DOS form; the directory is looked for as typed.
     const std::string typed = box.Text == state_.gamePath ? state_.typedPath : box.Text;
     const GameFiles files = state_.FilesOf(typed, GamePathOf(typed));
@@ -184,28 +186,24 @@ bool MainForm::AcceptGamePath() {
 }
 
 void MainForm::RestoreGamePath() {
-    Control& box = form_["txtGamePath"];
+    Control& box = gamePath_;
     box.Text = Trimmed(state_.gamePath);
     SelectAll(box);
 }
 
+FarspanConfig MainForm::Typed() const {
+    FarspanConfig typed = state_.working;
+    for (const NumericBox& field : fields_) StoreUnchecked(field.rule, field.box.Text, typed);
+    return typed;
+}
+
 bool MainForm::Changed() const {
     if (std::memcmp(&state_.working, &loaded_, sizeof loaded_) != 0) return true;
-    if (state_.gamePath != loadedPath_ || GamePathOf(form_["txtGamePath"].Text) != state_.gamePath)
-        return true;
-    // A value typed but not yet taken.
-    auto pending = [this](const Form& form, const NumericField& field) {
-        FarspanConfig typed = state_.working;
-        StoreUnchecked(field, form[field.box].Text, typed);
-        return std::memcmp(&typed, &state_.working, sizeof typed) != 0;
-    };
-    for (const NumericField& field : MainFormFields()) {
-        if (pending(form_, field)) return true;
-    }
-    for (const NumericField& field : MineralFields()) {
-        if (pending(minerals_.form(), field)) return true;
-    }
-    return false;
+    if (state_.gamePath != loadedPath_ || GamePathOf(gamePath_.Text) != state_.gamePath) return true;
+    // A value typed but not yet taken, on this form or the mineral costs.
+    FarspanConfig typed = Typed();
+    minerals_.TakeConfig(typed);
+    return std::memcmp(&typed, &state_.working, sizeof typed) != 0;
 }
 
 bool MainForm::MayDiscard() {
@@ -252,8 +250,8 @@ bool MainForm::CheckWholeConfig() {
                 (OnMainForm(item) ? ", main form)" : ", Edit Mineral Costs)");
     }
     state_.app.MessageBox(text, "Bad Configuration", MessageButtons::Ok);
-    for (const NumericField& field : MainFormFields()) {
-        if (field.bound.item == bad.front()) state_.app.SetFocus(form_[field.box], false);
+    for (const NumericBox& field : fields_) {
+        if (field.rule.bound.item == bad.front()) state_.app.SetFocus(field.box, false);
     }
     return false;
 }

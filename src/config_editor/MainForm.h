@@ -5,6 +5,7 @@
 // registered and, on Yes, a new game prepared.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "config_editor/EditorState.h"
 #include "config_editor/MineralsForm.h"
@@ -24,6 +25,8 @@ class MainForm {
     void Place();
     bool AcceptGamePath();
     void RestoreGamePath();
+    // WorkingConfig with the values the main form's boxes hold, taken or not.
+    FarspanConfig Typed() const;
     bool Changed() const;
     bool MayDiscard();
     void ShowHelp();
@@ -43,6 +46,9 @@ class MainForm {
     TogglesForm& toggles_;
     MineralsForm& minerals_;
     Form form_;
+    // The controls the handlers use, resolved when the form is built.
+    std::vector<NumericBox> fields_;
+    Control& gamePath_;
     FarspanConfig loaded_{};  // WorkingConfig as it stood after start-up
     std::string loadedPath_;
 };

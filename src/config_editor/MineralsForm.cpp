@@ -12,16 +12,21 @@ constexpr const char* kWarnings[] = {"lblErr1", "lblErr2", "lblErr3"};
 
 MineralsForm::MineralsForm(EditorState& state)
     : state_(state),
-      form_(MineralsFormTable().form, MineralsFormTable().controls, MineralsFormTable().tabOrder) {
-    for (const NumericField& field : MineralFields()) {
+      form_(MineralsFormTable().form, MineralsFormTable().controls, MineralsFormTable().tabOrder),
+      fields_(ResolveFields(form_, MineralFields())),
+      total_(form_.Resolve("lblTotal", ControlKind::Label, "the cargo total")) {
+    for (const char* name : kWarnings)
+        warnings_.push_back(&form_.Resolve(name, ControlKind::Label, "the cargo warning"));
+    for (const NumericBox& field : fields_) {
         std::function<void()> accepted;
-        if (field.bound.cargo) accepted = [this] { UpdateCargoTotal(); };
-        WireNumericBox(state_, form_[field.box], field, accepted);
-        form_[field.range].Caption = RangeCaption(field.bound, " - ");
+        if (field.rule.bound.cargo) accepted = [this] { UpdateCargoTotal(); };
+        WireNumericBox(state_, field, accepted);
+        field.range.Caption = RangeCaption(field.rule.bound, " - ");
     }
-    form_["lblErr3"].Caption = "Freighter (" + NumberTextBare(kCargoLimit) + ")";
+    // The warning's last line names the cargo limit.
+    warnings_.back()->Caption = "Freighter (" + NumberTextBare(kCargoLimit) + ")";
     form_.Paint = [this] { UpdateCargoTotal(); };
-    Control& ok = form_["btnOK"];
+    Control& ok = form_.Resolve("btnOK", ControlKind::Button, "the mineral costs form's OK");
     ok.Click = [this] { Ok(); };
     form_.CloseButton = &ok;
 }
@@ -31,11 +36,11 @@ void MineralsForm::Show() {
 }
 
 void MineralsForm::ShowConfig(const FarspanConfig& config) {
-    for (const NumericField& field : MineralFields()) form_[field.box].Text = FieldText(field, config);
+    for (const NumericBox& field : fields_) field.box.Text = FieldText(field.rule, config);
 }
 
 void MineralsForm::TakeConfig(FarspanConfig& config) const {
-    for (const NumericField& field : MineralFields()) StoreUnchecked(field, form_[field.box].Text, config);
+    for (const NumericBox& field : fields_) StoreUnchecked(field.rule, field.box.Text, config);
 }
 
 void MineralsForm::PlaceBeside(const Form& main) {
@@ -44,29 +49,28 @@ void MineralsForm::PlaceBeside(const Form& main) {
 }
 
 void MineralsForm::ShowCargoWarnings(bool visible) {
-    for (const char* name : kWarnings) form_[name].Visible = visible;
+    for (Control* warning : warnings_) warning->Visible = visible;
 }
 
 void MineralsForm::UpdateCargoTotal() {
     const int total = CargoTotal(state_.working);
-    form_["lblTotal"].Caption = NumberTextBare(total);
+    total_.Caption = NumberTextBare(total);
     ShowCargoWarnings(total > kCargoLimit);
 }
 
 void MineralsForm::Ok() {
     // Every whole text is checked before anything is taken: a cost the turn
     // processor would refuse is not saved.
-    for (const NumericField& field : MineralFields()) {
-        Control& box = form_[field.box];
-        if (!ValueInRange(field, box.Text)) {
-            state_.app.MessageBox(field.message, "Value Out Of Range", MessageButtons::Ok);
-            state_.app.SetFocus(box);
+    for (const NumericBox& field : fields_) {
+        if (!ValueInRange(field.rule, field.box.Text)) {
+            state_.app.MessageBox(field.rule.message, "Value Out Of Range", MessageButtons::Ok);
+            state_.app.SetFocus(field.box);
             return;
         }
     }
     TakeConfig(state_.working);
     const int total = CargoTotal(state_.working);
-    form_["lblTotal"].Caption = NumberTextBare(total);
+    total_.Caption = NumberTextBare(total);
     if (total <= kCargoLimit) {
         state_.app.Hide(form_);
         return;

@@ -4,6 +4,8 @@
 // holds a cost in range and the cargo fits. Each showing starts on the first
 // field.
 #pragma once
+#include <vector>
+
 #include "config_editor/EditorState.h"
 
 class MineralsForm {
@@ -26,4 +28,8 @@ class MineralsForm {
 
     EditorState& state_;
     Form form_;
+    // The controls the handlers use, resolved when the form is built.
+    std::vector<NumericBox> fields_;
+    Control& total_;
+    std::vector<Control*> warnings_;  // shown while the cargo does not fit
 };

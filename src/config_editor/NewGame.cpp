@@ -6,6 +6,7 @@
 
 #include "data/Databases.h"
 #include "hostio/GameFacts.h"
+#include "hostio/RecordFile.h"
 
 namespace {
 
@@ -13,19 +14,19 @@ namespace {
 // the file is missing.
 std::vector<FarspanRecord> ReadSlots(const GameFiles& files, int slots) {
     const char* kName = "FARSPAN.HST";
+    const auto check = [kName](const FsError& error) {
+        if (error) throw EditorFileError{kName, error.dos, error.system};
+    };
     bool exists = false;
-    if (const FsError error = files.Exists(kName, exists))
-        throw EditorFileError{kName, error.dos, error.system};
+    check(files.Exists(kName, exists));
     if (!exists) return {};
-    std::unique_ptr<FileHandle> file;
+    RecordFile<FarspanRecord> file(kName, OpenFor::Read);
+    check(file.Open(files, Where::GameDirectory));
     int64_t length = 0;
-    FsError error = files.Open(kName, OpenFor::Read, file);
-    if (!error) error = file->Size(length);
-    const int64_t held = length / static_cast<int64_t>(sizeof(FarspanRecord));
+    check(file.Size(length));
+    const int64_t held = RecordFile<FarspanRecord>::RecordsIn(length);
     std::vector<FarspanRecord> records(static_cast<size_t>(std::clamp<int64_t>(held, 0, slots)));
-    if (!error && !records.empty())
-        error = file->ReadAt(0, records.data(), records.size() * sizeof(FarspanRecord));
-    if (error) throw EditorFileError{kName, error.dos, error.system};
+    for (size_t i = 0; i < records.size(); ++i) check(file.Read(records[i], static_cast<int>(i) + 1));
     return records;
 }
 

@@ -5,12 +5,13 @@
 
 TogglesForm::TogglesForm(EditorState& state)
     : state_(state),
-      form_(TogglesFormTable().form, TogglesFormTable().controls, TogglesFormTable().tabOrder) {
-    for (const ToggleField& t : ToggleFields()) {
-        Control& box = form_[t.box];
-        box.Click = [this, &box, field = t.field] { state_.working.*field = box.Value; };
+      form_(TogglesFormTable().form, TogglesFormTable().controls, TogglesFormTable().tabOrder),
+      toggles_(ResolveToggles(form_, ToggleFields())) {
+    for (const ToggleBox& t : toggles_) {
+        Control& box = t.box;
+        box.Click = [this, &box, field = t.toggle.field] { state_.working.*field = box.Value; };
     }
-    Control& ok = form_["btnOK"];
+    Control& ok = form_.Resolve("btnOK", ControlKind::Button, "the Toggles form's OK");
     ok.Click = [this] { state_.app.Hide(form_); };
     form_.CloseButton = &ok;
 }
@@ -20,11 +21,11 @@ void TogglesForm::Show() {
 }
 
 void TogglesForm::ShowConfig(const FarspanConfig& config) {
-    for (const ToggleField& t : ToggleFields()) form_[t.box].Value = config.*t.field != 0 ? 1 : 0;
+    for (const ToggleBox& t : toggles_) t.box.Value = config.*t.toggle.field != 0 ? 1 : 0;
 }
 
 void TogglesForm::TakeConfig(FarspanConfig& config) const {
-    for (const ToggleField& t : ToggleFields()) config.*t.field = form_[t.box].Value;
+    for (const ToggleBox& t : toggles_) config.*t.toggle.field = t.box.Value;
 }
 
 void TogglesForm::PlaceBeside(const Form& main) {

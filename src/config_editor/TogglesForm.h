@@ -2,6 +2,8 @@
 // WorkingConfig at once; OK (or Ctrl+W) hides the form. Each showing starts
 // on chkCloaked.
 #pragma once
+#include <vector>
+
 #include "config_editor/EditorState.h"
 
 class TogglesForm {
@@ -22,4 +24,5 @@ class TogglesForm {
   private:
     EditorState& state_;
     Form form_;
+    std::vector<ToggleBox> toggles_;  // resolved when the form is built
 };

@@ -98,6 +98,15 @@ struct FixedText {
     }
 };
 
+// N fields in a row, one for each value of the enum Kind (0 to N-1, in the
+// order they lie in the record), laid out exactly as the plain array.
+template <typename Field, typename Kind, size_t N>
+struct FieldsByKind {
+    Field of[N];
+    Field& operator[](Kind kind) { return of[static_cast<size_t>(kind)]; }
+    const Field& operator[](Kind kind) const { return of[static_cast<size_t>(kind)]; }
+};
+
 // Text without its trailing blanks.
 inline std::string TrimRight(const std::string& text) {
     size_t n = text.size();

@@ -14,7 +14,7 @@ constexpr int kHighestId = 99;
 int64_t FarspanRecordsHeld(const VGAP32IO& io) {
     int64_t length = 0;
     if (!io.FarspanDatabaseLength(length)) return 0;
-    return length / static_cast<int64_t>(sizeof(FarspanRecord));
+    return RecordFile<FarspanRecord>::RecordsIn(length);
 }
 
 }  // namespace

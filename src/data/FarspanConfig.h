@@ -2,10 +2,12 @@
 // written by the editor and read (never written) by the turn processor.
 #pragma once
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "core/Fields.h"
 #include "core/LineSink.h"
+#include "hostio/Records.h"
 #include "store/GameFiles.h"
 
 struct FarspanConfig {
@@ -26,6 +28,15 @@ struct FarspanConfig {
     Le16 SuppliesCost;      // 30: cargo
 };
 static_assert(sizeof(FarspanConfig) == 32);
+
+// What a farspan costs of each kind of cargo, in Cargo's order.
+constexpr Le16 FarspanConfig::*kCargoCost[] = {&FarspanConfig::NeutroniumCost, &FarspanConfig::TritaniumCost,
+                                               &FarspanConfig::DuraniumCost, &FarspanConfig::MolybdenumCost,
+                                               &FarspanConfig::SuppliesCost};
+static_assert(std::size(kCargoCost) == std::size(kCargoKinds));
+inline int CostOf(const FarspanConfig& config, Cargo kind) {
+    return config.*kCargoCost[static_cast<size_t>(kind)];
+}
 
 // The four cargo minerals must fit on the largest freighter.
 constexpr int kCargoLimit = 2600;

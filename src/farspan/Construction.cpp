@@ -17,21 +17,6 @@
 
 namespace {
 
-struct Cost {
-    Le16 ShipRecord::*cargo;
-    Le16 FarspanConfig::*price;
-    Material material;
-};
-
-// In the order the materials are checked and reported.
-constexpr Cost kCosts[] = {
-    {&ShipRecord::Neutronium, &FarspanConfig::NeutroniumCost, Material::Fuel},
-    {&ShipRecord::Tritanium, &FarspanConfig::TritaniumCost, Material::Tritanium},
-    {&ShipRecord::Duranium, &FarspanConfig::DuraniumCost, Material::Duranium},
-    {&ShipRecord::Molybdenum, &FarspanConfig::MolybdenumCost, Material::Molybdenum},
-    {&ShipRecord::Supplies, &FarspanConfig::SuppliesCost, Material::Supplies},
-};
-
 OrderEvent BuildStep(OrderStep step, int s) {
     OrderEvent e;
     e.order = Order::Build;
@@ -89,18 +74,19 @@ bool Build(Run& run, ShipRecord& ship, int s, int slot, int ufoRecord) {
         run.Report(refused);
         return false;
     }
-    for (const Cost& cost : kCosts) {
-        if ((ship.*cost.cargo) < (run.config.*cost.price)) {
+    // The first kind short, in the order of the hold, is the one reported.
+    for (const Cargo kind : kCargoKinds) {
+        if (ship.Cargo[kind] < CostOf(run.config, kind)) {
             OrderEvent refused = BuildStep(OrderStep::MissingMaterial, s);
-            refused.material = cost.material;
-            refused.have = ship.*cost.cargo;
-            refused.need = run.config.*cost.price;
+            refused.material = kind;
+            refused.have = ship.Cargo[kind];
+            refused.need = CostOf(run.config, kind);
             run.Report(refused);
             return false;
         }
     }
 
-    for (const Cost& cost : kCosts) ship.*cost.cargo = (ship.*cost.cargo) - (run.config.*cost.price);
+    for (const Cargo kind : kCargoKinds) ship.Cargo[kind] = ship.Cargo[kind] - CostOf(run.config, kind);
     run.io.WriteShip(ship, s);
     FarspanRecord built = run.Slot(slot);
     built.Owner = ship.Owner;

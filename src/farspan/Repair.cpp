@@ -23,7 +23,7 @@ OrderEvent RepairStep(OrderStep step, int s) {
 
 void Repair(Run& run, ShipRecord& ship, int s) {
     run.Report(RepairStep(OrderStep::Begun, s));
-    int supplies = ship.Supplies;
+    int supplies = ship.Cargo[Cargo::Supplies];
     if (supplies < kSuppliesPerPoint) {
         run.Report(RepairStep(OrderStep::TooFewSupplies, s));
         return;
@@ -42,7 +42,7 @@ void Repair(Run& run, ShipRecord& ship, int s) {
         supplies -= points * kSuppliesPerPoint;
         damage -= points;
     }
-    ship.Supplies = supplies;
+    ship.Cargo[Cargo::Supplies] = supplies;
     farspan.Damage = damage;
     // Both are written even when there was no damage to remove.
     run.io.WriteShip(ship, s);

@@ -42,7 +42,7 @@ bool AllowedToTravel(Run& run, const ShipRecord& ship, int s) {
         run.Report(JumpStep(OrderStep::Gravitonic, s));
         TravelRefusedNotice(run, ship.Owner, s, target, TravelRefusal::Gravitonic);
     }
-    if (ship.Neutronium < 1) {
+    if (ship.Cargo[Cargo::Neutronium] < 1) {
         allowed = false;
         run.Report(JumpStep(OrderStep::OutOfFuel, s));
         TravelRefusedNotice(run, ship.Owner, s, target, TravelRefusal::OutOfFuel);

@@ -97,9 +97,10 @@ class RecordFile : public RecordFileBase {
     FsError WriteHeader(const Header& header) requires(!std::is_same_v<Header, NoHeader>) {
         return WriteHeaderBytes(&header);
     }
-    // Whole records the file holds.
-    int64_t RecordsHeld() const {
-        const int64_t length = Length();
+    // Whole records a file of this length holds after its header.
+    static int64_t RecordsIn(int64_t length) {
         return length < kHeaderSize ? 0 : (length - kHeaderSize) / static_cast<int64_t>(sizeof(Record));
     }
+    // Whole records the file holds.
+    int64_t RecordsHeld() const { return RecordsIn(Length()); }
 };

@@ -2,9 +2,20 @@
 // rule owns is a named reserved span, so a record read and written back is
 // byte-for-byte what the host wrote.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "core/Fields.h"
+
+// What a ship carries in its hold, in the order SHIP.HST lays it out from
+// offset 65 (a farspan's cost is checked in this order too). Neutronium is the
+// ship's fuel.
+enum class Cargo { Neutronium, Tritanium, Duranium, Molybdenum, Supplies };
+constexpr Cargo kCargoKinds[] = {Cargo::Neutronium, Cargo::Tritanium, Cargo::Duranium, Cargo::Molybdenum,
+                                 Cargo::Supplies};
+using CargoHold = FieldsByKind<Le16, Cargo, std::size(kCargoKinds)>;
+static_assert(sizeof(CargoHold) == 10);
 
 // SHIP.HST, after a 2-byte header: one record per ship number 1 to 500.
 struct ShipRecord {
@@ -31,16 +42,14 @@ struct ShipRecord {
     Le16 Crew;                  // 41
     Le16 Colonists;             // 43
     FixedText<20> Name;         // 45
-    Le16 Neutronium;            // 65: fuel
-    Le16 Tritanium;             // 67
-    Le16 Duranium;              // 69
-    Le16 Molybdenum;            // 71
-    Le16 Supplies;              // 73
+    CargoHold Cargo;            // 65: in Cargo's order, neutronium 65, tritanium 67,
+                                //     duranium 69, molybdenum 71, supplies 73
     uint8_t Reserved75[28];     // 75: transfer orders and the like
     Le16 MissionTarget;         // 103
     Le16 Money;                 // 105
 };
 static_assert(sizeof(ShipRecord) == 107);
+static_assert(offsetof(ShipRecord, Cargo) == 65);
 
 // SHIPXY.HST, no header: one record per ship number.
 struct ShipXyRecord {

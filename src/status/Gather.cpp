@@ -508,7 +508,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         if (row.ship >= 1 && row.ship <= kMaxShips && Usable(s, "SHIP.HST")) io.ReadShip(ship, row.ship);
         row.x = ship.X;
         row.y = ship.Y;
-        row.fuel = ship.Neutronium;
+        row.fuel = ship.Cargo[Cargo::Neutronium];
         row.ammunition = ship.Ammunition;
         HullRecord hull{};
         if (ship.HullType >= 1 && Usable(s, "HULLSPEC.DAT")) io.ReadHull(hull, ship.HullType);

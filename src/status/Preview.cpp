@@ -47,8 +47,6 @@ const char* OrderName(Order order) {
     return "";
 }
 
-constexpr const char* kMaterialName[] = {"Fuel", "Tritanium", "Duranium", "Molybdenum", "Supplies"};
-
 // Every order the scan found, with the steps the run reported for it.
 class OrderListener : public TurnListener {
   public:
@@ -184,8 +182,7 @@ class OrderListener : public TurnListener {
                     row.outcome = "refused: too close to planet " + near->name +
                                   " (it must be at least 5.01 light years away)";
                 } else if (const OrderEvent* missing = Step(r, OrderStep::MissingMaterial)) {
-                    row.outcome = std::string("refused: missing ") +
-                                  kMaterialName[static_cast<int>(missing->material)] + " (has " +
+                    row.outcome = std::string("refused: missing ") + CargoName(missing->material) + " (has " +
                                   std::to_string(missing->have) + " of " + std::to_string(missing->need) +
                                   ")";
                 } else if (r.cancelled && r.cancel.step == OrderStep::NoFreeSlot) {

@@ -1,13 +1,17 @@
 // Forms and their controls, built from tables that read like a form
 // designer's control list: name, kind, container, row, column, height, width,
 // caption. Positions count from the top-left cell inside the container's
-// one-cell border. The model holds properties and handlers only; drawing and
-// event dispatch live in Application.
+// one-cell border. Every name a table uses is resolved when the form is built;
+// a name the form does not hold stops the build, never an edit. The model
+// holds properties and handlers only; drawing and event dispatch live in
+// Application.
 #pragma once
 #include <functional>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class ControlKind { Frame, Label, TextBox, CheckBox, Button };
@@ -78,8 +82,17 @@ struct FormSpec {
     int top, left, height, width;  // on the screen, the border included
 };
 
+// A form's tables name a control the form does not hold, or one of a kind that
+// cannot serve there: a fault of the design, found when the form is built.
+struct FormTableError : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
 class Form {
   public:
+    // Each control's name is its own; a container is a frame listed before the
+    // controls inside it; the tab order names controls that take the focus,
+    // each once. Otherwise FormTableError.
     Form(const FormSpec& design, std::span<const ControlSpec> controls,
          std::span<const char* const> tabOrder);
     Form(const Form&) = delete;
@@ -101,9 +114,14 @@ class Form {
     Control* CloseButton = nullptr;  // Ctrl+W presses this button instead of unloading
     std::string Footer;              // a line shown just below the form's bottom border
 
-    // The control of that name; throws std::out_of_range when there is none.
-    Control& operator[](const std::string& name) const;
-    Control* Find(const std::string& name) const;
+    // The control of that name and kind, for the code that builds the form
+    // and keeps what it resolves: FormTableError when the form holds none.
+    // usedBy, which table or handler names it, begins the error's text.
+    Control& Resolve(std::string_view name, ControlKind kind, std::string_view usedBy) const;
+    // The control of that name, for reading a form back; FormTableError when
+    // there is none.
+    Control& operator[](std::string_view name) const;
+    Control* Find(std::string_view name) const;
 
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
     const std::vector<Control*>& TabOrder() const { return tabOrder_; }

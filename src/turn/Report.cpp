@@ -1,13 +1,21 @@
 // The one formatter of a turn's events: the exact lines of the log.
 #include "turn/Report.h"
 
+#include <iterator>
+
 #include "core/NumberText.h"
 
 namespace {
 
-// The tails of the building failure line, by material.
-constexpr const char* kMaterialSuffix[] = {": Fuel", ": Tritanium", ": Duranium", ": Molybdenum",
-                                           ":Supplies "};
+constexpr const char* kCargoName[] = {"Fuel", "Tritanium", "Duranium", "Molybdenum", "Supplies"};
+static_assert(std::size(kCargoName) == std::size(kCargoKinds));
+
+// The tail of the building failure line: supplies have their blank after the
+// name, not before it.
+std::string MissingMaterialTail(Cargo kind) {
+    return kind == Cargo::Supplies ? std::string(":") + CargoName(kind) + " "
+                                   : std::string(": ") + CargoName(kind);
+}
 
 std::string ShipNumber(const OrderEvent& e) {
     return "    Ship #" + NumberTextBare(e.ship);
@@ -20,8 +28,7 @@ std::vector<std::string> BuildLines(const OrderEvent& e) {
         case OrderStep::TooCloseToPlanet:
             return {"    ==> Too close to planet " + e.name};
         case OrderStep::MissingMaterial:
-            return {std::string("    ==> Insufficient building materials") +
-                    kMaterialSuffix[static_cast<int>(e.material)]};
+            return {"    ==> Insufficient building materials" + MissingMaterialTail(e.material)};
         case OrderStep::NoFreeSlot:
             return {"    Maximum allowed Farspans in play.  Build request cancelled"};
         case OrderStep::NoFreeUfoRecord:
@@ -136,6 +143,10 @@ struct Lines {
 };
 
 }  // namespace
+
+const char* CargoName(Cargo kind) {
+    return kCargoName[static_cast<size_t>(kind)];
+}
 
 std::vector<std::string> TurnLines(const TurnEvent& event) {
     return std::visit(Lines{}, event);

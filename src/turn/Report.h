@@ -13,8 +13,9 @@
 
 enum class Order { Attack, Repair, Jump, Build };
 
-// The materials a farspan costs, in the order they are checked.
-enum class Material { Fuel, Tritanium, Duranium, Molybdenum, Supplies };
+// A cargo kind as the log and the preview name it: "Fuel", "Tritanium",
+// "Duranium", "Molybdenum", "Supplies".
+const char* CargoName(Cargo kind);
 
 // One step of one order. Given and EmptyRecord have no line of their own.
 enum class OrderStep {
@@ -22,7 +23,7 @@ enum class OrderStep {
     EmptyRecord,       // the record holds no ship: the phase passes it by
     Begun,             // the ship's first line (an attacker is named: name)
     TooCloseToPlanet,  // build refused: name is the planet
-    MissingMaterial,   // build refused: material, have, need
+    MissingMaterial,   // build refused: material (the first kind short), have, need
     NoFreeSlot,        // ship 0: the construction phase ends, every builder left is cancelled
     NoFreeUfoRecord,   // ship 0: the same, for the first 100 records of UFO.HST
     Built,             // slot, farspan (as built)
@@ -53,7 +54,7 @@ struct OrderEvent {
     FarspanRecord farspan{};
     int damageBefore = 0;
     int limit = 0;  // DamageToDestroy; the Number of Farspans for NoFreeSlot
-    Material material = Material::Fuel;
+    Cargo material = Cargo::Neutronium;
     int have = 0, need = 0;
     float value = 0;   // the hyperspace check value
     float chance = 0;  // the chance the draw was made against, in percent

@@ -156,7 +156,7 @@ TEST(Arrival, BuildsTheWholeShipInTheFirstEmptyRecordAfterTheJumper) {
     expected.Mission = 4;
     expected.Crew = 10;
     expected.Name = "Alien Marauder";
-    expected.Neutronium = 260;
+    expected.Cargo[Cargo::Neutronium] = 260;
     EXPECT_EQ(BytesOfRecord(g.Ship(11)), BytesOfRecord(expected));
     EXPECT_EQ(std::string(g.Ship(11).Name.c, 20), "Alien Marauder      ");
 
@@ -283,7 +283,7 @@ TEST(Arrival, HullWeaponsDecideTorpedoesAndAmmunition) {
         EXPECT_EQ(s.TorpedoLaunchers, c.input.launchers) << what;
         EXPECT_EQ(s.BeamCount, 3) << what;
         EXPECT_EQ(s.Crew, 77) << what;
-        EXPECT_EQ(s.Neutronium, 310) << what;
+        EXPECT_EQ(s.Cargo[Cargo::Neutronium], 310) << what;
         EXPECT_EQ(g.ShipXy(11).Mass, 310 + c.expected.ammunition + 120) << what;
     }
 }
@@ -491,7 +491,7 @@ TEST(Arrival, AHullMissingFromAShortHullFileHasNoNameInTheNotice) {
     AlienRun a(g, Draws(1));
     Arrive(a);
     EXPECT_EQ(g.Ship(11).HullType, 2);
-    EXPECT_EQ(g.Ship(11).Neutronium, 0);
+    EXPECT_EQ(g.Ship(11).Cargo[Cargo::Neutronium], 0);
     const auto messages = g.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,

@@ -25,7 +25,7 @@ HullRecord Hull(int fuelTank, int cargo) {
 ShipRecord Ship(int id, int hull, int fuel, int ammunition, int damage) {
     ShipRecord s = MakeShip(id, 12, 300, 300, "k9!", 4);
     s.HullType = hull;
-    s.Neutronium = fuel;
+    s.Cargo[Cargo::Neutronium] = fuel;
     s.Ammunition = ammunition;
     s.Damage = damage;
     s.Speed = 4;
@@ -66,7 +66,7 @@ TEST(Restocking, AddsSuppliesWithinTheHullsLimits) {
         AlienRun a(g, {});
         RestockAlienShips(a.run());
         ShipRecord expected = before;
-        expected.Neutronium = c.expected.fuel;
+        expected.Cargo[Cargo::Neutronium] = c.expected.fuel;
         expected.Ammunition = c.expected.ammunition;
         expected.Damage = c.expected.damage;
         expected.Speed = 9;
@@ -99,7 +99,7 @@ TEST(Restocking, OnlyAlienShipsOfTheEntriesInPlay) {
     g.PutAlien(3, Entry(6));
     AlienRun a(g, {});
     RestockAlienShips(a.run());
-    EXPECT_EQ(g.Ship(4).Neutronium, 200);
+    EXPECT_EQ(g.Ship(4).Cargo[Cargo::Neutronium], 200);
     EXPECT_EQ(g.Ship(4).Speed, 9);
     EXPECT_EQ(BytesOfRecord(g.Ship(5)), BytesOfRecord(emptied));
     EXPECT_EQ(BytesOfRecord(g.Ship(6)), BytesOfRecord(beyond));

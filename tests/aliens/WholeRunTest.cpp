@@ -46,7 +46,7 @@ TEST(AlienWholeRun, AJumpDrawsAnAlienShipIntoTheEmptyRecordPassedBefore) {
     for (int s = 1; s <= 9; ++s) g.PutShip(s, s == 3 ? ShipRecord{} : MakeShip(s, 2, 50, 50));
     ShipRecord traveller = MakeShip(10, 4, 1000, 1000, "F07");
     traveller.HullType = 1;
-    traveller.Neutronium = 80;
+    traveller.Cargo[Cargo::Neutronium] = 80;
     g.PutShip(10, traveller);
     g.PutHull(1, Hull("Small Freighter", 100, 50, 0));
     g.PutHull(37, Hull("Alien Cruiser", 600, 250, 4));
@@ -71,7 +71,7 @@ TEST(AlienWholeRun, AJumpDrawsAnAlienShipIntoTheEmptyRecordPassedBefore) {
     EXPECT_EQ(alien.BeamType, 4);
     EXPECT_EQ(alien.TorpedoType, 6);
     EXPECT_EQ(alien.Ammunition, 100);
-    EXPECT_EQ(alien.Neutronium, 600);
+    EXPECT_EQ(alien.Cargo[Cargo::Neutronium], 600);
     EXPECT_EQ(alien.FriendlyCode.Str(), "ABC");
     EXPECT_EQ(g.ShipXy(3).Mass, 600 + 100 + 90);
     EXPECT_EQ(g.Alien(1).ShipId, 3);
@@ -104,7 +104,7 @@ TEST(AlienWholeRun, AlienShipsInPlayAreSteeredAndRestocked) {
     }
     ShipRecord ship = MakeShip(5, 12, 1000, 1000, "abc", 4);
     ship.HullType = 37;
-    ship.Neutronium = 100;
+    ship.Cargo[Cargo::Neutronium] = 100;
     ship.Damage = 40;
     g.PutShip(5, ship);
     g.PutHull(37, Hull("Alien Cruiser", 600, 250, 4));
@@ -123,7 +123,7 @@ TEST(AlienWholeRun, AlienShipsInPlayAreSteeredAndRestocked) {
     EXPECT_EQ(after.WaypointDx, 150);
     EXPECT_EQ(after.WaypointDy, 0);
     EXPECT_EQ(after.Speed, 9);
-    EXPECT_EQ(after.Neutronium, 200);
+    EXPECT_EQ(after.Cargo[Cargo::Neutronium], 200);
     EXPECT_EQ(after.Ammunition, 15);
     EXPECT_EQ(after.Damage, 30);
     EXPECT_EQ(g.Alien(1).TargetX, 1150);

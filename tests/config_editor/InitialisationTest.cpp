@@ -419,12 +419,18 @@ TEST(InitFarspanDatabase, ReplacesAnOldLongerFile) {
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("FARSPAN.HST")).size(), 140u);
 }
 
-TEST(InitFarspanDatabase, WritesNoMoreThanFortySlots) {
-    // A count loaded unchecked from a damaged configuration (300): the table
-    // has 40 slots and the file gets 40.
-    GameDir g;
-    InitFarspanDatabase(FilesOf(g), 300, false, AncientPlacement{}, Constant(0.5f));
-    EXPECT_EQ(GameDir::ReadBytes(g.InGame("FARSPAN.HST")).size(), 560u);
+TEST(InitFarspanDatabase, WritesTheCountWithinTheFortySlotsOfTheTable) {
+    // A count loaded unchecked from a damaged configuration: above 40 the
+    // file gets the table's 40 slots; 0 or below, an old file is replaced by
+    // an empty one.
+    const TestCase<int, size_t> cases[] = {{300, 560}, {40, 560}, {1, 14}, {0, 0}, {-7, 0}};
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        GameDir g;
+        GameDir::WriteBytes(g.InGame("FARSPAN.HST"), std::vector<uint8_t>(28, 0x55));
+        InitFarspanDatabase(FilesOf(g), c.input, false, AncientPlacement{}, Constant(0.5f));
+        EXPECT_EQ(GameDir::ReadBytes(g.InGame("FARSPAN.HST")).size(), c.expected);
+    }
 }
 
 TEST(InitAlienDatabase, WritesTwentyFreeEntries) {

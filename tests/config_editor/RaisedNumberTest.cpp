@@ -35,11 +35,11 @@ std::vector<Mail> MailsFrom(const GameDir& g, size_t skip) {
 
 ShipRecord Ship(int id, int owner, int x, int y, const std::string& code) {
     ShipRecord s = MakeShip(id, owner, x, y, code);
-    s.Neutronium = 1000;
-    s.Tritanium = 150;
-    s.Duranium = 450;
-    s.Molybdenum = 1500;
-    s.Supplies = 500;
+    s.Cargo[Cargo::Neutronium] = 1000;
+    s.Cargo[Cargo::Tritanium] = 150;
+    s.Cargo[Cargo::Duranium] = 450;
+    s.Cargo[Cargo::Molybdenum] = 1500;
+    s.Cargo[Cargo::Supplies] = 500;
     return s;
 }
 
@@ -106,11 +106,11 @@ TEST(RaisedNumber, FarspansBuiltInTheNewSlotsGetTheirOwnNumbersAndCanBeTravelled
     // Turn 2: ship 9 on F03 jumps by F04; ship 11 on F03 asks for F00, which
     // no farspan carries.
     ShipRecord jumper = MakeShip(9, 5, 1000, 1000, "F04");
-    jumper.Neutronium = 10;
+    jumper.Cargo[Cargo::Neutronium] = 10;
     r.g.PutShip(9, jumper);
     r.g.PutShip(10, MakeShip(10, 6, 1200, 1000, "abc"));
     ShipRecord lost = MakeShip(11, 7, 1000, 1000, "F00");
-    lost.Neutronium = 10;
+    lost.Cargo[Cargo::Neutronium] = 10;
     r.g.PutShip(11, lost);
     const TurnResult second = r.g.RunFarspan({0.5f});
     ASSERT_EQ(second.exitStatus, 0);

@@ -4,7 +4,10 @@
 // either is lacking, and the farspan's records and messages.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "FarspanGame.h"
+#include "turn/Report.h"
 
 namespace {
 
@@ -32,11 +35,11 @@ void PutPlanet(const GameDir& g, int p, int x, int y) {
 // Ship n of race 4 at (x, y) with exactly the default costs aboard.
 ShipRecord Builder(int n, int x, int y) {
     ShipRecord s = ShipAt(n, 4, x, y, "BFS");
-    s.Neutronium = 1000;
-    s.Tritanium = 150;
-    s.Duranium = 450;
-    s.Molybdenum = 1500;
-    s.Supplies = 500;
+    s.Cargo[Cargo::Neutronium] = 1000;
+    s.Cargo[Cargo::Tritanium] = 150;
+    s.Cargo[Cargo::Duranium] = 450;
+    s.Cargo[Cargo::Molybdenum] = 1500;
+    s.Cargo[Cargo::Supplies] = 500;
     return s;
 }
 
@@ -116,11 +119,7 @@ TEST(Construction, PlanetsWithinFiveLightYearsForbidTheBuild) {
         }
         EXPECT_EQ(Section(r, kBuild), (std::vector<std::string>{kAttempt9, kBuilt}));
         ShipRecord paid = ship;
-        paid.Neutronium = 0;
-        paid.Tritanium = 0;
-        paid.Duranium = 0;
-        paid.Molybdenum = 0;
-        paid.Supplies = 0;
+        paid.Cargo = CargoHold{};
         EXPECT_TRUE(SameBytes(g.Ship(9), paid));
         EXPECT_TRUE(SameBytes(g.Farspan(2), MakeFarspan(42, 4, 1000, 1000, 0, 3, 0)));
         ASSERT_EQ(UfoRecords(g), 3u);
@@ -176,35 +175,30 @@ TEST(Construction, MaterialsAreCheckedInTheirOrder) {
     // ship keeps everything; with exactly the costs the ship is emptied.
     struct In {
         std::string what;
-        int fuel, tritanium, duranium, molybdenum, supplies;
+        std::array<int, 5> hold;  // fuel, tritanium, duranium, molybdenum, supplies
     };
     const std::string lacking = "    ==> Insufficient building materials";
     const TestCase<In, std::string> cases[] = {
-        {{"fuel", 999, 150, 450, 1500, 500}, lacking + ": Fuel"},
-        {{"tritanium", 1000, 149, 450, 1500, 500}, lacking + ": Tritanium"},
-        {{"duranium", 1000, 150, 449, 1500, 500}, lacking + ": Duranium"},
-        {{"molybdenum", 1000, 150, 450, 1499, 500}, lacking + ": Molybdenum"},
-        {{"supplies", 1000, 150, 450, 1500, 499}, lacking + ":Supplies "},
-        {{"fuel and supplies", 0, 150, 450, 1500, -1}, lacking + ": Fuel"},
-        {{"exactly enough", 1000, 150, 450, 1500, 500}, kBuilt},
+        {{"fuel", {999, 150, 450, 1500, 500}}, lacking + ": Fuel"},
+        {{"tritanium", {1000, 149, 450, 1500, 500}}, lacking + ": Tritanium"},
+        {{"duranium", {1000, 150, 449, 1500, 500}}, lacking + ": Duranium"},
+        {{"molybdenum", {1000, 150, 450, 1499, 500}}, lacking + ": Molybdenum"},
+        {{"supplies", {1000, 150, 450, 1500, 499}}, lacking + ":Supplies "},
+        {{"fuel and supplies", {0, 150, 450, 1500, -1}}, lacking + ": Fuel"},
+        {{"exactly enough", {1000, 150, 450, 1500, 500}}, kBuilt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.what);
         GameDir g;
         PutFarspans(g, TestConfig());
         ShipRecord ship = Builder(9, 1000, 1000);
-        ship.Neutronium = c.input.fuel;
-        ship.Tritanium = c.input.tritanium;
-        ship.Duranium = c.input.duranium;
-        ship.Molybdenum = c.input.molybdenum;
-        ship.Supplies = c.input.supplies;
+        for (const Cargo kind : kCargoKinds) ship.Cargo[kind] = c.input.hold[static_cast<size_t>(kind)];
         g.PutShip(9, ship);
         const TurnResult r = g.RunFarspan();
         EXPECT_EQ(Section(r, kBuild), (std::vector<std::string>{kAttempt9, c.expected}));
         if (c.expected == kBuilt) {
             const ShipRecord after = g.Ship(9);
-            EXPECT_EQ(after.Neutronium + after.Tritanium + after.Duranium + after.Molybdenum + after.Supplies,
-                      0);
+            for (const Cargo kind : kCargoKinds) EXPECT_EQ(after.Cargo[kind], 0) << CargoName(kind);
         } else {
             EXPECT_TRUE(SameBytes(g.Ship(9), ship));
             EXPECT_EQ(g.Farspan(2).Owner, 0);

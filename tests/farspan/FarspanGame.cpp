@@ -67,6 +67,6 @@ float CheckValue(int tenths) {
 
 ShipRecord ShipAt(int id, int owner, int x, int y, const std::string& code, int mission) {
     ShipRecord s = MakeShip(id, owner, x, y, code, mission);
-    s.Neutronium = 100;
+    s.Cargo[Cargo::Neutronium] = 100;
     return s;
 }

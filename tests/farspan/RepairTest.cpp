@@ -17,7 +17,7 @@ void PutFarspan(GameDir& g, const FarspanConfig& config, int damage) {
 
 ShipRecord Repairer(int id, int owner, int supplies) {
     ShipRecord s = ShipAt(id, owner, 600, 600, "RFS");
-    s.Supplies = supplies;
+    s.Cargo[Cargo::Supplies] = supplies;
     return s;
 }
 
@@ -54,13 +54,13 @@ TEST(Repair, SuppliesBuyDamagePointsWhileBothLast) {
         config.DamageToDestroy = c.input.damageToDestroy;
         PutFarspan(g, config, c.input.damage);
         ShipRecord ship = Repairer(9, 4, c.input.supplies);
-        ship.Tritanium = 77;
+        ship.Cargo[Cargo::Tritanium] = 77;
         g.PutShip(9, ship);
         const TurnResult r = g.RunFarspan();
         EXPECT_EQ(Section(r, kRepair), (std::vector<std::string>{"    Ship #9 attempting to repair Farspan",
                                                                  "    Farspan ID# 7 has been repaird"}));
         ShipRecord expectedShip = ship;
-        expectedShip.Supplies = c.expected.supplies;
+        expectedShip.Cargo[Cargo::Supplies] = c.expected.supplies;
         const ShipRecord after = g.Ship(9);
         EXPECT_EQ(std::memcmp(&after, &expectedShip, sizeof after), 0);
         EXPECT_EQ(g.Farspan(3).Damage, c.expected.damage);
@@ -99,7 +99,7 @@ TEST(Repair, RefusalsLeaveShipAndFarspanAlone) {
         const TurnResult r = g.RunFarspan();
         EXPECT_TRUE(PhaseRan(r, kRepair));
         EXPECT_EQ(Section(r, kRepair), c.expected);
-        EXPECT_EQ(g.Ship(9).Supplies, c.input.supplies);
+        EXPECT_EQ(g.Ship(9).Cargo[Cargo::Supplies], c.input.supplies);
         EXPECT_EQ(g.Farspan(3).Damage, 40);
         EXPECT_EQ(Mails(g).size(), 1u);  // the status report only
     }
@@ -124,8 +124,8 @@ TEST(Repair, RepairersShareTheWorkAndMendTodaysAttack) {
                                        "    Ship #8 attempting to repair Farspan",
                                        "    Farspan ID# 7 has been repaird",
                                    }));
-    EXPECT_EQ(g.Ship(5).Supplies, 0);
-    EXPECT_EQ(g.Ship(8).Supplies, 40);
+    EXPECT_EQ(g.Ship(5).Cargo[Cargo::Supplies], 0);
+    EXPECT_EQ(g.Ship(8).Cargo[Cargo::Supplies], 40);
     EXPECT_EQ(g.Farspan(3).Damage, 0);
     const auto mails = Mails(g);
     ASSERT_EQ(mails.size(), 5u);  // two for the attack, two repair reports, one status report

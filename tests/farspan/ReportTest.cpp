@@ -58,11 +58,11 @@ const OrderEvent* LastStep(const std::vector<TurnEvent>& events, int ship, Order
 
 ShipRecord Builder(int n, int x, int y, int tritanium) {
     ShipRecord s = ShipAt(n, 4, x, y, "BFS");
-    s.Neutronium = 1000;
-    s.Tritanium = tritanium;
-    s.Duranium = 450;
-    s.Molybdenum = 1500;
-    s.Supplies = 500;
+    s.Cargo[Cargo::Neutronium] = 1000;
+    s.Cargo[Cargo::Tritanium] = tritanium;
+    s.Cargo[Cargo::Duranium] = 450;
+    s.Cargo[Cargo::Molybdenum] = 1500;
+    s.Cargo[Cargo::Supplies] = 500;
     return s;
 }
 
@@ -98,7 +98,7 @@ TEST(Report, EachOrderIsReportedWithItsShipFarspanAndReasonAndTheLogIsTheEventsR
     g.PutShip(1, Builder(1, 2200, 2200, 150));
     g.PutShip(2, Builder(2, 2300, 2300, 10));
     ShipRecord lost = ShipAt(3, 4, 5, 5, "RFS");
-    lost.Supplies = 50;
+    lost.Cargo[Cargo::Supplies] = 50;
     g.PutShip(3, lost);
     g.PutShip(4, ShipAt(4, 4, 2000, 2000, "F77"));
     ShipRecord weak = ShipAt(5, 4, 100, 100, "AFS");
@@ -108,7 +108,7 @@ TEST(Report, EachOrderIsReportedWithItsShipFarspanAndReasonAndTheLogIsTheEventsR
     g.PutShip(6, ShipAt(6, 4, 2000, 2000, "F55"));
     g.PutShip(7, ShipAt(7, 0, 100, 100, "AFS"));
     ShipRecord mender = ShipAt(8, 6, 100, 100, "RFS");
-    mender.Supplies = 100;
+    mender.Cargo[Cargo::Supplies] = 100;
     g.PutShip(8, mender);
 
     const HeardRun run = RunWithListener(g, {0.999f});
@@ -126,7 +126,7 @@ TEST(Report, EachOrderIsReportedWithItsShipFarspanAndReasonAndTheLogIsTheEventsR
     EXPECT_EQ(built->farspan.Id, 42);
     EXPECT_EQ(built->farspan.Owner, 4);
     const OrderEvent* short_ = LastStep(run.events, 2, Order::Build);
-    EXPECT_EQ(short_->material, Material::Tritanium);
+    EXPECT_EQ(short_->material, Cargo::Tritanium);
     EXPECT_EQ(short_->have, 10);
     EXPECT_EQ(short_->need, 150);
     const OrderEvent* repaired = LastStep(run.events, 8, Order::Repair);

@@ -15,11 +15,11 @@ namespace {
 // Ship n of race at (x, y) with exactly the default costs aboard.
 ShipRecord Builder(int n, int race, int x, int y) {
     ShipRecord s = ShipAt(n, race, x, y, "BFS");
-    s.Neutronium = 1000;
-    s.Tritanium = 150;
-    s.Duranium = 450;
-    s.Molybdenum = 1500;
-    s.Supplies = 500;
+    s.Cargo[Cargo::Neutronium] = 1000;
+    s.Cargo[Cargo::Tritanium] = 150;
+    s.Cargo[Cargo::Duranium] = 450;
+    s.Cargo[Cargo::Molybdenum] = 1500;
+    s.Cargo[Cargo::Supplies] = 500;
     return s;
 }
 

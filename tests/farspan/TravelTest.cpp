@@ -36,7 +36,7 @@ ShipRecord Traveller(const std::string& code, int owner = 4) {
     s.Speed = 5;
     s.WaypointDx = 20;
     s.WaypointDy = -30;
-    s.Supplies = 44;
+    s.Cargo[Cargo::Supplies] = 44;
     s.MissionTarget = 99;
     return s;
 }
@@ -227,7 +227,7 @@ TEST(Travel, ForbiddenShipsAreToldWhyAndStay) {
         ShipRecord ship = Traveller("F12", c.input.owner);
         ship.HullType = c.input.hull;
         ship.Mission = c.input.mission;
-        ship.Neutronium = c.input.fuel;
+        ship.Cargo[Cargo::Neutronium] = c.input.fuel;
         g.PutShip(6, ship);
         const TurnResult r = g.RunFarspan({CheckValue(501)});
         EXPECT_EQ(Section(r, kTravel), c.expected.log);

@@ -48,18 +48,18 @@ TEST(FarspanWholeRun, ThePhasesSeeEachOthersChanges) {
     late.BeamCount = 1;
     g.PutShip(4, late);
     ShipRecord repairer = ShipAt(8, 4, 500, 1500, "RFS");
-    repairer.Supplies = 100;
+    repairer.Cargo[Cargo::Supplies] = 100;
     g.PutShip(8, repairer);
     g.PutShip(10, ShipAt(10, 3, 1500, 1500, "F05"));
     ShipRecord jumper = ShipAt(11, 2, 1500, 1500, "F14");
     jumper.HullType = 15;
     g.PutShip(11, jumper);
     ShipRecord builder = ShipAt(12, 5, 1000, 1000, "BFS");
-    builder.Neutronium = 1000;
-    builder.Tritanium = 150;
-    builder.Duranium = 450;
-    builder.Molybdenum = 1500;
-    builder.Supplies = 500;
+    builder.Cargo[Cargo::Neutronium] = 1000;
+    builder.Cargo[Cargo::Tritanium] = 150;
+    builder.Cargo[Cargo::Duranium] = 450;
+    builder.Cargo[Cargo::Molybdenum] = 1500;
+    builder.Cargo[Cargo::Supplies] = 500;
     g.PutShip(12, builder);
     g.PutShip(14, MakeShip(14, 0, 1000, 1000, "AFS"));
     g.PutShip(16, ShipAt(16, 8, 300, 300, "abc", 101));
@@ -138,10 +138,10 @@ TEST(FarspanWholeRun, ThePhasesSeeEachOthersChanges) {
     EXPECT_EQ(g.Ufo(2).Info2.Trimmed(), "FS ID: 5 Owner: 5");
     EXPECT_TRUE(SameBytes(g.Farspan(4), MakeFarspan(14, 4, 500, 1500, 30, 4, 1)));
     EXPECT_TRUE(SameBytes(g.Farspan(5), MakeFarspan(21, 0, -1, -1)));
-    EXPECT_EQ(g.Ship(8).Supplies, 0);
+    EXPECT_EQ(g.Ship(8).Cargo[Cargo::Supplies], 0);
     EXPECT_EQ(g.Ship(11).X, 500);
     EXPECT_EQ(g.Ship(11).Y, 1500);
     EXPECT_EQ(g.Ship(10).X, 1500);
-    EXPECT_EQ(g.Ship(12).Molybdenum, 0);
+    EXPECT_EQ(g.Ship(12).Cargo[Cargo::Molybdenum], 0);
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("UFO.HST")).size(), 4u * 78u);
 }

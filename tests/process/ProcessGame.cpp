@@ -12,7 +12,7 @@ ProcessGame::ProcessGame() {
     planet.FriendlyCode = "con";
     g.PutPlanet(1, planet);
     ShipRecord repairer = MakeShip(1, 3, 2000, 2000, "RFS");
-    repairer.Supplies = 100;
+    repairer.Cargo[Cargo::Supplies] = 100;
     g.PutShip(1, repairer);
     g.PutShipXy(1, ShipXyRecord{});
     g.PutPlanetXy(1, PlanetXyRecord{});

@@ -31,7 +31,7 @@ BusyGame::BusyGame() {
     for (int n = 4; n <= 10; ++n) g.PutFarspan(n, MakeFarspan(freeIds[n - 4], 0, -1, -1));
 
     ShipRecord traveller = Busy(MakeShip(1, 3, 1500, 1500, "F12"));
-    traveller.Neutronium = 100;
+    traveller.Cargo[Cargo::Neutronium] = 100;
     traveller.HullType = 1;
     g.PutShip(1, traveller);
     ShipRecord alien = Busy(MakeShip(2, 12, 1000, 1000, "xyz"));
@@ -44,14 +44,14 @@ BusyGame::BusyGame() {
     attacker.HullType = 1;
     g.PutShip(3, attacker);
     ShipRecord builder = Busy(MakeShip(4, 4, 3000, 100, "BFS"));
-    builder.Neutronium = 1200;
-    builder.Tritanium = 200;
-    builder.Duranium = 500;
-    builder.Molybdenum = 1600;
-    builder.Supplies = 600;
+    builder.Cargo[Cargo::Neutronium] = 1200;
+    builder.Cargo[Cargo::Tritanium] = 200;
+    builder.Cargo[Cargo::Duranium] = 500;
+    builder.Cargo[Cargo::Molybdenum] = 1600;
+    builder.Cargo[Cargo::Supplies] = 600;
     g.PutShip(4, builder);
     ShipRecord repairer = Busy(MakeShip(5, 6, 1500, 1500, "RFS"));
-    repairer.Supplies = 100;
+    repairer.Cargo[Cargo::Supplies] = 100;
     g.PutShip(5, repairer);
     g.PutShip(6, Busy(MakeShip(6, 0, 0, 0, "   ")));
     for (int s = 1; s <= 6; ++s) {

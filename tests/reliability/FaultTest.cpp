@@ -199,11 +199,11 @@ TEST(Faults, AUfoRecordAppendedPastTheSizeLimit) {
     taken.ParentId = 9;
     for (int n = 1; n <= 57; ++n) g.PutUfo(n, taken);
     ShipRecord builder = MakeShip(1, 4, 3000, 100, "BFS");
-    builder.Neutronium = 1000;
-    builder.Tritanium = 150;
-    builder.Duranium = 450;
-    builder.Molybdenum = 1500;
-    builder.Supplies = 500;
+    builder.Cargo[Cargo::Neutronium] = 1000;
+    builder.Cargo[Cargo::Tritanium] = 150;
+    builder.Cargo[Cargo::Duranium] = 450;
+    builder.Cargo[Cargo::Molybdenum] = 1500;
+    builder.Cargo[Cargo::Supplies] = 500;
     g.PutShip(1, builder);
     g.PutPlanetsFarAway(500);
     const ChildOutcome child = RunTurnInChild(g.Root(), {}, 57 * 78 + 39);
@@ -215,7 +215,7 @@ TEST(Faults, AUfoRecordAppendedPastTheSizeLimit) {
     EXPECT_EQ(child.console.back(), "Aborting program.");
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("UFO.HST")).size(), 57u * 78u);
     EXPECT_FALSE(GameDir::Exists(g.InGame("FARSPAN.HST")));
-    EXPECT_EQ(g.Ship(1).Neutronium, 1000);
+    EXPECT_EQ(g.Ship(1).Cargo[Cargo::Neutronium], 1000);
 }
 
 TEST(Faults, MessageTextPastTheSizeLimitStopsTheRun) {

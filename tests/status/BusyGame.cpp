@@ -12,11 +12,11 @@ void MakeBusyGame(StatusGame& game) {
 
     const auto cargo = [&](int id, int tritanium, int supplies) {
         ShipRecord s = game.g.Ship(id);
-        s.Neutronium = 1000;
-        s.Tritanium = tritanium;
-        s.Duranium = 450;
-        s.Molybdenum = 1500;
-        s.Supplies = supplies;
+        s.Cargo[Cargo::Neutronium] = 1000;
+        s.Cargo[Cargo::Tritanium] = tritanium;
+        s.Cargo[Cargo::Duranium] = 450;
+        s.Cargo[Cargo::Molybdenum] = 1500;
+        s.Cargo[Cargo::Supplies] = supplies;
         game.g.PutShip(id, s);
     };
     game.PutShip(1, 1, 2200, 2200, "BFS", 0, "Mason");
@@ -54,7 +54,7 @@ void MakeBusyGame(StatusGame& game) {
 
     ShipRecord alien = MakeShip(400, 12, 1600, 1600, "zq!");
     alien.HullType = 1;
-    alien.Neutronium = 90;
+    alien.Cargo[Cargo::Neutronium] = 90;
     alien.Ammunition = 0;
     alien.Name = "Alien Marauder";
     game.g.PutShip(400, alien);

@@ -88,8 +88,8 @@ TEST(Orders, TheFollowingRunDoesWhatThePreviewSaidForEveryOrderWithoutChance) {
                   "    F04  4    Quorlith      (2200, 2200)  Brask (424)               0.0 %    0     #4",
               }));
     // Refused builders keep their cargo.
-    EXPECT_EQ(game.g.Ship(2).Tritanium, 150);
-    EXPECT_EQ(game.g.Ship(3).Tritanium, 10);
+    EXPECT_EQ(game.g.Ship(2).Cargo[Cargo::Tritanium], 150);
+    EXPECT_EQ(game.g.Ship(3).Cargo[Cargo::Tritanium], 10);
 }
 
 TEST(Orders, AFarspanDestroyedThisTurnIsGoneForTheJumpsAndItsSlotFreeForTheBuilds) {
@@ -108,11 +108,11 @@ TEST(Orders, AFarspanDestroyedThisTurnIsGoneForTheJumpsAndItsSlotFreeForTheBuild
     game.PutShip(8, 2, 2000, 2000, "F03", 0, "Courier");
     game.PutShip(1, 1, 2200, 2200, "BFS", 0, "Mason");
     ShipRecord mason = game.g.Ship(1);
-    mason.Neutronium = 1000;
-    mason.Tritanium = 150;
-    mason.Duranium = 450;
-    mason.Molybdenum = 1500;
-    mason.Supplies = 500;
+    mason.Cargo[Cargo::Neutronium] = 1000;
+    mason.Cargo[Cargo::Tritanium] = 150;
+    mason.Cargo[Cargo::Duranium] = 450;
+    mason.Cargo[Cargo::Molybdenum] = 1500;
+    mason.Cargo[Cargo::Supplies] = 500;
     game.g.PutShip(1, mason);
     EXPECT_EQ(
         SectionOf(game.Lines(game.Status()), "This turn's orders"),
@@ -142,11 +142,11 @@ TEST(Orders, ABuildPastTheEndOfFarspanHstIsShownWithTheIdItsSlotReadsWith) {
     game.g.PutUfo(2, MakeFarspanUfo(2100, 1900, 50));
     game.PutShip(1, 1, 2200, 2200, "BFS", 0, "Mason");
     ShipRecord mason = game.g.Ship(1);
-    mason.Neutronium = 1000;
-    mason.Tritanium = 150;
-    mason.Duranium = 450;
-    mason.Molybdenum = 1500;
-    mason.Supplies = 500;
+    mason.Cargo[Cargo::Neutronium] = 1000;
+    mason.Cargo[Cargo::Tritanium] = 150;
+    mason.Cargo[Cargo::Duranium] = 450;
+    mason.Cargo[Cargo::Molybdenum] = 1500;
+    mason.Cargo[Cargo::Supplies] = 500;
     game.g.PutShip(1, mason);
     EXPECT_EQ(
         SectionOf(game.Lines(game.Status()), "This turn's orders"),

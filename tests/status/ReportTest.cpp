@@ -15,11 +15,11 @@ void MakeSmallGame(StatusGame& game) {
     game.PutFarspan(2, 1, 2100, 1900, 2, 125, 3);
     game.PutShip(4, 1, 2100, 1900, "RFS", 0, "Tin \"ker\" \\1");
     ShipRecord tinker = game.g.Ship(4);
-    tinker.Supplies = 50;
+    tinker.Cargo[Cargo::Supplies] = 50;
     game.g.PutShip(4, tinker);
     ShipRecord alien = MakeShip(400, 12, 1600, 1600, "zq!");
     alien.HullType = 1;
-    alien.Neutronium = 90;
+    alien.Cargo[Cargo::Neutronium] = 90;
     alien.Ammunition = 20;
     game.g.PutShip(400, alien);
     game.g.PutAlien(1, MakeAlienEntry(400, 1500, 2500));

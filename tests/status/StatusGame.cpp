@@ -69,7 +69,7 @@ void StatusGame::PutFarspan(int slot, int owner, int x, int y, int ufoRecord, in
 void StatusGame::PutShip(int id, int owner, int x, int y, const std::string& code, int mission,
                          const std::string& name) const {
     ShipRecord s = MakeShip(id, owner, x, y, code, mission);
-    s.Neutronium = 100;
+    s.Cargo[Cargo::Neutronium] = 100;
     s.Name = name.empty() ? "Ship " + std::to_string(id) : name;
     s.HullType = 2;
     g.PutShip(id, s);

@@ -597,3 +597,59 @@ TEST(Toolkit, F1AnywhereAndAQuestionMarkOutsideATextBoxAskForHelp) {
         }
     }
 }
+
+TEST(Toolkit, AFormWhoseTablesNameAControlItDoesNotHoldIsRefusedWhenItIsBuilt) {
+    // Each table is the test form's with one fault; the build stops and names it.
+    constexpr ControlKind Frame = ControlKind::Frame, Label = ControlKind::Label, Text = ControlKind::TextBox;
+    struct In {
+        std::vector<ControlSpec> controls;
+        std::vector<const char*> tabOrder;
+    };
+    const ControlSpec frame{"Frame1", Frame, nullptr, 0, 0, 5, 30, "Group"};
+    const ControlSpec label{"lblA", Label, "Frame1", 0, 1, 1, 10, "A"};
+    const ControlSpec box{"txtA", Text, nullptr, 5, 1, 1, 6, "abc"};
+    const TestCase<In, std::string> cases[] = {
+        {{{frame, {"lblA", Label, "Frame9", 0, 1, 1, 10, "A"}, box}, {"txtA"}},
+         "form frmTest: the container of lblA: no frame Frame9 listed above it"},
+        {{{label, frame, box}, {"txtA"}},
+         "form frmTest: the container of lblA: no frame Frame1 listed above it"},
+        {{{box, {"lblA", Label, "txtA", 0, 1, 1, 10, "A"}}, {"txtA"}},
+         "form frmTest: the container of lblA: no frame txtA listed above it"},
+        {{{frame, label, box, {"txtA", Text, nullptr, 6, 1, 1, 6, ""}}, {"txtA"}},
+         "form frmTest: two controls are named txtA"},
+        {{{frame, label, box}, {"txtA", "txtZ"}}, "form frmTest: the tab order: no control txtZ on the form"},
+        {{{frame, label, box}, {"lblA", "txtA"}},
+         "form frmTest: the tab order: lblA is a label, which takes no focus"},
+        {{{frame, label, box}, {"txtA", "txtA"}}, "form frmTest: the tab order: txtA comes twice"},
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        try {
+            Form form(kTestForm, c.input.controls, c.input.tabOrder);
+            ADD_FAILURE() << "built";
+        } catch (const FormTableError& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+    Form good(kTestForm, std::vector<ControlSpec>{frame, label, box}, std::vector<const char*>{"txtA"});
+    EXPECT_EQ(good["lblA"].Container, &good["Frame1"]);
+}
+
+TEST(Toolkit, AControlResolvedByItsBuilderIsTheOneOfThatNameAndKind) {
+    Harness h;
+    EXPECT_EQ(&h.form.Resolve("txtA", ControlKind::TextBox, "the handlers"), &h["txtA"]);
+    const TestCase<std::pair<const char*, ControlKind>, std::string> cases[] = {
+        {{"txtZ", ControlKind::TextBox}, "form frmTest: the handlers: no text box txtZ on the form"},
+        {{"lblLeft", ControlKind::TextBox}, "form frmTest: the handlers: lblLeft is a label, not a text box"},
+        {{"txtA", ControlKind::Button}, "form frmTest: the handlers: txtA is a text box, not a button"},
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        try {
+            h.form.Resolve(c.input.first, c.input.second, "the handlers");
+            ADD_FAILURE() << "resolved";
+        } catch (const FormTableError& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+}
