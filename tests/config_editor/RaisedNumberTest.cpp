@@ -7,6 +7,7 @@
 
 #include "EditorHarness.h"
 #include "messages/MessageWriter.h"
+#include "support/GameBuilder.h"
 
 using namespace MainCells;
 
@@ -59,7 +60,7 @@ TEST(RaisedNumber, FarspansBuiltInTheNewSlotsGetTheirOwnNumbersAndCanBeTravelled
     config.NumberOfFarspans = 5;
     config.AllowAlienShips = 0;  // no alien rolls: the jump draws its check value only
     r.g.WriteConfig(config);
-    r.g.PutPlanetsFarAway(500);
+    GameBuilder(r.g).PlanetsFarAway(500);
     // Five slots, all in play: the ancient farspan and four of races 1 to 4.
     const FarspanRecord held[] = {MakeFarspan(1, 12, 2000, 2000, 0, 1), MakeFarspan(37, 1, 100, 100, 0, 2),
                                   MakeFarspan(2, 2, 200, 100, 0, 3), MakeFarspan(88, 3, 300, 100, 0, 4),

@@ -4,6 +4,7 @@
 
 #include "main/Phases.h"
 #include "messages/MessageWriter.h"
+#include "support/GameBuilder.h"
 
 FarspanConfig TestConfig() {
     FarspanConfig c = GameDir::DefaultConfig();
@@ -18,12 +19,13 @@ std::string AdjectiveOf(int race) {
 }
 
 void SetUpGame(GameDir& g, const FarspanConfig& config) {
-    g.WriteConfig(config);
-    g.PutPlanetsFarAway(500);
-    for (int p = 1; p <= 500; ++p) g.PutPlanetName(p, "Planet " + std::to_string(p));
+    GameBuilder game(g);
+    game.Config(config);
+    game.PlanetsFarAway(500);
+    for (int p = 1; p <= 500; ++p) game.PlanetName(p, "Planet " + std::to_string(p));
     std::vector<std::string> adjectives;
     for (int r = 1; r <= 11; ++r) adjectives.push_back(AdjectiveOf(r));
-    g.WriteRaceAdjectives(adjectives);
+    game.Races(adjectives);
 }
 
 namespace {

@@ -4,22 +4,23 @@
 
 #include "Spawn.h"
 #include "store/LastRun.h"
+#include "support/GameBuilder.h"
 
 ProcessGame::ProcessGame() {
-    g.WriteConfig(GameDir::DefaultConfig());
+    GameBuilder game(g);
+    game.Config(DefaultConfig());
     PlanetRecord planet{};
     planet.Owner = 6;
     planet.FriendlyCode = "con";
-    g.PutPlanet(1, planet);
+    game.Planet(1, planet);
+    game.PlanetAt(1, 0, 0);
     ShipRecord repairer = MakeShip(1, 3, 2000, 2000, "RFS");
     repairer.Cargo[Cargo::Supplies] = 100;
-    g.PutShip(1, repairer);
-    g.PutShipXy(1, ShipXyRecord{});
-    g.PutPlanetXy(1, PlanetXyRecord{});
-    g.PutUfo(1, MakeFarspanUfo(2000, 2000, 50));
-    g.PutFarspan(1, MakeFarspan(4, 3, 2000, 2000, 60, 1, 2));
-    g.PutAlien(1, AlienShipRecord{});
-    g.WriteRaceAdjectives({"Feds", "Lizards", "Birds", "Fascists", "Privateers", "Cyborgs"});
+    game.Put("GAME/SHIP.HST", 1, repairer);
+    game.Put("GAME/SHIPXY.HST", 1, ShipXyRecord{});  // one record, empty
+    game.Farspan(1, MakeFarspan(4, 3, 2000, 2000, 60, 1, 2), MakeFarspanUfo(2000, 2000, 50));
+    game.Alien(1, AlienShipRecord{});
+    game.Races({"Feds", "Lizards", "Birds", "Fascists", "Privateers", "Cyborgs"});
 }
 
 std::vector<std::string> ProcessGame::Argv() const {

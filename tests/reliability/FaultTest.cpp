@@ -6,9 +6,10 @@
 
 #include <algorithm>
 
-#include "BusyGame.h"
 #include "ChildProcess.h"
 #include "gamewriter/GameImage.h"
+#include "support/BusyGame.h"
+#include "support/GameBuilder.h"
 #include "support/GameDir.h"
 #include "testkit/ImageRun.h"
 #include "testkit/Ownership.h"
@@ -205,7 +206,7 @@ TEST(Faults, AUfoRecordAppendedPastTheSizeLimit) {
     builder.Cargo[Cargo::Molybdenum] = 1500;
     builder.Cargo[Cargo::Supplies] = 500;
     g.PutShip(1, builder);
-    g.PutPlanetsFarAway(500);
+    GameBuilder(g).PlanetsFarAway(500);
     const ChildOutcome child = RunTurnInChild(g.Root(), {}, 57 * 78 + 39);
     ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
     EXPECT_EQ(child.exitStatus, 3);

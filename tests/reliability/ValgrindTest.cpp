@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "BusyGame.h"
+#include "support/BusyGame.h"
 
 namespace fsys = std::filesystem;
 

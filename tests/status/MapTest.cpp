@@ -132,7 +132,7 @@ TEST(Map, IsValidSvgThatRendersFarspansInTheirOwnersColoursWhereTheMappingSaysNo
     // is empty space, background #05081a. Planet 2's name, in code page 437
     // with an ampersand, reads as Unicode in its title.
     StatusGame game;
-    game.g.PutPlanetName(2, "Br\x84sk & Co");  // code page 437: a with diaeresis
+    GameBuilder(game.g).PlanetName(2, "Br\x84sk & Co");  // code page 437: a with diaeresis
     game.PutFarspan(2, 1, 2100, 1900, 2);
     ShipRecord alien = MakeShip(400, 12, 1600, 1600, "zq!");
     alien.HullType = 1;

@@ -2,7 +2,7 @@
 // each order and why, and that the farspan run that follows does exactly that.
 #include <gtest/gtest.h>
 
-#include "BusyGame.h"
+#include "OrdersGame.h"
 #include "main/Phases.h"
 #include "status/Gather.h"
 
@@ -12,7 +12,7 @@ namespace {
 // comes through.
 const std::vector<float> kNoLossNoAlien(40, 0.999f);
 
-const std::vector<std::string> kBusyOrders = {
+const std::vector<std::string> kOrdersGameLines = {
     "    Ship #6 'Lance' (Veshari) at (1900, 2120), attack: attacks F03: damage 0 % -> 48 %",
     "    Ship #7 'Ember' (Ulmok) at (2000, 2000), attack: refused: no farspan to attack at its position (F01 "
     "cannot be attacked)",
@@ -36,13 +36,13 @@ const std::vector<std::string> kBusyOrders = {
 }  // namespace
 
 TEST(Orders, EachOrderIsShownWithWhatTheNextRunDoesAndWhy) {
-    // The busy game: every order gets its answer, in the order the run takes
+    // The orders game: every order gets its answer, in the order the run takes
     // them; the jump that succeeds is marked with both of its chances.
-    StatusGame game(BusyConfig());
-    MakeBusyGame(game);
+    StatusGame game(OrdersConfig());
+    MakeOrdersGame(game);
     const auto out = game.Status();
     EXPECT_EQ(out.status, 0) << out.text;
-    EXPECT_EQ(SectionOf(game.Lines(out), "This turn's orders"), kBusyOrders);
+    EXPECT_EQ(SectionOf(game.Lines(out), "This turn's orders"), kOrdersGameLines);
 }
 
 // The preview's log lines of each order without chance stand together and in
@@ -70,12 +70,12 @@ int ExpectTheRunFollowsThePreview(const StatusGame& game) {
 }
 
 TEST(Orders, TheFollowingRunDoesWhatThePreviewSaidForEveryOrderWithoutChance) {
-    // The busy game: the eleven orders without chance are found in the run's
+    // The orders game: the eleven orders without chance are found in the run's
     // log as previewed; after that run, fsstatus shows the farspans as the
     // preview said they would be.
-    StatusGame game(BusyConfig());
-    MakeBusyGame(game);
-    EXPECT_EQ(SectionOf(game.Lines(game.Status()), "This turn's orders"), kBusyOrders);
+    StatusGame game(OrdersConfig());
+    MakeOrdersGame(game);
+    EXPECT_EQ(SectionOf(game.Lines(game.Status()), "This turn's orders"), kOrdersGameLines);
     EXPECT_EQ(ExpectTheRunFollowsThePreview(game), 11);
 
     const auto after = game.Status();
@@ -166,8 +166,8 @@ TEST(Orders, ABuildPastTheEndOfFarspanHstIsShownWithTheIdItsSlotReadsWith) {
 TEST(Orders, PlayerOptionShowsOnlyThatPlayersFarspansAndOrders) {
     // --player 1: the Quorlith's farspan F02 and their four orders; the
     // ancient farspan and the others' orders are left out.
-    StatusGame game(BusyConfig());
-    MakeBusyGame(game);
+    StatusGame game(OrdersConfig());
+    MakeOrdersGame(game);
     const auto lines = game.Lines(game.Status("--player 1"));
     EXPECT_EQ(SectionOf(lines, "Farspans"),
               (std::vector<std::string>{
@@ -175,7 +175,7 @@ TEST(Orders, PlayerOptionShowsOnlyThatPlayersFarspansAndOrders) {
                   "    F02  2    Quorlith      (2100, 1900)  Aldara (721)              20.0 %   31    #2",
               }));
     EXPECT_EQ(SectionOf(lines, "This turn's orders"),
-              (std::vector<std::string>{kBusyOrders[3], kBusyOrders[7], kBusyOrders[9]}));
+              (std::vector<std::string>{kOrdersGameLines[3], kOrdersGameLines[7], kOrdersGameLines[9]}));
 }
 
 TEST(Orders, BuildsAreCancelledWhenNoSlotOrNoUfoRecordIsFree) {

@@ -1,4 +1,4 @@
-// fsstatus only reads: after it has looked at a busy game in every way it can
+// fsstatus only reads: after it has looked at the orders game in every way it can
 // (text, JSON, map, one player), every entry of the game's directory tree is
 // as before: the same names, kinds, modes, bytes, modification and change
 // times.
@@ -11,7 +11,7 @@
 #include <map>
 #include <thread>
 
-#include "BusyGame.h"
+#include "OrdersGame.h"
 
 namespace {
 
@@ -42,13 +42,13 @@ std::map<std::string, Entry> Snapshot(const std::string& root) {
 }  // namespace
 
 TEST(ReadOnly, NoFileOfTheGameIsCreatedChangedOrTouched) {
-    // The busy game, with message files, a log and a lock file from an
+    // The orders game, with message files, a log and a lock file from an
     // earlier run, its files' times set an hour back: the dry run builds,
     // repairs, attacks, jumps and sends messages, all in memory.
-    StatusGame game(BusyConfig());
-    MakeBusyGame(game);
+    StatusGame game(OrdersConfig());
+    MakeOrdersGame(game);
     ASSERT_EQ(game.g.RunFarspan(std::vector<float>(8, 0.999f)).exitStatus, 0);  // messages, log, lock
-    MakeBusyGame(game);                                                         // this turn's orders again
+    MakeOrdersGame(game);                                                       // this turn's orders again
     ASSERT_TRUE(GameDir::Exists(game.g.InGame("MESSPNT.TMP")));
     const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     for (const auto& e : std::filesystem::recursive_directory_iterator(game.g.Root()))

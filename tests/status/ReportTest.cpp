@@ -5,13 +5,13 @@
 
 #include <limits>
 
-#include "BusyGame.h"
+#include "OrdersGame.h"
 #include "StatusGame.h"
 
 namespace {
 
 void MakeSmallGame(StatusGame& game) {
-    game.g.PutPlanetName(3, "C\x94rvin");
+    GameBuilder(game.g).PlanetName(3, "C\x94rvin");
     game.PutFarspan(2, 1, 2100, 1900, 2, 125, 3);
     game.PutShip(4, 1, 2100, 1900, "RFS", 0, "Tin \"ker\" \\1");
     ShipRecord tinker = game.g.Ship(4);
@@ -156,7 +156,7 @@ TEST(Report, JsonParsesWithNumbersAsNumbersAndFlagsAsTrueOrFalse) {
     // The JSON read back by a JSON parser (python3's, which refuses NaN and
     // Infinity here): each rule's value a number, a toggle's true or false,
     // and nowhere a text that only spells a number or a yes/no. Games: the
-    // small one, the busy one, and one whose FSCONFIG.HST holds a chance of
+    // small one, the orders game, and one whose FSCONFIG.HST holds a chance of
     // loss that is no number (NaN) and a damage out of range.
     const std::string check = R"PY(
 import json, re, sys
@@ -194,13 +194,13 @@ print("\n".join(faults) if faults else "parsed %d rules" % len(doc["rules"]))
     damaged.DamageToDestroy = 3000;
     const Case cases[] = {
         {"small", MakeSmallGame, "10 500 0.5 50 20 2 1000 150 450 1500 500 2600 True True True True"},
-        {"busy", MakeBusyGame, "10 500 0.5 50 20 2 1000 150 450 1500 500 2600 False True True True"},
+        {"orders", MakeOrdersGame, "10 500 0.5 50 20 2 1000 150 450 1500 500 2600 False True True True"},
         {"damaged rules", [](StatusGame&) {},
          "10 3000 None 50 20 2 1000 150 450 1500 500 2600 True True True True"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StatusGame game(std::string(c.name) == "busy" ? BusyConfig() : StatusGame::Config());
+        StatusGame game(std::string(c.name) == "orders" ? OrdersConfig() : StatusGame::Config());
         if (std::string(c.name) == "damaged rules") game.g.WriteConfig(damaged);
         c.make(game);
         const auto parsed =

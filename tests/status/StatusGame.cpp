@@ -1,8 +1,10 @@
 #include "StatusGame.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "data/UfoMirror.h"
+#include "support/GameBuilder.h"
 
 namespace {
 
@@ -22,22 +24,20 @@ FarspanConfig StatusGame::Config() {
 }
 
 StatusGame::StatusGame(const FarspanConfig& config) {
-    g.WriteConfig(config);
-    GameDir::WriteBytes(g.InGame("SHIP.HST"), std::vector<uint8_t>(2 + 500 * sizeof(ShipRecord), 0));
-    GameDir::WriteBytes(g.InGame("SHIPXY.HST"), std::vector<uint8_t>(500 * sizeof(ShipXyRecord), 0));
-    GameDir::WriteBytes(g.InGame("PDATA.HST"), std::vector<uint8_t>(2 + 500 * sizeof(PlanetRecord), 0));
-    GameDir::WriteBytes(g.InGame("ALIENSHP.HST"), std::vector<uint8_t>(20 * sizeof(AlienShipRecord), 0));
-    GameDir::WriteBytes(g.InGame("UFO.HST"), {});
+    GameBuilder game(g);
+    game.Config(config);
+    game.Zeroed("GAME/SHIP.HST", 500);
+    game.Zeroed("GAME/SHIPXY.HST", 500);
+    game.Zeroed("GAME/PDATA.HST", 500);
+    game.Zeroed("GAME/ALIENSHP.HST", 20);
+    game.Zeroed("GAME/UFO.HST", 0);
     const struct {
         int x, y;
         const char* name;
     } planets[] = {{1500, 1500, "Aldara"}, {2500, 2500, "Brask"}, {1500, 2500, "Corvin"}};
     for (int p = 1; p <= 3; ++p) {
-        PlanetXyRecord xy{};
-        xy.X = planets[p - 1].x;
-        xy.Y = planets[p - 1].y;
-        g.PutPlanetXy(p, xy);
-        g.PutPlanetName(p, planets[p - 1].name);
+        game.PlanetAt(p, planets[p - 1].x, planets[p - 1].y);
+        game.PlanetName(p, planets[p - 1].name);
     }
     HullRecord scout{};
     scout.Name = "Ember Class Scout";
@@ -46,38 +46,35 @@ StatusGame::StatusGame(const FarspanConfig& config) {
     HullRecord rook{};
     rook.Name = "Rook Class Freighter";
     rook.FuelTank = 740;
-    g.PutHull(1, scout);
-    g.PutHull(2, rook);
-    std::vector<std::string> adjectives;
-    for (const char* r : kRaces) adjectives.push_back(r);
-    g.WriteRaceAdjectives(adjectives);
-    for (int slot = 1; slot <= 10; ++slot) {
-        FarspanRecord free = MakeFarspan(slot, 0, -1, -1);
-        g.PutFarspan(slot, free);
-    }
-    g.PutFarspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1, 0));
-    UfoObjectRecord ancient = AncientFarspanUfo();
-    g.PutUfo(1, ancient);
+    game.Hull(1, scout);
+    game.Hull(2, rook);
+    game.Races(std::vector<std::string>(std::begin(kRaces), std::end(kRaces)));
+    for (int slot = 1; slot <= 10; ++slot) game.FreeSlot(slot, slot);
+    game.Farspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1, 0), AncientFarspanUfo());
 }
 
 void StatusGame::PutFarspan(int slot, int owner, int x, int y, int ufoRecord, int damage,
                             int timesUsed) const {
-    g.PutFarspan(slot, MakeFarspan(slot, owner, x, y, damage, ufoRecord, timesUsed));
-    g.PutUfo(ufoRecord, MakeFarspanUfo(x, y, 50));
+    GameBuilder(g).Farspan(slot, MakeFarspan(slot, owner, x, y, damage, ufoRecord, timesUsed),
+                           MakeFarspanUfo(x, y, 50));
 }
 
-void StatusGame::PutShip(int id, int owner, int x, int y, const std::string& code, int mission,
-                         const std::string& name) const {
+ShipRecord StatusGame::ShipOf(int id, int owner, int x, int y, const std::string& code, int mission,
+                              const std::string& name) {
     ShipRecord s = MakeShip(id, owner, x, y, code, mission);
     s.Cargo[Cargo::Neutronium] = 100;
     s.Name = name.empty() ? "Ship " + std::to_string(id) : name;
     s.HullType = 2;
-    g.PutShip(id, s);
-    ShipXyRecord xy{};
-    xy.X = x;
-    xy.Y = y;
-    xy.Owner = owner;
-    g.PutShipXy(id, xy);
+    return s;
+}
+
+void StatusGame::PutShip(int id, int owner, int x, int y, const std::string& code, int mission,
+                         const std::string& name) const {
+    PutShip(ShipOf(id, owner, x, y, code, mission, name));
+}
+
+void StatusGame::PutShip(const ShipRecord& s) const {
+    GameBuilder(g).Ship(s);
 }
 
 programs::Output StatusGame::Status(const std::string& arguments, bool noGame) const {

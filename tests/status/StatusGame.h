@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameBuilder.h"
 #include "support/GameDir.h"
 #include "tools/Programs.h"
 
@@ -26,9 +27,14 @@ class StatusGame {
     // A player farspan in slot with its UFO record (parent id 101).
     void PutFarspan(int slot, int owner, int x, int y, int ufoRecord, int damage = 0,
                     int timesUsed = 0) const;
-    // A ship with fuel and the given cargo.
+    // A ship of hull 2 with fuel ("Ship <id>" unless named), and its position
+    // record.
+    static ShipRecord ShipOf(int id, int owner, int x, int y, const std::string& code, int mission = 0,
+                             const std::string& name = "");
     void PutShip(int id, int owner, int x, int y, const std::string& code, int mission = 0,
                  const std::string& name = "") const;
+    // Any ship, with its position record.
+    void PutShip(const ShipRecord& s) const;
 
     // fsstatus run from ROOT with these arguments; GAME is added last unless
     // noGame.

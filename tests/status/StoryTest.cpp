@@ -7,7 +7,7 @@
 #include <functional>
 #include <random>
 
-#include "BusyGame.h"
+#include "OrdersGame.h"
 #include "store/GameLock.h"
 #include "store/Journal.h"
 
@@ -52,7 +52,7 @@ bool Holds(const std::vector<std::string>& lines, const std::string& line) {
 TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
     const Case cases[] = {
         {"a good game", [](StatusGame&) {}, {"    all good"}},
-        {"the busy game", [](StatusGame& g) { MakeBusyGame(g); }, {}},
+        {"the orders game", [](StatusGame& g) { MakeOrdersGame(g); }, {}},
         {"random bytes in FARSPAN.HST",
          [](StatusGame& g) {
              std::mt19937 bytes(21);

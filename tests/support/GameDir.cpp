@@ -42,6 +42,11 @@ void GameDir::WriteConfig(const FarspanConfig& config) {
     WriteBytes(InGame("FSCONFIG.HST"), std::vector<uint8_t>(p, p + sizeof config));
 }
 
+void GameDir::Write(const GameImage& image) const {
+    CloseFiles();
+    image.Materialise(root_);
+}
+
 std::vector<uint8_t> GameDir::ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -61,28 +66,6 @@ bool GameDir::Listed(const std::string& directory, const std::string& name) {
     for (const auto& entry : fsys::directory_iterator(directory, ec))
         if (entry.path().filename().string() == name) return true;
     return false;
-}
-
-void GameDir::PutPlanetName(int n, const std::string& name) const {
-    PlanetName entry{};
-    entry.Name = name;
-    Put(InRoot("PLANET.NM"), 0, n, entry);
-}
-
-void GameDir::WriteRaceAdjectives(const std::vector<std::string>& adjectives) const {
-    RaceNames names{};
-    for (auto& a : names.Adjective) a = "";
-    for (size_t i = 0; i < adjectives.size() && i < 11; ++i) names.Adjective[i] = adjectives[i];
-    Put(InGame("RACE.NM"), 0, 1, names);
-}
-
-void GameDir::PutPlanetsFarAway(int count) const {
-    for (int p = 1; p <= count; ++p) {
-        PlanetXyRecord xy{};
-        xy.X = p * 7;
-        xy.Y = 3000 + p;
-        PutPlanetXy(p, xy);
-    }
 }
 
 std::vector<std::string> GameDir::SplitLines(const std::vector<uint8_t>& bytes) {

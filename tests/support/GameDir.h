@@ -6,7 +6,9 @@
 // open of it (the file is kept open until another file's record is put or
 // got, anything else of the directory is done, or the file is removed or
 // replaced); nothing is buffered, so what a test or run reads next is what was
-// put, and a get sees what a run wrote.
+// put, and a get sees what a run wrote. The things of a game (a ship with its
+// position, a farspan with its UFO record, planets, hulls, races) are put in
+// place by a GameBuilder (support/GameBuilder.h).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 
 #include "data/FarspanConfig.h"
 #include "gamewriter/DiskRecordFile.h"
+#include "gamewriter/GameImage.h"
 #include "gamewriter/GameLayout.h"
 #include "gamewriter/TemporaryDirectory.h"
 #include "hostio/Records.h"
@@ -69,6 +72,9 @@ class GameDir {
         return ::DefaultConfig();
     }
     void WriteConfig(const FarspanConfig& config);
+    // Every file of the game held in memory, written over what the directory
+    // holds (the files the image does not name stay as they are).
+    void Write(const GameImage& image) const;
 
     // Whole files.
     static std::vector<uint8_t> ReadBytes(const std::string& path);
@@ -120,7 +126,6 @@ class GameDir {
     void PutPlanetXy(int n, const PlanetXyRecord& r) const {
         Put(InGame("XYPLAN.DAT"), 0, n, r);
     }
-    void PutPlanetName(int n, const std::string& name) const;
     void PutHull(int n, const HullRecord& r) const {
         Put(InRoot("HULLSPEC.DAT"), 0, n, r);
     }
@@ -136,11 +141,6 @@ class GameDir {
     AlienShipRecord Alien(int n) const {
         return Get<AlienShipRecord>(InGame("ALIENSHP.HST"), 0, n);
     }
-    void WriteRaceAdjectives(const std::vector<std::string>& adjectives) const;
-
-    // Puts planets far from everything at positions (p*7, 3000+p) so that
-    // construction tests control the nearest planet themselves.
-    void PutPlanetsFarAway(int count) const;
 
     // Runs the whole turn processor in this process with the scripted random
     // values; the command line is the game directory unless given. A turn

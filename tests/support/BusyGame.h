@@ -12,6 +12,8 @@
 // 2 is sent to planet 1 and restocked, planet 1 asks for the rules, and the
 // host has two messages waiting. The farspans' UFO records are the last ones.
 struct BusyGame {
+    // The game in memory, and written to g on disk.
+    GameImage image;
     GameDir g;
     std::vector<float> randoms = {0.5f,                // ship 1's loss roll: check value 50.1, it jumps
                                   0.015f,              // alien roll 2: an alien comes through
@@ -20,6 +22,6 @@ struct BusyGame {
                                   0.1f,   0.2f, 0.3f,  // friendly code
                                   0.0f};               // movement pick
     BusyGame();
-    // The game's files (and random values) as an image.
+    // The game's files with the random values.
     GameImage Image() const;
 };

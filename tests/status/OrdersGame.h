@@ -6,7 +6,7 @@
 #pragma once
 #include "StatusGame.h"
 
-void MakeBusyGame(StatusGame& game);
+void MakeOrdersGame(StatusGame& game);
 
-// The configuration of the busy game: the defaults, cloaked ships barred.
-FarspanConfig BusyConfig();
+// The configuration of the orders game: the defaults, cloaked ships barred.
+FarspanConfig OrdersConfig();
