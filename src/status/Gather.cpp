@@ -311,9 +311,10 @@ std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
     if (files.Find(kJournalFileName, journal)) journal = kJournalFileName;
     if (r.outcome == RecoveryResult::Outcome::Failed) {
         return "An interrupted run could not be recovered: " +
-               std::string(r.writing ? "writing " : "reading ") + r.fileName + " failed (ERR " +
-               std::to_string(r.error.dos) + ": " + r.error.system + "). Its journal " + journal +
-               " is kept and the next run tries again from it: make " + r.fileName +
+               std::string(r.failure.access == StoreFailure::Access::Writing ? "writing " : "reading ") +
+               r.failure.fileName + " failed (ERR " + std::to_string(r.failure.error.dos) + ": " +
+               r.failure.error.system + "). Its journal " + journal +
+               " is kept and the next run tries again from it: make " + r.failure.fileName +
                " readable and writable (mode, disk, share) and run farspan. Do not remove the journal: the "
                "interrupted run's changes would then stay half made";
     }
@@ -321,15 +322,15 @@ std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
         return "An interrupted run could not be recovered: its journal " + journal +
                " is damaged (it names something other than a file of the game directory, holds lengths no "
                "run writes" +
-               (r.fileName.empty() ? std::string()
-                                   : ", or finds " + r.fileName +
-                                         " neither as before it nor "
-                                         "as it left it") +
+               (r.changedFile.empty() ? std::string()
+                                      : ", or finds " + r.changedFile +
+                                            " neither as before it nor "
+                                            "as it left it") +
                "), so nothing was written. If the game's files are as this turn should start from (a backup "
                "of the turn before put back), remove " +
                journal + " and run farspan";
     }
-    return "An interrupted run cannot be recovered: " + (r.fileName.empty() ? "a file" : r.fileName) +
+    return "An interrupted run cannot be recovered: " + (r.changedFile.empty() ? "a file" : r.changedFile) +
            ", which its journal " + journal +
            " names, has been changed since (by a backup put back, another program or an editor), so "
            "nothing was written. If the game's files are now as this turn should start from (a backup of "
@@ -615,8 +616,9 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                     break;
                 case RecoveryResult::Outcome::NotLookedAt:
                     s.checks.push_back(
-                        {true, CannotBeLookedAt(kJournalFileName, journalPath, preview.recovery->error,
-                                                "whether a run was interrupted is not known")});
+                        {true,
+                         CannotBeLookedAt(kJournalFileName, journalPath, preview.recovery->failure.error,
+                                          "whether a run was interrupted is not known")});
                     break;
                 case RecoveryResult::Outcome::Nothing:
                     break;

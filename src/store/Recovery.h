@@ -10,6 +10,7 @@
 
 #include "platform/FileSystem.h"
 #include "store/Journal.h"
+#include "store/StoreFailure.h"
 
 // The journal of a game, in its directory (the lock file is GameLock.h's).
 constexpr const char* kJournalFileName = "FARSPAN.JNL";
@@ -54,10 +55,9 @@ struct RecoveryResult {
     };
     Outcome outcome = Outcome::Nothing;
     JournalKind kind = JournalKind::Run;  // an undo's journal has lines of its own
-    FsError error;                        // for Failed, NotRemoved and NotLookedAt
-    std::string fileName;                 // plain upper-case name of the file concerned (Failed,
-                                          // NotRemoved, FilesChanged; Damaged when a file decided it)
-    bool writing = false;
+    StoreFailure failure;                 // for Failed, NotRemoved and NotLookedAt
+    std::string changedFile;              // plain upper-case name of the file found neither as before
+                                          // nor on its way (FilesChanged; Damaged when a file decided it)
     int syncs = 0;
 
     // The line the programs print (none for Nothing).
@@ -68,7 +68,7 @@ struct RecoveryResult {
                outcome == Outcome::Failed || outcome == Outcome::NotRemoved ||
                outcome == Outcome::NotLookedAt;
     }
-    // Whether a file error decided it (error, fileName and writing say which).
+    // Whether a file error decided it (failure says which).
     bool FileFailed() const {
         return outcome == Outcome::Failed || outcome == Outcome::NotRemoved ||
                outcome == Outcome::NotLookedAt;

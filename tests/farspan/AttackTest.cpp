@@ -18,16 +18,15 @@ constexpr int kY = 1000;
 // UFO record 3.
 void PutFarspans(GameDir& g, const FarspanConfig& config, int damage) {
     SetUpGame(g, config);
-    g.PutFarspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1));
-    g.PutFarspan(2, MakeFarspan(17, 2, kX, kY, damage, 3, 4));
-    for (int n = 3; n <= config.NumberOfFarspans; ++n) g.PutFarspan(n, MakeFarspan(n + 20, 0, -1, -1));
-    g.PutUfo(1, MakeFarspanUfo(2000, 2000, 50));
+    GameBuilder game(g);
+    game.Farspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1), MakeFarspanUfo(2000, 2000, 50));
+    game.Farspan(2, MakeFarspan(17, 2, kX, kY, damage, 3, 4), MakeFarspanUfo(kX, kY, 50));
+    for (int n = 3; n <= config.NumberOfFarspans; ++n) game.FreeSlot(n, n + 20);
     UfoObjectRecord other{};
     other.Color = 5;
     other.Name = "Wormhole";
     other.ParentId = 7;
-    g.PutUfo(2, other);
-    g.PutUfo(3, MakeFarspanUfo(kX, kY, 50));
+    game.Ufo(2, other);
 }
 
 ShipRecord Attacker(int id, int owner, int beamType, int beamCount) {

@@ -17,19 +17,11 @@ namespace {
 void PutFarspans(GameDir& g, FarspanConfig config) {
     config.NumberOfFarspans = 4;
     SetUpGame(g, config);
-    g.PutFarspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1));
-    g.PutFarspan(2, MakeFarspan(42, 0, -1, -1));
-    g.PutFarspan(3, MakeFarspan(55, 6, 100, 100, 0, 2, 9));
-    g.PutFarspan(4, MakeFarspan(66, 0, -1, -1));
-    g.PutUfo(1, MakeFarspanUfo(2000, 2000, 50));
-    g.PutUfo(2, MakeFarspanUfo(100, 100, 50));
-}
-
-void PutPlanet(const GameDir& g, int p, int x, int y) {
-    PlanetXyRecord xy{};
-    xy.X = x;
-    xy.Y = y;
-    g.PutPlanetXy(p, xy);
+    GameBuilder game(g);
+    game.Farspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1), MakeFarspanUfo(2000, 2000, 50));
+    game.FreeSlot(2, 42);
+    game.Farspan(3, MakeFarspan(55, 6, 100, 100, 0, 2, 9), MakeFarspanUfo(100, 100, 50));
+    game.FreeSlot(4, 66);
 }
 
 // Ship n of race 4 at (x, y) with exactly the default costs aboard.
@@ -101,7 +93,7 @@ TEST(Construction, PlanetsWithinFiveLightYearsForbidTheBuild) {
         SCOPED_TRACE("planet at " + std::to_string(c.input.dx) + "," + std::to_string(c.input.dy));
         GameDir g;
         PutFarspans(g, TestConfig());
-        PutPlanet(g, 250, 1000 + c.input.dx, 1000 + c.input.dy);
+        GameBuilder(g).PlanetAt(250, 1000 + c.input.dx, 1000 + c.input.dy);
         const ShipRecord ship = Builder(9, 1000, 1000);
         g.PutShip(9, ship);
         const TurnResult r = g.RunFarspan();
@@ -159,7 +151,7 @@ TEST(Construction, TheNamedPlanetIsTheFirstTooCloseOrTheNearest) {
         SCOPED_TRACE(c.input.what);
         GameDir g;
         PutFarspans(g, TestConfig());
-        for (const auto& p : c.input.planets) PutPlanet(g, p[0], p[1], p[2]);
+        for (const auto& p : c.input.planets) GameBuilder(g).PlanetAt(p[0], p[1], p[2]);
         g.PutShip(9, Builder(9, c.input.shipX, c.input.shipY));
         const TurnResult r = g.RunFarspan();
         EXPECT_EQ(Section(r, kBuild), (std::vector<std::string>{kAttempt9, c.expected.line}));
@@ -300,7 +292,7 @@ TEST(Construction, TheRecordPastTheEndWaitsForTheShipThatBuilds) {
     other.Color = 3;
     other.ParentId = 9;
     for (int n = 3; n <= 57; ++n) g.PutUfo(n, other);
-    PutPlanet(g, 400, 600, 600);
+    GameBuilder(g).PlanetAt(400, 600, 600);
     g.PutShip(100, Builder(100, 600, 600));
     g.PutShip(300, Builder(300, 1000, 1000));
     const TurnResult r = g.RunFarspan();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/GameBuilder.h"
 #include "support/GameDir.h"
 
 // The editor's defaults with alien ships switched off.

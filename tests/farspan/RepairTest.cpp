@@ -10,9 +10,9 @@ namespace {
 // Farspan Id 7 of race 2 at 600,600 in slot 3 (UFO record 1).
 void PutFarspan(GameDir& g, const FarspanConfig& config, int damage) {
     SetUpGame(g, config);
-    for (int n = 1; n <= config.NumberOfFarspans; ++n) g.PutFarspan(n, MakeFarspan(n + 10, 0, -1, -1));
-    g.PutFarspan(3, MakeFarspan(7, 2, 600, 600, damage, 1, 2));
-    g.PutUfo(1, MakeFarspanUfo(600, 600, 50));
+    GameBuilder game(g);
+    for (int n = 1; n <= config.NumberOfFarspans; ++n) game.FreeSlot(n, n + 10);
+    game.Farspan(3, MakeFarspan(7, 2, 600, 600, damage, 1, 2), MakeFarspanUfo(600, 600, 50));
 }
 
 ShipRecord Repairer(int id, int owner, int supplies) {

@@ -14,19 +14,17 @@ namespace {
 // slot 3: Id 12 of race 5 at 1500,500, used 3 times; slot 4: free, Id 20.
 void PutFarspans(GameDir& g, const FarspanConfig& config, int timesUsed12 = 3) {
     SetUpGame(g, config);
-    g.PutFarspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1));
-    g.PutFarspan(2, MakeFarspan(7, 2, 1000, 1000, 0, 2));
-    g.PutFarspan(3, MakeFarspan(12, 5, 1500, 500, 0, 3, timesUsed12));
-    g.PutFarspan(4, MakeFarspan(20, 0, -1, -1));
-    g.PutUfo(1, MakeFarspanUfo(2000, 2000, 50));
-    g.PutUfo(2, MakeFarspanUfo(1000, 1000, 50));
-    g.PutUfo(3, MakeFarspanUfo(1500, 500, 50));
+    GameBuilder game(g);
+    game.Farspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1), MakeFarspanUfo(2000, 2000, 50));
+    game.Farspan(2, MakeFarspan(7, 2, 1000, 1000, 0, 2), MakeFarspanUfo(1000, 1000, 50));
+    game.Farspan(3, MakeFarspan(12, 5, 1500, 500, 0, 3, timesUsed12), MakeFarspanUfo(1500, 500, 50));
+    game.FreeSlot(4, 20);
     HullRecord freighter{};
     freighter.Name = "Small Freighter";
-    g.PutHull(15, freighter);
+    game.Hull(15, freighter);
     HullRecord gravitonic{};
     gravitonic.Name = "Gravitonic Cruiser";
-    g.PutHull(44, gravitonic);
+    game.Hull(44, gravitonic);
 }
 
 // Ship 6 of race 4 on farspan 7, hull 15, under way with a waypoint.

@@ -393,8 +393,8 @@ TEST(Journal, ACompletedRecoveryWhoseJournalCannotBeRemovedMarksItApplied) {
             EXPECT_STREQ(r.Line(),
                          "The turn is complete, but FARSPAN.JNL could not be removed: remove it "
                          "before the next host run.");
-            EXPECT_EQ(r.error.dos, DosError::PermissionDenied);
-            EXPECT_EQ(r.fileName, "FARSPAN.JNL");
+            EXPECT_EQ(r.failure.error.dos, DosError::PermissionDenied);
+            EXPECT_EQ(r.failure.fileName, "FARSPAN.JNL");
             EXPECT_EQ(JournalStateOf(fs.Contents(kJournal)), JournalState::Committed);
         } else {
             EXPECT_EQ(r.outcome, RecoveryResult::Outcome::Completed);

@@ -231,7 +231,7 @@ TEST(Recovery, AFileErrorDuringRecoveryKeepsTheJournalAndTheNextTryCompletes) {
                 EXPECT_FALSE(fs.Exists(kJournal));
             } else {
                 EXPECT_EQ(first.outcome, RecoveryResult::Outcome::Failed);
-                EXPECT_EQ(first.error.dos, DosError::DeviceIo);
+                EXPECT_EQ(first.failure.error.dos, DosError::DeviceIo);
                 EXPECT_TRUE(fs.Exists(kJournal));
                 EXPECT_EQ(RecoverInterruptedRun(fs, kJournal).outcome, RecoveryResult::Outcome::Completed);
             }
@@ -256,9 +256,9 @@ TEST(Recovery, AJournalThatCannotBeLookedAtIsNeitherThereNorMissing) {
         EXPECT_EQ(r.outcome, RecoveryResult::Outcome::NotLookedAt) << there;
         EXPECT_TRUE(r.Stops());
         EXPECT_TRUE(r.FileFailed());
-        EXPECT_EQ(r.error.dos, DosError::DeviceIo);
-        EXPECT_EQ(r.fileName, "FARSPAN.JNL");
-        EXPECT_FALSE(r.writing);
+        EXPECT_EQ(r.failure.error.dos, DosError::DeviceIo);
+        EXPECT_EQ(r.failure.fileName, "FARSPAN.JNL");
+        EXPECT_EQ(r.failure.access, StoreFailure::Access::Reading);
         EXPECT_STREQ(r.Line(),
                      "FARSPAN.JNL could not be looked at: whether a run was interrupted is not known; "
                      "nothing was changed.");

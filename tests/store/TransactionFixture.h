@@ -1,6 +1,7 @@
-// A small game in the in-memory file system for the transaction's tests:
-// SHIP.HST of 500 ships, SHIPXY.HST, UFO.HST of 40 records, FARSPAN.HST,
-// AUXHOST2.INI, and the journal's place beside them.
+// A small game in the in-memory file system for the transaction's tests and
+// those of the test file system itself: SHIP.HST of 500 ships, SHIPXY.HST,
+// UFO.HST of 40 records, FARSPAN.HST, AUXHOST2.INI, and the journal's place
+// beside them.
 #pragma once
 #include <gtest/gtest.h>
 
