@@ -181,56 +181,55 @@ class Judge {
     int64_t beforeLength_ = 0;
 };
 
-// Brings a file to the entry's after image: every range written from the
-// journal in blocks, the length set, the file synced.
-bool CompleteEntry(FileSystem& fs, const std::string& path, const std::string& name,
-                   const JournalEntry& entry, BlockReader& journal, Blocks& blocks,
-                   const std::string& journalName, int& syncs, StoreFailure& failure) {
-    if (entry.removed) {
-        FsError e = fs.Unlink(path);
-        if (e && e.dos != DosError::FileNotFound) {
-            failure = StoreFailure::Writing(e, name);
-            return false;
-        }
-        return true;
+// A journal read from disk: each entry's ranges read in blocks as they are
+// written.
+class JournalOnDisk final : public JournalToApply {
+  public:
+    JournalOnDisk(const JournalContents& contents, const std::vector<std::string>& paths,
+                  const std::vector<std::string>& names, BlockReader& journal, Blocks& blocks,
+                  const std::string& journalName, char separator)
+        : contents_(contents),
+          paths_(paths),
+          names_(names),
+          journal_(journal),
+          blocks_(blocks),
+          journalName_(journalName),
+          separator_(separator) {}
+    size_t Files() const override { return contents_.files.size(); }
+
+    FileToApply File(size_t i) override {
+        const JournalEntry& entry = contents_.files[i];
+        return {paths_[i], PlainFileName(names_[i], separator_), entry.created, entry.removed,
+                entry.afterLength};
     }
-    std::unique_ptr<FileHandle> handle;
-    if (FsError e = fs.Open(path, entry.created ? OpenFor::Create : OpenFor::ReadWrite, handle)) {
-        failure = StoreFailure::Writing(e, name);
-        return false;
-    }
-    RangeCursor ranges(journal, entry);
-    JournalRangeAt range;
-    FsError error;
-    while (ranges.Next(range, error)) {
-        for (uint32_t i = 0; i < range.afterLength;) {
-            const auto n = static_cast<size_t>(std::min<uint64_t>(range.afterLength - i, kJournalBlock));
-            if (!journal.Read(range.afterAt + i, blocks.after.data(), n, error)) break;
-            if (FsError e = handle->WriteAt(range.offset + i, blocks.after.data(), n)) {
-                failure = StoreFailure::Writing(e, name);
-                return false;
+
+    StoreFailure WriteRanges(size_t i, FileHandle& handle) override {
+        RangeCursor ranges(journal_, contents_.files[i]);
+        JournalRangeAt range;
+        FsError error;
+        while (ranges.Next(range, error)) {
+            for (uint32_t at = 0; at < range.afterLength;) {
+                const auto n = static_cast<size_t>(std::min<uint64_t>(range.afterLength - at, kJournalBlock));
+                if (!journal_.Read(range.afterAt + at, blocks_.after.data(), n, error))
+                    return StoreFailure::Reading(error, journalName_);
+                if (FsError e = handle.WriteAt(range.offset + at, blocks_.after.data(), n))
+                    return StoreFailure::Writing(e, PlainFileName(names_[i], separator_));
+                at += static_cast<uint32_t>(n);
             }
-            i += static_cast<uint32_t>(n);
         }
-        if (error) break;
+        if (error) return StoreFailure::Reading(error, journalName_);
+        return {};
     }
-    if (error) {
-        failure = StoreFailure::Reading(error, journalName);
-        return false;
-    }
-    int64_t length = 0;
-    FsError e = handle->Size(length);
-    if (!e && length != entry.afterLength) e = handle->Resize(entry.afterLength);
-    if (!e) {
-        ++syncs;
-        e = handle->Sync();
-    }
-    if (e) {
-        failure = StoreFailure::Writing(e, name);
-        return false;
-    }
-    return true;
-}
+
+  private:
+    const JournalContents& contents_;
+    const std::vector<std::string>& paths_;
+    const std::vector<std::string>& names_;
+    BlockReader& journal_;
+    Blocks& blocks_;
+    const std::string& journalName_;
+    char separator_;
+};
 
 RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
     RecoveryResult result;
@@ -307,12 +306,8 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
         // Complete since; the host may have changed the files: nothing to look at.
         result.outcome = RecoveryResult::Outcome::Nothing;
     } else if (complete) {
-        for (size_t i = 0; i < paths.size(); ++i) {
-            StoreFailure failure;
-            if (!CompleteEntry(fs, paths[i], names[i], contents.files[i], journal, blocks, journalName,
-                               result.syncs, failure))
-                return fail(failure);
-        }
+        JournalOnDisk source(contents, paths, names, journal, blocks, journalName, fs.Separator());
+        if (StoreFailure failed = ApplyJournal(fs, source, result.syncs)) return fail(std::move(failed));
         result.outcome = RecoveryResult::Outcome::Completed;
     } else {
         // Before the commit point only the files it was creating can be

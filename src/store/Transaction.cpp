@@ -516,24 +516,44 @@ std::optional<CommitResult> Transaction::PassCommitPoint(const std::vector<Overl
     return std::nullopt;
 }
 
+namespace {
+
+// The commit's journal as it holds it: each file's overlay beside its entry,
+// the ranges' bytes in memory.
+class PreparedJournal final : public JournalToApply {
+  public:
+    PreparedJournal(Journal& journal, const std::vector<Transaction::Overlay*>& changed)
+        : journal_(journal), changed_(changed) {}
+    size_t Files() const override { return journal_.files.size(); }
+    FileToApply File(size_t i) override;
+    StoreFailure WriteRanges(size_t i, FileHandle& handle) override;
+
+  private:
+    Journal& journal_;
+    const std::vector<Transaction::Overlay*>& changed_;
+};
+
+}  // namespace
+
+FileToApply PreparedJournal::File(size_t i) {
+    Transaction::Overlay& o = *changed_[i];
+    const JournalFile& file = journal_.files[i];
+    return {o.path, o.name, file.created, file.removed, file.afterLength, &o.base};
+}
+
+StoreFailure PreparedJournal::WriteRanges(size_t i, FileHandle& handle) {
+    JournalFile& file = journal_.files[i];
+    if (FsError e = WriteJournalRanges(handle, file)) return StoreFailure::Writing(e, changed_[i]->name);
+    file.ranges.clear();  // written: the facts stay for the journal's removal
+    return {};
+}
+
 CommitResult Transaction::ApplyChanges(const std::vector<Overlay*>& changed) {
-    CommitResult result;
-    for (size_t i = 0; i < changed.size(); ++i) {
-        Overlay& o = *changed[i];
-        JournalFile& file = prepared_.files[i];
-        if (file.removed) {
-            o.base.reset();
-            FsError e = base_.Unlink(o.path);
-            if (e && e.dos != DosError::FileNotFound)
-                return {CommitResult::Outcome::Interrupted, StoreFailure::Writing(e, o.name)};
-            continue;
-        }
-        if (FsError e = CompleteFile(*o.base, file, syncs_))
-            return {CommitResult::Outcome::Interrupted, StoreFailure::Writing(e, o.name)};
-        file.ranges.clear();  // written: the facts stay for the journal's removal
-    }
+    PreparedJournal journal(prepared_, changed);
+    if (StoreFailure failed = ApplyJournal(base_, journal, syncs_))
+        return {CommitResult::Outcome::Interrupted, std::move(failed)};
     state_ = TransactionState::Applied;
-    return result;
+    return {};
 }
 
 CloseResult Transaction::Close() {
