@@ -49,10 +49,13 @@ void SaveSession::Save(const std::function<void(const GameFiles&)>& steps) {
         throw;
     }
     const CommitResult committed = transaction.Commit();
+    const StoreFailure& failed = committed.failure;
     if (committed.outcome == CommitResult::Outcome::Undone)
-        throw EditorFileError{committed.fileName, committed.error.dos, committed.error.system};
+        throw EditorFileError{failed.fileName, failed.error.dos, failed.error.system};
     if (committed.outcome == CommitResult::Outcome::Interrupted)
-        throw SaveNotCompleted{{committed.fileName, committed.error.dos, committed.error.system}};
+        throw SaveNotCompleted{{failed.fileName, failed.error.dos, failed.error.system}};
     const CloseResult closed = transaction.Close();
-    if (!closed.ok()) throw SaveJournalNotRemoved{{kJournalFileName, closed.error.dos, closed.error.system}};
+    if (!closed.ok())
+        throw SaveJournalNotRemoved{
+            {kJournalFileName, closed.failure.error.dos, closed.failure.error.system}};
 }

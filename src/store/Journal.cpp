@@ -497,7 +497,7 @@ void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before,
     file.keptDigest = DigestOutside(before, std::min(file.beforeLength, file.afterLength), file.ranges);
 }
 
-FsError CompleteFile(FileHandle& handle, const JournalFile& file, int& syncs) {
+FsError WriteJournalRanges(FileHandle& handle, const JournalFile& file) {
     // Ranges close together go out as one write: the bytes between them are
     // the file's own, read back from it and written unchanged.
     std::vector<uint8_t> run;
@@ -530,11 +530,34 @@ FsError CompleteFile(FileHandle& handle, const JournalFile& file, int& syncs) {
         if (FsError e = handle.WriteAt(first.offset, run.data(), run.size())) return e;
         i = last;
     }
-    int64_t length = 0;
-    if (FsError e = handle.Size(length)) return e;
-    if (length != file.afterLength) {
-        if (FsError e = handle.Resize(file.afterLength)) return e;
+    return FsOk();
+}
+
+StoreFailure ApplyJournal(FileSystem& fs, JournalToApply& journal, int& syncs) {
+    for (size_t i = 0; i < journal.Files(); ++i) {
+        const FileToApply file = journal.File(i);
+        const auto failed = [&](const FsError& e) { return StoreFailure::Writing(e, file.name); };
+        if (file.removed) {
+            if (file.open != nullptr) file.open->reset();
+            const FsError e = fs.Unlink(file.path);
+            if (e && e.dos != DosError::FileNotFound) return failed(e);
+            continue;
+        }
+        std::unique_ptr<FileHandle> opened;
+        FileHandle* handle = file.open != nullptr ? file.open->get() : nullptr;
+        if (handle == nullptr) {
+            if (FsError e = fs.Open(file.path, file.created ? OpenFor::Create : OpenFor::ReadWrite, opened))
+                return failed(e);
+            handle = opened.get();
+        }
+        if (StoreFailure f = journal.WriteRanges(i, *handle)) return f;
+        int64_t length = 0;
+        if (FsError e = handle->Size(length)) return failed(e);
+        if (length != file.afterLength) {
+            if (FsError e = handle->Resize(file.afterLength)) return failed(e);
+        }
+        ++syncs;
+        if (FsError e = handle->Sync()) return failed(e);
     }
-    ++syncs;
-    return handle.Sync();
+    return {};
 }

@@ -12,10 +12,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "store/StoreFailure.h"
 
 // What wrote a journal; recovery names it in its line. New kinds take the next numbers.
 enum class JournalKind : uint8_t {
@@ -99,9 +101,44 @@ void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before, const
 void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, size_t beforeN,
                       const uint8_t* after, size_t afterN);
 
-// Brings an open file to the journal's after image (not for a removed file): every range written, the
-// length set, the file synced. syncs is raised for the sync.
-FsError CompleteFile(FileHandle& handle, const JournalFile& file, int& syncs);
+// Writes a file's ranges into the open file; ranges a few KiB apart go out as
+// one write, the file's own bytes between them read back and written unchanged.
+FsError WriteJournalRanges(FileHandle& handle, const JournalFile& file);
+
+// ---- Applying a journal: the commit after its commit point and recovery of a
+// committed journal bring the files to its after images through one
+// function; only where the ranges' bytes come from differs.
+
+// One file of a journal being applied.
+struct FileToApply {
+    std::string path;  // native path, in the journal's directory
+    std::string name;  // its plain upper-case name, for a failure
+    bool created = false;
+    bool removed = false;
+    int64_t afterLength = 0;
+    // The caller's handle of the file, open for writing (the commit's; closed
+    // here before a removal); null: the file is opened here and closed after it.
+    std::unique_ptr<FileHandle>* open = nullptr;
+};
+
+// A journal's files, in its order, and their ranges' bytes.
+class JournalToApply {
+  public:
+    virtual ~JournalToApply() = default;
+    virtual size_t Files() const = 0;
+    virtual FileToApply File(size_t i) = 0;
+    // Writes the ranges of file i into its open handle. A failure names the
+    // file (writing it) or the journal (reading it).
+    virtual StoreFailure WriteRanges(size_t i, FileHandle& handle) = 0;
+};
+
+// Brings every file to the journal's after image, in the journal's order: a
+// removed file is removed (one that is gone already counts), any other is
+// opened (created when the journal created it), its ranges written, its length
+// set and the file synced; syncs is raised for each sync. The first failure
+// stops it where it is: the files before it are complete, the journal is the
+// caller's to keep.
+StoreFailure ApplyJournal(FileSystem& fs, JournalToApply& journal, int& syncs);
 
 // ---- Reading a journal from disk, in blocks.
 

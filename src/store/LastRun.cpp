@@ -223,14 +223,17 @@ bool DecodeLastRun(const std::vector<uint8_t>& bytes, LastRun& record) {
 
 namespace {
 
-bool Failed(RecordFailure* failure, const FsError& error, const std::string& name, bool reading) {
-    if (failure != nullptr) *failure = RecordFailure{error, name, reading};
+// A file error met while reading the game for the record: reading the file,
+// or else looking it up or opening it.
+bool Failed(StoreFailure* failure, const FsError& error, const std::string& name, bool reading) {
+    if (failure != nullptr)
+        *failure = reading ? StoreFailure::Reading(error, name) : StoreFailure::Opening(error, name);
     return false;
 }
 
 }  // namespace
 
-std::optional<LastRun> ReadLastRun(const GameFiles& files, RecordFailure* failure) {
+std::optional<LastRun> ReadLastRun(const GameFiles& files, StoreFailure* failure) {
     File file;
     int64_t length = 0;
     if (FsError e = OpenIfThere(files, kLastRunFileName, Where::GameDirectory, file, length)) {
@@ -251,7 +254,7 @@ std::optional<LastRun> ReadLastRun(const GameFiles& files, RecordFailure* failur
 }
 
 bool MarkFile(const GameFiles& files, const std::string& name, Where where, FileMark& mark,
-              RecordFailure* failure) {
+              StoreFailure* failure) {
     mark = FileMark{};
     mark.name = name;
     File file;
@@ -273,7 +276,7 @@ bool MarkFile(const GameFiles& files, const std::string& name, Where where, File
     return true;
 }
 
-bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark, RecordFailure* failure) {
+bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark, StoreFailure* failure) {
     for (const std::string& name : FilesTheHostRewrites()) {
         const auto marked = std::find_if(mark.files.begin(), mark.files.end(),
                                          [&](const FileMark& f) { return f.name == name; });
@@ -285,7 +288,7 @@ bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark, RecordFailur
 }
 
 bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vector<std::string>& written,
-                 const std::string& time, LastRun& record, RecordFailure& failure) {
+                 const std::string& time, LastRun& record, StoreFailure& failure) {
     const char separator = files.System().Separator();
     std::string inGame, inCurrent;
     if (FsError e = files.Find(kLastRunFileName, inGame)) return Failed(&failure, e, kLastRunFileName, false);
@@ -296,7 +299,7 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vec
     record = LastRun{};
     record.run.time = time;
     record.canBeTakenBack = true;
-    failure = RecordFailure{};
+    failure = StoreFailure{};
     if (const auto earlier = ReadLastRun(before, &failure)) record.previous = earlier->run;
     if (failure.error) return false;
 
@@ -360,7 +363,7 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vec
     return true;
 }
 
-std::string FirstChangedSince(const GameFiles& files, const LastRun& record, RecordFailure* failure) {
+std::string FirstChangedSince(const GameFiles& files, const LastRun& record, StoreFailure* failure) {
     for (const WrittenFile& f : record.written) {
         FileMark now;
         if (!MarkFile(files, f.name, f.where, now, failure)) return f.name;
@@ -371,41 +374,41 @@ std::string FirstChangedSince(const GameFiles& files, const LastRun& record, Rec
     return "";
 }
 
-FsError TakeBack(const GameFiles& files, const LastRun& record, std::string& failedName) {
+StoreFailure TakeBack(const GameFiles& files, const LastRun& record) {
     FileSystem& fs = files.System();
     for (const WrittenFile& f : record.written) {
-        failedName = f.name;
+        const auto failed = [&](const FsError& e) { return StoreFailure::Writing(e, f.name); };
         std::string path;
-        if (FsError e = files.Find(f.name, path, f.where)) return e;
+        if (FsError e = files.Find(f.name, path, f.where)) return failed(e);
         if (f.created) {
-            if (FsError e = fs.Unlink(path)) return e;
+            if (FsError e = fs.Unlink(path)) return failed(e);
             continue;
         }
         File file;
-        if (FsError e = fs.Open(path, f.removed ? OpenFor::Create : OpenFor::ReadWrite, file)) return e;
+        if (FsError e = fs.Open(path, f.removed ? OpenFor::Create : OpenFor::ReadWrite, file))
+            return failed(e);
         for (const ReplacedBytes& r : f.replaced) {
-            if (FsError e = file->WriteAt(r.offset, r.bytes.data(), r.bytes.size())) return e;
+            if (FsError e = file->WriteAt(r.offset, r.bytes.data(), r.bytes.size())) return failed(e);
         }
-        if (FsError e = file->Resize(f.beforeLength)) return e;
+        if (FsError e = file->Resize(f.beforeLength)) return failed(e);
     }
-    failedName = kLastRunFileName;
+    const auto failed = [](const FsError& e) { return StoreFailure::Writing(e, kLastRunFileName); };
     if (record.previous) {
         // The run before is recognised again, and cannot be taken back.
         LastRun earlier;
         earlier.run = *record.previous;
         const std::vector<uint8_t> bytes = EncodeLastRun(earlier);
         File file;
-        if (FsError e = files.Open(kLastRunFileName, OpenFor::Truncate, file)) return e;
-        if (FsError e = file->WriteAt(0, bytes.data(), bytes.size())) return e;
+        if (FsError e = files.Open(kLastRunFileName, OpenFor::Truncate, file)) return failed(e);
+        if (FsError e = file->WriteAt(0, bytes.data(), bytes.size())) return failed(e);
     } else {
         bool exists = false;
         std::string path;
-        if (FsError e = files.Exists(kLastRunFileName, exists)) return e;
-        if (FsError e = files.Find(kLastRunFileName, path)) return e;
+        if (FsError e = files.Exists(kLastRunFileName, exists)) return failed(e);
+        if (FsError e = files.Find(kLastRunFileName, path)) return failed(e);
         if (exists) {
-            if (FsError e = fs.Unlink(path)) return e;
+            if (FsError e = fs.Unlink(path)) return failed(e);
         }
     }
-    failedName.clear();
-    return FsOk();
+    return {};
 }

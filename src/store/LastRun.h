@@ -11,6 +11,7 @@
 
 #include "platform/FileSystem.h"
 #include "store/GameFiles.h"
+#include "store/StoreFailure.h"
 
 constexpr const char* kLastRunFileName = "FARSPAN.LST";
 
@@ -68,40 +69,31 @@ std::vector<uint8_t> EncodeLastRun(const LastRun& record);
 // False for anything but a whole, undamaged record.
 bool DecodeLastRun(const std::vector<uint8_t>& bytes, LastRun& record);
 
-// A file error met while reading the game for the record: the file, and
-// whether it came reading it (else looking it up or opening it).
-struct RecordFailure {
-    FsError error;
-    std::string name;
-    bool reading = false;
-};
-
 // Reads FARSPAN.LST of the game: none when it is missing or damaged (a
 // record that cannot be trusted recognises nothing), or when it cannot be
 // read (then failure, when given, says why).
-std::optional<LastRun> ReadLastRun(const GameFiles& files, RecordFailure* failure = nullptr);
+std::optional<LastRun> ReadLastRun(const GameFiles& files, StoreFailure* failure = nullptr);
 
 // The file's mark as it stands (a missing file is marked as missing); the
 // file is asked to be read whole. False after a file error.
 bool MarkFile(const GameFiles& files, const std::string& name, Where where, FileMark& mark,
-              RecordFailure* failure = nullptr);
+              StoreFailure* failure = nullptr);
 
 // Whether every file the host rewrites is exactly as the record says; false
 // too after a file error.
-bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark, RecordFailure* failure = nullptr);
+bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark, StoreFailure* failure = nullptr);
 
 // The record of a run about to commit: files sees the game through the run's
 // transaction, before the game as it stands (the old bytes); written are the
 // native paths the run wrote. False after a file error.
 bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vector<std::string>& written,
-                 const std::string& time, LastRun& record, RecordFailure& failure);
+                 const std::string& time, LastRun& record, StoreFailure& failure);
 
 // The first file the run wrote that is no longer as it left it (or that
 // could not be read); empty when every one is.
-std::string FirstChangedSince(const GameFiles& files, const LastRun& record,
-                              RecordFailure* failure = nullptr);
+std::string FirstChangedSince(const GameFiles& files, const LastRun& record, StoreFailure* failure = nullptr);
 
 // Puts back the bytes, lengths and files of the game as they were before the
 // run, and the record the run replaced (or none), through files (a
-// transaction). A file error names the file in failedName.
-FsError TakeBack(const GameFiles& files, const LastRun& record, std::string& failedName);
+// transaction). A file error is returned as writing the file.
+StoreFailure TakeBack(const GameFiles& files, const LastRun& record);

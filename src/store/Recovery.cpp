@@ -16,13 +16,6 @@
 
 namespace {
 
-// Where recovery stopped on a file error.
-struct Failure {
-    FsError error;
-    std::string fileName;
-    bool writing = false;
-};
-
 // What a file's present bytes say about the run.
 struct Verdict {
     bool asBefore = false;  // exactly as the list's before image says
@@ -76,7 +69,7 @@ class Judge {
         : journal_(journal), blocks_(blocks), journalName_(journalName) {}
 
     bool Look(FileSystem& fs, const std::string& path, const std::string& name, const JournalEntry& entry,
-              Verdict& verdict, Failure& failure) {
+              Verdict& verdict, StoreFailure& failure) {
         verdict = Verdict{};
         EntryInfo info;
         if (FsError e = fs.Inspect(path, info)) return Fail(failure, e, name);
@@ -128,13 +121,13 @@ class Judge {
     }
 
   private:
-    static bool Fail(Failure& failure, const FsError& error, const std::string& name) {
-        failure = {error, name, false};
+    static bool Fail(StoreFailure& failure, const FsError& error, const std::string& name) {
+        failure = StoreFailure::Reading(error, name);
         return false;
     }
 
     // Bytes outside every range: digested below the old length, zero past it.
-    bool Gap(BlockReader& file, int64_t from, int64_t to, Verdict& verdict, Failure& failure,
+    bool Gap(BlockReader& file, int64_t from, int64_t to, Verdict& verdict, StoreFailure& failure,
              const std::string& name) {
         for (int64_t at = from; at < to;) {
             const auto n =
@@ -155,7 +148,7 @@ class Judge {
     // The bytes of one range that the file holds: each the byte before the
     // run (zero where the file was shorter) or the run's.
     bool Range(BlockReader& file, const JournalRangeAt& range, int64_t length, Verdict& verdict,
-               Failure& failure, const std::string& name) {
+               StoreFailure& failure, const std::string& name) {
         const int64_t end = std::min(range.End(), length);
         for (int64_t at = range.offset; at < end;) {
             const auto n =
@@ -188,66 +181,64 @@ class Judge {
     int64_t beforeLength_ = 0;
 };
 
-// Brings a file to the entry's after image: every range written from the
-// journal in blocks, the length set, the file synced.
-bool CompleteEntry(FileSystem& fs, const std::string& path, const std::string& name,
-                   const JournalEntry& entry, BlockReader& journal, Blocks& blocks,
-                   const std::string& journalName, int& syncs, Failure& failure) {
-    if (entry.removed) {
-        FsError e = fs.Unlink(path);
-        if (e && e.dos != DosError::FileNotFound) {
-            failure = {e, name, true};
-            return false;
-        }
-        return true;
+// A journal read from disk: each entry's ranges read in blocks as they are
+// written.
+class JournalOnDisk final : public JournalToApply {
+  public:
+    JournalOnDisk(const JournalContents& contents, const std::vector<std::string>& paths,
+                  const std::vector<std::string>& names, BlockReader& journal, Blocks& blocks,
+                  const std::string& journalName, char separator)
+        : contents_(contents),
+          paths_(paths),
+          names_(names),
+          journal_(journal),
+          blocks_(blocks),
+          journalName_(journalName),
+          separator_(separator) {}
+    size_t Files() const override { return contents_.files.size(); }
+
+    FileToApply File(size_t i) override {
+        const JournalEntry& entry = contents_.files[i];
+        return {paths_[i], PlainFileName(names_[i], separator_), entry.created, entry.removed,
+                entry.afterLength};
     }
-    std::unique_ptr<FileHandle> handle;
-    if (FsError e = fs.Open(path, entry.created ? OpenFor::Create : OpenFor::ReadWrite, handle)) {
-        failure = {e, name, true};
-        return false;
-    }
-    RangeCursor ranges(journal, entry);
-    JournalRangeAt range;
-    FsError error;
-    while (ranges.Next(range, error)) {
-        for (uint32_t i = 0; i < range.afterLength;) {
-            const auto n = static_cast<size_t>(std::min<uint64_t>(range.afterLength - i, kJournalBlock));
-            if (!journal.Read(range.afterAt + i, blocks.after.data(), n, error)) break;
-            if (FsError e = handle->WriteAt(range.offset + i, blocks.after.data(), n)) {
-                failure = {e, name, true};
-                return false;
+
+    StoreFailure WriteRanges(size_t i, FileHandle& handle) override {
+        RangeCursor ranges(journal_, contents_.files[i]);
+        JournalRangeAt range;
+        FsError error;
+        while (ranges.Next(range, error)) {
+            for (uint32_t at = 0; at < range.afterLength;) {
+                const auto n = static_cast<size_t>(std::min<uint64_t>(range.afterLength - at, kJournalBlock));
+                if (!journal_.Read(range.afterAt + at, blocks_.after.data(), n, error))
+                    return StoreFailure::Reading(error, journalName_);
+                if (FsError e = handle.WriteAt(range.offset + at, blocks_.after.data(), n))
+                    return StoreFailure::Writing(e, PlainFileName(names_[i], separator_));
+                at += static_cast<uint32_t>(n);
             }
-            i += static_cast<uint32_t>(n);
         }
-        if (error) break;
+        if (error) return StoreFailure::Reading(error, journalName_);
+        return {};
     }
-    if (error) {
-        failure = {error, journalName, false};
-        return false;
-    }
-    int64_t length = 0;
-    FsError e = handle->Size(length);
-    if (!e && length != entry.afterLength) e = handle->Resize(entry.afterLength);
-    if (!e) {
-        ++syncs;
-        e = handle->Sync();
-    }
-    if (e) {
-        failure = {e, name, true};
-        return false;
-    }
-    return true;
-}
+
+  private:
+    const JournalContents& contents_;
+    const std::vector<std::string>& paths_;
+    const std::vector<std::string>& names_;
+    BlockReader& journal_;
+    Blocks& blocks_;
+    const std::string& journalName_;
+    char separator_;
+};
 
 RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
     RecoveryResult result;
     const std::string journalName = PlainFileName(journalPath, fs.Separator());
     const std::string directory = DirectoryOfPath(fs, journalPath);
-    auto fail = [&](const Failure& failure) {
+    auto fail = [&](StoreFailure failure) {
         result.outcome = RecoveryResult::Outcome::Failed;
-        result.error = failure.error;
-        result.fileName = PlainFileName(failure.fileName, fs.Separator());
-        result.writing = failure.writing;
+        failure.fileName = PlainFileName(failure.fileName, fs.Separator());
+        result.failure = std::move(failure);
         return result;
     };
     auto stop = [&](RecoveryResult::Outcome outcome) {
@@ -256,16 +247,21 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
     };
 
     EntryInfo info;
-    if (FsError e = fs.Inspect(journalPath, info)) return fail({e, journalName, false});
+    if (FsError e = fs.Inspect(journalPath, info)) {
+        // Neither there nor missing: nothing is known, nothing is written.
+        result.failure = StoreFailure::Reading(e, journalName);
+        return stop(RecoveryResult::Outcome::NotLookedAt);
+    }
     if (info.kind == EntryKind::Missing) return result;
 
     std::unique_ptr<FileHandle> handle;
-    if (FsError e = fs.Open(journalPath, OpenFor::Read, handle)) return fail({e, journalName, false});
+    if (FsError e = fs.Open(journalPath, OpenFor::Read, handle))
+        return fail(StoreFailure::Reading(e, journalName));
     int64_t length = 0;
-    if (FsError e = handle->Size(length)) return fail({e, journalName, false});
+    if (FsError e = handle->Size(length)) return fail(StoreFailure::Reading(e, journalName));
     BlockReader journal(*handle, length);
     JournalContents contents;
-    if (FsError e = ReadJournal(journal, contents)) return fail({e, journalName, false});
+    if (FsError e = ReadJournal(journal, contents)) return fail(StoreFailure::Reading(e, journalName));
     result.kind = contents.kind;
     if (contents.state == JournalState::Damaged) return stop(RecoveryResult::Outcome::Damaged);
 
@@ -284,7 +280,7 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
         std::string changed;  // the file found neither on the way nor as before
         for (size_t i = 0; i < paths.size() && allOnTheWay; ++i) {
             Verdict verdict;
-            Failure failure;
+            StoreFailure failure;
             if (!judge.Look(fs, paths[i], names[i], contents.files[i], verdict, failure))
                 return fail(failure);
             allBefore = allBefore && verdict.asBefore;
@@ -293,13 +289,13 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
         }
         if (contents.state == JournalState::Committed) {
             if (!allOnTheWay) {
-                result.fileName = changed;
+                result.changedFile = changed;
                 return stop(RecoveryResult::Outcome::FilesChanged);
             }
             complete = true;
         } else if (!allBefore) {
             if (!allOnTheWay) {
-                result.fileName = changed;
+                result.changedFile = changed;
                 return stop(RecoveryResult::Outcome::Damaged);
             }
             complete = true;
@@ -310,12 +306,8 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
         // Complete since; the host may have changed the files: nothing to look at.
         result.outcome = RecoveryResult::Outcome::Nothing;
     } else if (complete) {
-        for (size_t i = 0; i < paths.size(); ++i) {
-            Failure failure;
-            if (!CompleteEntry(fs, paths[i], names[i], contents.files[i], journal, blocks, journalName,
-                               result.syncs, failure))
-                return fail(failure);
-        }
+        JournalOnDisk source(contents, paths, names, journal, blocks, journalName, fs.Separator());
+        if (StoreFailure failed = ApplyJournal(fs, source, result.syncs)) return fail(std::move(failed));
         result.outcome = RecoveryResult::Outcome::Completed;
     } else {
         // Before the commit point only the files it was creating can be
@@ -323,16 +315,17 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
         for (size_t i = 0; i < paths.size(); ++i) {
             if (!contents.files[i].created) continue;
             EntryInfo created;
-            if (FsError e = fs.Inspect(paths[i], created)) return fail({e, names[i], false});
+            if (FsError e = fs.Inspect(paths[i], created)) return fail(StoreFailure::Reading(e, names[i]));
             if (created.kind != EntryKind::Regular || created.size != 0) continue;
-            if (FsError e = fs.Unlink(paths[i])) return fail({e, names[i], true});
+            if (FsError e = fs.Unlink(paths[i])) return fail(StoreFailure::Writing(e, names[i]));
         }
         result.outcome = RecoveryResult::Outcome::Undone;
     }
 
     handle.reset();
     if (FsError removal = fs.Unlink(journalPath)) {
-        if (result.outcome != RecoveryResult::Outcome::Completed) return fail({removal, journalName, true});
+        if (result.outcome != RecoveryResult::Outcome::Completed)
+            return fail(StoreFailure::Writing(removal, journalName));
         // The files are complete: the journal must not be completed again
         // over the host's next changes.
         std::unique_ptr<FileHandle> marked;
@@ -342,9 +335,7 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
                                    contents.appliedRecord);
         if (e) {
             result.outcome = RecoveryResult::Outcome::NotRemoved;
-            result.error = removal;
-            result.fileName = journalName;
-            result.writing = true;
+            result.failure = StoreFailure::Writing(removal, journalName);
         }
         return result;
     }
@@ -374,6 +365,8 @@ const char* RecoveryResult::Line() const {
             return undo ? RecoveryText::kUndoFailed : RecoveryText::kFailed;
         case Outcome::NotRemoved:
             return undo ? RecoveryText::kUndoNotRemoved : RecoveryText::kNotRemoved;
+        case Outcome::NotLookedAt:
+            return RecoveryText::kNotLookedAt;
     }
     return nullptr;
 }
@@ -387,17 +380,21 @@ FsError MarkJournalApplied(FileHandle& journal, int64_t listLength, const std::v
     return journal.Sync();
 }
 
-bool InterruptedRunAwaits(FileSystem& fs, const std::string& journalPath) {
+FsError InterruptedRunAwaits(FileSystem& fs, const std::string& journalPath, bool& awaits) {
+    awaits = false;
     EntryInfo info;
-    if (fs.Inspect(journalPath, info)) return false;
-    if (info.kind == EntryKind::Missing) return false;
+    if (FsError e = fs.Inspect(journalPath, info)) return e;
+    if (info.kind == EntryKind::Missing) return FsOk();
+    // A journal that is there but cannot be read waits: recovery meets its error.
+    awaits = true;
     std::unique_ptr<FileHandle> handle;
     int64_t length = 0;
     if (info.target != EntryKind::Regular || fs.Open(journalPath, OpenFor::Read, handle) ||
         handle->Size(length))
-        return true;
+        return FsOk();
     BlockReader journal(*handle, length);
-    return !LooksApplied(journal);
+    awaits = !LooksApplied(journal);
+    return FsOk();
 }
 
 RecoveryResult RecoverInterruptedRun(FileSystem& fs, const std::string& journalPath) {
@@ -406,8 +403,8 @@ RecoveryResult RecoverInterruptedRun(FileSystem& fs, const std::string& journalP
     } catch (const std::bad_alloc&) {
         RecoveryResult result;
         result.outcome = RecoveryResult::Outcome::Failed;
-        result.error = {DosError::OutOfMemory, "Not enough memory"};
-        result.fileName = PlainFileName(journalPath, fs.Separator());
+        result.failure = StoreFailure::Reading({DosError::OutOfMemory, "Not enough memory"},
+                                               PlainFileName(journalPath, fs.Separator()));
         return result;
     }
 }

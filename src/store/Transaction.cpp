@@ -406,27 +406,15 @@ FsError Transaction::Abandon() {
     return SyncDirectoryCounted(journalDirectory_);
 }
 
-CommitResult Transaction::Undone(const std::vector<Overlay*>& created, FsError error, const std::string& name,
-                                 bool writing) {
+CommitResult Transaction::Undone(const std::vector<Overlay*>& created, StoreFailure failure) {
     UndoCommit(created);
-    CommitResult result;
-    result.outcome = CommitResult::Outcome::Undone;
-    result.error = std::move(error);
-    result.fileName = name;
-    result.writing = writing;
-    return result;
+    return {CommitResult::Outcome::Undone, std::move(failure)};
 }
 
 CommitResult Transaction::Commit() {
     const std::string journalName = PlainFileName(journalPath_, base_.Separator());
-    if (state_ != TransactionState::Open && state_ != TransactionState::Begun) {
-        CommitResult refused;
-        refused.outcome = CommitResult::Outcome::Undone;
-        refused.error = kOver;
-        refused.fileName = journalName;
-        refused.writing = true;
-        return refused;
-    }
+    if (state_ != TransactionState::Open && state_ != TransactionState::Begun)
+        return {CommitResult::Outcome::Undone, StoreFailure::Writing(kOver, journalName)};
     for (auto& [path, overlay] : files_) overlay->finished = true;
     std::vector<Overlay*> changed, created;
     try {
@@ -437,25 +425,16 @@ CommitResult Transaction::Commit() {
         }
         if (journal_ == nullptr) {
             state_ = TransactionState::Abandoned;
-            CommitResult none;
-            none.outcome = CommitResult::Outcome::Undone;
-            none.error = {DosError::BadFileNumber, "No journal"};
-            none.fileName = journalName;
-            none.writing = true;
-            return none;
+            return {CommitResult::Outcome::Undone,
+                    StoreFailure::Writing({DosError::BadFileNumber, "No journal"}, journalName)};
         }
         if (auto stopped = WriteList(changed, created)) return *stopped;
         if (auto stopped = PassCommitPoint(created)) return *stopped;
         return ApplyChanges(changed);
     } catch (const std::bad_alloc&) {
         const FsError memory{DosError::OutOfMemory, "Not enough memory"};
-        if (!PastCommitPoint()) return Undone(created, memory, journalName, true);
-        CommitResult interrupted;
-        interrupted.outcome = CommitResult::Outcome::Interrupted;
-        interrupted.error = memory;
-        interrupted.fileName = journalName;
-        interrupted.writing = true;
-        return interrupted;
+        if (!PastCommitPoint()) return Undone(created, StoreFailure::Writing(memory, journalName));
+        return {CommitResult::Outcome::Interrupted, StoreFailure::Writing(memory, journalName)};
     }
 }
 
@@ -474,13 +453,14 @@ std::optional<CommitResult> Transaction::DescribeChanges(std::vector<Overlay*>& 
         file.name = at == std::string::npos ? o.path : o.path.substr(at + 1);
         if (!IsPlainFileName(file.name) ||
             JoinPath(journalDirectory_, file.name, base_.Separator()) != o.path)
-            return Undone({}, {DosError::BadFileName, "Not a file of the game directory"}, o.name, true);
+            return Undone({}, StoreFailure::Writing(
+                                  {DosError::BadFileName, "Not a file of the game directory"}, o.name));
         file.created = !o.existedBefore;
         file.removed = !o.exists;
-        if (FsError e = o.Describe(file)) return Undone({}, e, o.name, false);
+        if (FsError e = o.Describe(file)) return Undone({}, StoreFailure::Reading(e, o.name));
         if (o.existedBefore && o.exists && file.ranges.empty() && file.afterLength == file.beforeLength)
             continue;
-        if (FsError e = o.DigestUntouched(file)) return Undone({}, e, o.name, false);
+        if (FsError e = o.DigestUntouched(file)) return Undone({}, StoreFailure::Reading(e, o.name));
         prepared_.files.push_back(std::move(file));
         changed.push_back(&o);
     }
@@ -494,7 +474,8 @@ std::optional<CommitResult> Transaction::WriteList(const std::vector<Overlay*>& 
     listLength_ = static_cast<int64_t>(list.size());
     commitRecord_ = EncodeCommitRecord(list);
     appliedRecord_ = EncodeAppliedRecord(list);
-    if (FsError e = journal_->WriteAt(0, list.data(), list.size())) return Undone({}, e, journalName, true);
+    if (FsError e = journal_->WriteAt(0, list.data(), list.size()))
+        return Undone({}, StoreFailure::Writing(e, journalName));
     state_ = TransactionState::Prepared;
 
     // Files are created before the commit point, once the journal that names
@@ -503,20 +484,20 @@ std::optional<CommitResult> Transaction::WriteList(const std::vector<Overlay*>& 
                                      [](const JournalFile& f) { return f.created; });
     if (creates) {
         ++syncs_;
-        if (FsError e = journal_->Sync()) return Undone({}, e, journalName, true);
+        if (FsError e = journal_->Sync()) return Undone({}, StoreFailure::Writing(e, journalName));
     }
     for (size_t i = 0; i < changed.size(); ++i) {
         Overlay& o = *changed[i];
         const JournalFile& file = prepared_.files[i];
         if (file.created) {
             if (FsError e = base_.Open(o.path, OpenFor::Create, o.base))
-                return Undone(created, e, o.name, true);
+                return Undone(created, StoreFailure::Writing(e, o.name));
             created.push_back(&o);
         }
         // Room for growth, without changing a length.
         if (!file.removed && file.afterLength > file.beforeLength) {
             if (FsError e = o.base->Reserve(file.beforeLength, file.afterLength - file.beforeLength))
-                return Undone(created, e, o.name, true);
+                return Undone(created, StoreFailure::Writing(e, o.name));
         }
     }
     return std::nullopt;
@@ -524,51 +505,63 @@ std::optional<CommitResult> Transaction::WriteList(const std::vector<Overlay*>& 
 
 std::optional<CommitResult> Transaction::PassCommitPoint(const std::vector<Overlay*>& created) {
     const std::string journalName = PlainFileName(journalPath_, base_.Separator());
-    if (gate_ && !gate_()) return Undone(created, FsOk(), "", false);
+    if (gate_ && !gate_()) return Undone(created, {});
     if (FsError e = journal_->WriteAt(listLength_, commitRecord_.data(), commitRecord_.size()))
-        return Undone(created, e, journalName, true);
+        return Undone(created, StoreFailure::Writing(e, journalName));
     ++syncs_;
-    if (FsError e = journal_->Sync()) return Undone(created, e, journalName, true);
+    if (FsError e = journal_->Sync()) return Undone(created, StoreFailure::Writing(e, journalName));
     // The commit point is passed: from here on the run is completed, now or
     // by the next start.
     state_ = TransactionState::Committed;
     return std::nullopt;
 }
 
+namespace {
+
+// The commit's journal as it holds it: each file's overlay beside its entry,
+// the ranges' bytes in memory.
+class PreparedJournal final : public JournalToApply {
+  public:
+    PreparedJournal(Journal& journal, const std::vector<Transaction::Overlay*>& changed)
+        : journal_(journal), changed_(changed) {}
+    size_t Files() const override { return journal_.files.size(); }
+    FileToApply File(size_t i) override;
+    StoreFailure WriteRanges(size_t i, FileHandle& handle) override;
+
+  private:
+    Journal& journal_;
+    const std::vector<Transaction::Overlay*>& changed_;
+};
+
+}  // namespace
+
+FileToApply PreparedJournal::File(size_t i) {
+    Transaction::Overlay& o = *changed_[i];
+    const JournalFile& file = journal_.files[i];
+    return {o.path, o.name, file.created, file.removed, file.afterLength, &o.base};
+}
+
+StoreFailure PreparedJournal::WriteRanges(size_t i, FileHandle& handle) {
+    JournalFile& file = journal_.files[i];
+    if (FsError e = WriteJournalRanges(handle, file)) return StoreFailure::Writing(e, changed_[i]->name);
+    file.ranges.clear();  // written: the facts stay for the journal's removal
+    return {};
+}
+
 CommitResult Transaction::ApplyChanges(const std::vector<Overlay*>& changed) {
-    CommitResult result;
-    for (size_t i = 0; i < changed.size(); ++i) {
-        Overlay& o = *changed[i];
-        JournalFile& file = prepared_.files[i];
-        if (file.removed) {
-            o.base.reset();
-            FsError e = base_.Unlink(o.path);
-            if (e && e.dos != DosError::FileNotFound) {
-                result.outcome = CommitResult::Outcome::Interrupted;
-                result.error = e;
-                result.fileName = o.name;
-                result.writing = true;
-                return result;
-            }
-            continue;
-        }
-        if (FsError e = CompleteFile(*o.base, file, syncs_)) {
-            result.outcome = CommitResult::Outcome::Interrupted;
-            result.error = e;
-            result.fileName = o.name;
-            result.writing = true;
-            return result;
-        }
-        file.ranges.clear();  // written: the facts stay for the journal's removal
-    }
+    PreparedJournal journal(prepared_, changed);
+    if (StoreFailure failed = ApplyJournal(base_, journal, syncs_))
+        return {CommitResult::Outcome::Interrupted, std::move(failed)};
     state_ = TransactionState::Applied;
-    return result;
+    return {};
 }
 
 CloseResult Transaction::Close() {
     if (state_ == TransactionState::Closed) return {};
+    const std::string journalName = PlainFileName(journalPath_, base_.Separator());
     if (state_ != TransactionState::Applied)
-        return {CloseResult::Outcome::Kept, {DosError::BadFileMode, "The files are not complete"}};
+        return {CloseResult::Outcome::Kept,
+                StoreFailure::Writing({DosError::BadFileMode, "The files are not complete"}, journalName)};
     state_ = TransactionState::Closed;
     if (journal_ == nullptr) return {};
     // Files created or removed must stay so before the journal can go.
@@ -577,7 +570,7 @@ CloseResult Transaction::Close() {
     if (createsOrRemoves) {
         if (FsError e = SyncDirectoryCounted(journalDirectory_)) {
             journal_.reset();
-            return {CloseResult::Outcome::Kept, e};
+            return {CloseResult::Outcome::Kept, StoreFailure::Writing(e, journalName)};
         }
     }
     journal_.reset();
@@ -591,7 +584,8 @@ CloseResult Transaction::Close() {
             ++syncs_;
             e = MarkJournalApplied(*marked, listLength_, commitRecord_, appliedRecord_);
         }
-        return {e ? CloseResult::Outcome::Kept : CloseResult::Outcome::MarkedApplied, removal};
+        return {e ? CloseResult::Outcome::Kept : CloseResult::Outcome::MarkedApplied,
+                StoreFailure::Writing(removal, journalName)};
     }
     // Every file is complete; a journal whose removal a power cut loses is
     // only completed once more, to the same files.

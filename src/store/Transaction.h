@@ -40,6 +40,7 @@
 
 #include "platform/FileSystem.h"
 #include "store/Journal.h"
+#include "store/StoreFailure.h"
 
 // Where a transaction stands; each call checks it.
 enum class TransactionState {
@@ -60,9 +61,7 @@ struct CommitResult {
         Interrupted,  // it stopped after the commit point: the journal is kept for the next start
     };
     Outcome outcome = Outcome::Committed;
-    FsError error;         // what stopped it (none when the gate held it back)
-    std::string fileName;  // the plain name of the file concerned, upper case ("SHIP.HST")
-    bool writing = false;  // the error came writing (else reading) that file
+    StoreFailure failure;  // what stopped it (no error when the gate held it back)
 
     bool ok() const { return outcome == Outcome::Committed; }
 };
@@ -75,7 +74,7 @@ struct CloseResult {
         Kept,           // neither: the journal stays as committed (error says why it was not removed)
     };
     Outcome outcome = Outcome::Removed;
-    FsError error;
+    StoreFailure failure;  // why the journal was not removed (writing it)
 
     bool ok() const { return outcome != Outcome::Kept; }
 };
@@ -161,8 +160,7 @@ class Transaction : public FileSystem {
     std::optional<CommitResult> PassCommitPoint(const std::vector<Overlay*>& created);
     CommitResult ApplyChanges(const std::vector<Overlay*>& changed);
     // A commit stopped before its commit point, undone.
-    CommitResult Undone(const std::vector<Overlay*>& created, FsError error, const std::string& name,
-                        bool writing);
+    CommitResult Undone(const std::vector<Overlay*>& created, StoreFailure failure);
 
     FileSystem& base_;
     std::string journalPath_;

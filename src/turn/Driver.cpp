@@ -110,10 +110,14 @@ void StopBlock(Run& run, StopKind kind, const std::string& reason) {
     run.log.Report(RunStop{kind, {reason}});
 }
 
-void FileErrorLine(Run& run, const std::string& fileName, bool writing, const FsError& error) {
-    if (!error) return;
-    run.log.Report(FileFailure{writing ? FileFailure::Access::Writing : FileFailure::Access::Reading,
-                               fileName, error.dos});
+// The error line of a file error the store met, on the log or the console
+// (none when nothing failed).
+void ReportFailure(LineSink& sink, const StoreFailure& failure) {
+    if (!failure) return;
+    FileFailure::Access access = FileFailure::Access::Opening;
+    if (failure.access == StoreFailure::Access::Reading) access = FileFailure::Access::Reading;
+    if (failure.access == StoreFailure::Access::Writing) access = FileFailure::Access::Writing;
+    sink.Report(FileFailure{access, failure.fileName, failure.error.dos});
 }
 
 // What the start does with an interrupted run; returns the status to end
@@ -123,9 +127,7 @@ int Recover(Run& run) {
     if (const FsError error = run.direct.Find(kJournalFileName, journal))
         StopAtOpening(run, kJournalFileName, Where::GameDirectory, error);
     const RecoveryResult result = RecoverInterruptedRun(run.direct.System(), journal);
-    if (result.outcome == RecoveryResult::Outcome::Failed ||
-        result.outcome == RecoveryResult::Outcome::NotRemoved)
-        FileErrorLine(run, result.fileName, result.writing, result.error);
+    if (result.FileFailed()) ReportFailure(run.log, result.failure);
     run.Report(RecoveryEvent{result});
     if (result.Stops()) return kStatusJournalKept;
     if (result.outcome == RecoveryResult::Outcome::Completed) return kStatusCompleted;
@@ -135,7 +137,7 @@ int Recover(Run& run) {
 // The line of a turn the last run processed already, when the host's files
 // are exactly as that run left them; empty otherwise.
 // A file error on the way is in failure.
-std::string ProcessedAlready(const GameFiles& files, RecordFailure& failure) {
+std::string ProcessedAlready(const GameFiles& files, StoreFailure& failure) {
     const std::optional<LastRun> record = ReadLastRun(files, &failure);
     if (!record || !HostFilesAsMarked(files, record->run, &failure)) return "";
     return LastRunText::kProcessedAlready + record->run.time + LastRunText::kProcessedAlreadyEnd;
@@ -143,9 +145,10 @@ std::string ProcessedAlready(const GameFiles& files, RecordFailure& failure) {
 
 // A file that could not be looked up or opened stops the run as an open
 // that fails; one that could not be read stops it as a failed read.
-[[noreturn]] void StopAtRecordFailure(Run& run, const RecordFailure& failure) {
-    if (!failure.reading) StopAtOpening(run, failure.name, Where::GameDirectory, failure.error);
-    FileErrorLine(run, failure.name, false, failure.error);
+[[noreturn]] void StopAtRecordFailure(Run& run, const StoreFailure& failure) {
+    if (failure.access == StoreFailure::Access::Opening)
+        StopAtOpening(run, failure.fileName, Where::GameDirectory, failure.error);
+    ReportFailure(run.log, failure);
     throw RunFailed{};
 }
 
@@ -155,7 +158,7 @@ std::string ProcessedAlready(const GameFiles& files, RecordFailure& failure) {
 void RecordLastRun(Run& run, const GameFiles& before) {
     if (!run.env.transaction) return;
     LastRun record;
-    RecordFailure failure;
+    StoreFailure failure;
     if (!DescribeRun(run.files, before, run.transaction.WrittenPaths(), run.env.runTime, record, failure))
         StopAtRecordFailure(run, failure);
     const std::vector<uint8_t> bytes = EncodeLastRun(record);
@@ -163,15 +166,9 @@ void RecordLastRun(Run& run, const GameFiles& before) {
     if (const FsError e = run.files.Open(kLastRunFileName, OpenFor::Truncate, file))
         StopAtOpening(run, kLastRunFileName, Where::GameDirectory, e);
     if (const FsError e = file->WriteAt(0, bytes.data(), bytes.size())) {
-        FileErrorLine(run, kLastRunFileName, true, e);
+        ReportFailure(run.log, StoreFailure::Writing(e, kLastRunFileName));
         throw RunFailed{};
     }
-}
-
-void ConsoleFileError(TurnLog& console, const std::string& fileName, bool writing, const FsError& error) {
-    if (!error) return;
-    console.Report(FileFailure{writing ? FileFailure::Access::Writing : FileFailure::Access::Reading,
-                               fileName, error.dos});
 }
 
 // An open of the lock or the journal that failed, with its abort block.
@@ -182,9 +179,10 @@ int CannotOpen(TurnLog& console, const GameFiles& files, const char* name, const
 }
 
 // A file the undo could not look at: its error and block on the console.
-int UndoFailure(TurnLog& console, const GameFiles& files, const RecordFailure& failure) {
-    if (!failure.reading) return CannotOpen(console, files, failure.name.c_str(), failure.error);
-    ConsoleFileError(console, failure.name, false, failure.error);
+int UndoFailure(TurnLog& console, const GameFiles& files, const StoreFailure& failure) {
+    if (failure.access == StoreFailure::Access::Opening)
+        return CannotOpen(console, files, failure.fileName.c_str(), failure.error);
+    ReportFailure(console, failure);
     console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
     return kStatusUndone;
 }
@@ -198,13 +196,11 @@ int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
     if (const FsError e = run.direct.Find(kJournalFileName, journal))
         return CannotOpen(console, run.direct, kJournalFileName, e);
     const RecoveryResult recovered = RecoverInterruptedRun(run.direct.System(), journal);
-    if (recovered.outcome == RecoveryResult::Outcome::Failed ||
-        recovered.outcome == RecoveryResult::Outcome::NotRemoved)
-        ConsoleFileError(console, recovered.fileName, recovered.writing, recovered.error);
+    if (recovered.FileFailed()) ReportFailure(console, recovered.failure);
     console.Report(RecoveryEvent{recovered});
     if (recovered.Stops()) return kStatusJournalKept;
 
-    RecordFailure failure;
+    StoreFailure failure;
     const std::optional<LastRun> record = ReadLastRun(run.direct, &failure);
     if (failure.error) return UndoFailure(console, run.direct, failure);
     if (!record || !record->canBeTakenBack) {
@@ -220,29 +216,29 @@ int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
     if (const FsError e = run.transaction.Begin())
         return CannotOpen(console, run.direct, kJournalFileName, e);
     run.transaction.MarkAsUndo();
-    std::string failed;
-    if (const FsError e = TakeBack(run.files, *record, failed)) {
+    if (const StoreFailure failed = TakeBack(run.files, *record)) {
         run.transaction.Abandon();
-        ConsoleFileError(console, failed, true, e);
+        ReportFailure(console, failed);
         console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
         return kStatusUndone;
     }
     run.transaction.SetCommitGate([] { return StopSignalReceived() == 0; });
     const CommitResult committed = run.transaction.Commit();
     if (committed.outcome == CommitResult::Outcome::Undone) {
-        if (!committed.error && StopSignalReceived() != 0) console.Line(StopSignalLine(StopSignalReceived()));
-        ConsoleFileError(console, committed.fileName, committed.writing, committed.error);
+        if (!committed.failure && StopSignalReceived() != 0)
+            console.Line(StopSignalLine(StopSignalReceived()));
+        ReportFailure(console, committed.failure);
         console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
         return kStatusUndone;
     }
     if (committed.outcome == CommitResult::Outcome::Interrupted) {
-        ConsoleFileError(console, committed.fileName, committed.writing, committed.error);
+        ReportFailure(console, committed.failure);
         console.Report(RunStop{StopKind::CommitUnfinished, {LastRunText::kUndoCompletedNextStart}});
         return kStatusJournalKept;
     }
     const CloseResult closed = run.transaction.Close();
     if (!closed.ok()) {
-        ConsoleFileError(console, kJournalFileName, true, closed.error);
+        ReportFailure(console, closed.failure);
         console.Line(RecoveryText::kUndoNotRemoved);
         return kStatusJournalKept;
     }
@@ -314,15 +310,15 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     // and the log keeps that run's report.
     // A journal that cannot be looked up is the recovery's to report.
     std::string journal;
-    RecordFailure guardFailure;
+    StoreFailure guardFailure;
     if (const FsError e = run.direct.Find(kJournalFileName, journal))
-        guardFailure = RecordFailure{e, kJournalFileName, false};
+        guardFailure = StoreFailure::Opening(e, kJournalFileName);
     EntryInfo journalEntry;
-    if (!guardFailure.error) {
+    if (!guardFailure) {
         if (const FsError e = run.direct.System().Inspect(journal, journalEntry))
-            guardFailure = RecordFailure{e, kJournalFileName, false};
+            guardFailure = StoreFailure::Opening(e, kJournalFileName);
     }
-    const bool interrupted = guardFailure.error || journalEntry.kind != EntryKind::Missing;
+    const bool interrupted = guardFailure || journalEntry.kind != EntryKind::Missing;
     if (mode == TurnMode::Process && !locked && !interrupted) {
         const std::string line = ProcessedAlready(cached, guardFailure);
         if (!line.empty()) {
@@ -341,13 +337,13 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
             run.log.Report(FileFailure{FileFailure::Access::Opening, kLockFileName, locked.dos});
             AbortOnOpenFailure(run.log, run.direct.DosName(kLockFileName));
         }
-        if (guardFailure.error) StopAtRecordFailure(run, guardFailure);
+        if (guardFailure) StopAtRecordFailure(run, guardFailure);
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
         // A run or an undo undone by recovery may leave the last run's files.
         if (mode == TurnMode::Process && interrupted) {
             const std::string line = ProcessedAlready(cached, guardFailure);
-            if (guardFailure.error) StopAtRecordFailure(run, guardFailure);
+            if (guardFailure) StopAtRecordFailure(run, guardFailure);
             if (!line.empty()) {
                 run.LogLine(line);
                 return kStatusCompleted;
@@ -385,14 +381,14 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.transaction.SetCommitGate([] { return StopSignalReceived() == 0; });
         const CommitResult committed = run.transaction.Commit();
         if (committed.outcome == CommitResult::Outcome::Undone) {
-            if (!committed.error && StopSignalReceived() != 0)
+            if (!committed.failure && StopSignalReceived() != 0)
                 run.LogLine(StopSignalLine(StopSignalReceived()));
-            FileErrorLine(run, committed.fileName, committed.writing, committed.error);
+            ReportFailure(run.log, committed.failure);
             StopBlock(run, StopKind::Undone, kNothingChanged);
             return kStatusUndone;
         }
         if (committed.outcome == CommitResult::Outcome::Interrupted) {
-            FileErrorLine(run, committed.fileName, committed.writing, committed.error);
+            ReportFailure(run.log, committed.failure);
             StopBlock(run, StopKind::CommitUnfinished, kCompletedNextStart);
             return kStatusJournalKept;
         }
@@ -401,7 +397,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         // Only now: a run that dies before its last line is found completed by the next start.
         const CloseResult closed = run.transaction.Close();
         if (!closed.ok()) {
-            FileErrorLine(run, kJournalFileName, true, closed.error);
+            ReportFailure(run.log, closed.failure);
             run.LogLine(RecoveryText::kNotRemoved);
             run.log.Close();
             return kStatusJournalKept;

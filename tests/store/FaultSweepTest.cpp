@@ -54,7 +54,7 @@ bool Play(MemoryFileSystem& fs, CommitResult& result) {
         if (FsError e = Script(t)) {
             t.Abandon();
             result.outcome = CommitResult::Outcome::Undone;
-            result.error = e;
+            result.failure.error = e;
             return true;
         }
         result = t.Commit();

@@ -148,8 +148,7 @@ TEST(ReadOnce, RangesAFewKiBApartReachTheFileInOneWrite) {
         file.afterLength = static_cast<int64_t>(expected.size());
         std::unique_ptr<FileHandle> handle;
         ASSERT_FALSE(fs.Open("/f", OpenFor::ReadWrite, handle));
-        int syncs = 0;
-        ASSERT_FALSE(CompleteFile(*handle, file, syncs));
+        ASSERT_FALSE(WriteJournalRanges(*handle, file));
         EXPECT_EQ(fs.Count(MemoryFileSystem::Operation::Write), c.writes);
         EXPECT_EQ(fs.Contents("/f"), expected);
     }

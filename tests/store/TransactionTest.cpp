@@ -99,7 +99,8 @@ TEST(Transaction, ACommittedRunLeavesTheFilesAsTheSameWritesMadeDirectly) {
         c.script(t);
         const CommitResult result = t.Commit();
         EXPECT_EQ(t.Close().outcome, CloseResult::Outcome::Removed);
-        EXPECT_TRUE(result.ok()) << c.what << ": " << result.fileName << " " << result.error.dos;
+        EXPECT_TRUE(result.ok()) << c.what << ": " << result.failure.fileName << " "
+                                 << result.failure.error.dos;
         EXPECT_EQ(through.Snapshot(), direct.Snapshot()) << c.what;
     }
 }
@@ -224,9 +225,9 @@ TEST(Transaction, AFullDiskIsMetBeforeTheCommitPoint) {
         }
         const CommitResult result = t.Commit();
         EXPECT_EQ(result.outcome, CommitResult::Outcome::Undone);
-        EXPECT_EQ(result.error.dos, DosError::DiskFull);
-        EXPECT_EQ(result.fileName, "UFO.HST");
-        EXPECT_TRUE(result.writing);
+        EXPECT_EQ(result.failure.error.dos, DosError::DiskFull);
+        EXPECT_EQ(result.failure.fileName, "UFO.HST");
+        EXPECT_EQ(result.failure.access, StoreFailure::Access::Writing);
         fs.ClearFaults();
         EXPECT_EQ(fs.Snapshot(), before);
     }
@@ -251,7 +252,7 @@ TEST(Transaction, EachCallChecksWhereTheTransactionStands) {
     ASSERT_TRUE(t.Commit().ok());
     EXPECT_EQ(t.State(), TransactionState::Applied);
     EXPECT_TRUE(t.PastCommitPoint());
-    EXPECT_EQ(t.Commit().error.dos, DosError::BadFileMode);
+    EXPECT_EQ(t.Commit().failure.error.dos, DosError::BadFileMode);
     EXPECT_EQ(t.Abandon().dos, DosError::BadFileMode);
     EXPECT_TRUE(fs.Exists(kJournal)) << "abandoned past the commit point";
     EXPECT_EQ(held->WriteAt(0, "x", 1).dos, DosError::BadFileNumber);
@@ -267,5 +268,5 @@ TEST(Transaction, EachCallChecksWhereTheTransactionStands) {
     EXPECT_EQ(undone.State(), TransactionState::Abandoned);
     EXPECT_FALSE(fs.Exists(kJournal));
     EXPECT_EQ(TryWrite(undone, "/game/SHIP.HST", 0, Bytes(1, 1)).dos, DosError::BadFileMode);
-    EXPECT_EQ(undone.Commit().error.dos, DosError::BadFileMode);
+    EXPECT_EQ(undone.Commit().failure.error.dos, DosError::BadFileMode);
 }
