@@ -8,7 +8,7 @@
 
 #include "support/GameBuilder.h"
 #include "support/GameDir.h"
-#include "tools/Programs.h"
+#include "support/Programs.h"
 
 class StatusGame {
   public:

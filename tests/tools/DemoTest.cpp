@@ -11,7 +11,7 @@
 #include <map>
 #include <regex>
 
-#include "Programs.h"
+#include "support/Programs.h"
 
 using programs::Quoted;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Programs.h"
+#include "support/Programs.h"
 #include "support/TestCase.h"
 
 using programs::Quoted;

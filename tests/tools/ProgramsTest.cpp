@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "Programs.h"
 #include "messages/MessageWriter.h"
 #include "support/GameDir.h"
+#include "support/Programs.h"
 
 using programs::BuildDirectory;
 using programs::Quoted;

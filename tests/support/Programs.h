@@ -1,6 +1,6 @@
-// The built programs as the tests of this folder run them: as processes, found
-// beside the test executable (BUILD/tests/test_tools -> BUILD), with the
-// source tree named by BUILD/CMakeCache.txt.
+// The built programs as the Linux tests run them: as processes, found beside
+// the test executable (BUILD/tests/test_tools -> BUILD), with the source tree
+// named by BUILD/CMakeCache.txt.
 #pragma once
 #include <sys/wait.h>
 #include <unistd.h>
