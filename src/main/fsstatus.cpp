@@ -20,7 +20,6 @@
 #include "status/Reports.h"
 #include "store/GameFiles.h"
 #include "store/GameLock.h"
-#include "store/ReaderNotice.h"
 #include "store/Recovery.h"
 
 namespace {
@@ -135,11 +134,9 @@ int main(int argc, char** argv) try {
     const std::string error = ParseArguments(argc, argv, fs, args);
     if (!error.empty()) return RefuseArgument(Program::Fsstatus, error);
     const std::string cwd = fs.CurrentDirectory();
-    // A run in progress or awaiting recovery is said first (beside the JSON, on stderr).
-    const std::string typed = args.gameDirectory.empty() ? "." : args.gameDirectory;
-    if (const std::string notice = ReaderNotice(GameFiles(fs, cwd, typed, typed)); !notice.empty())
-        (args.json ? std::cerr : std::cout) << notice << "\n";
     const GameStatus status = GatherStatus({fs, cwd, args.gameDirectory, args.player}, FarspanPhases());
+    // A run in progress or awaiting recovery is said first (beside the JSON, on stderr).
+    if (!status.notice.empty()) (args.json ? std::cerr : std::cout) << status.notice << "\n";
     if (args.svg) {
         // The map's name is the host's own, taken as typed from the current directory.
         size_t rootLength = 0;

@@ -94,7 +94,15 @@ struct PlanetDot {
     std::string name;
 };
 
+// The first line when an interrupted run's recovery would stop the next run.
+constexpr const char* kCannotBeRecoveredNotice =
+    "An interrupted farspan run cannot be recovered as the game stands: see its STOP under Checks.";
+
 struct GameStatus {
+    // Said before the report: a run in progress, an interrupted run awaiting
+    // recovery (or one that cannot be recovered), or that the game could not
+    // be checked for either; empty when there is nothing to say.
+    std::string notice;
     std::string directory;  // the game directory as a native path
     std::vector<FileFinding> files;
     bool configRead = false;

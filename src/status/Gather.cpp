@@ -24,6 +24,7 @@
 #include "store/GameFiles.h"
 #include "store/GameLock.h"
 #include "store/LastRun.h"
+#include "store/ReaderNotice.h"
 #include "store/Recovery.h"
 
 namespace {
@@ -295,6 +296,14 @@ std::string UfoRecordTakenOver(const GameStatus& s, VGAP32IO& io, const RunStop&
            parent + ", not 101: another program took it over; if a new game was started, " + PrepareAnew(s);
 }
 
+// The lock or the journal, whose look-up failed: the run stops on it.
+std::string CannotBeLookedAt(const std::string& name, const std::string& path, const FsError& error,
+                             const std::string& unknown) {
+    return name + " (" + (path.empty() ? name : path) + ") cannot be looked up (error " +
+           std::to_string(error.dos) + "): " + unknown +
+           ", and the run stops on it; look again when the directory can be read";
+}
+
 // What the journal of an interrupted run that cannot be recovered names, and
 // what the host is to do.
 std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
@@ -376,15 +385,33 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                                           "): remove or rename the one the game does not use"});
     }
     const size_t fileChecks = s.checks.size();
-    // Asked of the game itself, without taking the lock or touching the journal.
+    // Asked of the game itself, without taking the lock or touching the
+    // journal: the run meets both before its recovery.
+    const RunNotice notice =
+        NoticeOfRun(GameFiles(request.fileSystem, request.currentDirectory, request.gameArgument, gamePath));
+    s.notice = NoticeLine(notice);
+    std::vector<size_t> beforeRecovery;  // the checks of what the run meets before it recovers
     LockState lock = LockState::Free;
     std::string lockPath, journalPath;
-    if (!files.Find(kLockFileName, lockPath)) GameLock::Query(request.fileSystem, lockPath, lock);
-    if (lock == LockState::Held)
+    FsError lockError = files.Find(kLockFileName, lockPath);
+    if (!lockError) lockError = GameLock::Query(request.fileSystem, lockPath, lock);
+    if (lock == LockState::Held) {
+        beforeRecovery.push_back(s.checks.size());
         s.checks.push_back({true, std::string(LockText::kRunInProgress) +
                                       " Wait for it to end, then look again (the game is changing)."});
-    const bool journalWaits =
-        !files.Find(kJournalFileName, journalPath) && InterruptedRunAwaits(request.fileSystem, journalPath);
+    } else if (lockError) {
+        beforeRecovery.push_back(s.checks.size());
+        s.checks.push_back({true, CannotBeLookedAt(kLockFileName, lockPath, lockError,
+                                                   "whether a run is in progress is not known")});
+    }
+    bool journalWaits = false;
+    FsError journalError = files.Find(kJournalFileName, journalPath);
+    if (!journalError) journalError = InterruptedRunAwaits(request.fileSystem, journalPath, journalWaits);
+    if (journalError) {
+        beforeRecovery.push_back(s.checks.size());
+        s.checks.push_back({true, CannotBeLookedAt(kJournalFileName, journalPath, journalError,
+                                                   "whether a run was interrupted is not known")});
+    }
     // What the last run left: a turn not to process again, a run to take back.
     if (const std::optional<LastRun> record = ReadLastRun(files)) {
         if (HostFilesAsMarked(files, record->run))
@@ -553,11 +580,13 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     }
 
     // A file missing or unusable stops the run before its orders; whatever
-    // else stops it, the dry run meets as the run would.
+    // else stops it, the dry run meets as the run would. An interrupted run
+    // is recovered before any of them is opened: what its recovery does
+    // decides, so the dry run is made then too.
     const bool blocked =
         std::any_of(s.checks.begin(), s.checks.begin() + static_cast<std::ptrdiff_t>(fileChecks),
                     [](const Check& c) { return c.stops; });
-    if (!blocked) {
+    if (!blocked || journalWaits) {
         const TurnPreview preview = PreviewTurn(request.fileSystem, request.currentDirectory,
                                                 request.gameArgument, phases, s.raceNames);
         s.ordersPreviewed = true;
@@ -585,8 +614,36 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                 case RecoveryResult::Outcome::NotRemoved:
                     s.checks.push_back({true, RecoveryText::kNotRemoved});
                     break;
+                case RecoveryResult::Outcome::NotLookedAt:
+                    s.checks.push_back(
+                        {true,
+                         CannotBeLookedAt(kJournalFileName, journalPath, preview.recovery->failure.error,
+                                          "whether a run was interrupted is not known")});
+                    break;
                 case RecoveryResult::Outcome::Nothing:
                     break;
+            }
+            // An interrupted run the host cannot leave to the next run: the
+            // first thing said points to its STOP.
+            if (preview.recovery->Stops() && notice == RunNotice::AwaitsRecovery)
+                s.notice = kCannotBeRecoveredNotice;
+            // The next run only completes the interrupted run and ends: what
+            // would stop a run stops the one after it.
+            // They follow the note of the recovery.
+            if (preview.completes && preview.recovery->outcome == RecoveryResult::Outcome::Completed) {
+                std::vector<Check> kept, after;
+                for (size_t i = 0; i < s.checks.size(); ++i) {
+                    const Check& c = s.checks[i];
+                    if (!c.stops ||
+                        std::find(beforeRecovery.begin(), beforeRecovery.end(), i) != beforeRecovery.end())
+                        kept.push_back(c);
+                    else
+                        after.push_back(
+                            {false,
+                             "Once the interrupted run is completed, the run after it stops: " + c.text});
+                }
+                kept.insert(kept.end(), after.begin(), after.end());
+                s.checks = kept;
             }
         }
         if (!preview.completes) {
@@ -603,8 +660,6 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                 s.checks.push_back({true, "The run stops: " + preview.stopReason});
             }
         }
-    } else if (journalWaits) {
-        s.checks.push_back({false, RecoveryText::kAwaits});
     }
     io.CloseAll();
     if (!s.stopReason) {

@@ -127,6 +127,7 @@ FsError ReadOnlyOverlay::ImageOf(const std::string& path, std::shared_ptr<Image>
         image->below = std::move(file);
         image->belowVisible = image->length = size;
         image->exists = true;
+        image->readOnlyBelow = !below_.MayWrite(path);
     }
     images_[path] = image;
     return FsOk();
@@ -150,6 +151,8 @@ FsError ReadOnlyOverlay::Open(const std::string& path, OpenFor mode, std::unique
         image->exists = true;
         Empty(*image);
     }
+    if (mode != OpenFor::Read && image->readOnlyBelow)
+        return {DosError::PermissionDenied, "Permission denied"};
     if (mode == OpenFor::Truncate) Empty(*image);
     file = std::make_unique<ImageHandle>(image);
     return FsOk();
@@ -188,6 +191,7 @@ FsError ReadOnlyOverlay::Rename(const std::string& from, const std::string& to) 
     auto moved = std::make_shared<Image>(*source);
     images_[to] = moved;
     source->exists = false;
+    source->readOnlyBelow = false;
     Empty(*source);
     return FsOk();
 }
@@ -197,6 +201,7 @@ FsError ReadOnlyOverlay::Unlink(const std::string& path) {
     if (FsError error = ImageOf(path, image)) return error;
     if (!image->exists) return {DosError::FileNotFound, "No such file or directory"};
     image->exists = false;
+    image->readOnlyBelow = false;
     Empty(*image);
     return FsOk();
 }

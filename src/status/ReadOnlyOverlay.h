@@ -3,7 +3,8 @@
 // changed, and only the bytes written are held here (a huge file costs no
 // more than what is written to it); new files, truncations, renames and
 // removals live here too. Nothing ever reaches the file system below, which is only opened for
-// reading. A dry run of the turn processor on it leaves the game as it was.
+// reading; a file there that this process may not write is refused for writing here too, as
+// the run would be. A dry run of the turn processor on it leaves the game as it was.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -42,6 +43,7 @@ class ReadOnlyOverlay : public FileSystem {
         int64_t belowVisible = 0;
         int64_t length = 0;
         std::map<int64_t, std::vector<uint8_t>> written;
+        bool readOnlyBelow = false;  // the file below may not be written: no open for writing either
     };
 
   private:

@@ -247,7 +247,11 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
     };
 
     EntryInfo info;
-    if (FsError e = fs.Inspect(journalPath, info)) return fail(StoreFailure::Reading(e, journalName));
+    if (FsError e = fs.Inspect(journalPath, info)) {
+        // Neither there nor missing: nothing is known, nothing is written.
+        result.failure = StoreFailure::Reading(e, journalName);
+        return stop(RecoveryResult::Outcome::NotLookedAt);
+    }
     if (info.kind == EntryKind::Missing) return result;
 
     std::unique_ptr<FileHandle> handle;
@@ -361,6 +365,8 @@ const char* RecoveryResult::Line() const {
             return undo ? RecoveryText::kUndoFailed : RecoveryText::kFailed;
         case Outcome::NotRemoved:
             return undo ? RecoveryText::kUndoNotRemoved : RecoveryText::kNotRemoved;
+        case Outcome::NotLookedAt:
+            return RecoveryText::kNotLookedAt;
     }
     return nullptr;
 }
@@ -374,17 +380,21 @@ FsError MarkJournalApplied(FileHandle& journal, int64_t listLength, const std::v
     return journal.Sync();
 }
 
-bool InterruptedRunAwaits(FileSystem& fs, const std::string& journalPath) {
+FsError InterruptedRunAwaits(FileSystem& fs, const std::string& journalPath, bool& awaits) {
+    awaits = false;
     EntryInfo info;
-    if (fs.Inspect(journalPath, info)) return false;
-    if (info.kind == EntryKind::Missing) return false;
+    if (FsError e = fs.Inspect(journalPath, info)) return e;
+    if (info.kind == EntryKind::Missing) return FsOk();
+    // A journal that is there but cannot be read waits: recovery meets its error.
+    awaits = true;
     std::unique_ptr<FileHandle> handle;
     int64_t length = 0;
     if (info.target != EntryKind::Regular || fs.Open(journalPath, OpenFor::Read, handle) ||
         handle->Size(length))
-        return true;
+        return FsOk();
     BlockReader journal(*handle, length);
-    return !LooksApplied(journal);
+    awaits = !LooksApplied(journal);
+    return FsOk();
 }
 
 RecoveryResult RecoverInterruptedRun(FileSystem& fs, const std::string& journalPath) {

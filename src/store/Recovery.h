@@ -36,6 +36,9 @@ constexpr const char* kUndoFailed = "An interrupted undo could not be recovered:
 constexpr const char* kUndoDamaged = "An interrupted undo could not be recovered: its journal is damaged.";
 constexpr const char* kUndoNotRemoved =
     "The undo is complete, but FARSPAN.JNL could not be removed: remove it before the next host run.";
+// The journal's own status look failed: there may or may not be one (a run or an undo).
+constexpr const char* kNotLookedAt =
+    "FARSPAN.JNL could not be looked at: whether a run was interrupted is not known; nothing was changed.";
 constexpr const char* kAwaits = "An interrupted farspan run awaits recovery: run farspan.";
 }  // namespace RecoveryText
 
@@ -48,20 +51,27 @@ struct RecoveryResult {
         Damaged,       // the journal holds what no run writes: nothing written, journal kept
         Failed,        // a file error during recovery: journal kept, nothing more changed
         NotRemoved,    // completed, but the journal could neither be removed nor marked applied
+        NotLookedAt,   // the journal could not be looked at: whether one waits is not known; nothing written
     };
     Outcome outcome = Outcome::Nothing;
     JournalKind kind = JournalKind::Run;  // an undo's journal has lines of its own
-    StoreFailure failure;                 // for Failed and NotRemoved
+    StoreFailure failure;                 // for Failed, NotRemoved and NotLookedAt
     std::string changedFile;              // plain upper-case name of the file found neither as before
                                           // nor on its way (FilesChanged; Damaged when a file decided it)
     int syncs = 0;
 
     // The line the programs print (none for Nothing).
     const char* Line() const;
-    // Whether the program must stop here, the journal kept (status 5).
+    // Whether the program must stop here, the journal (if any) kept (status 5).
     bool Stops() const {
         return outcome == Outcome::FilesChanged || outcome == Outcome::Damaged ||
-               outcome == Outcome::Failed || outcome == Outcome::NotRemoved;
+               outcome == Outcome::Failed || outcome == Outcome::NotRemoved ||
+               outcome == Outcome::NotLookedAt;
+    }
+    // Whether a file error decided it (failure says which).
+    bool FileFailed() const {
+        return outcome == Outcome::Failed || outcome == Outcome::NotRemoved ||
+               outcome == Outcome::NotLookedAt;
     }
 };
 
@@ -72,8 +82,9 @@ struct RecoveryResult {
 RecoveryResult RecoverInterruptedRun(FileSystem& fs, const std::string& journalPath);
 
 // Whether a journal is waiting for recovery, without touching it (an applied
-// journal is not).
-bool InterruptedRunAwaits(FileSystem& fs, const std::string& journalPath);
+// journal is not), or the error of its status look (whether one waits is
+// then not known).
+FsError InterruptedRunAwaits(FileSystem& fs, const std::string& journalPath, bool& awaits);
 
 // Marks a journal that could not be removed applied, so that the next start
 // removes it without looking at the files: the commit and applied records

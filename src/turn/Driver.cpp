@@ -128,9 +128,7 @@ void ReportFailure(LineSink& sink, const StoreFailure& failure) {
 // with, or -1 to go on with the turn.
 int Recover(Run& run) {
     const RecoveryResult result = run.session.Recover();
-    if (result.outcome == RecoveryResult::Outcome::Failed ||
-        result.outcome == RecoveryResult::Outcome::NotRemoved)
-        ReportFailure(run.log, result.failure);
+    if (result.FileFailed()) ReportFailure(run.log, result.failure);
     run.Report(RecoveryEvent{result});
     if (result.Stops()) return kStatusJournalKept;
     if (result.outcome == RecoveryResult::Outcome::Completed) return kStatusCompleted;
@@ -198,9 +196,7 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
     if (const StoreFailure& lookUp = run.session.JournalLookUp())
         return CannotOpen(console, run.direct, lookUp);
     const RecoveryResult recovered = run.session.Recover();
-    if (recovered.outcome == RecoveryResult::Outcome::Failed ||
-        recovered.outcome == RecoveryResult::Outcome::NotRemoved)
-        ReportFailure(console, recovered.failure);
+    if (recovered.FileFailed()) ReportFailure(console, recovered.failure);
     console.Report(RecoveryEvent{recovered});
     if (recovered.Stops()) return kStatusJournalKept;
 

@@ -14,13 +14,14 @@
 namespace {
 
 // A journal of a run interrupted after its commit point that changed nothing
-// in SHIP.HST: spoiled, its digest no longer matches the file.
-void PutCommittedJournal(StatusGame& game, bool spoiled) {
+// in SHIP.HST: spoiled, its digest no longer matches the file; named by
+// another name than the file's own, damaged.
+void PutCommittedJournal(StatusGame& game, bool spoiled, const std::string& name = "SHIP.HST") {
     const std::string ship = game.g.InGame("SHIP.HST");
     game.g.CloseFiles();
     const std::vector<uint8_t> bytes = GameDir::ReadBytes(ship);
     JournalFile file;
-    file.name = std::filesystem::path(ship).filename().string();
+    file.name = name;
     file.beforeLength = file.afterLength = static_cast<int64_t>(bytes.size());
     StreamDigest digest;
     DigestOutsideRanges(digest, bytes.data(), 0, file.beforeLength, file.ranges);
@@ -42,6 +43,9 @@ struct Case {
     std::function<void(StatusGame&)> setUp;
     std::vector<std::string> expected;  // lines the report must hold (beside the story)
 };
+
+constexpr const char* kCannotBeRecovered =
+    "An interrupted farspan run cannot be recovered as the game stands: see its STOP under Checks.";
 
 bool Holds(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -104,6 +108,56 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
           "backup of the turn before put back), remove ROOT/GAME/FARSPAN.JNL and run farspan: the "
           "interrupted run is forgotten. Otherwise put back the files as the interrupted run left them and "
           "run farspan again to complete it"}},
+        {"a damaged journal",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             PutCommittedJournal(g, false, "../SHIP.HST");
+         },
+         {"    STOP An interrupted run could not be recovered: its journal ROOT/GAME/FARSPAN.JNL is damaged "
+          "(it "
+          "names something other than a file of the game directory, holds lengths no run writes), so nothing "
+          "was written. If the game's files are as this turn should start from (a backup of the turn before "
+          "put back), remove ROOT/GAME/FARSPAN.JNL and run farspan"}},
+        {"a journal that cannot be read (a directory in its place)",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             std::filesystem::create_directory(g.g.InGame("FARSPAN.JNL"));
+         },
+         {"    STOP An interrupted run could not be recovered: reading FARSPAN.JNL failed (ERR 75: Is a "
+          "directory). Its journal ROOT/GAME/FARSPAN.JNL is kept and the next run tries again from it: make "
+          "FARSPAN.JNL readable and writable (mode, disk, share) and run farspan. Do not remove the journal: "
+          "the interrupted run's changes would then stay half made"}},
+        {"a run killed after its commit point, and a bad configuration item",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             PutCommittedJournal(g, false);
+             FarspanConfig c = StatusGame::Config();
+             c.DamageToDestroy = 100;
+             g.g.WriteConfig(c);
+         },
+         {"An interrupted farspan run awaits recovery: run farspan.",
+          "    note An interrupted farspan run awaits recovery: it had passed its commit point; the next run "
+          "completes it and ends, and this turn's orders are not processed again",
+          "    note Once the interrupted run is completed, the run after it stops: Config Item 2 is bad: "
+          "Damage "
+          "to destroy Farspan is 100, not 250 to 1500; set it in fsconfig"}},
+        {"a run killed after its commit point, and no HULLSPEC.DAT",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             PutCommittedJournal(g, false);
+             std::filesystem::remove(g.g.InRoot("HULLSPEC.DAT"));
+         },
+         {"    note Once the interrupted run is completed, the run after it stops: HULLSPEC.DAT is missing "
+          "from "
+          "the current directory (ROOT/HULLSPEC.DAT): copy the host's HULLSPEC.DAT there"}},
+        {"an interrupted run before its commit point, and no HULLSPEC.DAT",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             GameDir::WriteBytes(g.g.InGame("FARSPAN.JNL"), {1, 2, 3});
+             std::filesystem::remove(g.g.InRoot("HULLSPEC.DAT"));
+         },
+         {"    STOP HULLSPEC.DAT is missing from the current directory (ROOT/HULLSPEC.DAT): copy the host's "
+          "HULLSPEC.DAT there"}},
         {"an alien ship without its entry",
          [](StatusGame& g) { g.PutShip(9, 12, 1800, 1800, "xyz", 0, "Stray"); },
          {"    note Ship #9 is an alien ship (race 12) without an entry in ALIENSHP.HST: it counts against "
@@ -130,6 +184,11 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
         EXPECT_EQ(run.status == 0, completes) << "farspan ended with " << run.status << "\n"
                                               << game.Text(status) << "\n"
                                               << run.text;
+        // A recovery that stops the run (status 5) is what the first line
+        // points to, never a run of farspan to recover it.
+        EXPECT_EQ(run.status == 5, !lines.empty() && lines.front() == kCannotBeRecovered)
+            << game.Text(status) << "\n"
+            << run.text;
     }
 }
 

@@ -64,4 +64,30 @@ TEST(ReaderNotice, AReaderIsToldOfARunInProgressAndOfOneAwaitingRecovery) {
     EXPECT_EQ(fs.Snapshot(), before);
 }
 
+TEST(ReaderNotice, AGameWhoseLockOrJournalCannotBeLookedUpCouldNotBeChecked) {
+    // The n-th listing or status look fails, for every one the reader makes
+    // (the lock's, then the journal's): the reader hears that the game could
+    // not be checked, never that all is quiet.
+    for (const auto operation : {MemoryFileSystem::Operation::List, MemoryFileSystem::Operation::Inspect}) {
+        MemoryFileSystem probe("/w");
+        probe.AddDirectory("/w/GAME");
+        probe.AddFile("/w/GAME/FARSPAN.JNL", {});
+        const GameFiles probed(probe, "/w", "GAME", "GAME\\");
+        const int64_t start = probe.Count(operation);
+        ASSERT_EQ(NoticeOfRun(probed), RunNotice::AwaitsRecovery);
+        const int64_t calls = probe.Count(operation) - start;
+        ASSERT_GE(calls, 2);
+        for (int64_t n = 1; n <= calls; ++n) {
+            MemoryFileSystem fs("/w");
+            fs.AddDirectory("/w/GAME");
+            fs.AddFile("/w/GAME/FARSPAN.JNL", {});
+            const GameFiles game(fs, "/w", "GAME", "GAME\\");
+            fs.FailAt(operation, n, {DosError::DeviceIo, "Input/output error"});
+            EXPECT_EQ(ReaderNotice(game),
+                      "The game could not be checked for a farspan run in progress or awaiting recovery.")
+                << static_cast<int>(operation) << " " << n;
+        }
+    }
+}
+
 }  // namespace

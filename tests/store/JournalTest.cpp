@@ -16,6 +16,13 @@
 
 namespace {
 
+// Whether a journal waits, its status look made without an error.
+bool Awaits(FileSystem& fs, const std::string& journal) {
+    bool awaits = false;
+    EXPECT_FALSE(InterruptedRunAwaits(fs, journal, awaits));
+    return awaits;
+}
+
 // The game, and beside it and below it files a hostile journal might aim at.
 void SetUpWithVictims(MemoryFileSystem& fs) {
     SetUpGame(fs);
@@ -345,7 +352,7 @@ TEST(Journal, AnAppliedJournalIsRemovedWithoutLookingAtTheFiles) {
         std::vector<uint8_t> bytes(applied.begin(), applied.end() - static_cast<int64_t>(c.cut));
         if (c.expected == Outcome::Damaged) bytes.push_back(0);
         fs.AddFile(kJournal, bytes);
-        EXPECT_TRUE(InterruptedRunAwaits(fs, kJournal) == (c.expected != Outcome::Nothing)) << c.what;
+        EXPECT_TRUE(Awaits(fs, kJournal) == (c.expected != Outcome::Nothing)) << c.what;
         MemorySnapshot before = fs.Snapshot();
         const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
         EXPECT_EQ(r.outcome, c.expected) << c.what;
@@ -392,7 +399,7 @@ TEST(Journal, ACompletedRecoveryWhoseJournalCannotBeRemovedMarksItApplied) {
         } else {
             EXPECT_EQ(r.outcome, RecoveryResult::Outcome::Completed);
             EXPECT_EQ(JournalStateOf(fs.Contents(kJournal)), JournalState::Applied);
-            EXPECT_FALSE(InterruptedRunAwaits(fs, kJournal));
+            EXPECT_FALSE(Awaits(fs, kJournal));
             // The host runs; the next start removes the journal and says nothing.
             Write(fs, "/game/SHIP.HST", 2 + 107 * 9, Bytes(1, 0x5A));
             const MemorySnapshot hosted = fs.Snapshot();

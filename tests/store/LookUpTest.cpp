@@ -15,6 +15,8 @@
 #include "gamewriter/GameGenerator.h"
 #include "main/Phases.h"
 #include "status/Gather.h"
+#include "store/ReaderNotice.h"
+#include "turn/Random.h"
 
 namespace {
 
@@ -81,10 +83,16 @@ Sweep FailEach(const GameImage& image, MemoryFileSystem::Operation operation) {
         LoadImage(fs, image);
         fs.FailAt(operation, n, kEio);
         const MemoryTurn turn = PlayTurn(fs, image.randoms);
-        // A status look that recovery makes is recovery's error: its own line and status.
-        const bool byRecovery = operation == MemoryFileSystem::Operation::Inspect && turn.status == 5 &&
-                                std::count(turn.console.begin(), turn.console.end(),
-                                           "    ==> ERROR reading FARSPAN.JNL     ERR: 57") == 1;
+        // A status look that recovery makes is recovery's error: its own line
+        // and status, and the journal, there or not, is not known.
+        const auto error = std::find(turn.console.begin(), turn.console.end(),
+                                     "    ==> ERROR reading FARSPAN.JNL     ERR: 57");
+        const bool byRecovery =
+            operation == MemoryFileSystem::Operation::Inspect && turn.status == 5 &&
+            error != turn.console.end() && error + 1 != turn.console.end() &&
+            error[1] ==
+                "FARSPAN.JNL could not be looked at: whether a run was interrupted is not known; nothing was "
+                "changed.";
         const std::string name = byRecovery ? "FARSPAN.JNL" : StoppedOn(turn);
         ++sweep.stoppedOn[name];
         // At the record of the last run, just before the commit: undone.
@@ -172,4 +180,80 @@ TEST(LookUps, FsstatusNamesEachFileItCannotLookUp) {
         EXPECT_EQ(GameState(fs), before) << "listing " << n;
     }
     EXPECT_GE(named, 14);
+}
+
+namespace {
+
+// A share with one bad entry: every status look of that path fails, the
+// rest of the file system is the memory one below.
+class BadEntry : public FileSystem {
+  public:
+    BadEntry(MemoryFileSystem& below, std::string path) : below_(below), path_(std::move(path)) {}
+
+    FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override {
+        if (path == path_) return kEio;
+        return below_.Open(path, mode, file);
+    }
+    FsError Inspect(const std::string& path, EntryInfo& info) override {
+        if (path == path_) return kEio;
+        return below_.Inspect(path, info);
+    }
+    FsError List(const std::string& directory, std::vector<std::string>& names) override {
+        return below_.List(directory, names);
+    }
+    FsError Rename(const std::string& from, const std::string& to) override {
+        return below_.Rename(from, to);
+    }
+    FsError Unlink(const std::string& path) override { return below_.Unlink(path); }
+    FsError SyncDirectory(const std::string& directory) override { return below_.SyncDirectory(directory); }
+    FsError ReadLink(const std::string& path, std::string& target) override {
+        return below_.ReadLink(path, target);
+    }
+    std::string CurrentDirectory() override { return below_.CurrentDirectory(); }
+    std::string RootOf(const std::string& name, size_t& length) const override {
+        return below_.RootOf(name, length);
+    }
+
+  private:
+    MemoryFileSystem& below_;
+    std::string path_;
+};
+
+}  // namespace
+
+TEST(LookUps, ALockOrJournalThatCannotBeLookedAtIsAStopAndTheRunStops) {
+    // The game's lock or journal, there or not, whose every status look fails:
+    // fsstatus says first that the game could not be checked and names it
+    // in a STOP, fsmessages' notice says the same, and the run that follows
+    // stops without changing the game.
+    struct Case {
+        const char* name;
+        bool journalThere;
+    };
+    const Case cases[] = {{"FARSPAN.JNL", false}, {"FARSPAN.JNL", true}, {"FARSPAN.LCK", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.journalThere ? ", a journal there" : ""));
+        MemoryFileSystem memory;
+        LoadImage(memory, GameWith(false));
+        if (c.journalThere) memory.AddFile("/w/GAME/FARSPAN.JNL", {1, 2, 3});
+        const MemorySnapshot before = GameState(memory);
+        BadEntry fs(memory, std::string("/w/GAME/") + c.name);
+        const GameStatus s = GatherStatus({fs, "/w", "GAME", std::nullopt}, FarspanPhases());
+        EXPECT_EQ(s.notice, ReaderText::kNotChecked);
+        EXPECT_EQ(ReaderNotice(GameFiles(fs, "/w", "GAME", "GAME\\")), ReaderText::kNotChecked);
+        const bool named = std::any_of(s.checks.begin(), s.checks.end(), [&](const Check& check) {
+            return check.stops && check.text.rfind(std::string(c.name) + " (/w/GAME/" + c.name +
+                                                       ") cannot be looked up (error 57): ",
+                                                   0) == 0;
+        });
+        EXPECT_TRUE(named) << ::testing::PrintToString(s.checks.size());
+        EXPECT_TRUE(s.stopReason);
+
+        ScriptedRandom random({});
+        std::vector<std::string> console;
+        Environment env{"/w", [&](const std::string& line) { console.push_back(line); }, &random, 640000, fs};
+        const int status = ProcessTurn(env, "GAME", FarspanPhases());
+        EXPECT_NE(status, 0) << Joined(console);
+        EXPECT_EQ(GameState(memory), before) << Joined(console);
+    }
 }

@@ -13,6 +13,13 @@
 
 namespace {
 
+// Whether a journal waits, its status look made without an error.
+bool Awaits(FileSystem& fs, const std::string& journal) {
+    bool awaits = false;
+    EXPECT_FALSE(InterruptedRunAwaits(fs, journal, awaits));
+    return awaits;
+}
+
 // Runs a transaction that changes three files and creates one, killed at the
 // given change (0: not killed); returns the states before and after.
 struct Played {
@@ -234,15 +241,45 @@ TEST(Recovery, AFileErrorDuringRecoveryKeepsTheJournalAndTheNextTryCompletes) {
     }
 }
 
+TEST(Recovery, AJournalThatCannotBeLookedAtIsNeitherThereNorMissing) {
+    // The journal's own status look fails, with a committed journal there and
+    // with none: nothing is written, the start stops, and its line claims no
+    // journal; the reader's question gets the error too.
+    const FsError eio{DosError::DeviceIo, "Input/output error"};
+    for (const bool there : {true, false}) {
+        MemoryFileSystem fs;
+        SetUpGame(fs);
+        if (there) fs.AddFile(kJournal, CommittedJournal());
+        const MemorySnapshot before = fs.Snapshot();
+        fs.FailAt(MemoryFileSystem::Operation::Inspect, 1, eio);
+        const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
+        EXPECT_EQ(r.outcome, RecoveryResult::Outcome::NotLookedAt) << there;
+        EXPECT_TRUE(r.Stops());
+        EXPECT_TRUE(r.FileFailed());
+        EXPECT_EQ(r.failure.error.dos, DosError::DeviceIo);
+        EXPECT_EQ(r.failure.fileName, "FARSPAN.JNL");
+        EXPECT_EQ(r.failure.access, StoreFailure::Access::Reading);
+        EXPECT_STREQ(r.Line(),
+                     "FARSPAN.JNL could not be looked at: whether a run was interrupted is not known; "
+                     "nothing was changed.");
+        EXPECT_EQ(fs.Snapshot(), before) << there;
+        fs.FailAt(MemoryFileSystem::Operation::Inspect, 1, eio);
+        bool awaits = true;
+        EXPECT_EQ(InterruptedRunAwaits(fs, kJournal, awaits).dos, DosError::DeviceIo);
+        EXPECT_FALSE(awaits);
+        EXPECT_EQ(Awaits(fs, kJournal), there);
+    }
+}
+
 TEST(Recovery, NoJournalNoRecoveryAndTheLinesAreTheProgramsOwn) {
     MemoryFileSystem fs;
     SetUpGame(fs);
     const RecoveryResult none = RecoverInterruptedRun(fs, kJournal);
     EXPECT_EQ(none.outcome, RecoveryResult::Outcome::Nothing);
     EXPECT_EQ(none.Line(), nullptr);
-    EXPECT_FALSE(InterruptedRunAwaits(fs, kJournal));
+    EXPECT_FALSE(Awaits(fs, kJournal));
     fs.AddFile(kJournal, {});
-    EXPECT_TRUE(InterruptedRunAwaits(fs, kJournal));
+    EXPECT_TRUE(Awaits(fs, kJournal));
     const RecoveryResult undone = RecoverInterruptedRun(fs, kJournal);
     EXPECT_STREQ(undone.Line(), "Recovered an interrupted run: its changes were undone.");
     RecoveryResult completed;

@@ -1,0 +1,71 @@
+// fsstatus and the run on games of the memory file system, for what a test's
+// own disk cannot show (files this process may not write): what fsstatus says
+// of an interrupted run, the run that follows does.
+#include <gtest/gtest.h>
+
+#include "TurnFixture.h"
+#include "gamewriter/GameGenerator.h"
+#include "main/Phases.h"
+#include "status/Gather.h"
+#include "store/Journal.h"
+
+namespace {
+
+// The game with the journal of its turn killed past the commit point, the
+// files not yet all written.
+void KillPastTheCommitPoint(MemoryFileSystem& fs, const GameImage& image) {
+    for (int64_t n = 1;; ++n) {
+        MemoryFileSystem killed;
+        LoadImage(killed, image);
+        killed.KillAtChange(n);
+        const MemoryTurn turn = PlayTurn(killed, image.randoms);
+        ASSERT_TRUE(turn.killed) << "no kill left a committed journal";
+        killed.Revive();
+        if (!killed.Exists("/w/GAME/FARSPAN.JNL") ||
+            JournalStateOf(killed.Contents("/w/GAME/FARSPAN.JNL")) != JournalState::Committed)
+            continue;
+        for (const auto& [path, entry] : killed.Snapshot()) {
+            if (entry.kind == EntryKind::Directory) {
+                if (!fs.Exists(path)) fs.AddDirectory(path);
+            } else if (entry.kind == EntryKind::Regular) {
+                fs.AddFile(path, entry.bytes, entry.mode);
+            }
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+TEST(StatusStory, ARecoveryThatCannotWriteAFileIsAStopAndTheRunKeepsTheJournal) {
+    // SHIP.HST, which the recovery must complete, may not be written: the
+    // dry run's recovery is refused the file as the run's is, fsstatus says
+    // STOP and points to it first, and the run ends with status 5. Writable,
+    // both complete.
+    const GameImage image = GenerateGame(5).image;
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "read-only");
+        MemoryFileSystem fs("/w");
+        KillPastTheCommitPoint(fs, image);
+        if (!writable) fs.SetMode("/w/GAME/SHIP.HST", 0444);
+        const GameStatus s = GatherStatus({fs, "/w", "GAME", std::nullopt}, FarspanPhases());
+        const MemoryTurn turn = PlayTurn(fs, image.randoms);
+        if (writable) {
+            EXPECT_FALSE(s.stopReason) << *s.stopReason;
+            EXPECT_EQ(s.notice, "An interrupted farspan run awaits recovery: run farspan.");
+            EXPECT_EQ(turn.status, 0) << Joined(turn.console);
+        } else {
+            ASSERT_TRUE(s.stopReason);
+            EXPECT_EQ(*s.stopReason, "An interrupted run could not be recovered: its journal is kept.");
+            EXPECT_EQ(s.notice,
+                      "An interrupted farspan run cannot be recovered as the game stands: see its STOP under "
+                      "Checks.");
+            const bool named = std::any_of(s.checks.begin(), s.checks.end(), [](const Check& c) {
+                return c.stops && c.text.find("writing SHIP.HST failed (ERR 70") != std::string::npos;
+            });
+            EXPECT_TRUE(named);
+            EXPECT_EQ(turn.status, 5) << Joined(turn.console);
+            EXPECT_TRUE(fs.Exists("/w/GAME/FARSPAN.JNL"));
+        }
+    }
+}
