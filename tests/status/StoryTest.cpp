@@ -95,8 +95,9 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
              PutBuilder(g);
              PutCommittedJournal(g, false);
          },
-         {"    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: carried out by the interrupted run, which "
-          "the next run completes; this turn is not processed again"}},
+         {"    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: refused: missing Fuel (has 100 of 1000) "
+          "(by "
+          "the interrupted run, which the next run completes; this turn is not processed again)"}},
         {"a journal whose file was changed since",
          [](StatusGame& g) {
              PutBuilder(g);
