@@ -11,7 +11,7 @@
 #include "config_editor/Initialisation.h"
 #include "core/ExitStatus.h"
 #include "store/GameFiles.h"
-#include "store/GameLock.h"
+#include "store/Session.h"
 
 // A save that passed its commit point but could not write every file: the
 // journal stays and the next start completes it.
@@ -48,7 +48,8 @@ class SaveSession {
     // The line recovery printed (empty when there was nothing to recover).
     const std::string& RecoveryLine() const { return recoveryLine_; }
 
-    // Runs steps on the game's files through one transaction and commits it.
+    // Runs steps on the game's files through the session's one transaction
+    // and commits it (once a session).
     // A file error before the commit point throws EditorFileError, with
     // nothing of the steps written (and no journal left); one after it throws
     // SaveNotCompleted, and a journal that stays after a complete save
@@ -57,11 +58,11 @@ class SaveSession {
     // the files as they were.
     void Save(const std::function<void(const GameFiles&)>& steps);
 
-    void Release() { lock_.Release(); }
+    void Release() { session_.Release(); }
 
   private:
     const GameFiles files_;
-    GameLock lock_;
+    Session session_;
     State state_ = State::Ready;
     std::string recoveryLine_;
     std::optional<EditorFileError> lookUpError_;  // the lock or the journal could not be looked up

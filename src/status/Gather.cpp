@@ -309,6 +309,21 @@ std::string CannotBeLookedAt(const std::string& name, const std::string& path, c
 std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
     std::string journal;
     if (files.Find(kJournalFileName, journal)) journal = kJournalFileName;
+    EntryInfo entry;
+    const bool journalFailed = r.outcome == RecoveryResult::Outcome::Failed &&
+                               r.failure.fileName == kJournalFileName &&
+                               !files.System().Inspect(journal, entry) && entry.kind != EntryKind::Missing;
+    if (journalFailed && (entry.target != EntryKind::Regular)) {
+        // No run writes its journal as anything but a file: this one is not a run's.
+        return "An interrupted run could not be recovered: " + journal + " is " +
+               (entry.kind == EntryKind::SymbolicLink && entry.target != EntryKind::Directory
+                    ? std::string("a symbolic link that leads to no file")
+                    : KindText(entry.target)) +
+               " and no journal a run writes (ERR " + std::to_string(r.failure.error.dos) + ": " +
+               r.failure.error.system +
+               "), so nothing was written. Move it out of the game directory and run "
+               "farspan";
+    }
     if (r.outcome == RecoveryResult::Outcome::Failed) {
         return "An interrupted run could not be recovered: " +
                std::string(r.failure.access == StoreFailure::Access::Writing ? "writing " : "reading ") +

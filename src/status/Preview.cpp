@@ -7,8 +7,12 @@
 #include "core/Fields.h"
 #include "core/NumberText.h"
 #include "farspan/Operations.h"
+#include "platform/Path.h"
 #include "status/Gather.h"
 #include "status/ReadOnlyOverlay.h"
+#include "store/Journal.h"
+#include "store/Recovery.h"
+#include "store/Transaction.h"
 
 namespace {
 
@@ -318,6 +322,72 @@ std::vector<OrderRow> ScannedOrders(FileSystem& fileSystem, const std::string& c
     return listener.Orders(outcome);
 }
 
+// The game as an interrupted run found it, over the overlay: each file its
+// journal names put back to its bytes before that run (the ranges' bytes
+// before, the length before; a file it created removed) and the journal
+// gone. False when the journal cannot give that back: a file the run removes
+// or has cut already, a journal that holds no whole list, a file error.
+bool PutBackTheGameBefore(FileSystem& overlay, const std::string& journalPath) {
+    std::unique_ptr<FileHandle> handle;
+    int64_t length = 0;
+    if (overlay.Open(journalPath, OpenFor::Read, handle) || handle->Size(length)) return false;
+    BlockReader journal(*handle, length);
+    JournalContents contents;
+    if (ReadJournal(journal, contents)) return false;
+    if (contents.state != JournalState::Committed && contents.state != JournalState::Prepared) return false;
+    const std::string directory = DirectoryOfPath(overlay, journalPath);
+    std::vector<uint8_t> bytes;
+    for (const JournalEntry& entry : contents.files) {
+        if (contents.pathsNative || !IsPlainFileName(entry.name) || entry.removed) return false;
+        const std::string path = JoinPath(directory, entry.name, overlay.Separator());
+        if (entry.created) {
+            overlay.Unlink(path);
+            continue;
+        }
+        std::unique_ptr<FileHandle> file;
+        int64_t now = 0;
+        if (overlay.Open(path, OpenFor::ReadWrite, file) || file->Size(now)) return false;
+        // Cut already: the bytes past the new end are in no range.
+        if (now < entry.beforeLength && entry.afterLength < entry.beforeLength) return false;
+        RangeCursor ranges(journal, entry);
+        JournalRangeAt range;
+        FsError error;
+        while (ranges.Next(range, error)) {
+            bytes.resize(range.beforeLength);
+            if (!journal.Read(range.beforeAt, bytes.data(), bytes.size(), error)) return false;
+            if (!bytes.empty() && file->WriteAt(range.offset, bytes.data(), bytes.size())) return false;
+        }
+        if (error || file->Resize(entry.beforeLength)) return false;
+    }
+    handle.reset();
+    return !overlay.Unlink(journalPath);
+}
+
+// The orders as the interrupted run met them: the dry run of the game as it
+// found it. Empty when that game cannot be put back.
+std::optional<std::vector<OrderRow>> OrdersOfTheInterruptedRun(FileSystem& fileSystem,
+                                                               const std::string& currentDirectory,
+                                                               const std::string& typed,
+                                                               const std::vector<Phase>& phases,
+                                                               const std::vector<std::string>& raceNames) {
+    ReadOnlyOverlay before(fileSystem);
+    OrderListener listener(raceNames);
+    NoLossNoAlien random;
+    Environment env{currentDirectory, nullptr, &random, 0, before};
+    env.listener = &listener;
+    std::string journalPath;
+    if (TurnGameFiles(env, typed).Find(kJournalFileName, journalPath) ||
+        !PutBackTheGameBefore(before, journalPath))
+        return std::nullopt;
+    ProcessTurn(env, typed, phases);
+    if (!listener.Scanned()) return std::nullopt;
+    std::vector<OrderRow> orders = listener.Orders("not carried out: the interrupted run stopped before it");
+    for (OrderRow& row : orders)
+        row.outcome +=
+            " (by the interrupted run, which the next run completes; this turn is not processed again)";
+    return orders;
+}
+
 }  // namespace
 
 TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirectory, const std::string& typed,
@@ -337,11 +407,17 @@ TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirect
     const bool recoveryCompletes =
         listener.recovery && listener.recovery->outcome == RecoveryResult::Outcome::Completed;
     const std::string notReached =
-        recoveryCompletes ? "carried out by the interrupted run, which the next run completes; this turn is "
+        recoveryCompletes ? "handled by the interrupted run, which the next run completes; this turn is "
                             "not processed again"
                           : "not carried out: the run stops before it";
     preview.ordersReached = listener.Scanned();
-    if (listener.Scanned()) {
+    const std::optional<std::vector<OrderRow>> interrupted =
+        recoveryCompletes ? OrdersOfTheInterruptedRun(fileSystem, currentDirectory, typed, phases, raceNames)
+                          : std::nullopt;
+    if (interrupted) {
+        // What the interrupted run did with each order is what the next run completes.
+        preview.orders = *interrupted;
+    } else if (listener.Scanned()) {
         preview.orders = listener.Orders(notReached);
     } else {
         // The run ends before its scan: the orders as the scan reads them

@@ -98,8 +98,8 @@ class Transaction : public FileSystem {
     // undoes the run (a signal that arrived before the commit point).
     void SetCommitGate(std::function<bool()> gate) { gate_ = std::move(gate); }
 
-    // The journal says the changes are an undo's, for recovery's lines.
-    void MarkAsUndo() { kind_ = JournalKind::Undo; }
+    // What the journal says wrote the changes (an undo's, a save's), for recovery's lines.
+    void SetKind(JournalKind kind) { kind_ = kind; }
 
     // Writes the journal, commits and applies it: every file is complete, and
     // the journal stays until Close, so that a program that dies before it has

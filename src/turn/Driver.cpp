@@ -66,6 +66,10 @@ void OpenFiles(Run& run) {
 std::string StopSignalLine(int signal) {
     return std::string("    ==> Stopped by ") + StopSignalName(signal);
 }
+// The commit gate: a signal noted before the commit point holds the commit back.
+bool NoStopSignal() {
+    return StopSignalReceived() == 0;
+}
 void StopIfSignalled(Run& run) {
     if (const int signal = StopSignalReceived()) {
         run.LogLine(StopSignalLine(signal));
@@ -121,10 +125,7 @@ void ReportFailure(LineSink& sink, const StoreFailure& failure) {
 // What the start does with an interrupted run; returns the status to end
 // with, or -1 to go on with the turn.
 int Recover(Run& run) {
-    std::string journal;
-    if (const FsError error = run.direct.Find(kJournalFileName, journal))
-        StopAtOpening(run, kJournalFileName, Where::GameDirectory, error);
-    const RecoveryResult result = RecoverInterruptedRun(run.direct.System(), journal);
+    const RecoveryResult result = run.session.Recover();
     if (result.FileFailed()) ReportFailure(run.log, result.failure);
     run.Report(RecoveryEvent{result});
     if (result.Stops()) return kStatusJournalKept;
@@ -143,7 +144,7 @@ std::string ProcessedAlready(const GameFiles& files, StoreFailure& failure) {
 
 // A file that could not be looked up or opened stops the run as an open
 // that fails; one that could not be read stops it as a failed read.
-[[noreturn]] void StopAtRecordFailure(Run& run, const StoreFailure& failure) {
+[[noreturn]] void StopAtFailure(Run& run, const StoreFailure& failure) {
     if (failure.access == StoreFailure::Access::Opening)
         StopAtOpening(run, failure.fileName, Where::GameDirectory, failure.error);
     ReportFailure(run.log, failure);
@@ -157,8 +158,8 @@ void RecordLastRun(Run& run, const GameFiles& before) {
     if (!run.env.transaction) return;
     LastRun record;
     StoreFailure failure;
-    if (!DescribeRun(run.files, before, run.transaction.WrittenPaths(), run.env.runTime, record, failure))
-        StopAtRecordFailure(run, failure);
+    if (!DescribeRun(run.files, before, run.session.WrittenPaths(), run.env.runTime, record, failure))
+        StopAtFailure(run, failure);
     const std::vector<uint8_t> bytes = EncodeLastRun(record);
     std::unique_ptr<FileHandle> file;
     if (const FsError e = run.files.Open(kLastRunFileName, OpenFor::Truncate, file))
@@ -170,16 +171,16 @@ void RecordLastRun(Run& run, const GameFiles& before) {
 }
 
 // An open of the lock or the journal that failed, with its abort block.
-int CannotOpen(TurnLog& console, const GameFiles& files, const char* name, const FsError& error) {
-    console.Report(FileFailure{FileFailure::Access::Opening, name, error.dos});
+int CannotOpen(TurnLog& console, const GameFiles& files, const StoreFailure& failure) {
+    const std::string& name = failure.fileName;
+    console.Report(FileFailure{FileFailure::Access::Opening, name, failure.error.dos});
     console.Report(RunStop{StopKind::CannotOpen, {"Unable to open '" + files.DosName(name) + "'"}, name});
     return kStatusStoppedBeforeAnyChange;
 }
 
 // A file the undo could not look at: its error and block on the console.
 int UndoFailure(TurnLog& console, const GameFiles& files, const StoreFailure& failure) {
-    if (failure.access == StoreFailure::Access::Opening)
-        return CannotOpen(console, files, failure.fileName.c_str(), failure.error);
+    if (failure.access == StoreFailure::Access::Opening) return CannotOpen(console, files, failure);
     ReportFailure(console, failure);
     console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
     return kStatusUndone;
@@ -188,12 +189,11 @@ int UndoFailure(TurnLog& console, const GameFiles& files, const StoreFailure& fa
 // --undo: the last run taken back in one transaction, when every file it
 // wrote is as it left it. Refusals reach the console alone and leave the log;
 // a done undo is the new log's one line.
-int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
-    if (locked) return CannotOpen(console, run.direct, kLockFileName, locked);
-    std::string journal;
-    if (const FsError e = run.direct.Find(kJournalFileName, journal))
-        return CannotOpen(console, run.direct, kJournalFileName, e);
-    const RecoveryResult recovered = RecoverInterruptedRun(run.direct.System(), journal);
+int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
+    if (!locked.Held()) return CannotOpen(console, run.direct, locked.failure);
+    if (const StoreFailure& lookUp = run.session.JournalLookUp())
+        return CannotOpen(console, run.direct, lookUp);
+    const RecoveryResult recovered = run.session.Recover();
     if (recovered.FileFailed()) ReportFailure(console, recovered.failure);
     console.Report(RecoveryEvent{recovered});
     if (recovered.Stops()) return kStatusJournalKept;
@@ -211,17 +211,15 @@ int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
         console.Line(LastRunText::kCannotTakeBack + changed + LastRunText::kCannotTakeBackEnd);
         return kStatusStoppedBeforeAnyChange;
     }
-    if (const FsError e = run.transaction.Begin())
-        return CannotOpen(console, run.direct, kJournalFileName, e);
-    run.transaction.MarkAsUndo();
+    if (const StoreFailure failed = run.session.Begin(JournalKind::Undo))
+        return CannotOpen(console, run.direct, failed);
     if (const StoreFailure failed = TakeBack(run.files, *record)) {
-        run.transaction.Abandon();
+        run.session.Abandon();
         ReportFailure(console, failed);
         console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
         return kStatusUndone;
     }
-    run.transaction.SetCommitGate([] { return StopSignalReceived() == 0; });
-    const CommitResult committed = run.transaction.Commit();
+    const CommitResult committed = run.session.Commit(NoStopSignal);
     if (committed.outcome == CommitResult::Outcome::Undone) {
         if (!committed.failure && StopSignalReceived() != 0)
             console.Line(StopSignalLine(StopSignalReceived()));
@@ -234,7 +232,7 @@ int UndoLastRun(Run& run, TurnLog& console, const FsError& locked) {
         console.Report(RunStop{StopKind::CommitUnfinished, {LastRunText::kUndoCompletedNextStart}});
         return kStatusJournalKept;
     }
-    const CloseResult closed = run.transaction.Close();
+    const CloseResult closed = run.session.Close();
     if (!closed.ok()) {
         ReportFailure(console, closed.failure);
         console.Line(RecoveryText::kUndoNotRemoved);
@@ -293,10 +291,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     }
     if (logClash.error) return noLog(logClash.error);
     // One run at a time: a refused run must not cut the running run's log.
-    std::string lockPath;
-    FsError locked = run.direct.Find(kLockFileName, lockPath);
-    if (!locked) locked = run.lock.Take(run.direct.System(), lockPath);
-    if (locked.dos == DosError::FileAlreadyOpen) {
+    const LockResult locked = run.session.Lock();
+    if (locked.outcome == LockResult::Outcome::HeldByAnother) {
         console.Report(RunStop{StopKind::GameLocked, {LockText::kRefused}, kLockFileName});
         return kStatusGameLocked;
     }
@@ -307,17 +303,10 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     // A turn the last run processed, the host not run since: nothing to do,
     // and the log keeps that run's report.
     // A journal that cannot be looked up is the recovery's to report.
-    std::string journal;
-    StoreFailure guardFailure;
-    if (const FsError e = run.direct.Find(kJournalFileName, journal))
-        guardFailure = StoreFailure::Opening(e, kJournalFileName);
-    EntryInfo journalEntry;
-    if (!guardFailure) {
-        if (const FsError e = run.direct.System().Inspect(journal, journalEntry))
-            guardFailure = StoreFailure::Opening(e, kJournalFileName);
-    }
-    const bool interrupted = guardFailure || journalEntry.kind != EntryKind::Missing;
-    if (mode == TurnMode::Process && !locked && !interrupted) {
+    bool journalFound = false;
+    StoreFailure guardFailure = run.session.LookForJournal(journalFound);
+    const bool interrupted = guardFailure || journalFound;
+    if (mode == TurnMode::Process && locked.Held() && !interrupted) {
         const std::string line = ProcessedAlready(cached, guardFailure);
         if (!line.empty()) {
             console.Line(line);
@@ -331,17 +320,14 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Free Memory:" + NumberText(env.freeMemory));
         run.LogLine("FSConfig resides in: " + env.currentDirectory);
         run.LogLine("Path to be processed: " + run.files.GamePath());
-        if (locked) {
-            run.log.Report(FileFailure{FileFailure::Access::Opening, kLockFileName, locked.dos});
-            AbortOnOpenFailure(run.log, run.direct.DosName(kLockFileName));
-        }
-        if (guardFailure) StopAtRecordFailure(run, guardFailure);
+        if (!locked.Held()) StopAtFailure(run, locked.failure);
+        if (guardFailure) StopAtFailure(run, guardFailure);
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
         // A run or an undo undone by recovery may leave the last run's files.
         if (mode == TurnMode::Process && interrupted) {
             const std::string line = ProcessedAlready(cached, guardFailure);
-            if (guardFailure) StopAtRecordFailure(run, guardFailure);
+            if (guardFailure) StopAtFailure(run, guardFailure);
             if (!line.empty()) {
                 run.LogLine(line);
                 return kStatusCompleted;
@@ -363,10 +349,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         VerifyFarspanConfig(run.log, run.config);
 
         // A journal whose name could not be looked up is never begun.
-        if (const FsError e = run.journalLookUp ? run.journalLookUp : run.transaction.Begin()) {
-            run.log.Report(FileFailure{FileFailure::Access::Opening, kJournalFileName, e.dos});
-            AbortOnOpenFailure(run.log, run.direct.DosName(kJournalFileName));
-        }
+        if (const StoreFailure notBegun = run.session.Begin(JournalKind::Run)) StopAtFailure(run, notBegun);
         OpenFiles(run);
         ApplyPhases(run, phases);
         run.io.CloseAll();
@@ -376,8 +359,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         // The last look at the stop signals: from the commit point on, a
         // signal waits until the commit is done, and the run then ends as
         // completed.
-        run.transaction.SetCommitGate([] { return StopSignalReceived() == 0; });
-        const CommitResult committed = run.transaction.Commit();
+        const CommitResult committed = run.session.Commit(NoStopSignal);
         if (committed.outcome == CommitResult::Outcome::Undone) {
             if (!committed.failure && StopSignalReceived() != 0)
                 run.LogLine(StopSignalLine(StopSignalReceived()));
@@ -393,7 +375,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Farspan finished.");
         run.LogLine(" ");
         // Only now: a run that dies before its last line is found completed by the next start.
-        const CloseResult closed = run.transaction.Close();
+        const CloseResult closed = run.session.Close();
         if (!closed.ok()) {
             ReportFailure(run.log, closed.failure);
             run.LogLine(RecoveryText::kNotRemoved);
@@ -402,25 +384,25 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         }
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
-        run.transaction.Abandon();
+        run.session.Abandon();
         return kStatusStoppedBeforeAnyChange;
     } catch (const RunFailed&) {
-        run.transaction.Abandon();
+        run.session.Abandon();
         StopBlock(run, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     } catch (const UnhandledFileError& error) {
-        run.transaction.Abandon();
+        run.session.Abandon();
         run.LogLine(UnhandledFileErrorLine(error));
         StopBlock(run, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     } catch (const std::bad_alloc&) {
         // What the run held is freed by now: the lines can be written.
         run.LogLine(kOutOfMemoryLine);
-        if (run.transaction.PastCommitPoint()) {
+        if (run.session.PastCommitPoint()) {
             StopBlock(run, StopKind::CommitUnfinished, kCompletedNextStart);
             return kStatusJournalKept;
         }
-        run.transaction.Abandon();
+        run.session.Abandon();
         StopBlock(run, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     }

@@ -7,19 +7,6 @@
 #include "core/Abort.h"
 #include "core/CommandLine.h"
 #include "platform/System.h"
-#include "store/Recovery.h"
-
-namespace {
-
-// The journal's path, or the error of looking it up (the run stops on it
-// before its transaction begins).
-std::string JournalPath(const GameFiles& direct, FsError& error) {
-    std::string path;
-    error = direct.Find(kJournalFileName, path);
-    return path;
-}
-
-}  // namespace
 
 GameFiles TurnGameFiles(const Environment& env, const std::string& gameArgument) {
     return GameFiles(env.fileSystem, env.currentDirectory, gameArgument, GamePathFromArgument(gameArgument));
@@ -57,9 +44,8 @@ Run::Run(Environment& environment, GameFiles gameFiles)
     : env(environment),
       direct(std::move(gameFiles)),
       cache(direct.System()),
-      transaction(cache, JournalPath(direct, journalLookUp)),
-      files(
-          direct.Through(environment.transaction ? static_cast<FileSystem&>(transaction) : direct.System())),
+      session(direct, cache),
+      files(direct.Through(environment.transaction ? session.Files() : direct.System())),
       log(environment.console, environment.listener),
       io(log, files),
       random(*environment.random) {}

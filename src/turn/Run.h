@@ -17,9 +17,8 @@
 #include "hostio/VGAP32IO.h"
 #include "platform/FileSystem.h"
 #include "store/GameFiles.h"
-#include "store/GameLock.h"
 #include "store/ReadCache.h"
-#include "store/Transaction.h"
+#include "store/Session.h"
 #include "turn/Random.h"
 #include "turn/Report.h"
 
@@ -89,12 +88,11 @@ struct Run {
     // The game directory on the machine's file system: the log, the lock and
     // the journal, which are no part of the run's transaction.
     const GameFiles direct;
-    GameLock lock;
-    FsError journalLookUp;  // the journal's name could not be looked up
     // The run's record files, each read once at its open.
     ReadCache cache;
-    // Every change of the run, kept until the commit at its end.
-    Transaction transaction;
+    // The lock, the recovery and the transaction that keeps every change of
+    // the run until the commit at its end.
+    Session session;
     const GameFiles files;  // the game directory through the transaction; GamePath for log lines
     TurnLog log;
     FarspanConfig config{};

@@ -212,11 +212,11 @@ TEST(Attack, OnASharedSpotTheLowestAttackableSlotIsHit) {
     // spot: Id 1 is passed over and slot 3 (Id 30) takes the damage.
     GameDir g;
     SetUpGame(g, TestConfig());
-    g.PutFarspan(1, MakeFarspan(1, 5, 500, 500, 0, 1));
-    g.PutFarspan(2, MakeFarspan(22, 0, -1, -1));
-    g.PutFarspan(3, MakeFarspan(30, 6, 500, 500, 0, 2));
-    g.PutFarspan(4, MakeFarspan(40, 7, 500, 500, 0, 3));
-    for (int n = 1; n <= 3; ++n) g.PutUfo(n, MakeFarspanUfo(500, 500, 50));
+    GameBuilder game(g);
+    game.Farspan(1, MakeFarspan(1, 5, 500, 500, 0, 1), MakeFarspanUfo(500, 500, 50));
+    game.FreeSlot(2, 22);
+    game.Farspan(3, MakeFarspan(30, 6, 500, 500, 0, 2), MakeFarspanUfo(500, 500, 50));
+    game.Farspan(4, MakeFarspan(40, 7, 500, 500, 0, 3), MakeFarspanUfo(500, 500, 50));
     ShipRecord ship = Attacker(8, 4, 3, 1);
     ship.X = 500;
     ship.Y = 500;

@@ -89,12 +89,11 @@ TEST(Report, EachOrderIsReportedWithItsShipFarspanAndReasonAndTheLogIsTheEventsR
     FarspanConfig config = TestConfig();
     config.NumberOfFarspans = 4;
     SetUpGame(g, config);
-    g.PutFarspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1));
-    g.PutFarspan(2, MakeFarspan(42, 0, -1, -1));
-    g.PutFarspan(3, MakeFarspan(55, 6, 100, 100, 30, 2));
-    g.PutFarspan(4, MakeFarspan(66, 0, -1, -1));
-    g.PutUfo(1, MakeFarspanUfo(2000, 2000, 50));
-    g.PutUfo(2, MakeFarspanUfo(100, 100, 50));
+    GameBuilder game(g);
+    game.Farspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1), MakeFarspanUfo(2000, 2000, 50));
+    game.FreeSlot(2, 42);
+    game.Farspan(3, MakeFarspan(55, 6, 100, 100, 30, 2), MakeFarspanUfo(100, 100, 50));
+    game.FreeSlot(4, 66);
     g.PutShip(1, Builder(1, 2200, 2200, 150));
     g.PutShip(2, Builder(2, 2300, 2300, 10));
     ShipRecord lost = ShipAt(3, 4, 5, 5, "RFS");

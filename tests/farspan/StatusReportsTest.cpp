@@ -48,8 +48,7 @@ TEST(StatusReports, NoPlayerFarspanSendsNothing) {
     // Only the ancient farspan: the phase runs, and no message file appears.
     GameDir g;
     SetUpGame(g, TestConfig());
-    g.PutFarspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1));
-    g.PutUfo(1, MakeFarspanUfo(2000, 2000, 50));
+    GameBuilder(g).Farspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1), MakeFarspanUfo(2000, 2000, 50));
     const TurnResult r = g.RunFarspan();
     EXPECT_TRUE(PhaseRan(r, kStatus));
     EXPECT_FALSE(GameDir::Exists(g.InGame("MESSPNT.TMP")));

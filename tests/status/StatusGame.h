@@ -27,8 +27,8 @@ class StatusGame {
     // A player farspan in slot with its UFO record (parent id 101).
     void PutFarspan(int slot, int owner, int x, int y, int ufoRecord, int damage = 0,
                     int timesUsed = 0) const;
-    // A ship of hull 2 with fuel ("Ship <id>" unless named), and its position
-    // record.
+    // A ship of hull 2 with fuel, "Ship <id>" unless named; PutShip puts it
+    // with its position record.
     static ShipRecord ShipOf(int id, int owner, int x, int y, const std::string& code, int mission = 0,
                              const std::string& name = "");
     void PutShip(int id, int owner, int x, int y, const std::string& code, int mission = 0,

@@ -95,8 +95,9 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
              PutBuilder(g);
              PutCommittedJournal(g, false);
          },
-         {"    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: carried out by the interrupted run, which "
-          "the next run completes; this turn is not processed again"}},
+         {"    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: refused: missing Fuel (has 100 of 1000) "
+          "(by "
+          "the interrupted run, which the next run completes; this turn is not processed again)"}},
         {"a journal whose file was changed since",
          [](StatusGame& g) {
              PutBuilder(g);
@@ -123,10 +124,9 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
              PutBuilder(g);
              std::filesystem::create_directory(g.g.InGame("FARSPAN.JNL"));
          },
-         {"    STOP An interrupted run could not be recovered: reading FARSPAN.JNL failed (ERR 75: Is a "
-          "directory). Its journal ROOT/GAME/FARSPAN.JNL is kept and the next run tries again from it: make "
-          "FARSPAN.JNL readable and writable (mode, disk, share) and run farspan. Do not remove the journal: "
-          "the interrupted run's changes would then stay half made"}},
+         {"    STOP An interrupted run could not be recovered: ROOT/GAME/FARSPAN.JNL is a directory and no "
+          "journal a run writes (ERR 75: Is a directory), so nothing was written. Move it out of the game "
+          "directory and run farspan"}},
         {"a run killed after its commit point, and a bad configuration item",
          [](StatusGame& g) {
              PutBuilder(g);

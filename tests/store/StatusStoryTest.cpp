@@ -69,3 +69,38 @@ TEST(StatusStory, ARecoveryThatCannotWriteAFileIsAStopAndTheRunKeepsTheJournal) 
         }
     }
 }
+
+TEST(StatusStory, AfterARunKilledPastItsCommitPointTheOrdersAreAsThatRunMetThem) {
+    // fsstatus before the run and after it was killed past its commit point
+    // (at every such kill): the same orders with the same outcomes, each
+    // said to be the interrupted run's, which the next run completes.
+    const GameImage image = GenerateGame(5).image;
+    MemoryFileSystem fresh("/w");
+    LoadImage(fresh, image);
+    const GameStatus before = GatherStatus({fresh, "/w", "GAME", std::nullopt}, FarspanPhases());
+    ASSERT_FALSE(before.orders.empty());
+    int killedPast = 0;
+    for (int64_t n = 1;; ++n) {
+        MemoryFileSystem fs("/w");
+        LoadImage(fs, image);
+        fs.KillAtChange(n);
+        if (!PlayTurn(fs, image.randoms).killed) break;
+        fs.Revive();
+        if (!fs.Exists("/w/GAME/FARSPAN.JNL") ||
+            JournalStateOf(fs.Contents("/w/GAME/FARSPAN.JNL")) != JournalState::Committed)
+            continue;
+        ++killedPast;
+        const GameStatus after = GatherStatus({fs, "/w", "GAME", std::nullopt}, FarspanPhases());
+        ASSERT_EQ(after.orders.size(), before.orders.size()) << "change " << n;
+        for (size_t i = 0; i < before.orders.size(); ++i) {
+            EXPECT_EQ(after.orders[i].ship, before.orders[i].ship) << "change " << n;
+            EXPECT_EQ(
+                after.orders[i].outcome,
+                before.orders[i].outcome +
+                    " (by the interrupted run, which the next run completes; this turn is not processed "
+                    "again)")
+                << "change " << n;
+        }
+    }
+    EXPECT_GT(killedPast, 0);
+}

@@ -1,0 +1,105 @@
+// One program's work on a game, in the order farspan's turn, its undo and
+// fsconfig's saves all keep: the journal looked up, the lock looked up and
+// taken, an interrupted run recovered, then one transaction begun, committed
+// and closed. Each step checks that the steps before it came and did not stop
+// the session; a step out of its order is refused and changes nothing. The
+// results are the store's: each program tells them in its own words.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "store/GameFiles.h"
+#include "store/GameLock.h"
+#include "store/Journal.h"
+#include "store/Recovery.h"
+#include "store/StoreFailure.h"
+#include "store/Transaction.h"
+
+// Where a session stands; each step checks it.
+enum class SessionStep {
+    Started,      // the journal is looked up
+    Locked,       // the lock is held: recovery comes next
+    WithoutLock,  // the lock file could not be created or locked (a directory the program may not
+                  // write): there is no run to recover, and the transaction may begin
+    Recovered,    // nothing awaits recovery any more: the transaction may begin
+    Begun,        // the transaction's empty journal is durable
+    Committed,    // every file holds the changes: the journal's removal is left
+    Closed,       // the journal is removed (or marked applied, or kept: see Close)
+    Ended,        // nothing more: another program holds the game, a name could not be looked up,
+                  // recovery kept its journal, or the transaction was undone, interrupted or abandoned
+};
+
+// How the lock was taken.
+struct LockResult {
+    enum class Outcome {
+        Held,           // the lock is the session's
+        HeldByAnother,  // another farspan or fsconfig works on the game (55)
+        NotLookedUp,    // the game directory or the lock file could not be looked up
+        NotTaken,       // the lock file could not be created or locked (or the step came out of order)
+    };
+    Outcome outcome = Outcome::Held;
+    StoreFailure failure;  // all but Held: opening FARSPAN.LCK
+
+    bool Held() const { return outcome == Outcome::Held; }
+};
+
+class Session {
+  public:
+    // files: the game directory on the machine's file system, where the lock
+    // and the journal lie; through: what the transaction reads and writes
+    // through (that file system, or a read cache over it). Looks the journal up.
+    Session(const GameFiles& files, FileSystem& through);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    SessionStep Step() const { return step_; }
+
+    // The journal's look-up (opening FARSPAN.JNL); after an error there is
+    // nothing to recover and nothing begins.
+    const StoreFailure& JournalLookUp() const { return journalLookUp_; }
+    // Whether a journal lies in the game directory, left by an interrupted
+    // run, without reading it; a look-up that fails is opening FARSPAN.JNL.
+    StoreFailure LookForJournal(bool& found) const;
+
+    // Looks the lock file up and takes the lock; first of the steps.
+    LockResult Lock();
+    // Recovers an interrupted run under the lock. A result that Stops() ends
+    // the session with the journal kept. Out of order, or when the journal
+    // could not be looked up, it is refused as Failed, nothing read.
+    RecoveryResult Recover();
+    // Begins the transaction, its journal of the given kind: after recovery,
+    // or without a lock when none could be made. A journal that could not be
+    // looked up is its error.
+    StoreFailure Begin(JournalKind kind);
+
+    // The game's files as the session writes them: through the transaction
+    // once it has begun (reads before it see the files as they are).
+    FileSystem& Files() { return transaction_; }
+    // The native paths the transaction has written, created or removed so far.
+    std::vector<std::string> WrittenPaths() const { return transaction_.WrittenPaths(); }
+
+    // Commits the transaction; gate, when given, is asked just before the
+    // commit point, and false holds the commit back and undoes it. Undone or
+    // interrupted, the session ends.
+    CommitResult Commit(std::function<bool()> gate = nullptr);
+    // Removes the journal after a commit.
+    CloseResult Close();
+    // Drops every change before the commit point and removes the journal;
+    // the session ends.
+    FsError Abandon();
+    // Whether the commit has passed its commit point.
+    bool PastCommitPoint() const { return transaction_.PastCommitPoint(); }
+
+    // Lets another program have the game.
+    void Release() { lock_.Release(); }
+
+  private:
+    const GameFiles files_;
+    StoreFailure journalLookUp_;  // before the path, which is found with it
+    std::string journalPath_;
+    GameLock lock_;
+    Transaction transaction_;
+    SessionStep step_ = SessionStep::Started;
+};
