@@ -12,9 +12,9 @@ FsError Refused(int dos) {
 
 }  // namespace
 
-FsError RecordFileBase::Open(const GameFiles& files, Where where) {
+FsError RecordFileBase::Open(const GameFiles& files, Where where, OpenFor mode) {
     std::unique_ptr<FileHandle> opened;
-    const FsError error = files.Open(fileName_, mode_, opened, where);
+    const FsError error = files.Open(fileName_, mode, opened, where);
     if (error) return error;
     file_ = std::move(opened);
     return FsOk();
@@ -44,6 +44,18 @@ FsError RecordFileBase::ReadRecord(void* record, int n) const {
     Count();
     if (!file_) return Refused(DosError::BadFileNumber);
     return file_->ReadAt(OffsetOf(n), record, recordSize_);
+}
+
+FsError RecordFileBase::ReadRecordRun(void* records, int first, int count) const {
+    if (count < 1) return FsOk();
+    const size_t bytes = static_cast<size_t>(count) * recordSize_;
+    if (first < 1) {
+        std::memset(records, 0, bytes);
+        return Refused(DosError::PathFileAccess);
+    }
+    Count();
+    if (!file_) return Refused(DosError::BadFileNumber);
+    return file_->ReadAt(OffsetOf(first), records, bytes);
 }
 
 FsError RecordFileBase::WriteRecord(const void* record, int n) {

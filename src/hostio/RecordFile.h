@@ -1,9 +1,10 @@
 // One host (or add-on) file of fixed-size records, typed by its record and its
-// header: open, read record n, write record n, close. Nothing is cached here:
-// every read is one positioned read of exactly one record from the handle,
-// every write goes to it at once (the run's handles keep the file in memory
-// below, see ReadWhole). Failures come back as the DOS error number with the
-// system's words; the callers print their own lines or boxes.
+// header: open, read record n (or a run of records), write record n, close.
+// Nothing is cached here: every read is one positioned read of exactly the
+// records asked for from the handle, every write goes to it at once (the
+// run's handles keep the file in memory below, see ReadWhole). Failures come
+// back as the DOS error number with the system's words; the callers print
+// their own lines or boxes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,13 @@ class RecordFileBase {
 
     // Opens the file of this name in the game directory or the current
     // directory. A failed open leaves the file as it was.
-    FsError Open(const GameFiles& files, Where where);
+    FsError Open(const GameFiles& files, Where where) { return Open(files, where, mode_); }
+    // The same, opened this once as mode says (a file the run opens for
+    // writing when present and creates later).
+    FsError Open(const GameFiles& files, Where where, OpenFor mode);
+    // Takes over a file already open (one named by a native path); it is
+    // closed with this one.
+    void Adopt(std::unique_ptr<FileHandle> file) { file_ = std::move(file); }
     // Reads the open file whole where the file system below keeps a copy
     // (the run's read cache), so that each record read after it is served
     // from memory; elsewhere each record is read where it stands.
@@ -50,6 +57,9 @@ class RecordFileBase {
     // is refused with PathFileAccess (75), a read giving zeros. This layer's
     // refusals (that one, and a file not open) are of kind Refusal.
     FsError ReadRecord(void* record, int n) const;
+    // Records first to first + count - 1 in one transfer; a run of no
+    // records reads nothing.
+    FsError ReadRecordRun(void* records, int first, int count) const;
     FsError WriteRecord(const void* record, int n);
     FsError ReadHeaderBytes(void* header) const;
     FsError WriteHeaderBytes(const void* header);
@@ -87,6 +97,11 @@ class RecordFile : public RecordFileBase {
     // Reads record n. Bytes past the end of the file read as zero and the
     // read succeeds.
     FsError Read(Record& record, int n) const { return ReadRecord(&record, n); }
+    // Reads count records from record first on into records, in one
+    // transfer, as Read would read each.
+    FsError ReadRun(Record* records, int first, int count) const {
+        return ReadRecordRun(records, first, count);
+    }
     // Writes record n, extending the file when needed (61 for a write the
     // system completed only in part).
     FsError Write(const Record& record, int n) { return WriteRecord(&record, n); }

@@ -157,8 +157,3 @@ struct PointerRecord {
     Le16 Length;     // 6: characters of text
 };
 static_assert(sizeof(PointerRecord) == 8);
-
-// Where pointer n (from 1) lies in MESSPNT.TMP: after the 2-byte count.
-constexpr int64_t PointerAt(int n) {
-    return 2 + (static_cast<int64_t>(n) - 1) * static_cast<int64_t>(sizeof(PointerRecord));
-}

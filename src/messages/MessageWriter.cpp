@@ -64,13 +64,13 @@ int64_t LengthOf(FileHandle& file) {
 
 }  // namespace
 
-MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int recipient,
+MessageOutcome AppendMessageTo(RecordFile<PointerRecord, Le16>& pointers, FileHandle& texts, int recipient,
                                const std::string& code, int number, const std::string& body) {
     if (!IsPlayer(recipient)) return MessageOutcome::NotForAPlayer;
     const std::string text = MessageHeader(code, number) + body;
 
     Le16 storedCount{};
-    Check(pointers.ReadAt(0, &storedCount, sizeof storedCount), "MESSPNT.TMP");
+    Check(pointers.ReadHeader(storedCount), pointers.FileName());
     // A damaged count below zero counts as no message.
     const int count = storedCount < 0 ? 0 : storedCount;
     if (count >= INT16_MAX) return MessageOutcome::PointerFileFull;  // the count cannot grow further
@@ -92,33 +92,31 @@ MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int reci
     record.Recipient = recipient;
     record.Start = start;
     record.Length = static_cast<int64_t>(text.size());
-    Check(pointers.WriteAt(PointerAt(n), &record, sizeof record), "MESSPNT.TMP");
+    Check(pointers.Write(record, n), pointers.FileName());
     Le16 newCount{};
     newCount = n;
-    Check(pointers.WriteAt(0, &newCount, sizeof newCount), "MESSPNT.TMP");
+    Check(pointers.WriteHeader(newCount), pointers.FileName());
     return MessageOutcome::Sent;
 }
 
-FsError PointersReachPastTheEnd(FileHandle& pointers, FileHandle& texts, bool& past) {
+FsError PointersReachPastTheEnd(const RecordFile<PointerRecord, Le16>& pointers, FileHandle& texts,
+                                bool& past) {
     past = false;
     int64_t pointerLength = 0, textLength = 0;
     if (FsError e = pointers.Size(pointerLength)) return e;
     if (FsError e = texts.Size(textLength)) return e;
+    if (pointerLength < pointers.kHeaderSize) return FsOk();
     Le16 storedCount{};
-    if (pointerLength < PointerAt(1)) return FsOk();
-    if (FsError e = pointers.ReadAt(0, &storedCount, sizeof storedCount)) return e;
-    const int64_t held =
-        std::min<int64_t>(std::max<int>(storedCount, 0),
-                          (pointerLength - PointerAt(1)) / static_cast<int64_t>(sizeof(PointerRecord)));
+    if (FsError e = pointers.ReadHeader(storedCount)) return e;
+    const int held =
+        static_cast<int>(std::min<int64_t>(std::max<int>(storedCount, 0), pointers.RecordsIn(pointerLength)));
     // Read in blocks of records: the pointer file is never held whole.
-    constexpr int64_t kBlock = 512;
-    std::vector<PointerRecord> block(static_cast<size_t>(kBlock));
-    for (int64_t first = 0; first < held && !past; first += kBlock) {
-        const int64_t n = std::min(kBlock, held - first);
-        if (FsError e = pointers.ReadAt(PointerAt(static_cast<int>(first) + 1), block.data(),
-                                        static_cast<size_t>(n) * sizeof(PointerRecord)))
-            return e;
-        for (int64_t k = 0; k < n && !past; ++k)
+    constexpr int kBlock = 512;
+    std::vector<PointerRecord> block(kBlock);
+    for (int first = 1; first <= held && !past; first += kBlock) {
+        const int n = std::min(kBlock, held - first + 1);
+        if (FsError e = pointers.ReadRun(block.data(), first, n)) return e;
+        for (int k = 0; k < n && !past; ++k)
             past = ListsPastTheEnd(block[static_cast<size_t>(k)], textLength);
     }
     return FsOk();
@@ -128,9 +126,11 @@ MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& 
                              const std::string& code, int number, const std::string& body) {
     if (!IsPlayer(recipient)) return MessageOutcome::NotForAPlayer;
     FileSystem& fs = SystemFileSystem();
-    std::unique_ptr<FileHandle> pointers;
-    Check(fs.Open(messPntPath, OpenFor::Create, pointers), "MESSPNT.TMP");
+    RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP");
+    std::unique_ptr<FileHandle> opened;
+    Check(fs.Open(messPntPath, OpenFor::Create, opened), pointers.FileName());
+    pointers.Adopt(std::move(opened));
     std::unique_ptr<FileHandle> texts;
     Check(fs.Open(messPath, OpenFor::Create, texts), "MESS.TMP");
-    return AppendMessageTo(*pointers, *texts, recipient, code, number, body);
+    return AppendMessageTo(pointers, *texts, recipient, code, number, body);
 }

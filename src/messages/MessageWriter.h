@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hostio/RecordFile.h"
 #include "hostio/Records.h"
 #include "platform/FileSystem.h"
 
@@ -46,7 +47,8 @@ inline bool ListsPastTheEnd(const PointerRecord& pointer, int64_t textLength) {
 
 // Sets past when one of the pointer records MESSPNT.TMP holds (up to its
 // count) lists text beyond the end of MESS.TMP.
-FsError PointersReachPastTheEnd(FileHandle& pointers, FileHandle& texts, bool& past);
+FsError PointersReachPastTheEnd(const RecordFile<PointerRecord, Le16>& pointers, FileHandle& texts,
+                                bool& past);
 
 // "    ==> MESSPNT.TMP lists more than MESS.TMP holds: new messages go at its end",
 // logged once by a run that sends a message into such files.
@@ -57,7 +59,7 @@ inline const char* const kPointersPastTheEndLine =
 // neither file is touched) to the two files, open for reading and writing.
 // A file error throws UnhandledFileError. (A run sends through
 // SendPlayerMessage, PlayerMessages.h.)
-MessageOutcome AppendMessageTo(FileHandle& pointers, FileHandle& texts, int recipient,
+MessageOutcome AppendMessageTo(RecordFile<PointerRecord, Le16>& pointers, FileHandle& texts, int recipient,
                                const std::string& code, int number, const std::string& body);
 
 // The same on the two files named by native paths on the machine's own file

@@ -3,6 +3,7 @@
 #include "core/Abort.h"
 #include "core/NumberText.h"
 #include "hostio/GameFacts.h"
+#include "hostio/RunFiles.h"
 #include "messages/MessageWriter.h"
 
 namespace {
@@ -20,19 +21,19 @@ void SendPlayerMessage(Run& run, int recipient, const std::string& code, int num
     // created with the first message. Both stay open for the rest of the run.
     // Nothing is buffered: every message reaches both files before the call
     // returns, exactly as if each call opened and closed them.
-    if (!run.MessagePointerFile)
-        Check(run.files.Open("MESSPNT.TMP", OpenFor::Create, run.MessagePointerFile), "MESSPNT.TMP");
-    if (!run.MessageTextFile)
-        Check(run.files.Open("MESS.TMP", OpenFor::Create, run.MessageTextFile), "MESS.TMP");
+    for (const RunFile& file : kRunFiles) {
+        if (file.kind != RunFileKind::Message || run.MessageFileOpen(file)) continue;
+        Check(run.OpenMessageFile(file, OpenFor::Create), file.name);
+    }
     // Once a run: pointers that list text MESS.TMP does not hold are noted,
     // since the new text then goes where they do not lead.
     if (!run.MessageEndChecked) {
         run.MessageEndChecked = true;
         bool past = false;
-        Check(PointersReachPastTheEnd(*run.MessagePointerFile, *run.MessageTextFile, past), "MESSPNT.TMP");
+        Check(PointersReachPastTheEnd(run.MessagePointerFile, *run.MessageTextFile, past), "MESSPNT.TMP");
         if (past) run.LogLine(kPointersPastTheEndLine);
     }
-    if (AppendMessageTo(*run.MessagePointerFile, *run.MessageTextFile, recipient, code, number, body) ==
+    if (AppendMessageTo(run.MessagePointerFile, *run.MessageTextFile, recipient, code, number, body) ==
         MessageOutcome::PointerFileFull)
         run.LogLine(PointerFileFullLine(recipient));
 }

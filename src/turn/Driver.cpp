@@ -41,10 +41,8 @@ void CheckMessageFiles(Run& run) {
         if (const FsError error = run.files.Exists(file.name, present, file.where))
             StopAtOpening(run, file.name, file.where, error);
         if (!present) continue;
-        std::unique_ptr<FileHandle>& handle =
-            std::string(file.name) == "MESSPNT.TMP" ? run.MessagePointerFile : run.MessageTextFile;
-        const FsError error = run.files.Open(file.name, OpenFor::ReadWrite, handle, file.where);
-        if (error) StopAtOpening(run, file.name, file.where, error);
+        if (const FsError error = run.OpenMessageFile(file, OpenFor::ReadWrite))
+            StopAtOpening(run, file.name, file.where, error);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "turn/Run.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/Abort.h"
 #include "core/CommandLine.h"
@@ -51,6 +52,17 @@ Run::Run(Environment& environment, GameFiles gameFiles)
 
 int Run::NumberOfFarspans() const {
     return std::clamp<int>(config.NumberOfFarspans, 0, kMaxFarspans);
+}
+
+FsError Run::OpenMessageFile(const RunFile& file, OpenFor mode) {
+    if (std::strcmp(file.name, MessagePointerFile.FileName()) == 0)
+        return MessagePointerFile.Open(files, file.where, mode);
+    return files.Open(file.name, mode, MessageTextFile, file.where);
+}
+
+bool Run::MessageFileOpen(const RunFile& file) const {
+    if (std::strcmp(file.name, MessagePointerFile.FileName()) == 0) return MessagePointerFile.IsOpen();
+    return MessageTextFile != nullptr;
 }
 
 void Run::WriteSlot(int n) {

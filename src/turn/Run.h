@@ -11,6 +11,9 @@
 #include "data/Databases.h"
 #include "data/FarspanConfig.h"
 #include "hostio/GameFacts.h"
+#include "hostio/RecordFile.h"
+#include "hostio/Records.h"
+#include "hostio/RunFiles.h"
 #include "hostio/VGAP32IO.h"
 #include "platform/FileSystem.h"
 #include "store/GameFiles.h"
@@ -107,9 +110,15 @@ struct Run {
     float TravelCount = 0;
     int16_t AlienShipCount = 0;
 
-    // MESSPNT.TMP and MESS.TMP, opened at the first message sent.
-    std::unique_ptr<FileHandle> MessagePointerFile;
+    // MESSPNT.TMP (the count, then one pointer per message) and MESS.TMP (the
+    // texts, no records), opened at the start when present, else at the first
+    // message sent; both then stay open for the rest of the run.
+    RecordFile<PointerRecord, Le16> MessagePointerFile{"MESSPNT.TMP"};
     std::unique_ptr<FileHandle> MessageTextFile;
+    // Opens the table's message file (MESSPNT.TMP or MESS.TMP) in its place
+    // as mode says; a failed open leaves it as it was.
+    FsError OpenMessageFile(const RunFile& file, OpenFor mode);
+    bool MessageFileOpen(const RunFile& file) const;
     // Whether this run has looked for pointers that list text past the end
     // of MESS.TMP (at its first message).
     bool MessageEndChecked = false;

@@ -1,11 +1,37 @@
 // The typed record file: where record n and the header lie for a file with a
-// header, how many whole records a file holds, and the DOS numbers of the
-// transfers that cannot be made.
+// header, how many whole records a file holds, runs of records read in one
+// transfer, the mode of an open and a file taken over already open, and the
+// DOS numbers of the transfers that cannot be made.
 #include <gtest/gtest.h>
 
 #include "hostio/RecordFile.h"
 #include "hostio/Records.h"
 #include "support/GameDir.h"
+#include "support/TestCase.h"
+#include "testkit/MemoryFileSystem.h"
+
+namespace {
+
+using Operation = MemoryFileSystem::Operation;
+
+// A game directory /w/GAME in memory whose MESSPNT.TMP holds the count 4
+// and the pointers of recipients 1 to 4 (pointer k starts at 10k).
+struct PointersInMemory {
+    MemoryFileSystem fs;
+    PointersInMemory() {
+        fs.AddDirectory("/w");
+        fs.AddDirectory("/w/GAME");
+        std::vector<uint8_t> bytes = {4, 0};
+        for (uint8_t k = 1; k <= 4; ++k) {
+            const std::vector<uint8_t> pointer = {k, 0, static_cast<uint8_t>(10 * k), 0, 0, 0, 5, 0};
+            bytes.insert(bytes.end(), pointer.begin(), pointer.end());
+        }
+        fs.AddFile("/w/GAME/MESSPNT.TMP", bytes);
+    }
+    GameFiles Files() { return GameFiles(fs, "/w", "GAME", "GAME\\"); }
+};
+
+}  // namespace
 
 TEST(RecordFile, HeaderAndRecordsLieWhereTheLayoutSays) {
     // MESSPNT.TMP as a 2-byte count and 8-byte pointers: the header at 0,
@@ -65,4 +91,73 @@ TEST(RecordFile, TransfersThatCannotBeMadeAnswerTheirNumber) {
     EXPECT_EQ(r.Id, 0);
     EXPECT_EQ(farspans.Write(r, 0).dos, 75);
     EXPECT_EQ(farspans.Length(), 0);
+}
+
+TEST(RecordFile, ARunOfRecordsIsOneReadOfExactlyThoseRecords) {
+    // Four pointers held: a run is one read, records past the end reading as
+    // zeros; a run of no records reads nothing; one that starts before record
+    // 1 is refused with 75 before any read, and reads as zeros.
+    struct In {
+        int first;
+        int count;
+    };
+    struct Out {
+        std::vector<int> recipients;
+        int64_t reads;
+        int dos;
+    };
+    const TestCase<In, Out> cases[] = {
+        {{1, 4}, {{1, 2, 3, 4}, 1, 0}}, {{2, 2}, {{2, 3}, 1, 0}}, {{3, 4}, {{3, 4, 0, 0}, 1, 0}},
+        {{4, 1}, {{4}, 1, 0}},          {{2, 0}, {{}, 0, 0}},     {{0, 2}, {{0, 0}, 0, 75}},
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        PointersInMemory game;
+        RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP", OpenFor::Read);
+        ASSERT_FALSE(pointers.Open(game.Files(), Where::GameDirectory));
+        PointerRecord stale{};
+        stale.Recipient = 99;
+        std::vector<PointerRecord> run(static_cast<size_t>(c.input.count), stale);
+        const int64_t before = game.fs.Count(Operation::Read);
+        EXPECT_EQ(pointers.ReadRun(run.data(), c.input.first, c.input.count).dos, c.expected.dos);
+        EXPECT_EQ(game.fs.Count(Operation::Read) - before, c.expected.reads);
+        std::vector<int> recipients;
+        for (const PointerRecord& p : run) {
+            recipients.push_back(p.Recipient);
+            // Each record whole: its start and length with its recipient.
+            EXPECT_EQ(p.Start, 10 * p.Recipient);
+            EXPECT_EQ(p.Length, p.Recipient == 0 ? 0 : 5);
+        }
+        EXPECT_EQ(recipients, c.expected.recipients);
+    }
+}
+
+TEST(RecordFile, OpensAsAskedOnceOrTakesOverAFileAlreadyOpen) {
+    // A file made to open for reading and writing finds no missing
+    // MESSPNT.TMP (53) and creates none, unless one open asks to create it; a
+    // handle opened by its native path is read and written as the file's own.
+    PointersInMemory game;
+    game.fs.Unlink("/w/GAME/MESSPNT.TMP");
+    RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP", OpenFor::ReadWrite);
+    EXPECT_EQ(pointers.Open(game.Files(), Where::GameDirectory).dos, 53);
+    EXPECT_FALSE(pointers.IsOpen());
+    EXPECT_FALSE(game.fs.Exists("/w/GAME/MESSPNT.TMP"));
+    ASSERT_FALSE(pointers.Open(game.Files(), Where::GameDirectory, OpenFor::Create));
+    EXPECT_TRUE(game.fs.Exists("/w/GAME/MESSPNT.TMP"));
+
+    std::unique_ptr<FileHandle> opened;
+    ASSERT_FALSE(game.fs.Open("/w/elsewhere.tmp", OpenFor::Create, opened));
+    RecordFile<PointerRecord, Le16> adopted("MESSPNT.TMP");
+    adopted.Adopt(std::move(opened));
+    ASSERT_TRUE(adopted.IsOpen());
+    PointerRecord pointer{};
+    pointer.Recipient = 3;
+    pointer.Start = 1;
+    pointer.Length = 11;
+    Le16 count{};
+    count = 1;
+    ASSERT_FALSE(adopted.Write(pointer, 1));
+    ASSERT_FALSE(adopted.WriteHeader(count));
+    EXPECT_EQ(game.fs.Contents("/w/elsewhere.tmp"), (std::vector<uint8_t>{1, 0, 3, 0, 1, 0, 0, 0, 11, 0}));
+    EXPECT_EQ(adopted.RecordsHeld(), 1);
 }

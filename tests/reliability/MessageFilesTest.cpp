@@ -62,6 +62,14 @@ struct Files {
 
 const std::vector<uint8_t> kHostText(60, 90);  // three host messages of 20 bytes
 
+// That many pointers to the host's text, of which pointer pastAt (from 1)
+// lists text past its end.
+std::vector<std::vector<uint8_t>> PointersOneOfThemPast(int records, int pastAt) {
+    std::vector<std::vector<uint8_t>> out(static_cast<size_t>(records), Pointer(1, 1, 60));
+    out[static_cast<size_t>(pastAt - 1)] = Pointer(2, 61, 20);
+    return out;
+}
+
 }  // namespace
 
 TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
@@ -292,6 +300,13 @@ TEST(MessageFiles, ARunNotesOnceThatThePointersListPastTheEnd) {
         {PointerFile(3, {Pointer(1, 1, 60), Pointer(2, 900000000, 32767)}), {1, 61}},  // far past
         {PointerFile(2, {Pointer(1, 1, 60)}), {0, 61}},   // a count beyond the records held
         {PointerFile(-1, {Pointer(1, 1, 90)}), {0, 61}},  // no count: nothing listed
+        // The pointers are read in blocks of 512: the last of the first block,
+        // the first of the second, the last of a third cut short; one past the
+        // count is not listed.
+        {PointerFile(600, PointersOneOfThemPast(600, 512)), {1, 61}},
+        {PointerFile(600, PointersOneOfThemPast(600, 513)), {1, 61}},
+        {PointerFile(1100, PointersOneOfThemPast(1100, 1100)), {1, 61}},
+        {PointerFile(512, PointersOneOfThemPast(600, 513)), {0, 61}},
     };
     for (const auto& c : cases) {
         const auto trace = c.Trace();
