@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/Programs.h"
+
 namespace {
 
 using Stream = SpawnOptions::Stream;
@@ -131,16 +133,5 @@ std::string BuiltProgram(const std::string& name) {
 }
 
 std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
+    return programs::LinesOf(text);
 }

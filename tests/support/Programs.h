@@ -36,23 +36,27 @@ inline std::string Quoted(const std::string& word) {
     return q + "'";
 }
 
+// The lines of a program's text, split at each '\n'; a last line without one
+// counts.
+inline std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 struct Output {
     int status = -1;
     std::string text;  // standard output and standard error together
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::string line;
-        for (char c : text) {
-            if (c == '\n') {
-                lines.push_back(line);
-                line.clear();
-            } else {
-                line += c;
-            }
-        }
-        if (!line.empty()) lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> Lines() const { return LinesOf(text); }
 };
 
 // Runs a shell command line; the standard input is empty.
