@@ -35,13 +35,7 @@ std::vector<Mail> MailsFrom(const GameDir& g, size_t skip) {
 }
 
 ShipRecord Ship(int id, int owner, int x, int y, const std::string& code) {
-    ShipRecord s = MakeShip(id, owner, x, y, code);
-    s.Cargo[Cargo::Neutronium] = 1000;
-    s.Cargo[Cargo::Tritanium] = 150;
-    s.Cargo[Cargo::Duranium] = 450;
-    s.Cargo[Cargo::Molybdenum] = 1500;
-    s.Cargo[Cargo::Supplies] = 500;
-    return s;
+    return CarryingBuildCost(MakeShip(id, owner, x, y, code));
 }
 
 std::vector<std::string> Between(const std::vector<std::string>& log, const std::string& from,

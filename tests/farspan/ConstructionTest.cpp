@@ -26,13 +26,7 @@ void PutFarspans(GameDir& g, FarspanConfig config) {
 
 // Ship n of race 4 at (x, y) with exactly the default costs aboard.
 ShipRecord Builder(int n, int x, int y) {
-    ShipRecord s = ShipAt(n, 4, x, y, "BFS");
-    s.Cargo[Cargo::Neutronium] = 1000;
-    s.Cargo[Cargo::Tritanium] = 150;
-    s.Cargo[Cargo::Duranium] = 450;
-    s.Cargo[Cargo::Molybdenum] = 1500;
-    s.Cargo[Cargo::Supplies] = 500;
-    return s;
+    return CarryingBuildCost(ShipAt(n, 4, x, y, "BFS"));
 }
 
 UfoObjectRecord BuiltUfo(const std::string& planet, const std::string& info2, int x, int y) {

@@ -14,13 +14,7 @@ namespace {
 
 // Ship n of race at (x, y) with exactly the default costs aboard.
 ShipRecord Builder(int n, int race, int x, int y) {
-    ShipRecord s = ShipAt(n, race, x, y, "BFS");
-    s.Cargo[Cargo::Neutronium] = 1000;
-    s.Cargo[Cargo::Tritanium] = 150;
-    s.Cargo[Cargo::Duranium] = 450;
-    s.Cargo[Cargo::Molybdenum] = 1500;
-    s.Cargo[Cargo::Supplies] = 500;
-    return s;
+    return CarryingBuildCost(ShipAt(n, race, x, y, "BFS"));
 }
 
 std::vector<uint8_t> Bytes(const std::vector<FarspanRecord>& slots) {

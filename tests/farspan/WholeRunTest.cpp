@@ -51,12 +51,7 @@ TEST(FarspanWholeRun, ThePhasesSeeEachOthersChanges) {
     ShipRecord jumper = ShipAt(11, 2, 1500, 1500, "F14");
     jumper.HullType = 15;
     g.PutShip(11, jumper);
-    ShipRecord builder = ShipAt(12, 5, 1000, 1000, "BFS");
-    builder.Cargo[Cargo::Neutronium] = 1000;
-    builder.Cargo[Cargo::Tritanium] = 150;
-    builder.Cargo[Cargo::Duranium] = 450;
-    builder.Cargo[Cargo::Molybdenum] = 1500;
-    builder.Cargo[Cargo::Supplies] = 500;
+    ShipRecord builder = CarryingBuildCost(ShipAt(12, 5, 1000, 1000, "BFS"));
     g.PutShip(12, builder);
     g.PutShip(14, MakeShip(14, 0, 1000, 1000, "AFS"));
     g.PutShip(16, ShipAt(16, 8, 300, 300, "abc", 101));

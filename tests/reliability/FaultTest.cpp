@@ -199,12 +199,7 @@ TEST(Faults, AUfoRecordAppendedPastTheSizeLimit) {
     taken.Color = 4;
     taken.ParentId = 9;
     for (int n = 1; n <= 57; ++n) g.PutUfo(n, taken);
-    ShipRecord builder = MakeShip(1, 4, 3000, 100, "BFS");
-    builder.Cargo[Cargo::Neutronium] = 1000;
-    builder.Cargo[Cargo::Tritanium] = 150;
-    builder.Cargo[Cargo::Duranium] = 450;
-    builder.Cargo[Cargo::Molybdenum] = 1500;
-    builder.Cargo[Cargo::Supplies] = 500;
+    ShipRecord builder = CarryingBuildCost(MakeShip(1, 4, 3000, 100, "BFS"));
     g.PutShip(1, builder);
     GameBuilder(g).PlanetsFarAway(500);
     const ChildOutcome child = RunTurnInChild(g.Root(), {}, 57 * 78 + 39);

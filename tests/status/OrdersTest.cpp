@@ -107,13 +107,7 @@ TEST(Orders, AFarspanDestroyedThisTurnIsGoneForTheJumpsAndItsSlotFreeForTheBuild
     game.g.PutShip(6, lance);
     game.PutShip(8, 2, 2000, 2000, "F03", 0, "Courier");
     game.PutShip(1, 1, 2200, 2200, "BFS", 0, "Mason");
-    ShipRecord mason = game.g.Ship(1);
-    mason.Cargo[Cargo::Neutronium] = 1000;
-    mason.Cargo[Cargo::Tritanium] = 150;
-    mason.Cargo[Cargo::Duranium] = 450;
-    mason.Cargo[Cargo::Molybdenum] = 1500;
-    mason.Cargo[Cargo::Supplies] = 500;
-    game.g.PutShip(1, mason);
+    game.g.PutShip(1, CarryingBuildCost(game.g.Ship(1)));
     EXPECT_EQ(
         SectionOf(game.Lines(game.Status()), "This turn's orders"),
         (std::vector<std::string>{
@@ -141,13 +135,7 @@ TEST(Orders, ABuildPastTheEndOfFarspanHstIsShownWithTheIdItsSlotReadsWith) {
     game.g.PutFarspan(2, MakeFarspan(3, 2, 2100, 1900, 0, 2));
     game.g.PutUfo(2, MakeFarspanUfo(2100, 1900, 50));
     game.PutShip(1, 1, 2200, 2200, "BFS", 0, "Mason");
-    ShipRecord mason = game.g.Ship(1);
-    mason.Cargo[Cargo::Neutronium] = 1000;
-    mason.Cargo[Cargo::Tritanium] = 150;
-    mason.Cargo[Cargo::Duranium] = 450;
-    mason.Cargo[Cargo::Molybdenum] = 1500;
-    mason.Cargo[Cargo::Supplies] = 500;
-    game.g.PutShip(1, mason);
+    game.g.PutShip(1, CarryingBuildCost(game.g.Ship(1)));
     EXPECT_EQ(
         SectionOf(game.Lines(game.Status()), "This turn's orders"),
         (std::vector<std::string>{"    Ship #1 'Mason' (Quorlith) at (2200, 2200), build: builds F02 in "

@@ -122,6 +122,11 @@ ShipRecord MakeShip(int id, int owner, int x, int y, const std::string& code, in
     return s;
 }
 
+ShipRecord CarryingBuildCost(ShipRecord s, const FarspanConfig& config) {
+    for (Cargo kind : kCargoKinds) s.Cargo[kind] = CostOf(config, kind);
+    return s;
+}
+
 FarspanRecord MakeFarspan(int id, int owner, int x, int y, int damage, int ufoRecord, int timesUsed) {
     FarspanRecord f{};
     f.Id = id;

@@ -175,6 +175,11 @@ class GameDir {
 // A ship record with the given id and owner, at (x, y), everything else zero.
 ShipRecord MakeShip(int id, int owner, int x, int y, const std::string& code = "abc", int mission = 0);
 
+// The ship with just what a farspan costs under the configuration in its hold
+// (the default one's 1000 neutronium, 150 tritanium, 450 duranium, 1500
+// molybdenum, 500 supplies); the rest of it as it was.
+ShipRecord CarryingBuildCost(ShipRecord s, const FarspanConfig& config = GameDir::DefaultConfig());
+
 // A farspan slot.
 FarspanRecord MakeFarspan(int id, int owner, int x, int y, int damage = 0, int ufoRecord = 0,
                           int timesUsed = 0);
