@@ -145,7 +145,7 @@ std::vector<uint8_t> GameImage::Encode() const {
             head(kDirectory, index);
             continue;
         }
-        const GameFileSpec& f = kGameFiles[index];
+        const GameFileLayout& f = kGameFiles[index];
         const auto size = static_cast<int64_t>(entry.bytes.size());
         auto appendBytes = [&](int64_t from, int64_t to) {
             for (int64_t at = from; at < to; at += 0xFFFF) {
@@ -258,7 +258,7 @@ std::vector<uint8_t> ReadDiskRange(const std::string& root, const std::string& p
 
 GameImage GameImage::FromDirectory(const std::string& root) {
     GameImage image;
-    for (const GameFileSpec& f : kGameFiles) {
+    for (const GameFileLayout& f : kGameFiles) {
         const DiskEntry e = ReadDiskEntry(root, f.path);
         if (!e.exists) continue;
         ImageEntry& entry = image.files[f.path];

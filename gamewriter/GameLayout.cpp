@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-const GameFileSpec kGameFiles[kGameFileCount] = {
+const GameFileLayout kGameFiles[kGameFileCount] = {
     {"GAME/FSCONFIG.HST", 0, 32}, {"GAME/SHIP.HST", 2, 107},   {"GAME/SHIPXY.HST", 0, 8},
     {"GAME/PDATA.HST", 2, 85},    {"GAME/UFO.HST", 0, 78},     {"GAME/XYPLAN.DAT", 0, 6},
     {"PLANET.NM", 0, 20},         {"HULLSPEC.DAT", 0, 60},     {"GAME/RACE.NM", 0, 682},

@@ -13,7 +13,7 @@
 // ("GAME/" for the game directory; PLANET.NM, HULLSPEC.DAT and the host's own
 // RACE.NM lie in the current directory), the bytes before record 1, and the
 // record size.
-struct GameFileSpec {
+struct GameFileLayout {
     const char* path;
     int64_t header;
     int64_t unit;
@@ -21,7 +21,7 @@ struct GameFileSpec {
 
 constexpr int kGameFileCount = 14;
 // In this order, which the game image format numbers the files by.
-extern const GameFileSpec kGameFiles[kGameFileCount];
+extern const GameFileLayout kGameFiles[kGameFileCount];
 
 // Index of a path in kGameFiles, -1 when it is none of them.
 int GameFileIndex(const char* path);

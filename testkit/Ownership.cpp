@@ -351,7 +351,7 @@ std::vector<std::string> CheckOwnership(const GameImage& before, const std::stri
 
     // The log, the lock file and the record of the last run are the run's own; the journal must be gone.
     std::set<std::string> known = {"GAME", "GAME/FARSPAN.LOG", "GAME/FARSPAN.LCK", "GAME/FARSPAN.LST"};
-    for (const GameFileSpec& f : kGameFiles) known.insert(f.path);
+    for (const GameFileLayout& f : kGameFiles) known.insert(f.path);
     for (const std::string& name : ListDirectory(root))
         if (!known.count(name)) report.Say("unexpected file ", name);
     for (const std::string& name : ListDirectory(root + "/GAME")) {

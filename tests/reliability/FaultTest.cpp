@@ -92,7 +92,7 @@ TEST(Faults, EveryFileCutToEveryInterestingLength) {
     const Ending ufoTaken{Ending::Aborted, "    The offending program uses Parent ID number  0"};
     const Ending badCosts{Ending::Aborted, "  Config Item 11 is bad."};
     std::vector<TestCase<Cut, Ending>> cases;
-    for (const GameFileSpec& f : kGameFiles) {
+    for (const GameFileLayout& f : kGameFiles) {
         const auto it = base.files.find(f.path);
         if (it == base.files.end()) continue;
         const auto size = static_cast<int64_t>(it->second.bytes.size());

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-const GameFileSpec& GameBuilder::SpecOf(const std::string& path) {
+const GameFileLayout& GameBuilder::LayoutOf(const std::string& path) {
     const int index = GameFileIndex(path.c_str());
     if (index < 0) throw std::logic_error("no game file " + path);
     return kGameFiles[index];
@@ -23,8 +23,8 @@ void GameBuilder::File(const std::string& path, const std::vector<uint8_t>& byte
 }
 
 void GameBuilder::Zeroed(const std::string& path, int count) {
-    const GameFileSpec& spec = SpecOf(path);
-    File(path, std::vector<uint8_t>(static_cast<size_t>(spec.header + count * spec.unit), 0));
+    const GameFileLayout& layout = LayoutOf(path);
+    File(path, std::vector<uint8_t>(static_cast<size_t>(layout.header + count * layout.unit), 0));
 }
 
 void GameBuilder::Config(const FarspanConfig& config) {

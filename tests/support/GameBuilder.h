@@ -54,15 +54,15 @@ class GameBuilder {
     // Record n (from 1) of the file (path as in kGameFiles).
     template <typename R>
     void Put(const std::string& path, int n, const R& record) {
-        const GameFileSpec& spec = SpecOf(path);
+        const GameFileLayout& layout = LayoutOf(path);
         if (image_)
-            image_->Put(path, spec.header, n, record);
+            image_->Put(path, layout.header, n, record);
         else
-            dir_->Put(OnDisk(path), spec.header, n, record);
+            dir_->Put(OnDisk(path), layout.header, n, record);
     }
 
   private:
-    static const GameFileSpec& SpecOf(const std::string& path);
+    static const GameFileLayout& LayoutOf(const std::string& path);
     std::string OnDisk(const std::string& path) const;
     GameImage* image_ = nullptr;
     const GameDir* dir_ = nullptr;
