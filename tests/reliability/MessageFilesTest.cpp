@@ -70,6 +70,21 @@ std::vector<std::vector<uint8_t>> PointersOneOfThemPast(int records, int pastAt)
     return out;
 }
 
+// A game whose one farspan (slot 1: Id 4 of race 6 at (100, 200), no UFO
+// record to check) sends its owner a status report, with these message files.
+GameImage StatusReportGame(const std::vector<uint8_t>& pointers, const std::vector<uint8_t>& texts) {
+    GameImage image;
+    image.files["GAME/FSCONFIG.HST"].bytes = DefaultConfigBytes();
+    image.files["GAME/FARSPAN.HST"].bytes = {4, 0, 6, 0, 100, 0, 200, 0, 0, 0, 0, 0, 3, 0};
+    image.files["HULLSPEC.DAT"].bytes = {};
+    for (const char* name :
+         {"GAME/SHIP.HST", "GAME/SHIPXY.HST", "GAME/PDATA.HST", "GAME/XYPLAN.DAT", "PLANET.NM"})
+        image.files[name].bytes = {};
+    image.files["GAME/MESSPNT.TMP"].bytes = pointers;
+    image.files["GAME/MESS.TMP"].bytes = texts;
+    return image;
+}
+
 }  // namespace
 
 TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
@@ -257,18 +272,9 @@ TEST(MessageFiles, WholeRunWithANegativeCountGoesOn) {
     // A whole run whose status report finds MESSPNT.TMP with count -1: the run
     // finishes, the report is message 1 at the end of MESS.TMP, the host's text
     // stays.
-    GameImage image;
-    image.files["GAME/FSCONFIG.HST"].bytes = DefaultConfigBytes();
-    // Slot 1: farspan Id 4 of race 6 at (100, 200), no UFO record to check.
-    image.files["GAME/FARSPAN.HST"].bytes = {4, 0, 6, 0, 100, 0, 200, 0, 0, 0, 0, 0, 3, 0};
-    image.files["HULLSPEC.DAT"].bytes = {};
-    for (const char* name :
-         {"GAME/SHIP.HST", "GAME/SHIPXY.HST", "GAME/PDATA.HST", "GAME/XYPLAN.DAT", "PLANET.NM"})
-        image.files[name].bytes = {};
-    image.files["GAME/MESSPNT.TMP"].bytes = PointerFile(-1, {Pointer(1, 1, 60)});
-    image.files["GAME/MESS.TMP"].bytes = kHostText;
     ScratchDir dir;
-    const ImageRunResult r = RunImage(image, dir.Path());
+    const ImageRunResult r =
+        RunImage(StatusReportGame(PointerFile(-1, {Pointer(1, 1, 60)}), kHostText), dir.Path());
     EXPECT_EQ(r.exitStatus, 0);
     ASSERT_GE(r.console.size(), 2u);
     EXPECT_EQ(r.console[r.console.size() - 2], "Farspan finished.");
@@ -310,17 +316,8 @@ TEST(MessageFiles, ARunNotesOnceThatThePointersListPastTheEnd) {
     };
     for (const auto& c : cases) {
         const auto trace = c.Trace();
-        GameImage image;
-        image.files["GAME/FSCONFIG.HST"].bytes = DefaultConfigBytes();
-        image.files["GAME/FARSPAN.HST"].bytes = {4, 0, 6, 0, 100, 0, 200, 0, 0, 0, 0, 0, 3, 0};
-        image.files["HULLSPEC.DAT"].bytes = {};
-        for (const char* name :
-             {"GAME/SHIP.HST", "GAME/SHIPXY.HST", "GAME/PDATA.HST", "GAME/XYPLAN.DAT", "PLANET.NM"})
-            image.files[name].bytes = {};
-        image.files["GAME/MESSPNT.TMP"].bytes = c.input;
-        image.files["GAME/MESS.TMP"].bytes = kHostText;
         ScratchDir dir;
-        const ImageRunResult r = RunImage(image, dir.Path());
+        const ImageRunResult r = RunImage(StatusReportGame(c.input, kHostText), dir.Path());
         EXPECT_EQ(r.exitStatus, 0);
         EXPECT_EQ(std::count(r.console.begin(), r.console.end(), line), c.expected.lines);
         EXPECT_EQ(std::count(r.log.begin(), r.log.end(), line), c.expected.lines);
