@@ -104,23 +104,22 @@ TEST(CopiedGame, KilledAnywhereThenCopiedOrMovedTheCopyEndsAsTheOriginalInPlace)
         EXPECT_EQ(original.status, 0) << what;
         if (!original.line.empty()) ++recovered;
 
+        const auto endsAsTheOriginal = [&](const Ending& end, const std::string& how) {
+            EXPECT_EQ(end.status, original.status) << what << how;
+            EXPECT_EQ(end.line, original.line) << what << how;
+            EXPECT_EQ(end.last, original.last) << what << how;
+            EXPECT_TRUE(end.game == original.game) << what << how << ": not the files of the original's end";
+        };
+
         MemoryFileSystem copied;
         Restore(copied, left, "/w/GAME", "/w/COPY", true);
-        const Ending copy = NextStart(copied, image, "COPY");
-        EXPECT_EQ(copy.status, original.status) << what << ", copied";
-        EXPECT_EQ(copy.line, original.line) << what << ", copied";
-        EXPECT_EQ(copy.last, original.last) << what << ", copied";
-        EXPECT_TRUE(copy.game == original.game) << what << ", copied: not the files of the original's end";
+        endsAsTheOriginal(NextStart(copied, image, "COPY"), ", copied");
         EXPECT_TRUE(Below(copied.Snapshot(), "/w/GAME") == Below(left, "/w/GAME"))
             << what << ", copied: the original changed";
 
         MemoryFileSystem moved;
         Restore(moved, left, "/w/GAME", "/w/MOVED", false);
-        const Ending move = NextStart(moved, image, "MOVED");
-        EXPECT_EQ(move.status, original.status) << what << ", moved";
-        EXPECT_EQ(move.line, original.line) << what << ", moved";
-        EXPECT_EQ(move.last, original.last) << what << ", moved";
-        EXPECT_TRUE(move.game == original.game) << what << ", moved: not the files of the original's end";
+        endsAsTheOriginal(NextStart(moved, image, "MOVED"), ", moved");
         if (HasFailure()) return;
     }
     // Undone and completed both came up, not only runs killed before the journal.
