@@ -335,3 +335,21 @@ TEST(Programs, TheAuxHostLineStartsFarspanThroughALinkToItsDosName) {
     EXPECT_NE(std::find(log.begin(), log.end(), "Path to be processed: GAME\\"), log.end());
     EXPECT_EQ(log[log.size() - 2], "Farspan finished.");
 }
+
+TEST(Programs, TheWindowsZipIsNamedWithTheProgramsVersion) {
+    // make windows-zip's recipe, printed without running it, writes and names
+    // farspan-VERSION-windows.zip, VERSION as farspan --version gives it.
+    const auto version = RunCommand(Program("farspan") + " --version");
+    ASSERT_EQ(version.status, 0) << version.text;
+    const std::string prefix = "farspan ";
+    ASSERT_EQ(version.text.rfind(prefix, 0), 0u) << version.text;
+    const std::string zip = "farspan-" +
+                            version.text.substr(prefix.size(), version.text.size() - prefix.size() - 1) +
+                            "-windows.zip";
+    const auto recipe = RunCommand(programs::Make() + " -n windows-zip");
+    ASSERT_EQ(recipe.status, 0) << recipe.text;
+    EXPECT_NE(recipe.text.find("cmake -E tar cf ../" + zip + " --format=zip farspan"), std::string::npos)
+        << recipe.text;
+    EXPECT_NE(recipe.text.find("Made build-windows/" + zip), std::string::npos) << recipe.text;
+    EXPECT_EQ(recipe.text.find("farspan-windows.zip"), std::string::npos) << recipe.text;
+}
