@@ -346,9 +346,10 @@ int SetConfiguration(const HeadlessRequest& request, std::ostream& out, std::ost
         outcome = saved + "; the game's databases kept";
         if (farspanLines.size() > 1) PrintBox(err, FarspanStartedTwiceText(farspanLines));
         if (blank) {
-            std::string path = gamePath;
-            while (!path.empty() && path.back() == ' ') path.pop_back();
-            PrintBox(err, BlankPathText(path));
+            const size_t first = gamePath.find_first_not_of(' ');
+            const size_t last = gamePath.find_last_not_of(' ');
+            PrintBox(err, BlankPathText(
+                              first == std::string::npos ? "" : gamePath.substr(first, last - first + 1)));
         }
         if (request.newGame) {
             session.emplace(files);
