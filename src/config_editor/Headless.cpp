@@ -190,15 +190,15 @@ GameFiles FilesOf(const HeadlessRequest& request) {
                      GamePathFromArgument(request.gameArgument));
 }
 
-// The game's rules as farspan reads them, the designed ones without a file;
-// false (the line said) when the file cannot be read.
-bool ReadGameConfig(const GameFiles& files, FarspanConfig& config, std::ostream& err) {
+// The game's rules as farspan reads them, the designed ones without a file
+// (said on err with what becomes of them); false (the line said) when the
+// file cannot be read.
+bool ReadGameConfig(const GameFiles& files, FarspanConfig& config, const char* defaults, std::ostream& err) {
     config = FarspanConfig{};
     const ConfigFileRead read = ReadConfigFile(files, config);
     if (!read.exists) {
         config = DesignedConfig();
-        err << "fsconfig: there is no FSCONFIG.HST in " << files.Directory()
-            << ": these are the editor's defaults\n";
+        err << "fsconfig: there is no FSCONFIG.HST in " << files.Directory() << ": " << defaults << "\n";
         return true;
     }
     if (read.error) {
@@ -297,7 +297,7 @@ int ShowConfiguration(const HeadlessRequest& request, std::ostream& out, std::os
     if (notice != RunNotice::None) err << "fsconfig: " << NoticeLine(notice) << "\n";
     if (notice == RunNotice::AwaitsRecovery) return kStatusJournalKept;
     FarspanConfig config{};
-    if (!ReadGameConfig(files, config, err)) return kStatusFileError;
+    if (!ReadGameConfig(files, config, "these are the editor's defaults", err)) return kStatusFileError;
     for (const std::string& line : ConfigLines(config)) out << line << "\n";
     out.flush();
     return kStatusCompleted;
@@ -320,7 +320,8 @@ int SetConfiguration(const HeadlessRequest& request, std::ostream& out, std::ost
         if (const auto status = ReportSession(*session, err)) return end(*status);
         // Read under the lock, after an interrupted save was recovered.
         FarspanConfig config{};
-        if (!ReadGameConfig(files, config, err)) return end(kStatusFileError);
+        if (!ReadGameConfig(files, config, "the values are set on the editor's defaults", err))
+            return end(kStatusFileError);
         if (!ApplySettings(request.settings, config, err)) return end(kStatusBadArgument);
         if (!CheckWhole(config, err)) return end(kStatusBadArgument);
         const GameFiles::ClashCheck clash = files.FileClash(FilesTheEditorSaves());

@@ -488,6 +488,17 @@ TEST(Words, FsconfigSavesWhatOkSavesAndRefusesWhatOkWouldAsk) {
          "each line.\n",
          With([](auto& c) { c.NumberOfFarspans = 12; }),
          "FARSPAN.EXE GAME\r\nOTHER.EXE\r\nFARSPAN.EXE X\r\n"},
+        // No file: the values are set on the editor's defaults (40 farspans).
+        {[](ProcessGame& game) { fsys::remove(game.g.InGame("FSCONFIG.HST")); },
+         {"--set", "DamageToDestroy=600"},
+         0,
+         kept,
+         "fsconfig: there is no FSCONFIG.HST in @: the values are set on the editor's defaults\n",
+         With([](auto& c) {
+             c.NumberOfFarspans = 40;
+             c.DamageToDestroy = 600;
+         }),
+         line},
         // A journal left behind is recovered first, under the lock, and said.
         {journal,
          {"--set", "NumberOfFarspans=12"},
@@ -533,7 +544,7 @@ TEST(Words, FsconfigSavesWhatOkSavesAndRefusesWhatOkWouldAsk) {
         // Nothing else changes; a refusal changes nothing at all.
         for (const std::string& name : Changed(before, after)) {
             if (name == "GAME/FARSPAN.JNL removed" && c.err.find("Recovered") != std::string::npos) continue;
-            if (c.saved && (name == "GAME/FSCONFIG.HST changed" || StartsWith(name, "GAME/AUXHOST2.INI ")))
+            if (c.saved && (StartsWith(name, "GAME/FSCONFIG.HST ") || StartsWith(name, "GAME/AUXHOST2.INI ")))
                 continue;
             if (newGame && (StartsWith(name, "GAME/FARSPAN.HST ") || StartsWith(name, "GAME/ALIENSHP.HST ") ||
                             StartsWith(name, "GAME/UFO.HST ")))
