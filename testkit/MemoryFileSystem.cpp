@@ -1,6 +1,7 @@
 // The in-memory file system: each file keeps the bytes its last sync made
 // durable and the list of changes made since; each directory likewise keeps
-// its durable entries and the creations, removals and renames since.
+// its durable entries and the creations, removals and renames since. The
+// calls reach the storage through the faults.
 #include "testkit/MemoryFileSystem.h"
 
 #include <algorithm>
@@ -130,7 +131,6 @@ class MemoryFileSystem::Handle : public FileHandle {
 
     FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
         if (FsError e = Check()) return e;
-        if (FsError e = fs_.Tally(Operation::Read)) return e;
         if (offset < 0) return Error(DosError::BadFileName, "Invalid argument");
         auto* out = static_cast<uint8_t*>(buffer);
         std::fill(out, out + n, uint8_t{0});
@@ -143,7 +143,6 @@ class MemoryFileSystem::Handle : public FileHandle {
     }
     FsError WriteAt(int64_t offset, const void* buffer, size_t n) override {
         if (FsError e = Check()) return e;
-        if (FsError e = fs_.Tally(Operation::Write)) return e;
         if (!writable_) return Error(DosError::BadFileNumber, "Bad file descriptor");
         if (offset < 0) return Error(DosError::BadFileName, "Invalid argument");
         const int64_t end = offset + static_cast<int64_t>(n);
@@ -160,7 +159,6 @@ class MemoryFileSystem::Handle : public FileHandle {
     }
     FsError Resize(int64_t length) override {
         if (FsError e = Check()) return e;
-        if (FsError e = fs_.Tally(Operation::Write)) return e;
         if (!writable_) return Error(DosError::BadFileNumber, "Bad file descriptor");
         if (length < 0) return Error(DosError::BadFileName, "Invalid argument");
         if (FsError e = fs_.Room(*data_, length)) return e;
@@ -177,7 +175,6 @@ class MemoryFileSystem::Handle : public FileHandle {
     }
     FsError Sync() override {
         if (FsError e = Check()) return e;
-        if (FsError e = fs_.Tally(Operation::Sync)) return e;
         if (!fs_.Change()) return fs_.Dead();
         data_->durable = data_->current;
         data_->pending.clear();
@@ -214,8 +211,33 @@ class MemoryFileSystem::Handle : public FileHandle {
     uint64_t generation_;
 };
 
+class MemoryFileSystem::Storage : public FileSystem {
+  public:
+    explicit Storage(MemoryFileSystem& fs) : fs_(fs) {}
+    FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override {
+        return fs_.OpenStored(path, mode, file);
+    }
+    FsError Inspect(const std::string& path, EntryInfo& info) override { return fs_.InspectStored(path, info); }
+    FsError List(const std::string& directory, std::vector<std::string>& names) override {
+        return fs_.ListStored(directory, names);
+    }
+    FsError Rename(const std::string& from, const std::string& to) override { return fs_.RenameStored(from, to); }
+    FsError Unlink(const std::string& path) override { return fs_.UnlinkStored(path); }
+    FsError SyncDirectory(const std::string& directory) override { return fs_.SyncDirectoryStored(directory); }
+    FsError ReadLink(const std::string& path, std::string& target) override {
+        return fs_.ReadLinkStored(path, target);
+    }
+    std::string CurrentDirectory() override { return fs_.CurrentDirectory(); }
+    std::string RootOf(const std::string& name, size_t& length) const override { return fs_.RootOf(name, length); }
+
+  private:
+    MemoryFileSystem& fs_;
+};
+
 MemoryFileSystem::MemoryFileSystem(std::string currentDirectory)
-    : currentDirectory_(Normalise("/", currentDirectory)) {
+    : currentDirectory_(Normalise("/", currentDirectory)),
+      storage_(std::make_unique<Storage>(*this)),
+      faults_(*storage_) {
     directories_["/"] = std::make_unique<Directory>();
     if (currentDirectory_ != "/") AddDirectory(currentDirectory_);
 }
@@ -330,36 +352,15 @@ MemorySnapshot MemoryFileSystem::Snapshot() const {
     return snapshot;
 }
 
-void MemoryFileSystem::FailAt(Operation operation, int64_t n, FsError error) {
-    failAt_[static_cast<size_t>(operation)] = n == 0 ? 0 : counts_[static_cast<size_t>(operation)] + n;
-    failWith_[static_cast<size_t>(operation)] = std::move(error);
-    failOn_[static_cast<size_t>(operation)] = false;
-}
-
-void MemoryFileSystem::FailFrom(Operation operation, int64_t n, FsError error) {
-    FailAt(operation, n, std::move(error));
-    failOn_[static_cast<size_t>(operation)] = n != 0;
-}
-
 void MemoryFileSystem::KillAtChange(int64_t n) {
     killAt_ = n == 0 ? 0 : changes_ + n;
 }
 
 void MemoryFileSystem::ClearFaults() {
-    for (int64_t& at : failAt_) at = 0;
-    for (bool& on : failOn_) on = false;
+    faults_.ClearFaults();
     killAt_ = 0;
     capacity_ = -1;
     fileSizeLimit_ = -1;
-}
-
-FsError MemoryFileSystem::Tally(Operation operation) {
-    if (dead_) return Dead();
-    const auto i = static_cast<size_t>(operation);
-    ++counts_[i];
-    if (failAt_[i] != 0 && (counts_[i] == failAt_[i] || (failOn_[i] && counts_[i] > failAt_[i])))
-        return failWith_[i];
-    return FsOk();
 }
 
 bool MemoryFileSystem::Change() {
@@ -462,8 +463,8 @@ void MemoryFileSystem::LosePower(const PowerLoss& pattern) {
     Revive();
 }
 
-FsError MemoryFileSystem::Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) {
-    if (FsError e = Tally(Operation::Open)) return e;
+FsError MemoryFileSystem::OpenStored(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) {
+    if (dead_) return Dead();
     std::string name;
     Directory* dir = DirectoryOf(path, name);
     if (dir == nullptr) return Error(DosError::PathNotFound, "No such file or directory");
@@ -503,9 +504,9 @@ FsError MemoryFileSystem::Open(const std::string& path, OpenFor mode, std::uniqu
     return FsOk();
 }
 
-FsError MemoryFileSystem::Inspect(const std::string& path, EntryInfo& info) {
+FsError MemoryFileSystem::InspectStored(const std::string& path, EntryInfo& info) {
     info = EntryInfo{};
-    if (FsError e = Tally(Operation::Inspect)) return e;
+    if (dead_) return Dead();
     std::string name;
     Directory* dir = DirectoryOf(path, name);
     if (dir == nullptr) {
@@ -527,16 +528,16 @@ FsError MemoryFileSystem::Inspect(const std::string& path, EntryInfo& info) {
     return FsOk();
 }
 
-FsError MemoryFileSystem::List(const std::string& directory, std::vector<std::string>& names) {
+FsError MemoryFileSystem::ListStored(const std::string& directory, std::vector<std::string>& names) {
     names.clear();
-    if (FsError e = Tally(Operation::List)) return e;
+    if (dead_) return Dead();
     const auto it = directories_.find(Normalise(currentDirectory_, directory));
     if (it == directories_.end()) return Error(DosError::PathNotFound, "No such file or directory");
     for (const auto& [name, node] : it->second->entries) names.push_back(name);
     return FsOk();
 }
 
-FsError MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+FsError MemoryFileSystem::RenameStored(const std::string& from, const std::string& to) {
     if (dead_) return Dead();
     std::string fromName, toName;
     Directory* fromDir = DirectoryOf(from, fromName);
@@ -551,9 +552,8 @@ FsError MemoryFileSystem::Rename(const std::string& from, const std::string& to)
     return FsOk();
 }
 
-FsError MemoryFileSystem::Unlink(const std::string& path) {
+FsError MemoryFileSystem::UnlinkStored(const std::string& path) {
     if (dead_) return Dead();
-    if (FsError e = Tally(Operation::Unlink)) return e;
     std::string name;
     Directory* dir = DirectoryOf(path, name);
     if (dir == nullptr) return Error(DosError::PathNotFound, "No such file or directory");
@@ -565,8 +565,8 @@ FsError MemoryFileSystem::Unlink(const std::string& path) {
     return FsOk();
 }
 
-FsError MemoryFileSystem::SyncDirectory(const std::string& directory) {
-    if (FsError e = Tally(Operation::Sync)) return e;
+FsError MemoryFileSystem::SyncDirectoryStored(const std::string& directory) {
+    if (dead_) return Dead();
     const auto it = directories_.find(Normalise(currentDirectory_, directory));
     if (it == directories_.end()) return Error(DosError::PathNotFound, "No such file or directory");
     if (!Change()) return Dead();
@@ -575,7 +575,7 @@ FsError MemoryFileSystem::SyncDirectory(const std::string& directory) {
     return FsOk();
 }
 
-FsError MemoryFileSystem::ReadLink(const std::string& path, std::string& target) {
+FsError MemoryFileSystem::ReadLinkStored(const std::string& path, std::string& target) {
     if (dead_) return Dead();
     std::string name;
     Directory* dir = DirectoryOf(path, name);

@@ -1,17 +1,19 @@
-// A file system held in memory for tests and fuzzing: it can fail the n-th
-// open, read, write, sync, directory listing or status look with any error
-// (once, or from then on: a disk that stays bad), kill the program at the
-// n-th change, and lose power, keeping of each file's and each directory's
-// changes since its last sync a prefix or a seeded random subset. Nothing
-// touches the disk.
+// A file system held in memory for tests and fuzzing: it keeps the files, can
+// be full or cap a file's size, kill the program at the n-th change, and lose
+// power, keeping of each file's and each directory's changes since its last
+// sync a prefix or a seeded random subset. Nothing touches the disk. Its calls
+// pass through a FaultyFileSystem of its own, which fails the n-th call of a
+// kind as on any other file system.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "testkit/FaultyFileSystem.h"
 
 // Thrown by the change at which a kill was asked for: the program ends there,
 // without a destructor or handler of its own getting to write anything more
@@ -56,25 +58,28 @@ class MemoryFileSystem : public FileSystem {
     std::vector<uint8_t> Contents(const std::string& path) const;
     MemorySnapshot Snapshot() const;
 
-    // Faults. Counts start at 1; 0 switches a fault off. FailAt fails the
-    // n-th call of a kind once; FailFrom fails it and every later call of
-    // that kind (the disk stays bad), until ClearFaults. Unlink fails a removal (an
-    // append-only directory).
-    enum class Operation { Open, Read, Write, Sync, List, Inspect, Unlink };
-    void FailAt(Operation operation, int64_t n, FsError error);
-    void FailFrom(Operation operation, int64_t n, FsError error);
+    // Faults on its calls, the same as a FaultyFileSystem's over the storage
+    // (see there). Unlink fails a removal (an append-only directory).
+    using Operation = FaultyFileSystem::Operation;
+    void FailAt(Operation operation, int64_t n, FsError error) { faults_.FailAt(operation, n, std::move(error)); }
+    void FailFrom(Operation operation, int64_t n, FsError error) {
+        faults_.FailFrom(operation, n, std::move(error));
+    }
+    FaultyFileSystem& Faults() { return faults_; }
+    // Kills the program at the n-th change from now (0: never).
     void KillAtChange(int64_t n);
     // Room on the disk in bytes (-1: unlimited) and the largest file allowed
     // (-1: unlimited); a write or reservation beyond either is disk full (61).
     void SetCapacity(int64_t bytes) { capacity_ = bytes; }
     void SetFileSizeLimit(int64_t bytes) { fileSizeLimit_ = bytes; }
+    // Every fault off: the calls', the kill, the capacity and the size limit.
     void ClearFaults();
 
     // Calls so far. A change is a write, a resize, a creation, a removal, a
     // rename or a sync: the points at which a kill or a power loss can fall.
-    int64_t Count(Operation operation) const { return counts_[static_cast<size_t>(operation)]; }
+    int64_t Count(Operation operation) const { return faults_.Count(operation); }
     int64_t Changes() const { return changes_; }
-    int64_t Syncs() const { return Count(Operation::Sync); }
+    int64_t Syncs() const { return faults_.Syncs(); }
     bool Killed() const { return dead_; }
 
     // The program is gone (after a SimulatedKill or between two programs):
@@ -88,14 +93,21 @@ class MemoryFileSystem : public FileSystem {
     // prefixes worth trying).
     size_t MostUnsyncedChanges() const;
 
-    // FileSystem.
-    FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override;
-    FsError Inspect(const std::string& path, EntryInfo& info) override;
-    FsError List(const std::string& directory, std::vector<std::string>& names) override;
-    FsError Rename(const std::string& from, const std::string& to) override;
-    FsError Unlink(const std::string& path) override;
-    FsError SyncDirectory(const std::string& directory) override;
-    FsError ReadLink(const std::string& path, std::string& target) override;
+    // FileSystem: through the faults to the storage.
+    FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override {
+        return faults_.Open(path, mode, file);
+    }
+    FsError Inspect(const std::string& path, EntryInfo& info) override { return faults_.Inspect(path, info); }
+    FsError List(const std::string& directory, std::vector<std::string>& names) override {
+        return faults_.List(directory, names);
+    }
+    FsError Rename(const std::string& from, const std::string& to) override { return faults_.Rename(from, to); }
+    FsError Unlink(const std::string& path) override { return faults_.Unlink(path); }
+    FsError SyncDirectory(const std::string& directory) override { return faults_.SyncDirectory(directory); }
+    FsError ReadLink(const std::string& path, std::string& target) override {
+        return faults_.ReadLink(path, target);
+    }
+    bool MayWrite(const std::string& path) override { return faults_.MayWrite(path); }
     std::string CurrentDirectory() override { return currentDirectory_; }
     // Its names are POSIX names on every system.
     std::string RootOf(const std::string& name, size_t& length) const override {
@@ -106,12 +118,19 @@ class MemoryFileSystem : public FileSystem {
     struct Node;
     struct Directory;
     class Handle;
+    class Storage;
 
   private:
     friend class Handle;
 
-    // Counts the call and answers the fault set for it (ok when none).
-    FsError Tally(Operation operation);
+    // The storage's own calls, without faults.
+    FsError OpenStored(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file);
+    FsError InspectStored(const std::string& path, EntryInfo& info);
+    FsError ListStored(const std::string& directory, std::vector<std::string>& names);
+    FsError RenameStored(const std::string& from, const std::string& to);
+    FsError UnlinkStored(const std::string& path);
+    FsError SyncDirectoryStored(const std::string& directory);
+    FsError ReadLinkStored(const std::string& path, std::string& target);
     // Counts a change; throws SimulatedKill at the chosen one. False when the
     // program is already dead.
     bool Change();
@@ -125,11 +144,6 @@ class MemoryFileSystem : public FileSystem {
 
     std::string currentDirectory_;
     std::map<std::string, std::unique_ptr<Directory>> directories_;
-    static constexpr size_t kOperations = 7;
-    int64_t counts_[kOperations] = {};
-    int64_t failAt_[kOperations] = {};
-    bool failOn_[kOperations] = {};  // the fault stays from failAt_ on
-    FsError failWith_[kOperations];
     int64_t changes_ = 0;
     int64_t killAt_ = 0;
     int64_t capacity_ = -1;
@@ -137,4 +151,6 @@ class MemoryFileSystem : public FileSystem {
     bool dead_ = false;
     uint64_t generation_ = 1;  // handles of an earlier program are closed
     uint64_t nextHandle_ = 1;
+    std::unique_ptr<Storage> storage_;  // the files as a FileSystem, under the faults
+    FaultyFileSystem faults_;
 };

@@ -8,25 +8,28 @@
 #include "hostio/Records.h"
 #include "support/GameDir.h"
 #include "support/TestCase.h"
+#include "testkit/FaultyFileSystem.h"
 #include "testkit/MemoryFileSystem.h"
 
 namespace {
 
-using Operation = MemoryFileSystem::Operation;
+using Operation = FaultyFileSystem::Operation;
 
 // A game directory /w/GAME in memory whose MESSPNT.TMP holds the count 4
-// and the pointers of recipients 1 to 4 (pointer k starts at 10k).
+// and the pointers of recipients 1 to 4 (pointer k starts at 10k); the
+// calls counted on their way to it.
 struct PointersInMemory {
-    MemoryFileSystem fs;
+    MemoryFileSystem disk;
+    FaultyFileSystem fs{disk};
     PointersInMemory() {
-        fs.AddDirectory("/w");
-        fs.AddDirectory("/w/GAME");
+        disk.AddDirectory("/w");
+        disk.AddDirectory("/w/GAME");
         std::vector<uint8_t> bytes = {4, 0};
         for (uint8_t k = 1; k <= 4; ++k) {
             const std::vector<uint8_t> pointer = {k, 0, static_cast<uint8_t>(10 * k), 0, 0, 0, 5, 0};
             bytes.insert(bytes.end(), pointer.begin(), pointer.end());
         }
-        fs.AddFile("/w/GAME/MESSPNT.TMP", bytes);
+        disk.AddFile("/w/GAME/MESSPNT.TMP", bytes);
     }
     GameFiles Files() { return GameFiles(fs, "/w", "GAME", "GAME\\"); }
 };
@@ -141,9 +144,9 @@ TEST(RecordFile, OpensAsAskedOnceOrTakesOverAFileAlreadyOpen) {
     RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP", OpenFor::ReadWrite);
     EXPECT_EQ(pointers.Open(game.Files(), Where::GameDirectory).dos, 53);
     EXPECT_FALSE(pointers.IsOpen());
-    EXPECT_FALSE(game.fs.Exists("/w/GAME/MESSPNT.TMP"));
+    EXPECT_FALSE(game.disk.Exists("/w/GAME/MESSPNT.TMP"));
     ASSERT_FALSE(pointers.Open(game.Files(), Where::GameDirectory, OpenFor::Create));
-    EXPECT_TRUE(game.fs.Exists("/w/GAME/MESSPNT.TMP"));
+    EXPECT_TRUE(game.disk.Exists("/w/GAME/MESSPNT.TMP"));
 
     std::unique_ptr<FileHandle> opened;
     ASSERT_FALSE(game.fs.Open("/w/elsewhere.tmp", OpenFor::Create, opened));
@@ -158,6 +161,6 @@ TEST(RecordFile, OpensAsAskedOnceOrTakesOverAFileAlreadyOpen) {
     count = 1;
     ASSERT_FALSE(adopted.Write(pointer, 1));
     ASSERT_FALSE(adopted.WriteHeader(count));
-    EXPECT_EQ(game.fs.Contents("/w/elsewhere.tmp"), (std::vector<uint8_t>{1, 0, 3, 0, 1, 0, 0, 0, 11, 0}));
+    EXPECT_EQ(game.disk.Contents("/w/elsewhere.tmp"), (std::vector<uint8_t>{1, 0, 3, 0, 1, 0, 0, 0, 11, 0}));
     EXPECT_EQ(adopted.RecordsHeld(), 1);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "store/TransactionFixture.h"
+#include "testkit/FaultyFileSystem.h"
 
 namespace {
 
@@ -59,14 +60,15 @@ TEST(MemoryFileSystem, AKillEndsTheProgramAtTheChosenChangeAndNothingAfterIt) {
 TEST(MemoryFileSystem, FaultsFallOnTheNthCallAndTheDiskHasItsSize) {
     MemoryFileSystem fs;
     SetUpGame(fs);
+    FaultyFileSystem faulty(fs);
     std::unique_ptr<FileHandle> file;
-    ASSERT_FALSE(fs.Open("/game/UFO.HST", OpenFor::ReadWrite, file));
-    fs.FailAt(MemoryFileSystem::Operation::Read, 2, {DosError::DiskMediaError, "media"});
+    ASSERT_FALSE(faulty.Open("/game/UFO.HST", OpenFor::ReadWrite, file));
+    faulty.FailAt(FaultyFileSystem::Operation::Read, 2, {DosError::DiskMediaError, "media"});
     char byte = 0;
     EXPECT_FALSE(file->ReadAt(0, &byte, 1));
     EXPECT_EQ(file->ReadAt(0, &byte, 1).dos, DosError::DiskMediaError);
     EXPECT_FALSE(file->ReadAt(0, &byte, 1));
-    fs.ClearFaults();
+    faulty.ClearFaults();
 
     int64_t used = 0;
     for (const auto& [path, entry] : fs.Snapshot()) used += static_cast<int64_t>(entry.bytes.size());
