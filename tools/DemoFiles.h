@@ -62,3 +62,13 @@ class DemoRecordFile {
 
 // The directory a tool was given, resolved from the current directory.
 std::string DemoDirectory(const std::string& given);
+
+// Names on the machine's own disk, for the tools, which have no GameFiles: the
+// path a name typed from baseDirectory leads to (ResolveTyped), whether it is
+// an existing directory, whether a directory search finds an entry (file or
+// directory) of that name, and a file's removal by native path (0 or a DOS
+// error number; a missing file is error 53).
+std::string ResolveDosPath(const std::string& baseDirectory, const std::string& dosName);
+bool DirectoryExists(const std::string& baseDirectory, const std::string& dosName);
+bool FileExists(const std::string& baseDirectory, const std::string& dosName);
+int DeleteFileAt(const std::string& path);

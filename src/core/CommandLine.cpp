@@ -65,10 +65,6 @@ CommandWords ReadCommandWords(const std::vector<std::string>& words, std::span<c
     return read;
 }
 
-std::string GameArgument(int argc, const char* const* argv) {
-    return argc > 1 && argv[1] != nullptr ? std::string(argv[1]) : std::string();
-}
-
 std::string GamePathFromArgument(const std::string& argument) {
     if (argument.empty()) return "";
     std::string path = argument;

@@ -25,7 +25,9 @@ struct OptionRule {
 struct CommandWords {
     std::vector<std::pair<std::string, std::string>> options;  // each option met and its value, in order
     std::optional<std::string> gameDirectory;                  // the first plain word
-    std::vector<std::string> further;                          // the plain words after it
+    // The plain words after it: farspan and fsconfig pass over them, fsmessages
+    // and fsstatus refuse them (main/Usage).
+    std::vector<std::string> further;
     std::string error;  // the first fault met (an unknown option, a value missing); empty when none
 
     bool Has(const std::string& word) const;
@@ -40,10 +42,6 @@ struct CommandWords {
 // directory.
 CommandWords ReadCommandWords(const std::vector<std::string>& words, std::span<const OptionRule> rules,
                               const std::function<bool(const std::string&)>& isDirectory);
-
-// The first argument after the program name; empty when there is none. An
-// empty argument is the current directory, like none.
-std::string GameArgument(int argc, const char* const* argv);
 
 // GamePath of an argument: the argument upper-cased and followed by one
 // backslash, always (also after one it ends in); empty for an empty argument.

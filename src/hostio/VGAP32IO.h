@@ -3,8 +3,12 @@
 // record by number. Only UFO.HST and the add-on's databases are created empty
 // by their open when missing; a missing host file fails its open with 53, and
 // the files a run only reads open read-only. Reads past the end of a file
-// deliver zero bytes and succeed. Each failing operation prints exactly one error line and
-// returns false; the caller decides what follows.
+// deliver zero bytes and succeed. Each failing operation prints exactly one
+// error line. A failed open, and a transfer refused before it reached the file
+// (a record number below 1), then return false and the caller decides what
+// follows; after a read or write the file system failed the log is told
+// (LineSink::AfterFileError), and in a run that throws RunFailed there, so
+// false comes back from such a transfer only under a log that goes on.
 #pragma once
 #include <array>
 #include <cstdint>

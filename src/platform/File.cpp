@@ -83,7 +83,3 @@ std::string DosErrorText(int dosError) {
             return "Unknown error";
     }
 }
-
-int DeleteFileAt(const std::string& path) {
-    return SystemFileSystem().Unlink(path).dos;
-}

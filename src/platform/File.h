@@ -1,6 +1,4 @@
-// The DOS error table over the system's own error codes, and the removal of a
-// file by native path for the tools that have no GameFiles. Failures come back
-// as the DOS error numbers the logs print, never as exceptions.
+// The DOS error table over the system's own error codes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +13,3 @@ int DosErrorFromErrno(int err);
 
 // The system's own text for a DOS error number (for message boxes).
 std::string DosErrorText(int dosError);
-
-// Deletes a file; returns 0 or a DOS error number (a missing file is error 53).
-int DeleteFileAt(const std::string& path);

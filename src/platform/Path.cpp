@@ -29,11 +29,6 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool Exists(FileSystem& fs, const std::string& path) {
-    EntryInfo info;
-    return !fs.Inspect(path, info) && info.kind != EntryKind::Missing;
-}
-
 FsError Inspected(FileSystem& fs, const std::string& path, bool& exists) {
     EntryInfo info;
     const FsError error = fs.Inspect(path, info);
@@ -100,20 +95,6 @@ PathLookup ResolveTyped(FileSystem& fs, const std::string& baseDirectory, const 
         result.path = JoinPath(result.path, found.entry, fs.Separator());
     }
     return result;
-}
-
-std::string ResolveDosPath(const std::string& baseDirectory, const std::string& dosName) {
-    return ResolveTyped(SystemFileSystem(), baseDirectory, dosName).path;
-}
-
-bool DirectoryExists(const std::string& baseDirectory, const std::string& dosName) {
-    EntryInfo info;
-    const std::string path = ResolveDosPath(baseDirectory, dosName);
-    return !SystemFileSystem().Inspect(path, info) && info.target == EntryKind::Directory;
-}
-
-bool FileExists(const std::string& baseDirectory, const std::string& dosName) {
-    return Exists(SystemFileSystem(), ResolveDosPath(baseDirectory, dosName));
 }
 
 std::string CurrentDirectory() {

@@ -56,15 +56,5 @@ PathLookup ResolveTyped(FileSystem& fs, const std::string& baseDirectory, const 
 // that a path shown to the host has one kind of separator ("Z:\tmp\game1\SHIP.HST").
 std::string JoinPath(const std::string& directory, const std::string& name, char separator);
 
-// The path ResolveTyped gives, on the machine's own file system (tools and
-// tests).
-std::string ResolveDosPath(const std::string& baseDirectory, const std::string& dosName);
-
-// True when the name (resolved as above) is an existing directory.
-bool DirectoryExists(const std::string& baseDirectory, const std::string& dosName);
-
-// True when a directory search for the name finds an entry (file or directory).
-bool FileExists(const std::string& baseDirectory, const std::string& dosName);
-
 // The process's current working directory, as the system reports it.
 std::string CurrentDirectory();

@@ -25,6 +25,7 @@ extern "C" void NoteStopSignal(int signal) {
 void PrepareProcess() {}
 
 void CatchStopSignals() {
+    stopSignal = 0;
     for (int signal : {SIGINT, SIGTERM}) {
         if (std::signal(signal, NoteStopSignal) == SIG_IGN) std::signal(signal, SIG_IGN);
     }
@@ -46,6 +47,7 @@ void PrepareProcess() {
 }
 
 void CatchStopSignals() {
+    stopSignal = 0;
     sigset_t unblock;
     sigemptyset(&unblock);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -65,10 +67,6 @@ void CatchStopSignals() {
 
 int StopSignalReceived() {
     return stopSignal;
-}
-
-void ForgetStopSignal() {
-    stopSignal = 0;
 }
 
 const char* StopSignalName(int signal) {

@@ -12,15 +12,11 @@ void PrepareProcess();
 
 // From here on SIGINT, SIGTERM and SIGHUP are only noted (a signal the
 // program was started with ignored stays ignored, as under nohup), and are
-// no longer blocked.
+// no longer blocked. A signal noted before is forgotten.
 void CatchStopSignals();
 
 // The first stop signal noted since CatchStopSignals, or 0.
 int StopSignalReceived();
-
-// Forgets the signal noted, for a process that runs more than one turn
-// (tests).
-void ForgetStopSignal();
 
 // "SIGINT", "SIGTERM", "SIGHUP", or "a signal".
 const char* StopSignalName(int signal);

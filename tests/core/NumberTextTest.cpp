@@ -83,16 +83,6 @@ TEST(CommandLine, GamePathIsTheWholeArgumentUpperCasedWithOneBackslash) {
     for (const auto& c : cases) EXPECT_EQ(GamePathFromArgument(c.input), c.expected) << c.input;
 }
 
-TEST(CommandLine, TheGameArgumentIsTheFirstAfterTheProgramName) {
-    // Further arguments are ignored; none, or an empty one, is the current directory.
-    const char* const none[] = {"farspan"};
-    const char* const some[] = {"farspan", "my game", "extra"};
-    const char* const empty[] = {"farspan", ""};
-    EXPECT_EQ(GameArgument(1, none), "");
-    EXPECT_EQ(GameArgument(3, some), "my game");
-    EXPECT_EQ(GameArgument(2, empty), "");
-}
-
 TEST(Distance, IsSinglePrecision) {
     EXPECT_FLOAT_EQ(Distance(3, 4), 5.0f);
     EXPECT_EQ(RoundToInt16(Distance(5, 2)), 5);

@@ -149,7 +149,7 @@ TEST(Win32FileSystem, WindowsNamesKeepTheirRoots) {
     };
     for (const auto& c : cases) {
         const auto trace = c.Trace();
-        EXPECT_EQ(ResolveDosPath(c.input.base, c.input.name), c.expected);
+        EXPECT_EQ(ResolveTyped(SystemFileSystem(), c.input.base, c.input.name).path, c.expected);
     }
 }
 
@@ -193,7 +193,7 @@ TEST(Win32FileSystem, TheRootFormsOpenTheSameFile) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         std::unique_ptr<FileHandle> file;
-        ASSERT_FALSE(SystemFileSystem().Open(ResolveDosPath(Native(dir.Path()), name), OpenFor::Read, file));
+        ASSERT_FALSE(SystemFileSystem().Open(ResolveTyped(SystemFileSystem(), Native(dir.Path()), name).path, OpenFor::Read, file));
         std::vector<uint8_t> got(5);
         EXPECT_FALSE(file->ReadAt(0, got.data(), got.size()));
         EXPECT_EQ(got, Bytes("races"));

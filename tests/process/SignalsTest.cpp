@@ -90,12 +90,11 @@ void RaiseSigterm(Run&) {
 // as farspan notes them.
 int RunHere(const ProcessGame& game, const std::vector<Phase>& phases, FileSystem& fs) {
     CatchStopSignals();
-    ForgetStopSignal();
     ScriptedRandom random({});
     Environment env{game.g.Root(), nullptr, &random, 123456, fs};
     env.runTime = kTestRunTime;
     const int status = ProcessTurn(env, "GAME", phases);
-    ForgetStopSignal();
+    CatchStopSignals();  // the next run in this process starts with none noted
     return status;
 }
 
