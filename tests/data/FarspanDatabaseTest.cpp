@@ -8,15 +8,10 @@
 #include "core/Abort.h"
 #include "data/Databases.h"
 #include "support/GameDir.h"
+#include "support/IoFixture.h"
 
 namespace {
 
-struct IoFixture {
-    GameDir g;
-    CapturedLines log;
-    GameFiles files = g.Files();
-    VGAP32IO io{log, files};
-};
 
 std::vector<int> IdsOf(const FarspanTable& table, int slots) {
     std::vector<int> ids;

@@ -6,6 +6,7 @@
 
 #include "data/UfoMirror.h"
 #include "support/GameDir.h"
+#include "support/IoFixture.h"
 
 namespace {
 
@@ -86,17 +87,6 @@ TEST(UfoMirror, AncientFarspanFollowsTheVisibilityRange) {
         EXPECT_EQ(after[i], before[i]) << "byte " << i;
     }
 }
-
-namespace {
-
-struct IoFixture {
-    GameDir g;
-    CapturedLines log;
-    GameFiles files = g.Files();
-    VGAP32IO io{log, files};
-};
-
-}  // namespace
 
 TEST(UfoMirror, FreeRecordSearch) {
     struct In {

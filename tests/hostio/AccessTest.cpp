@@ -6,14 +6,9 @@
 
 #include "hostio/VGAP32IO.h"
 #include "support/GameDir.h"
+#include "support/IoFixture.h"
 
 namespace {
-struct IoFixture {
-    GameDir g;
-    CapturedLines log;
-    GameFiles files = g.Files();
-    VGAP32IO io{log, files};
-};
 std::vector<uint8_t> Pattern(size_t n) {
     std::vector<uint8_t> b(n);
     for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 7 + 3);
