@@ -35,7 +35,9 @@ class FaultyFileSystem : public FileSystem {
     FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override;
     FsError Inspect(const std::string& path, EntryInfo& info) override;
     FsError List(const std::string& directory, std::vector<std::string>& names) override;
-    FsError Rename(const std::string& from, const std::string& to) override { return inner_.Rename(from, to); }
+    FsError Rename(const std::string& from, const std::string& to) override {
+        return inner_.Rename(from, to);
+    }
     FsError Unlink(const std::string& path) override;
     FsError SyncDirectory(const std::string& directory) override;
     FsError ReadLink(const std::string& path, std::string& target) override {

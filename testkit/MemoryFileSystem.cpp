@@ -217,18 +217,26 @@ class MemoryFileSystem::Storage : public FileSystem {
     FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override {
         return fs_.OpenStored(path, mode, file);
     }
-    FsError Inspect(const std::string& path, EntryInfo& info) override { return fs_.InspectStored(path, info); }
+    FsError Inspect(const std::string& path, EntryInfo& info) override {
+        return fs_.InspectStored(path, info);
+    }
     FsError List(const std::string& directory, std::vector<std::string>& names) override {
         return fs_.ListStored(directory, names);
     }
-    FsError Rename(const std::string& from, const std::string& to) override { return fs_.RenameStored(from, to); }
+    FsError Rename(const std::string& from, const std::string& to) override {
+        return fs_.RenameStored(from, to);
+    }
     FsError Unlink(const std::string& path) override { return fs_.UnlinkStored(path); }
-    FsError SyncDirectory(const std::string& directory) override { return fs_.SyncDirectoryStored(directory); }
+    FsError SyncDirectory(const std::string& directory) override {
+        return fs_.SyncDirectoryStored(directory);
+    }
     FsError ReadLink(const std::string& path, std::string& target) override {
         return fs_.ReadLinkStored(path, target);
     }
     std::string CurrentDirectory() override { return fs_.CurrentDirectory(); }
-    std::string RootOf(const std::string& name, size_t& length) const override { return fs_.RootOf(name, length); }
+    std::string RootOf(const std::string& name, size_t& length) const override {
+        return fs_.RootOf(name, length);
+    }
 
   private:
     MemoryFileSystem& fs_;
@@ -463,7 +471,8 @@ void MemoryFileSystem::LosePower(const PowerLoss& pattern) {
     Revive();
 }
 
-FsError MemoryFileSystem::OpenStored(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) {
+FsError MemoryFileSystem::OpenStored(const std::string& path, OpenFor mode,
+                                     std::unique_ptr<FileHandle>& file) {
     if (dead_) return Dead();
     std::string name;
     Directory* dir = DirectoryOf(path, name);

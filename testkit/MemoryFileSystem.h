@@ -61,7 +61,9 @@ class MemoryFileSystem : public FileSystem {
     // Faults on its calls, the same as a FaultyFileSystem's over the storage
     // (see there). Unlink fails a removal (an append-only directory).
     using Operation = FaultyFileSystem::Operation;
-    void FailAt(Operation operation, int64_t n, FsError error) { faults_.FailAt(operation, n, std::move(error)); }
+    void FailAt(Operation operation, int64_t n, FsError error) {
+        faults_.FailAt(operation, n, std::move(error));
+    }
     void FailFrom(Operation operation, int64_t n, FsError error) {
         faults_.FailFrom(operation, n, std::move(error));
     }
@@ -101,7 +103,9 @@ class MemoryFileSystem : public FileSystem {
     FsError List(const std::string& directory, std::vector<std::string>& names) override {
         return faults_.List(directory, names);
     }
-    FsError Rename(const std::string& from, const std::string& to) override { return faults_.Rename(from, to); }
+    FsError Rename(const std::string& from, const std::string& to) override {
+        return faults_.Rename(from, to);
+    }
     FsError Unlink(const std::string& path) override { return faults_.Unlink(path); }
     FsError SyncDirectory(const std::string& directory) override { return faults_.SyncDirectory(directory); }
     FsError ReadLink(const std::string& path, std::string& target) override {

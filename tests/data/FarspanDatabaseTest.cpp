@@ -12,7 +12,6 @@
 
 namespace {
 
-
 std::vector<int> IdsOf(const FarspanTable& table, int slots) {
     std::vector<int> ids;
     for (int n = 1; n <= slots; ++n) ids.push_back(table[n].Id);

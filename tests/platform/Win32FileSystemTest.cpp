@@ -193,7 +193,8 @@ TEST(Win32FileSystem, TheRootFormsOpenTheSameFile) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         std::unique_ptr<FileHandle> file;
-        ASSERT_FALSE(SystemFileSystem().Open(ResolveTyped(SystemFileSystem(), Native(dir.Path()), name).path, OpenFor::Read, file));
+        ASSERT_FALSE(SystemFileSystem().Open(ResolveTyped(SystemFileSystem(), Native(dir.Path()), name).path,
+                                             OpenFor::Read, file));
         std::vector<uint8_t> got(5);
         EXPECT_FALSE(file->ReadAt(0, got.data(), got.size()));
         EXPECT_EQ(got, Bytes("races"));

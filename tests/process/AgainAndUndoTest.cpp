@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ProcessGame.h"
-#include "Spawn.h"
+#include "support/Programs.h"
 
 namespace {
 

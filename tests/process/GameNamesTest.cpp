@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ProcessGame.h"
-#include "Spawn.h"
+#include "support/Programs.h"
 
 namespace {
 

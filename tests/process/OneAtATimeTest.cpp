@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "ProcessGame.h"
-#include "Spawn.h"
 #include "store/GameLock.h"
+#include "support/Programs.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "ProcessGame.h"
-#include "Spawn.h"
+#include "support/Programs.h"
 
 namespace fsys = std::filesystem;
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "Spawn.h"
 #include "store/LastRun.h"
 #include "support/GameBuilder.h"
+#include "support/Programs.h"
 
 ProcessGame::ProcessGame() {
     GameBuilder game(g);

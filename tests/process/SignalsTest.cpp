@@ -9,9 +9,9 @@
 #include <csignal>
 
 #include "ProcessGame.h"
-#include "Spawn.h"
 #include "main/Phases.h"
 #include "platform/Process.h"
+#include "support/Programs.h"
 #include "turn/Driver.h"
 #include "turn/Random.h"
 

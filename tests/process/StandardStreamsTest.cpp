@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ProcessGame.h"
-#include "Spawn.h"
+#include "support/Programs.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "ProcessGame.h"
-#include "Spawn.h"
 #include "support/GameBuilder.h"
 #include "support/Programs.h"
 

@@ -1,11 +1,16 @@
-// The built programs as the Linux tests run them: as processes, found beside
-// the test executable (BUILD/tests/test_tools -> BUILD), with the source tree
-// named by BUILD/CMakeCache.txt.
+// The one launcher of the built programs as the Linux tests run them: found
+// beside the test executable (BUILD/tests/test_tools -> BUILD), with the
+// source tree named by BUILD/CMakeCache.txt; run through the shell
+// (RunCommand), or as real child processes started by fork and exec with
+// their standard descriptors, signal mask and working directory set up as a
+// host's shell, cron job or pipe would leave them, and their exit status or
+// signal read back (Spawn).
 #pragma once
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -89,3 +94,55 @@ struct TempDirectory : TemporaryDirectory {
 };
 
 }  // namespace programs
+
+struct SpawnOptions {
+    std::string workingDirectory;
+    // What each of the descriptors 0, 1 and 2 is in the child.
+    enum class Stream {
+        Inherit,     // whatever the test has (stdin: /dev/null)
+        Closed,      // not open at all
+        Capture,     // a pipe read back by the test (stdout and stderr share one)
+        BrokenPipe,  // a pipe whose reading end is already closed
+        Given,       // the descriptor given in givenOut
+    };
+    Stream in = Stream::Inherit, out = Stream::Capture, err = Stream::Capture;
+    int givenOut = -1;
+    // Signals sent to the child before it runs: blocked across exec and left
+    // pending, so the program meets them the moment it unblocks them.
+    std::vector<int> pendingSignals;
+};
+
+struct Spawned {
+    bool exited = false;  // false: ended by a signal
+    int status = -1;
+    int signal = 0;
+    std::string output;  // what the child wrote on a captured descriptor
+};
+
+// Runs argv[0] (a path) with the arguments argv[1...] and waits for it.
+Spawned Spawn(const std::vector<std::string>& argv, const SpawnOptions& options);
+
+// The same in a working directory, output captured, nothing else set up.
+Spawned SpawnIn(const std::string& workingDirectory, const std::vector<std::string>& argv);
+
+// A child started and left running; Wait() collects it.
+class RunningChild {
+  public:
+    RunningChild(const std::vector<std::string>& argv, const SpawnOptions& options);
+    ~RunningChild();
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+    int Pid() const { return pid_; }
+    Spawned Wait();
+
+  private:
+    int pid_ = -1;
+    int output_ = -1;
+    bool waited_ = false;
+};
+
+// The built program of that name (BUILD/tests/test_process -> BUILD/name).
+std::string BuiltProgram(const std::string& name);
+
+// Lines of a text split at "\n".
+std::vector<std::string> Lines(const std::string& text);

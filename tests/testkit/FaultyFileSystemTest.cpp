@@ -51,7 +51,8 @@ Ending Play(FileSystem& disk, const std::string& root, const Schedule& schedule,
     }
     Ending ending;
     ScriptedRandom random(randoms);
-    Environment env{root, [&](const std::string& line) { ending.console.push_back(line); }, &random, 640000, fs};
+    Environment env{root, [&](const std::string& line) { ending.console.push_back(line); }, &random, 640000,
+                    fs};
     env.runTime = "2026-12-21 12:34:56";
     ending.status = ProcessTurn(env, "GAME", FarspanPhases());
     for (const Operation operation : kOperations) ending.calls.push_back(fs.Count(operation));
@@ -102,16 +103,16 @@ TEST(FaultyFileSystem, TheSameScheduleOnARealDiskAndInMemoryEndsTheSame) {
     const Ending clean = InMemory(image, "/w", {Operation::Open, 0, false});
     ASSERT_EQ(clean.status, 0);
     const Schedule schedules[] = {
-        {Operation::Open, 0, false},    {Operation::Open, 3, false},    {Operation::Open, 9, true},
-        {Operation::Read, 2, false},    {Operation::Read, 12, true},    {Operation::Write, 1, false},
-        {Operation::Write, 6, true},    {Operation::Sync, 1, false},    {Operation::Sync, 3, false},
-        {Operation::Sync, 6, true},     {Operation::List, 1, false},    {Operation::Inspect, 2, false},
-        {Operation::Inspect, 5, true},  {Operation::Unlink, 1, false},
+        {Operation::Open, 0, false},   {Operation::Open, 3, false},   {Operation::Open, 9, true},
+        {Operation::Read, 2, false},   {Operation::Read, 12, true},   {Operation::Write, 1, false},
+        {Operation::Write, 6, true},   {Operation::Sync, 1, false},   {Operation::Sync, 3, false},
+        {Operation::Sync, 6, true},    {Operation::List, 1, false},   {Operation::Inspect, 2, false},
+        {Operation::Inspect, 5, true}, {Operation::Unlink, 1, false},
     };
     int faulted = 0;
     for (const Schedule& s : schedules) {
-        const std::string what = std::to_string(static_cast<int>(s.operation)) + (s.from ? " from " : " at ") +
-                                 std::to_string(s.n);
+        const std::string what = std::to_string(static_cast<int>(s.operation)) +
+                                 (s.from ? " from " : " at ") + std::to_string(s.n);
         const TemporaryDirectory dir("fsfault");
         const Ending disk = OnDisk(image, dir.Path(), s);
         const Ending memory = InMemory(image, dir.Path(), s);

@@ -1,4 +1,4 @@
-#include "Spawn.h"
+#include "support/Programs.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
-
-#include "support/Programs.h"
 
 namespace {
 
@@ -128,8 +126,7 @@ Spawned SpawnIn(const std::string& workingDirectory, const std::vector<std::stri
 }
 
 std::string BuiltProgram(const std::string& name) {
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    return (exe.parent_path().parent_path() / name).string();
+    return (programs::BuildDirectory() / name).string();
 }
 
 std::vector<std::string> Lines(const std::string& text) {
