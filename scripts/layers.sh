@@ -45,12 +45,10 @@ known_circles=(
   # the journal's marking from the recovery: goes when the store's path
   # helpers move below both.
   "store: Recovery Transaction"
-  # The run's stop types stand in Abort.h over the sink, and the sink's stop
-  # lines use them: goes when the run's errors are one checked error type.
+  # The abort reports through the sink, and the sink's stop lines take the
+  # abort's rule line (kErrorRule): goes when the rule line moves to the sink
+  # with the run's one checked error.
   "core: Abort LineSink"
-  # The table of bounds names the record's fields, and the record's check
-  # reads the table: goes when the check moves beside the table.
-  "data: ConfigBounds FarspanConfig"
   # The gathering runs the preview, and the preview reads the gathered game:
   # goes when Gather splits into the findings, the preview and the tables.
   "status: Gather Preview"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/FarspanConfig.h"
+#include "data/FarspanConfigRecord.h"
 
 struct ConfigBound {
     int item;                         // the number the turn processor's check names
