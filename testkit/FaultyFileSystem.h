@@ -20,6 +20,8 @@ class FaultyFileSystem : public FileSystem {
     enum class Operation { Open, Read, Write, Sync, List, Inspect, Unlink };
 
     explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+    FaultyFileSystem(const FaultyFileSystem&) = delete;
+    FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
 
     // Counts start at 1 from the call after this one; 0 switches the fault
     // off. FailAt fails the n-th call of a kind once; FailFrom fails it and

@@ -45,6 +45,10 @@ class MemoryFileSystem : public FileSystem {
   public:
     explicit MemoryFileSystem(std::string currentDirectory = "/");
     ~MemoryFileSystem() override;
+    // Its faults hold on to its storage, which holds on to it: it stays where
+    // it was made.
+    MemoryFileSystem(const MemoryFileSystem&) = delete;
+    MemoryFileSystem& operator=(const MemoryFileSystem&) = delete;
 
     // Setting up, durable at once and not counted. Parents must exist.
     void AddDirectory(const std::string& path);
