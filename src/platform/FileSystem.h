@@ -5,9 +5,10 @@
 // the system's own words for message boxes, never as exceptions.
 //
 // Implementations: POSIX (the real programs on Linux), Win32 (the Windows
-// programs), and the test file system that can fail or kill at any call and
-// simulate a power loss. A transaction over a run's writes is a FileSystem
-// too, wrapping another one.
+// programs), and the tests' own: faults on the n-th call of a kind over any
+// file system, and one in memory that can kill at any change and simulate a
+// power loss. A transaction over a run's writes is a FileSystem too, wrapping
+// another one.
 #pragma once
 #include <cstddef>
 #include <cstdint>
