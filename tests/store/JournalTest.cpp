@@ -222,7 +222,10 @@ TEST(Journal, LengthsOffsetsAndFlagsNoRunWritesMakeItDamagedOrTornAndNothingOuts
     }
 }
 
-TEST(Journal, TheOlderJournalRecoversWhenEveryPathLiesInItsOwnDirectory) {
+TEST(Journal, TheOlderJournalRecoversWhenEveryPathLiesInItsOwnDirectoryHoweverItIsSpelled) {
+    // The run that wrote an older journal may have spelled the game directory
+    // otherwise than this start does: a path that leads into the journal's
+    // own directory counts, one that leads anywhere else is damage.
     using Outcome = RecoveryResult::Outcome;
     struct Case {
         const char* what;
@@ -232,18 +235,26 @@ TEST(Journal, TheOlderJournalRecoversWhenEveryPathLiesInItsOwnDirectory) {
     const Case cases[] = {
         {"every path in the game directory", "/game/SHIP.HST", Outcome::Completed},
         {"one path in another directory", "/other/SHIP.HST", Outcome::Damaged},
-        {"one path through ..", "/game/sub/../SHIP.HST", Outcome::Damaged},
+        {"one path through .. back into the game directory", "/game/sub/../SHIP.HST", Outcome::Completed},
+        {"one path through .", "/game/./SHIP.HST", Outcome::Completed},
+        {"one path through a link to the game directory", "/alias/SHIP.HST", Outcome::Completed},
+        {"one path through a link to another directory", "/elsewhere/SHIP.HST", Outcome::Damaged},
+        {"one path through .. out of the game directory", "/game/../other/SHIP.HST", Outcome::Damaged},
         {"one path below the game directory", "/game/sub/VICTIM", Outcome::Damaged},
         {"one path without a directory", "SHIP.HST", Outcome::Damaged},
     };
     for (const Case& c : cases) {
         MemoryFileSystem fs;
         SetUpWithVictims(fs);
+        fs.AddSymbolicLink("/alias", "/game");
+        fs.AddSymbolicLink("/elsewhere", "/other");
         Journal journal = RunJournal(fs);
         for (JournalFile& file : journal.files) file.name = "/game/" + file.name;
         journal.files[0].name = c.ships;
         MemoryFileSystem reference;
         SetUpWithVictims(reference);
+        reference.AddSymbolicLink("/alias", "/game");
+        reference.AddSymbolicLink("/elsewhere", "/other");
         Write(reference, "/game/SHIP.HST", 0, ShipsAfter(fs));
         Write(reference, "/game/UFO.HST", 0, UfosAfter(fs));
         Write(reference, "/game/MESS.TMP", 0, Bytes(25, 0xA3), OpenFor::Create);
