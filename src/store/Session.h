@@ -106,9 +106,9 @@ class Session {
 
   private:
     const GameFiles files_;
-    StoreFailure journalLookUp_;  // before the path, which is found with it
+    StoreFailure journalLookUp_;                 // before the path, which is found with it
+    std::vector<std::string> journalSpellings_;  // the same; two or more: recovery stops naming them
     std::string journalPath_;
-    std::vector<std::string> journalSpellings_;  // two or more: recovery stops naming them
     GameLock lock_;
     Transaction transaction_;
     SessionStep step_ = SessionStep::Started;
