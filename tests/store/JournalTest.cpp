@@ -465,3 +465,81 @@ TEST(Journal, AnUndosJournalSaysSoInItsLinesInEitherFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Journal, AJournalThatCreatesAFileAnotherSpellingNamesIsDamaged) {
+    // The run's journal creates MESS.TMP; the game holds a file of another
+    // spelling of it (another add-on's mess.tmp): no run creates a second
+    // spelling, so the journal is not a run's and nothing is written. The same
+    // journal completes where no spelling of MESS.TMP is there.
+    using Outcome = RecoveryResult::Outcome;
+    struct Case {
+        const char* there;  // the file of the game directory before recovery, or none
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {nullptr, Outcome::Completed},
+        {"/game/mess.tmp", Outcome::Damaged},
+        {"/game/Mess.Tmp", Outcome::Damaged},
+        {"/game/MESS.TMP.OLD", Outcome::Completed},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem fs;
+        SetUpWithVictims(fs);
+        const Journal journal = RunJournal(fs);
+        ASSERT_TRUE(journal.files[2].created);
+        if (c.there != nullptr) fs.AddFile(c.there, Bytes(7, 0x55));
+        fs.AddFile(kJournal, Committed(EncodeJournalList(journal)));
+        const MemorySnapshot before = fs.Snapshot();
+        const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
+        const std::string what = c.there != nullptr ? c.there : "no other spelling";
+        EXPECT_EQ(r.outcome, c.expected) << what;
+        if (c.expected == Outcome::Damaged) {
+            EXPECT_EQ(fs.Snapshot(), before) << what;
+        } else {
+            EXPECT_EQ(fs.Contents("/game/MESS.TMP"), Bytes(25, 0xA3)) << what;
+            EXPECT_FALSE(fs.Exists(kJournal)) << what;
+        }
+    }
+}
+
+TEST(Journal, AJournalThatIsALinkOrNoRegularFileIsNeitherReadNorWrittenThrough) {
+    // A journal in the place of FARSPAN.JNL as a link (to a committed
+    // journal elsewhere, or to nothing), a directory or a FIFO: recovery
+    // stops with the remedy, the link and its target stay as they are, and no
+    // game file changes.
+    struct Case {
+        const char* what;
+        std::function<void(MemoryFileSystem&)> put;
+    };
+    const Case cases[] = {
+        {"a link to a committed journal",
+         [](MemoryFileSystem& fs) {
+             fs.AddFile("/other/FARSPAN.JNL", Committed(EncodeJournalList(RunJournal(fs))));
+             fs.AddSymbolicLink(kJournal, "/other/FARSPAN.JNL");
+         }},
+        {"a link to nothing",
+         [](MemoryFileSystem& fs) { fs.AddSymbolicLink(kJournal, "/nowhere/FARSPAN.JNL"); }},
+        {"a directory", [](MemoryFileSystem& fs) { fs.AddDirectory(kJournal); }},
+        {"a FIFO", [](MemoryFileSystem& fs) { fs.AddFifo(kJournal); }},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem fs;
+        SetUpWithVictims(fs);
+        c.put(fs);
+        const MemorySnapshot before = fs.Snapshot();
+        const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
+        EXPECT_EQ(r.outcome, RecoveryResult::Outcome::NotAFile) << c.what;
+        EXPECT_TRUE(r.Stops()) << c.what;
+        EXPECT_EQ(r.failure.fileName, "FARSPAN.JNL") << c.what;
+        EXPECT_EQ(r.failure.error.dos, DosError::PathFileAccess) << c.what;
+        EXPECT_STREQ(r.Line(),
+                     "FARSPAN.JNL is a symbolic link or not a regular file, no journal farspan or fsconfig "
+                     "writes: nothing was written. Move it away, then run farspan again.")
+            << c.what;
+        EXPECT_EQ(fs.Snapshot(), before) << c.what;
+    }
+}
+
+}  // namespace
