@@ -29,22 +29,50 @@ bool EqualNoCaseAscii(const std::string& a, const std::string& b) {
            });
 }
 
-// Whether two spellings of a directory's path lead to the same directory.
-bool SameDirectory(FileSystem& fs, const std::string& a, const std::string& b) {
-    EntryInfo one, other;
-    if (fs.Inspect(a, one) || fs.Inspect(b, other)) return false;
-    return one.target == EntryKind::Directory && other.target == EntryKind::Directory &&
-           one.device == other.device && one.inode == other.inode && one.inode != 0;
+// A directory's path as its words alone resolve it: the root it starts
+// from, then each component, "." dropped, ".." taking the one before it, empty
+// ones (doubled separators) dropped. Nothing is looked at: recovery looks at
+// no name outside the game directory. Empty for a relative path, which says
+// nothing of where it lay.
+std::string Resolved(const FileSystem& fs, const std::string& path) {
+    size_t rootLength = 0;
+    const std::string root = fs.RootOf(path, rootLength);
+    if (rootLength == 0) return "";
+    std::vector<std::string> parts;
+    std::string part;
+    const std::string separators = std::string("/") + fs.Separator();
+    for (size_t i = rootLength; i <= path.size(); ++i) {
+        if (i < path.size() && separators.find(path[i]) == std::string::npos) {
+            part += path[i];
+            continue;
+        }
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        part.clear();
+    }
+    std::string resolved = root;
+    for (const std::string& p : parts) {
+        if (!resolved.empty() && separators.find(resolved.back()) == std::string::npos)
+            resolved += fs.Separator();
+        resolved += p;
+    }
+    return resolved;
 }
 
 // The native paths of the journal's files, each its plain name in the
 // journal's directory; false when one is not (the journal is damaged). An
 // older journal's native paths count when each is a plain name in a
-// directory that is the journal's, however its path is spelled.
-bool PathsInDirectory(FileSystem& fs, const JournalContents& journal, const std::string& directory,
+// directory whose path resolves to the journal's, however it is spelled.
+bool PathsInDirectory(const FileSystem& fs, const JournalContents& journal, const std::string& directory,
                       std::vector<std::string>& paths, std::vector<std::string>& names) {
     const bool windows = fs.Separator() == '\\';
-    std::string sameAsJournals;  // the last spelling found to be the journal's directory
+    const std::string journals = Resolved(fs, directory);
+    auto same = [&](const std::string& a, const std::string& b) {
+        return !a.empty() && (a == b || (windows && EqualNoCaseAscii(a, b)));
+    };
     for (const JournalEntry& entry : journal.files) {
         std::string name = entry.name;
         if (journal.pathsNative) {
@@ -54,8 +82,7 @@ bool PathsInDirectory(FileSystem& fs, const JournalContents& journal, const std:
             const std::string joined = JoinPath(directory, name, fs.Separator());
             if (joined != entry.name && !(windows && EqualNoCaseAscii(joined, entry.name))) {
                 const std::string spelled = at == 0 ? entry.name.substr(0, 1) : entry.name.substr(0, at);
-                if (spelled != sameAsJournals && !SameDirectory(fs, spelled, directory)) return false;
-                sameAsJournals = spelled;
+                if (!same(Resolved(fs, spelled), journals)) return false;
             }
         }
         if (!IsPlainFileName(name)) return false;

@@ -105,7 +105,8 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
              PutBuilder(g);
              PutCommittedJournal(g, false, "SHIP.HST", JournalKind::Save);
          },
-         {"    note An interrupted fsconfig save awaits recovery: it had passed its commit point; the next run "
+         {"    note An interrupted fsconfig save awaits recovery: it had passed its commit point; the next "
+          "run "
           "completes it, then processes this turn",
           "    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: refused: missing Fuel (has 100 of 1000)"}},
         {"an undo killed after its commit point",
@@ -113,7 +114,8 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
              PutBuilder(g);
              PutCommittedJournal(g, false, "SHIP.HST", JournalKind::Undo);
          },
-         {"    note An interrupted farspan --undo awaits recovery: it had passed its commit point; the next run "
+         {"    note An interrupted farspan --undo awaits recovery: it had passed its commit point; the next "
+          "run "
           "completes it, then processes this turn",
           "    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: refused: missing Fuel (has 100 of 1000)"}},
         {"an fsconfig save whose file was changed since",
@@ -133,7 +135,8 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
              std::filesystem::create_symlink(g.g.InRoot("gone"), g.g.InGame("FARSPAN.JNL"));
          },
          {"    STOP An interrupted run could not be recovered: ROOT/GAME/FARSPAN.JNL is a symbolic link that "
-          "leads to no file and no journal a run writes (ERR 75: Is a symbolic link), so nothing was written. "
+          "leads to no file and no journal a run writes (ERR 75: Is a symbolic link), so nothing was "
+          "written. "
           "Move it out of the game directory and run farspan"}},
         {"a journal whose file was changed since",
          [](StatusGame& g) {

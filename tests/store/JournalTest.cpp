@@ -224,8 +224,10 @@ TEST(Journal, LengthsOffsetsAndFlagsNoRunWritesMakeItDamagedOrTornAndNothingOuts
 
 TEST(Journal, TheOlderJournalRecoversWhenEveryPathLiesInItsOwnDirectoryHoweverItIsSpelled) {
     // The run that wrote an older journal may have spelled the game directory
-    // otherwise than this start does: a path that leads into the journal's
-    // own directory counts, one that leads anywhere else is damage.
+    // otherwise than this start does: a path whose words lead into the
+    // journal's own directory counts, one that leads anywhere else is damage.
+    // Nothing outside the game directory is looked at to decide it, so a
+    // link's name for the directory is another directory.
     using Outcome = RecoveryResult::Outcome;
     struct Case {
         const char* what;
@@ -237,8 +239,11 @@ TEST(Journal, TheOlderJournalRecoversWhenEveryPathLiesInItsOwnDirectoryHoweverIt
         {"one path in another directory", "/other/SHIP.HST", Outcome::Damaged},
         {"one path through .. back into the game directory", "/game/sub/../SHIP.HST", Outcome::Completed},
         {"one path through .", "/game/./SHIP.HST", Outcome::Completed},
-        {"one path through a link to the game directory", "/alias/SHIP.HST", Outcome::Completed},
+        {"one path with doubled separators", "//game//SHIP.HST", Outcome::Completed},
+        {"one path through a link to the game directory", "/alias/SHIP.HST", Outcome::Damaged},
         {"one path through a link to another directory", "/elsewhere/SHIP.HST", Outcome::Damaged},
+        {"one path through .. above the root", "/../game/SHIP.HST", Outcome::Completed},
+        {"one relative path", "game/SHIP.HST", Outcome::Damaged},
         {"one path through .. out of the game directory", "/game/../other/SHIP.HST", Outcome::Damaged},
         {"one path below the game directory", "/game/sub/VICTIM", Outcome::Damaged},
         {"one path without a directory", "SHIP.HST", Outcome::Damaged},
