@@ -404,8 +404,7 @@ TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirect
     // Status 0: the turn completed, or recovery found it completed.
     preview.status = ProcessTurn(env, typed, phases);
     preview.log = listener.log;
-    const bool recoveryCompletes =
-        listener.recovery && listener.recovery->outcome == RecoveryResult::Outcome::Completed;
+    const bool recoveryCompletes = listener.recovery && listener.recovery->CompletedTheTurn();
     const std::string notReached =
         recoveryCompletes ? "handled by the interrupted run, which the next run completes; this turn is "
                             "not processed again"
