@@ -137,7 +137,9 @@ int Recover(Run& run) {
 // are exactly as that run left them; empty otherwise.
 // A file error on the way is in failure.
 std::string ProcessedAlready(const GameFiles& files, StoreFailure& failure) {
-    const std::optional<LastRun> record = ReadLastRun(files, &failure);
+    const LastRunRead read = ReadLastRun(files);
+    failure = read.failure;
+    const std::optional<LastRun>& record = read.record;
     if (!record || !HostFilesAsMarked(files, record->run, &failure)) return "";
     return LastRunText::kProcessedAlready + record->run.time + LastRunText::kProcessedAlreadyEnd;
 }
@@ -199,7 +201,9 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
     if (recovered.Stops()) return kStatusJournalKept;
 
     StoreFailure failure;
-    const std::optional<LastRun> record = ReadLastRun(run.direct, &failure);
+    const LastRunRead read = ReadLastRun(run.direct);
+    failure = read.failure;
+    const std::optional<LastRun>& record = read.record;
     if (failure.error) return UndoFailure(console, run.direct, failure);
     if (!record || !record->canBeTakenBack) {
         console.Line(LastRunText::kNoRun);
