@@ -22,8 +22,8 @@ class WordDigest {
         }
         for (; n >= 8; n -= 8, bytes += 8) Mix(Load(bytes));
         // Fewer than eight left, and nothing pending.
-        std::memcpy(word_, bytes, n & 7);
         pending_ = n & 7;
+        if (pending_ > 0) std::memcpy(word_, bytes, pending_);
     }
 
     uint64_t Value() const {
