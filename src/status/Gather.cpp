@@ -453,7 +453,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                                                    "whether a run was interrupted is not known")});
     }
     // What the last run left: a turn not to process again, a run to take back.
-    if (const std::optional<LastRun> record = ReadLastRun(files)) {
+    if (const std::optional<LastRun> record = ReadLastRun(files).record) {
         if (HostFilesAsMarked(files, record->run))
             s.checks.push_back({false, "This turn was processed already (" + record->run.time +
                                            "): the next run changes nothing; farspan --again processes it "

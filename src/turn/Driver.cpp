@@ -140,7 +140,9 @@ int Recover(Run& run) {
 // are exactly as that run left them; empty otherwise.
 // A file error on the way is in failure.
 std::string ProcessedAlready(const GameFiles& files, StoreFailure& failure) {
-    const std::optional<LastRun> record = ReadLastRun(files, &failure);
+    const LastRunRead read = ReadLastRun(files);
+    failure = read.failure;
+    const std::optional<LastRun>& record = read.record;
     if (!record || !HostFilesAsMarked(files, record->run, &failure)) return "";
     return LastRunText::kProcessedAlready + record->run.time + LastRunText::kProcessedAlreadyEnd;
 }
@@ -233,17 +235,14 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
     console.Report(RecoveryEvent{recovered});
     if (recovered.Stops()) return kStatusJournalKept;
 
-    StoreFailure failure;
-    const std::optional<LastRun> record = ReadLastRun(run.direct, &failure);
-    if (failure.error) return UndoFailure(console, run.direct, failure);
-    if (!record || !record->canBeTakenBack) {
-        console.Line(LastRunText::kNoRun);
-        return kStatusStoppedBeforeAnyChange;
-    }
-    const std::string changed = FirstChangedSince(run.direct, *record, &failure);
-    if (failure.error) return UndoFailure(console, run.direct, failure);
-    if (!changed.empty()) {
-        console.Line(LastRunText::kCannotTakeBack + changed + LastRunText::kCannotTakeBackEnd);
+    const LastRunRead read = ReadLastRun(run.direct);
+    const std::optional<LastRun>& record = read.record;
+    const HostStampRead stamp = ReadHostStamp(run.direct);
+    if (stamp.status == HostStampRead::Status::Failed) return UndoFailure(console, run.direct, stamp.failure);
+    const UndoCheck check = CheckUndo(run.direct, read, stamp.stamp);
+    if (check.verdict == UndoCheck::Verdict::Failed) return UndoFailure(console, run.direct, check.failure);
+    if (!check.CanTakeBack()) {
+        console.Line(check.line);
         return kStatusStoppedBeforeAnyChange;
     }
     if (const StoreFailure failed = run.session.Begin(JournalKind::Undo))
