@@ -193,6 +193,7 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
     if (!locked.Held()) return CannotOpen(console, run.direct, locked.failure);
     if (const StoreFailure& lookUp = run.session.JournalLookUp())
         return CannotOpen(console, run.direct, lookUp);
+    console.Flush();
     const RecoveryResult recovered = run.session.Recover();
     if (recovered.FileFailed()) ReportFailure(console, recovered.failure);
     console.Report(RecoveryEvent{recovered});
@@ -219,6 +220,7 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
         console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
         return kStatusUndone;
     }
+    console.Flush();
     const CommitResult committed = run.session.Commit(NoStopSignal);
     if (committed.outcome == CommitResult::Outcome::Undone) {
         if (!committed.failure && StopSignalReceived() != 0)
@@ -232,6 +234,7 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
         console.Report(RunStop{StopKind::CommitUnfinished, {LastRunText::kUndoCompletedNextStart}});
         return kStatusJournalKept;
     }
+    console.Flush();
     const CloseResult closed = run.session.Close();
     if (!closed.ok()) {
         ReportFailure(console, closed.failure);
@@ -253,7 +256,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     Run run(env, TurnGameFiles(env, gameArgument));
 
     // A name that stands for several entries leaves no log to write to.
-    TurnLog console(env.console, env.listener);
+    TurnLog console(env.console, env.listener, env.consoleFlush);
     if (const auto& clash = run.files.DirectoryClash()) {
         console.Report(DirectoryClashStop(*clash));
         return kStatusStoppedBeforeAnyChange;
@@ -322,6 +325,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Path to be processed: " + run.files.GamePath());
         if (!locked.Held()) StopAtFailure(run, locked.failure);
         if (guardFailure) StopAtFailure(run, guardFailure);
+        // What the log holds is out before a recovery's syncs.
+        if (interrupted) run.log.Flush();
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
         // A run or an undo undone by recovery may leave the last run's files.
@@ -358,7 +363,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
 
         // The last look at the stop signals: from the commit point on, a
         // signal waits until the commit is done, and the run then ends as
-        // completed.
+        // completed. What the log holds is out before the commit's syncs.
+        run.log.Flush();
         const CommitResult committed = run.session.Commit(NoStopSignal);
         if (committed.outcome == CommitResult::Outcome::Undone) {
             if (!committed.failure && StopSignalReceived() != 0)
@@ -375,6 +381,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Farspan finished.");
         run.LogLine(" ");
         // Only now: a run that dies before its last line is found completed by the next start.
+        run.log.Flush();
         const CloseResult closed = run.session.Close();
         if (!closed.ok()) {
             ReportFailure(run.log, closed.failure);

@@ -66,7 +66,7 @@ bool LockHeld(const ProcessGame& game) {
 }  // namespace
 
 TEST(OneAtATime, ASecondRunAndTheReadersMeetARunAtWork) {
-    // The first farspan takes the game and waits at its first console line.
+    // The first farspan takes the game and waits at its console (a full pipe).
     // Meanwhile: a second farspan is refused on the console only (status 4,
     // the log untouched); fsmessages and fsstatus say a run is in progress
     // and still read. Then the first run goes on and completes; the turn is
