@@ -4,7 +4,7 @@
 // FARSPAN_REPORT_TRANSFERS set to a non-empty value, the run also prints on
 // standard error, after its last phase, how many record transfers the access
 // layer made, and at its end how many reads and writes reached the game's
-// files (the journal's included, the log's not). The console, the log and the
+// files (the journal's and the log's included). The console, the log and the
 // files are the same either way.
 #include <cstdio>
 #include <cstdlib>
@@ -93,7 +93,7 @@ int main(int argc, char** argv) try {
         const int status = ProcessTurn(env, game, PhasesReportingTransfers(), mode);
         ConsoleFlush();
         std::fprintf(stderr, "farspan: file transfers %lld\n",
-                     static_cast<long long>(ReadCache::Transfers()));
+                     static_cast<long long>(ReadCache::Transfers() + TurnLog::Writes()));
         return status;
     }
 #endif

@@ -18,7 +18,17 @@ namespace {
 // The log a fatal signal writes out: the one open log of the process.
 TurnLog* openLog = nullptr;
 
+#ifdef FARSPAN_COUNT_TRANSFERS
+int64_t logWrites = 0;
+#endif
+
 }  // namespace
+
+#ifdef FARSPAN_COUNT_TRANSFERS
+int64_t TurnLog::Writes() {
+    return logWrites;
+}
+#endif
 
 TurnLog::TurnLog(std::function<void(const std::string&)> console, TurnListener* listener,
                  std::function<void()> consoleFlush)
@@ -81,6 +91,9 @@ void TurnLog::Write(const std::string& text) {
     const size_t n = text.size() + 2;
     if (held_ + n > kLogPieceSize) WritePiece();
     if (n > kLogPieceSize) {
+#ifdef FARSPAN_COUNT_TRANSFERS
+        ++logWrites;
+#endif
         const std::string line = text + "\r\n";
         if (!file_->WriteAt(offset_, line.data(), line.size())) offset_ += static_cast<int64_t>(line.size());
         return;
@@ -96,6 +109,9 @@ void TurnLog::WritePiece() {
     const size_t held = held_;
     held_ = 0;
     if (held == 0 || !file_) return;
+#ifdef FARSPAN_COUNT_TRANSFERS
+    ++logWrites;
+#endif
     if (!file_->WriteAt(offset_, piece_.get(), held)) offset_ += static_cast<int64_t>(held);
 }
 

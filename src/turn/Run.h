@@ -78,6 +78,10 @@ class TurnLog : public LineSink {
     void Line(const std::string& text) override { Report(TurnEvent{TextLine{text}}); }
     // A failed read or write stops the run: throws RunFailed.
     void AfterFileError() override;
+#ifdef FARSPAN_COUNT_TRANSFERS
+    // Writes of FARSPAN.LOG by every log of the process so far (for the benchmark).
+    static int64_t Writes();
+#endif
 
   private:
     void Write(const std::string& text);

@@ -13,7 +13,8 @@ namespace {
 std::string Picture(const Extents& extents, size_t length) {
     std::string out(length, '.');
     for (const auto& [at, bytes] : extents) {
-        for (size_t i = 0; i < bytes.size(); ++i) out[static_cast<size_t>(at) + i] = static_cast<char>(bytes[i]);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            out[static_cast<size_t>(at) + i] = static_cast<char>(bytes[i]);
     }
     return out;
 }
@@ -57,7 +58,9 @@ TEST(Extents, WritesLeaveTheBytesOfAPlainArrayInSeparateRuns) {
          {{1, "a"}, {3, "b"}, {5, "c"}, {8, "defg"}, {0, "WXYZWXYZWX"}},
          "WXYZWXYZWXfg....",
          1},
-        {"from a run over the next one's start", {{0, "abc"}, {5, "defgh"}, {2, "XYZWV"}}, "abXYZWVfgh......",
+        {"from a run over the next one's start",
+         {{0, "abc"}, {5, "defgh"}, {2, "XYZWV"}},
+         "abXYZWVfgh......",
          1},
         {"starting before the first run, ending inside it", {{4, "abcd"}, {2, "XYZ"}}, "..XYZbcd........", 1},
         {"over a run exactly", {{4, "abcd"}, {4, "WXYZ"}}, "....WXYZ........", 1},
