@@ -117,7 +117,8 @@ void TurnLog::WritePiece() {
 
 Run::Run(Environment& environment, GameFiles gameFiles)
     : env(environment),
-      direct(std::move(gameFiles)),
+      listings(gameFiles.System()),
+      direct(gameFiles.Through(listings)),
       cache(direct.System()),
       session(direct, cache),
       files(direct.Through(environment.transaction ? session.Files() : direct.System())),

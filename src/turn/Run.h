@@ -107,6 +107,9 @@ struct Run {
     Run(Environment& environment, GameFiles gameFiles);
 
     Environment& env;
+    // The environment's file system, each directory listed once (until the
+    // run creates, removes or renames a file): everything below goes through it.
+    ListingCache listings;
     // The game directory on the machine's file system: the log, the lock and
     // the journal, which are no part of the run's transaction.
     const GameFiles direct;
