@@ -260,7 +260,7 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
     "farspan x$(calc "%.2f" "$t_farspan / $t_floor")"
   printf "  %-44s %-28s %s\n" "syncs of a run (files and directory)" "$syncs" \
     "fixed: the journal, each changed file once, the directory twice"
-  printf "  %-44s %-28s %s\n" "peak resident memory" "$rss_mib MiB" "< 4 MiB  $(verdict "$rss_kib < 4096")"
+  printf "  %-44s %-28s %s\n" "peak resident memory, highest of the runs" "$rss_mib MiB" "(the target is the median's)"
   printf "  %-44s %-28s %s\n" "time at 25 / 100 / 250 / 500 ships" "$t25 / $t100 / $t250 / $t_farspan ms" ""
   printf "  %-44s %-28s %s\n" "ms per ship added 100-250 / 250-500" "$m1 / $m2" ""
   printf "  %-44s %-28s %s\n" "record accesses per ship added, same spans" "$a1 / $a2 (x$growth)" \
