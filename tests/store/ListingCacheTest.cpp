@@ -33,9 +33,14 @@ TEST(ListingCache, EachCreationRemovalOrRenameIsSeenByTheNextListing) {
     };
     const Case cases[] = {
         {"a file created", open("/g/FARSPAN.JNL", OpenFor::Create), {"FARSPAN.JNL", "SHIP.HST"}, true},
-        {"a file created by its cut", open("/g/FARSPAN.LST", OpenFor::Truncate), {"FARSPAN.LST", "SHIP.HST"}, true},
+        {"a file created by its cut",
+         open("/g/FARSPAN.LST", OpenFor::Truncate),
+         {"FARSPAN.LST", "SHIP.HST"},
+         true},
         {"a file removed", [](FileSystem& fs) { return fs.Unlink("/g/SHIP.HST"); }, {}, true},
-        {"a file renamed", [](FileSystem& fs) { return fs.Rename("/g/SHIP.HST", "/g/MESS.TMP"); }, {"MESS.TMP"},
+        {"a file renamed",
+         [](FileSystem& fs) { return fs.Rename("/g/SHIP.HST", "/g/MESS.TMP"); },
+         {"MESS.TMP"},
          true},
         {"a file read", open("/g/SHIP.HST", OpenFor::Read), {"SHIP.HST"}, false},
         {"a file opened to write", open("/g/SHIP.HST", OpenFor::ReadWrite), {"SHIP.HST"}, false},
