@@ -86,6 +86,33 @@ GameFiles::ClashCheck GameFiles::FileClash(const std::vector<std::pair<std::stri
     return check;
 }
 
+FsError ListingCache::Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) {
+    if (mode == OpenFor::Create || mode == OpenFor::Truncate) listed_.clear();
+    return base_.Open(path, mode, file);
+}
+
+FsError ListingCache::List(const std::string& directory, std::vector<std::string>& names) {
+    const auto kept = listed_.find(directory);
+    if (kept != listed_.end()) {
+        names = kept->second;
+        return FsOk();
+    }
+    // A listing that failed is asked again at the next look-up.
+    if (FsError e = base_.List(directory, names)) return e;
+    listed_.emplace(directory, names);
+    return FsOk();
+}
+
+FsError ListingCache::Rename(const std::string& from, const std::string& to) {
+    listed_.clear();
+    return base_.Rename(from, to);
+}
+
+FsError ListingCache::Unlink(const std::string& path) {
+    listed_.clear();
+    return base_.Unlink(path);
+}
+
 namespace {
 
 // The first word of a line: the host splits its lines at blanks and tabs.

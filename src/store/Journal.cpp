@@ -543,6 +543,15 @@ FsError WriteJournalRanges(FileHandle& handle, const JournalFile& file) {
 }
 
 StoreFailure ApplyJournal(FileSystem& fs, JournalToApply& journal, int& syncs) {
+    // Every file written first, its writeback started, then each synced: the
+    // disk takes all the writes at once and the syncs wait for less.
+    struct Written {
+        FileHandle* handle;
+        std::unique_ptr<FileHandle> opened;  // a file opened here, closed after its sync
+        std::string name;
+    };
+    std::vector<Written> written;
+    written.reserve(journal.Files());
     for (size_t i = 0; i < journal.Files(); ++i) {
         const FileToApply file = journal.File(i);
         const auto failed = [&](const FsError& e) { return StoreFailure::Writing(e, file.name); };
@@ -565,8 +574,13 @@ StoreFailure ApplyJournal(FileSystem& fs, JournalToApply& journal, int& syncs) {
         if (length != file.afterLength) {
             if (FsError e = handle->Resize(file.afterLength)) return failed(e);
         }
+        handle->StartWriteback();
+        written.push_back({handle, std::move(opened), file.name});
+    }
+    for (Written& file : written) {
         ++syncs;
-        if (FsError e = handle->Sync()) return failed(e);
+        if (FsError e = file.handle->Sync()) return StoreFailure::Writing(e, file.name);
+        file.opened.reset();
     }
     return {};
 }

@@ -138,9 +138,9 @@ class JournalToApply {
 // Brings every file to the journal's after image, in the journal's order: a
 // removed file is removed (one that is gone already counts), any other is
 // opened (created when the journal created it), its ranges written, its length
-// set and the file synced; syncs is raised for each sync. The first failure
-// stops it where it is: the files before it are complete, the journal is the
-// caller's to keep.
+// set and its writeback started; then each written file is synced, in the
+// same order; syncs is raised for each sync. The first failure stops it where
+// it is, the journal is the caller's to keep.
 StoreFailure ApplyJournal(FileSystem& fs, JournalToApply& journal, int& syncs);
 
 // ---- Reading a journal from disk, in blocks.

@@ -224,6 +224,7 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
     if (!locked.Held()) return CannotOpen(console, run.direct, locked.failure, locked.notAFile);
     if (const StoreFailure& lookUp = run.session.JournalLookUp())
         return CannotOpen(console, run.direct, lookUp);
+    console.Flush();
     const RecoveryResult recovered = run.session.Recover();
     if (recovered.outcome == RecoveryResult::Outcome::Completed && recovered.kind == JournalKind::Undo)
         return UndoRecovered(run, recovered);
@@ -253,6 +254,7 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
         console.Report(RunStop{StopKind::Undone, {kNothingChanged}});
         return kStatusUndone;
     }
+    console.Flush();
     const CommitResult committed = run.session.Commit(NoStopSignal);
     if (committed.outcome == CommitResult::Outcome::Undone) {
         if (!committed.failure && StopSignalReceived() != 0)
@@ -266,6 +268,7 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
         console.Report(RunStop{StopKind::CommitUnfinished, {LastRunText::kUndoCompletedNextStart}});
         return kStatusJournalKept;
     }
+    console.Flush();
     const CloseResult closed = run.session.Close();
     if (!closed.ok()) {
         ReportFailure(console, closed.failure);
@@ -287,7 +290,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     Run run(env, TurnGameFiles(env, gameArgument));
 
     // A name that stands for several entries leaves no log to write to.
-    TurnLog console(env.console, env.listener);
+    TurnLog console(env.console, env.listener, env.consoleFlush);
     if (const auto& clash = run.files.DirectoryClash()) {
         console.Report(DirectoryClashStop(*clash));
         return kStatusStoppedBeforeAnyChange;
@@ -356,6 +359,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Path to be processed: " + run.files.GamePath());
         if (!locked.Held()) StopAtLock(run, locked);
         if (guardFailure) StopAtFailure(run, guardFailure);
+        // What the log holds is out before a recovery's syncs.
+        if (interrupted) run.log.Flush();
         const int recovered = Recover(run);
         if (recovered >= 0) return recovered;
         // A run or an undo undone by recovery may leave the last run's files.
@@ -392,7 +397,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
 
         // The last look at the stop signals: from the commit point on, a
         // signal waits until the commit is done, and the run then ends as
-        // completed.
+        // completed. What the log holds is out before the commit's syncs.
+        run.log.Flush();
         const CommitResult committed = run.session.Commit(NoStopSignal);
         if (committed.outcome == CommitResult::Outcome::Undone) {
             if (!committed.failure && StopSignalReceived() != 0)
@@ -409,6 +415,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Farspan finished.");
         run.LogLine(" ");
         // Only now: a run that dies before its last line is found completed by the next start.
+        run.log.Flush();
         const CloseResult closed = run.session.Close();
         if (!closed.ok()) {
             ReportFailure(run.log, closed.failure);
