@@ -15,6 +15,7 @@
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
 #include "hostio/GameFacts.h"
+#include "hostio/HostStamp.h"
 #include "hostio/RunFiles.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
@@ -398,6 +399,19 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
             s.checks.push_back({true, f.name + " is there in more than one spelling (" +
                                           Listed(clash->paths) +
                                           "): remove or rename the one the game does not use"});
+    }
+    // The host's turn: a NEXTTURN.HST of another length names none, and the
+    // run then tells a new host turn by the host's files alone. One that
+    // cannot be read is a file the run stops on, named with the files.
+    const HostStampRead stamp = ReadHostStamp(files);
+    if (stamp.Known()) {
+        s.hostTurn = stamp.stamp.Turn();
+        s.hostTime = stamp.stamp.Time();
+    } else if (stamp.outcome == HostStampRead::Outcome::WrongSize) {
+        s.checks.push_back({false, std::string(kHostStampFileName) + " is " + std::to_string(stamp.size) +
+                                       " bytes long, not " + std::to_string(kHostStampSize) +
+                                       ": it names no host turn, and the next run tells a new turn by the "
+                                       "host's files alone"});
     }
     const size_t fileChecks = s.checks.size();
     // Asked of the game itself, without taking the lock or touching the

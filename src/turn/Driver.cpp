@@ -6,6 +6,7 @@
 
 #include "core/Abort.h"
 #include "core/NumberText.h"
+#include "hostio/HostStamp.h"
 #include "hostio/RunFiles.h"
 #include "platform/Process.h"
 #include "platform/System.h"
@@ -133,13 +134,13 @@ int Recover(Run& run) {
     return -1;
 }
 
-// The line of a turn the last run processed already, when the host's files
-// are exactly as that run left them; empty otherwise.
+// The lines of a turn the last run processed already, when the host's files
+// are exactly as that run left them; none otherwise.
 // A file error on the way is in failure.
-std::string ProcessedAlready(const GameFiles& files, StoreFailure& failure) {
-    const std::optional<LastRun> record = ReadLastRun(files, &failure);
-    if (!record || !HostFilesAsMarked(files, record->run, &failure)) return "";
-    return LastRunText::kProcessedAlready + record->run.time + LastRunText::kProcessedAlreadyEnd;
+std::vector<std::string> ProcessedAlready(const GameFiles& files, const std::optional<LastRun>& record,
+                                          StoreFailure& failure) {
+    if (!record || !HostFilesAsMarked(files, record->run, &failure)) return {};
+    return {LastRunText::kProcessedAlready + record->run.time + LastRunText::kProcessedAlreadyEnd};
 }
 
 // A file that could not be looked up or opened stops the run as an open
@@ -300,20 +301,25 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     // The game's files as they stand, read through the run's cache: what the
     // guard reads, the run finds read.
     const GameFiles cached = run.direct.Through(run.cache);
-    // A turn the last run processed, the host not run since: nothing to do,
-    // and the log keeps that run's report.
+    // An interrupted run is recovered, and that changes the game: its log is
+    // written from the start. Otherwise every line is held until the run
+    // goes on or stops: a turn the last run processed, the host not run
+    // since, ends with nothing changed and the log keeps that run's report.
     // A journal that cannot be looked up is the recovery's to report.
     bool journalFound = false;
-    StoreFailure guardFailure = run.session.LookForJournal(journalFound);
-    const bool interrupted = guardFailure || journalFound;
-    if (mode == TurnMode::Process && locked.Held() && !interrupted) {
-        const std::string line = ProcessedAlready(cached, guardFailure);
-        if (!line.empty()) {
-            console.Line(line);
-            return kStatusCompleted;
-        }
+    const StoreFailure journalFailure = run.session.LookForJournal(journalFound);
+    const bool interrupted = journalFailure || journalFound;
+    run.log.Hold();
+    if (interrupted) {
+        if (const FsError opened = run.log.Release(run.direct)) return noLog(opened);
     }
-    if (const FsError opened = run.log.Open(run.direct)) return noLog(opened);
+    // The held lines reach the console and the log: the run goes on, or
+    // stops with them. -1: they did; else the status of a log that cannot be opened.
+    const auto release = [&]() -> int {
+        if (!run.log.Holding()) return -1;
+        if (const FsError opened = run.log.Release(run.direct)) return noLog(opened);
+        return -1;
+    };
 
     try {
         PrintBanner(run);
@@ -321,18 +327,18 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("FSConfig resides in: " + env.currentDirectory);
         run.LogLine("Path to be processed: " + run.files.GamePath());
         if (!locked.Held()) StopAtFailure(run, locked.failure);
-        if (guardFailure) StopAtFailure(run, guardFailure);
+        if (journalFailure) StopAtFailure(run, journalFailure);
         const int recovered = Recover(run);
-        if (recovered >= 0) return recovered;
-        // A run or an undo undone by recovery may leave the last run's files.
-        if (mode == TurnMode::Process && interrupted) {
-            const std::string line = ProcessedAlready(cached, guardFailure);
-            if (guardFailure) StopAtFailure(run, guardFailure);
-            if (!line.empty()) {
-                run.LogLine(line);
-                return kStatusCompleted;
-            }
+        if (recovered >= 0) {
+            if (const int noLogStatus = release(); noLogStatus >= 0) return noLogStatus;
+            return recovered;
         }
+        // The record of the last run, read where the start lines end: a
+        // damaged one is said there.
+        StoreFailure recordFailure;
+        const std::optional<LastRun> record =
+            mode == TurnMode::Process ? ReadLastRun(cached, &recordFailure) : std::nullopt;
+        if (recordFailure) StopAtFailure(run, recordFailure);
         run.LogLine("");
         std::vector<std::pair<std::string, Where>> names;
         const RunFile* failed = nullptr;
@@ -348,9 +354,33 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Verifying configuration file");
         VerifyFarspanConfig(run.log, run.config);
 
+        // Every file of the run opens before the guard answers: a file that
+        // would stop the run stops it, processed turn or not. Nothing is
+        // written before the transaction begins.
+        OpenFiles(run);
+        const HostStampRead stamp = ReadHostStamp(cached);
+        if (stamp.outcome == HostStampRead::Outcome::Failed) StopAtFailure(run, stamp.failure);
+
+        if (mode == TurnMode::Process) {
+            StoreFailure guardFailure;
+            const std::vector<std::string> lines = ProcessedAlready(cached, record, guardFailure);
+            if (guardFailure) StopAtFailure(run, guardFailure);
+            if (!lines.empty()) {
+                run.io.CloseAll();
+                run.session.Abandon();
+                if (run.log.Holding()) {
+                    run.log.Drop();
+                    for (const std::string& line : lines) console.Line(line);
+                } else {
+                    for (const std::string& line : lines) run.LogLine(line);
+                }
+                return kStatusCompleted;
+            }
+        }
+        if (const int noLogStatus = release(); noLogStatus >= 0) return noLogStatus;
+
         // A journal whose name could not be looked up is never begun.
         if (const StoreFailure notBegun = run.session.Begin(JournalKind::Run)) StopAtFailure(run, notBegun);
-        OpenFiles(run);
         ApplyPhases(run, phases);
         run.io.CloseAll();
         StopIfSignalled(run);
@@ -385,18 +415,22 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
         run.session.Abandon();
+        if (const int noLogStatus = release(); noLogStatus >= 0) return noLogStatus;
         return kStatusStoppedBeforeAnyChange;
     } catch (const RunFailed&) {
         run.session.Abandon();
+        if (const int noLogStatus = release(); noLogStatus >= 0) return noLogStatus;
         StopBlock(run, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     } catch (const UnhandledFileError& error) {
         run.session.Abandon();
+        if (const int noLogStatus = release(); noLogStatus >= 0) return noLogStatus;
         run.LogLine(UnhandledFileErrorLine(error));
         StopBlock(run, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     } catch (const std::bad_alloc&) {
         // What the run held is freed by now: the lines can be written.
+        if (const int noLogStatus = release(); noLogStatus >= 0) return noLogStatus;
         run.LogLine(kOutOfMemoryLine);
         if (run.session.PastCommitPoint()) {
             StopBlock(run, StopKind::CommitUnfinished, kCompletedNextStart);

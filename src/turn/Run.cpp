@@ -23,6 +23,20 @@ FsError TurnLog::Open(const GameFiles& files) {
     return FsOk();
 }
 
+FsError TurnLog::Release(const GameFiles& files) {
+    holding_ = false;
+    std::vector<std::string> held = std::move(held_);
+    held_.clear();
+    if (const FsError error = Open(files)) return error;
+    for (const std::string& line : held) Write(line);
+    return FsOk();
+}
+
+void TurnLog::Drop() {
+    holding_ = false;
+    held_.clear();
+}
+
 void TurnLog::AfterFileError() {
     throw RunFailed{};
 }
@@ -33,6 +47,10 @@ void TurnLog::Report(const TurnEvent& event) {
 }
 
 void TurnLog::Write(const std::string& text) {
+    if (holding_) {
+        held_.push_back(text);
+        return;
+    }
     if (console_) console_(text);
     if (file_) {
         const std::string line = text + "\r\n";
