@@ -54,7 +54,7 @@ std::string HostTimeOfTurn(int turn) {
 FsError WriteHostStamp(const GameFiles& game, int turn) {
     const HostStamp stamp = MakeHostStamp(HostTimeOfTurn(turn), turn);
     std::unique_ptr<FileHandle> file;
-    if (const FsError e = game.Open(kHostStampFileName, OpenFor::Truncate, file)) return e;
+    if (const FsError e = game.Open(kNextTurnFileName, OpenFor::Truncate, file)) return e;
     return file->WriteAt(0, stamp.bytes.data(), stamp.bytes.size());
 }
 
@@ -65,8 +65,8 @@ FsError StepHostTo(const GameFiles& game, int turn) {
 
 FsError StepHost(const GameFiles& game, int* turn) {
     const HostStampRead last = ReadHostStamp(game);
-    if (last.outcome == HostStampRead::Outcome::Failed) return last.failure.error;
-    const int next = last.Known() ? last.stamp.Turn() + 1 : 1;
+    if (last.status == HostStampRead::Status::Failed) return last.failure.error;
+    const int next = last.stamp ? last.stamp->Turn() + 1 : 1;
     if (turn != nullptr) *turn = next;
     return StepHostTo(game, next);
 }

@@ -21,12 +21,8 @@ std::string TwoDigits(int value) {
 
 }  // namespace
 
-int HostStamp::Turn() const {
-    return static_cast<int16_t>(static_cast<uint16_t>(bytes[kTimeLength] | (bytes[kTimeLength + 1] << 8)));
-}
-
-std::string HostStamp::Time() const {
-    const std::string t(bytes.begin(), bytes.begin() + kTimeLength);
+std::string ReadableHostTime(const HostStamp& stamp) {
+    const std::string t = stamp.HostTime();
     // MM-DD-YYYYHH:MM:SS
     const bool shaped = Digits(t, 0, 2) && t[2] == '-' && Digits(t, 3, 2) && t[5] == '-' && Digits(t, 6, 4) &&
                         Digits(t, 10, 2) && t[12] == ':' && Digits(t, 13, 2) && t[15] == ':' &&
@@ -51,37 +47,4 @@ HostStamp MakeHostStamp(const std::string& hostTime, int turn) {
 std::string HostTimeText(int year, int month, int day, int hour, int minute, int second) {
     return TwoDigits(month) + "-" + TwoDigits(day) + "-" + std::to_string(year) + TwoDigits(hour) + ":" +
            TwoDigits(minute) + ":" + TwoDigits(second);
-}
-
-HostStampRead ReadHostStamp(const GameFiles& files) {
-    HostStampRead read;
-    bool exists = false;
-    if (const FsError e = files.Exists(kHostStampFileName, exists)) {
-        read.outcome = HostStampRead::Outcome::Failed;
-        read.failure = StoreFailure::Opening(e, kHostStampFileName);
-        return read;
-    }
-    if (!exists) return read;
-    std::unique_ptr<FileHandle> file;
-    if (const FsError e = files.Open(kHostStampFileName, OpenFor::Read, file)) {
-        read.outcome = HostStampRead::Outcome::Failed;
-        read.failure = StoreFailure::Opening(e, kHostStampFileName);
-        return read;
-    }
-    if (const FsError e = file->Size(read.size)) {
-        read.outcome = HostStampRead::Outcome::Failed;
-        read.failure = StoreFailure::Reading(e, kHostStampFileName);
-        return read;
-    }
-    if (read.size != kHostStampSize) {
-        read.outcome = HostStampRead::Outcome::WrongSize;
-        return read;
-    }
-    if (const FsError e = file->ReadAt(0, read.stamp.bytes.data(), read.stamp.bytes.size())) {
-        read.outcome = HostStampRead::Outcome::Failed;
-        read.failure = StoreFailure::Reading(e, kHostStampFileName);
-        return read;
-    }
-    read.outcome = HostStampRead::Outcome::Read;
-    return read;
 }

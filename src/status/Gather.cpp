@@ -404,11 +404,11 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     // run then tells a new host turn by the host's files alone. One that
     // cannot be read is a file the run stops on, named with the files.
     const HostStampRead stamp = ReadHostStamp(files);
-    if (stamp.Known()) {
-        s.hostTurn = stamp.stamp.Turn();
-        s.hostTime = stamp.stamp.Time();
-    } else if (stamp.outcome == HostStampRead::Outcome::WrongSize) {
-        s.checks.push_back({false, std::string(kHostStampFileName) + " is " + std::to_string(stamp.size) +
+    if (stamp.stamp) {
+        s.hostTurn = stamp.stamp->Turn();
+        s.hostTime = ReadableHostTime(*stamp.stamp);
+    } else if (stamp.status == HostStampRead::Status::NotAStamp) {
+        s.checks.push_back({false, std::string(kNextTurnFileName) + " is " + std::to_string(stamp.length) +
                                        " bytes long, not " + std::to_string(kHostStampSize) +
                                        ": it names no host turn, and the next run tells a new turn by the "
                                        "host's files alone"});
@@ -442,7 +442,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                                                    "whether a run was interrupted is not known")});
     }
     // What the last run left: a turn not to process again, a run to take back.
-    if (const std::optional<LastRun> record = ReadLastRun(files)) {
+    if (const std::optional<LastRun> record = ReadLastRun(files).record) {
         if (HostFilesAsMarked(files, record->run))
             s.checks.push_back({false, "This turn was processed already (" + record->run.time +
                                            "): the next run changes nothing; farspan --again processes it "

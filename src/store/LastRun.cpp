@@ -233,24 +233,100 @@ bool Failed(StoreFailure* failure, const FsError& error, const std::string& name
 
 }  // namespace
 
-std::optional<LastRun> ReadLastRun(const GameFiles& files, StoreFailure* failure) {
+LastRunRead ReadLastRun(const GameFiles& files) {
+    LastRunRead read;
     File file;
     int64_t length = 0;
     if (FsError e = OpenIfThere(files, kLastRunFileName, Where::GameDirectory, file, length)) {
-        Failed(failure, e, kLastRunFileName, false);
-        return std::nullopt;
+        Failed(&read.failure, e, kLastRunFileName, false);
+        read.status = LastRunRead::Status::Failed;
+        return read;
     }
-    if (file == nullptr || length > kLongestRecord) return std::nullopt;
+    if (file == nullptr) return read;
+    read.status = LastRunRead::Status::Damaged;
+    if (length > kLongestRecord) return read;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     if (length > 0) {
         if (FsError e = file->ReadAt(0, bytes.data(), bytes.size())) {
-            Failed(failure, e, kLastRunFileName, true);
-            return std::nullopt;
+            Failed(&read.failure, e, kLastRunFileName, true);
+            read.status = LastRunRead::Status::Failed;
+            return read;
         }
     }
     LastRun record;
-    if (!DecodeLastRun(bytes, record)) return std::nullopt;
-    return record;
+    if (!DecodeLastRun(bytes, record)) return read;
+    read.status = LastRunRead::Status::Read;
+    read.record = std::move(record);
+    return read;
+}
+
+HostStampRead ReadHostStamp(const GameFiles& files) {
+    HostStampRead read;
+    File file;
+    if (FsError e = OpenIfThere(files, kNextTurnFileName, Where::GameDirectory, file, read.length)) {
+        read.failure = StoreFailure::Opening(e, kNextTurnFileName);
+        read.status = HostStampRead::Status::Failed;
+        return read;
+    }
+    if (file == nullptr) return read;
+    if (read.length != static_cast<int64_t>(HostStamp::kSize)) {
+        read.status = HostStampRead::Status::NotAStamp;
+        return read;
+    }
+    HostStamp stamp;
+    if (FsError e = file->ReadAt(0, stamp.bytes.data(), stamp.bytes.size())) {
+        read.failure = StoreFailure::Reading(e, kNextTurnFileName);
+        read.status = HostStampRead::Status::Failed;
+        return read;
+    }
+    read.status = HostStampRead::Status::Read;
+    read.stamp = stamp;
+    return read;
+}
+
+std::string HostStamp::HostTime() const {
+    return std::string(bytes.begin(), bytes.begin() + 18);
+}
+
+int HostStamp::Turn() const {
+    return static_cast<int16_t>(bytes[18] | (bytes[19] << 8));
+}
+
+namespace RecordText {
+std::string TurnProcessedAlready(int turn, const std::string& time) {
+    return "Turn " + std::to_string(turn) + " was processed already (" + time +
+           "): nothing was changed. farspan --again processes it once more.";
+}
+std::string ProcessedAlready(const std::string& time) {
+    return "This turn was processed already (" + time +
+           "): nothing was changed. farspan --again processes it once more.";
+}
+std::string ChangedSinceUndo(const std::string& file) {
+    return file +
+           " has changed since the run: farspan --undo takes the run back and keeps that change; then run "
+           "farspan.";
+}
+std::string ChangedSinceAgain(const std::string& file) {
+    return file + " has changed since the run: farspan --again processes the turn once more with it.";
+}
+std::string OverwrittenWhereWritten(const std::string& place, const std::string& file) {
+    return "The last run cannot be taken back: " + place + " in " + file +
+           " has changed where the run wrote it. Nothing was changed.";
+}
+std::string ChangedSinceIt(const std::string& file) {
+    return "The last run cannot be taken back: " + file + " has changed since it. Nothing was changed.";
+}
+}  // namespace RecordText
+
+std::string TurnJudgement::ProcessedAlreadyLine() const {
+    if (stamp) return RecordText::TurnProcessedAlready(stamp->Turn(), runTime);
+    return RecordText::ProcessedAlready(runTime);
+}
+
+std::string TurnJudgement::ChangedSinceLine() const {
+    if (changedFile.empty()) return "";
+    return undoWouldSucceed ? RecordText::ChangedSinceUndo(changedFile)
+                            : RecordText::ChangedSinceAgain(changedFile);
 }
 
 bool MarkFile(const GameFiles& files, const std::string& name, Where where, FileMark& mark,
@@ -300,8 +376,12 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vec
     record.run.time = time;
     record.canBeTakenBack = true;
     failure = StoreFailure{};
-    if (const auto earlier = ReadLastRun(before, &failure)) record.previous = earlier->run;
-    if (failure.error) return false;
+    const LastRunRead earlier = ReadLastRun(before);
+    if (earlier.status == LastRunRead::Status::Failed) {
+        failure = earlier.failure;
+        return false;
+    }
+    if (earlier.record) record.previous = earlier.record->run;
 
     for (const std::string& path : written) {
         const std::string directory = DirectoryOfPath(files.System(), path);
@@ -411,4 +491,56 @@ StoreFailure TakeBack(const GameFiles& files, const LastRun& record) {
         }
     }
     return {};
+}
+
+TurnJudgement JudgeTurn(const GameFiles& files, const LastRunRead& read,
+                        const std::optional<HostStamp>& now) {
+    (void)now;
+    TurnJudgement judgement;
+    using Verdict = TurnJudgement::Verdict;
+    if (read.status == LastRunRead::Status::Failed) {
+        judgement.verdict = Verdict::Failed;
+        judgement.failure = read.failure;
+        return judgement;
+    }
+    if (read.status == LastRunRead::Status::Damaged) judgement.verdict = Verdict::DamagedRecord;
+    if (!read.record) return judgement;
+    const LastRun& record = *read.record;
+    judgement.runTime = record.run.time;
+    judgement.stamp = record.run.stamp;
+    if (HostFilesAsMarked(files, record.run, &judgement.failure)) {
+        judgement.verdict = Verdict::AsLeft;
+    } else {
+        judgement.verdict = judgement.failure ? Verdict::Failed : Verdict::FilesChanged;
+    }
+    return judgement;
+}
+
+UndoCheck CheckUndo(const GameFiles& files, const LastRunRead& read, const std::optional<HostStamp>& now) {
+    (void)now;
+    UndoCheck check;
+    if (read.status == LastRunRead::Status::Failed) {
+        check.verdict = UndoCheck::Verdict::Failed;
+        check.failure = read.failure;
+        return check;
+    }
+    if (read.status == LastRunRead::Status::Damaged) {
+        check.verdict = UndoCheck::Verdict::Damaged;
+        check.line = RecordText::kDamagedUndo;
+        return check;
+    }
+    if (!read.record || !read.record->canBeTakenBack) {
+        check.line = RecordText::kNoRun;
+        return check;
+    }
+    const std::string changed = FirstChangedSince(files, *read.record, &check.failure);
+    if (check.failure) {
+        check.verdict = UndoCheck::Verdict::Failed;
+    } else if (!changed.empty()) {
+        check.verdict = UndoCheck::Verdict::Overwritten;
+        check.line = RecordText::ChangedSinceIt(changed);
+    } else {
+        check.verdict = UndoCheck::Verdict::CanTakeBack;
+    }
+    return check;
 }

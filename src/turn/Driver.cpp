@@ -6,7 +6,6 @@
 
 #include "core/Abort.h"
 #include "core/NumberText.h"
-#include "hostio/HostStamp.h"
 #include "hostio/RunFiles.h"
 #include "platform/Process.h"
 #include "platform/System.h"
@@ -134,15 +133,6 @@ int Recover(Run& run) {
     return -1;
 }
 
-// The lines of a turn the last run processed already, when the host's files
-// are exactly as that run left them; none otherwise.
-// A file error on the way is in failure.
-std::vector<std::string> ProcessedAlready(const GameFiles& files, const std::optional<LastRun>& record,
-                                          StoreFailure& failure) {
-    if (!record || !HostFilesAsMarked(files, record->run, &failure)) return {};
-    return {LastRunText::kProcessedAlready + record->run.time + LastRunText::kProcessedAlreadyEnd};
-}
-
 // A file that could not be looked up or opened stops the run as an open
 // that fails; one that could not be read stops it as a failed read.
 [[noreturn]] void StopAtFailure(Run& run, const StoreFailure& failure) {
@@ -200,7 +190,9 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
     if (recovered.Stops()) return kStatusJournalKept;
 
     StoreFailure failure;
-    const std::optional<LastRun> record = ReadLastRun(run.direct, &failure);
+    const LastRunRead read = ReadLastRun(run.direct);
+    failure = read.failure;
+    const std::optional<LastRun>& record = read.record;
     if (failure.error) return UndoFailure(console, run.direct, failure);
     if (!record || !record->canBeTakenBack) {
         console.Line(LastRunText::kNoRun);
@@ -334,11 +326,10 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
             return recovered;
         }
         // The record of the last run, read where the start lines end: a
-        // damaged one is said there.
-        StoreFailure recordFailure;
-        const std::optional<LastRun> record =
-            mode == TurnMode::Process ? ReadLastRun(cached, &recordFailure) : std::nullopt;
-        if (recordFailure) StopAtFailure(run, recordFailure);
+        // damaged one recognises nothing, and is said there.
+        const LastRunRead record = mode == TurnMode::Process ? ReadLastRun(cached) : LastRunRead{};
+        if (record.status == LastRunRead::Status::Failed) StopAtFailure(run, record.failure);
+        if (record.status == LastRunRead::Status::Damaged) run.LogLine(RecordText::kDamagedRun);
         run.LogLine("");
         std::vector<std::pair<std::string, Where>> names;
         const RunFile* failed = nullptr;
@@ -359,13 +350,15 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         // written before the transaction begins.
         OpenFiles(run);
         const HostStampRead stamp = ReadHostStamp(cached);
-        if (stamp.outcome == HostStampRead::Outcome::Failed) StopAtFailure(run, stamp.failure);
+        if (stamp.status == HostStampRead::Status::Failed) StopAtFailure(run, stamp.failure);
 
         if (mode == TurnMode::Process) {
-            StoreFailure guardFailure;
-            const std::vector<std::string> lines = ProcessedAlready(cached, record, guardFailure);
-            if (guardFailure) StopAtFailure(run, guardFailure);
-            if (!lines.empty()) {
+            const TurnJudgement judged = JudgeTurn(cached, record, stamp.stamp);
+            if (judged.verdict == TurnJudgement::Verdict::Failed) StopAtFailure(run, judged.failure);
+            if (judged.Refused()) {
+                std::vector<std::string> lines = {judged.ProcessedAlreadyLine()};
+                if (const std::string changed = judged.ChangedSinceLine(); !changed.empty())
+                    lines.push_back(changed);
                 run.io.CloseAll();
                 run.session.Abandon();
                 if (run.log.Holding()) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gamewriter/HostStep.h"
+#include "hostio/HostStamp.h"
 #include "support/GameDir.h"
 
 namespace {
@@ -19,31 +20,32 @@ TEST(HostStamp, NextTurnIsReadAsTheHostWritesIt) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;  // empty: no NEXTTURN.HST
-        HostStampRead::Outcome outcome;
+        HostStampRead::Status status;
         int turn;
         const char* time;
     };
     const Case cases[] = {
-        {"turn 23", Bytes("01-03-202712:01:10", {23, 0}), HostStampRead::Outcome::Read, 23,
+        {"turn 23", Bytes("01-03-202712:01:10", {23, 0}), HostStampRead::Status::Read, 23,
          "2027-01-03 12:01:10"},
-        {"turn 300", Bytes("12-31-202823:59:59", {0x2C, 0x01}), HostStampRead::Outcome::Read, 300,
+        {"turn 300", Bytes("12-31-202823:59:59", {0x2C, 0x01}), HostStampRead::Status::Read, 300,
          "2028-12-31 23:59:59"},
-        {"a time of another shape", Bytes("Sunday noon ......", {2, 0}), HostStampRead::Outcome::Read, 2,
+        {"a time of another shape", Bytes("Sunday noon ......", {2, 0}), HostStampRead::Status::Read, 2,
          "Sunday noon ......"},
-        {"no file", {}, HostStampRead::Outcome::Missing, 0, ""},
-        {"19 bytes", Bytes("01-03-202712:01:10", {23}), HostStampRead::Outcome::WrongSize, 0, ""},
-        {"21 bytes", Bytes("01-03-202712:01:10", {23, 0, 0}), HostStampRead::Outcome::WrongSize, 0, ""},
+        {"no file", {}, HostStampRead::Status::Missing, 0, ""},
+        {"19 bytes", Bytes("01-03-202712:01:10", {23}), HostStampRead::Status::NotAStamp, 0, ""},
+        {"21 bytes", Bytes("01-03-202712:01:10", {23, 0, 0}), HostStampRead::Status::NotAStamp, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameDir g;
         if (!c.bytes.empty()) GameDir::WriteBytes(g.InGame("nextturn.hst"), c.bytes);
         const HostStampRead read = ReadHostStamp(g.Files());
-        EXPECT_EQ(read.outcome, c.outcome);
-        EXPECT_EQ(read.size, static_cast<int64_t>(c.bytes.size()));
-        if (c.outcome != HostStampRead::Outcome::Read) continue;
-        EXPECT_EQ(read.stamp.Turn(), c.turn);
-        EXPECT_EQ(read.stamp.Time(), c.time);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.length, static_cast<int64_t>(c.bytes.size()));
+        if (c.status != HostStampRead::Status::Read) continue;
+        ASSERT_TRUE(read.stamp);
+        EXPECT_EQ(read.stamp->Turn(), c.turn);
+        EXPECT_EQ(ReadableHostTime(*read.stamp), c.time);
     }
 }
 
@@ -51,7 +53,7 @@ TEST(HostStamp, ADirectoryInItsPlaceCannotBeRead) {
     GameDir g;
     std::filesystem::create_directory(g.InGame("NEXTTURN.HST"));
     const HostStampRead read = ReadHostStamp(g.Files());
-    EXPECT_EQ(read.outcome, HostStampRead::Outcome::Failed);
+    EXPECT_EQ(read.status, HostStampRead::Status::Failed);
     EXPECT_EQ(read.failure.fileName, "NEXTTURN.HST");
 }
 
