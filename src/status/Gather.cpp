@@ -441,14 +441,26 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         s.checks.push_back({true, CannotBeLookedAt(kJournalFileName, journalPath, journalError,
                                                    "whether a run was interrupted is not known")});
     }
-    // What the last run left: a turn not to process again, a run to take back.
-    if (const std::optional<LastRun> record = ReadLastRun(files).record) {
-        if (HostFilesAsMarked(files, record->run))
-            s.checks.push_back({false, "This turn was processed already (" + record->run.time +
+    // What the last run left: a turn not to process again, a run to take
+    // back, or a record that recognises nothing. Judged as the run judges it.
+    const LastRunRead record = ReadLastRun(files);
+    if (record.status == LastRunRead::Status::Damaged)
+        s.checks.push_back({false, std::string(kLastRunFileName) +
+                                       " is damaged: the next run processes this turn as a new one, and "
+                                       "farspan --undo has nothing to take back"});
+    if (record.record) {
+        const TurnJudgement judged = JudgeTurn(files, record, stamp.stamp);
+        if (judged.Refused()) {
+            const std::string turn =
+                judged.stamp ? "Turn " + std::to_string(judged.stamp->Turn()) : std::string("This turn");
+            s.checks.push_back({false, turn + " was processed already (" + judged.runTime +
                                            "): the next run changes nothing; farspan --again processes it "
                                            "once more"});
-        if (record->canBeTakenBack && FirstChangedSince(files, *record).empty())
-            s.checks.push_back({false, "farspan --undo can take back the last run (" + record->run.time +
+            if (const std::string changed = judged.ChangedSinceLine(); !changed.empty())
+                s.checks.push_back({false, changed.substr(0, changed.size() - 1)});
+        }
+        if (CheckUndo(files, record, stamp.stamp).CanTakeBack())
+            s.checks.push_back({false, "farspan --undo can take back the last run (" + record.record->run.time +
                                            "): the game's files as they were before it"});
     }
 

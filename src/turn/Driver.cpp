@@ -9,6 +9,8 @@
 #include "hostio/RunFiles.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "store/GameLock.h"
+#include "store/Journal.h"
 #include "store/LastRun.h"
 #include "store/Recovery.h"
 
@@ -177,6 +179,33 @@ int UndoFailure(TurnLog& console, const GameFiles& files, const StoreFailure& fa
     return kStatusUndone;
 }
 
+// The files the undo writes, FARSPAN.LST, FARSPAN.JNL and FARSPAN.LCK: each
+// in one spelling, and each that is there opens for writing, before the undo
+// changes anything. -1: all do; else the status the undo stops with.
+int CheckUndoFiles(TurnLog& console, const GameFiles& files, const LastRun& record) {
+    std::vector<std::pair<std::string, Where>> names;
+    for (const WrittenFile& written : record.written) names.emplace_back(written.name, written.where);
+    for (const char* own : {kLastRunFileName, kJournalFileName, kLockFileName})
+        names.emplace_back(own, Where::GameDirectory);
+    const GameFiles::ClashCheck clashes = files.FileClash(names);
+    if (clashes.error) return CannotOpen(console, files, StoreFailure::Opening(clashes.error, clashes.name));
+    if (clashes.clash) {
+        console.Report(FileClashStop(*clashes.clash));
+        return kStatusStoppedBeforeAnyChange;
+    }
+    names.resize(record.written.size() + 1);  // the journal and the lock are the session's to open
+    for (const auto& [name, where] : names) {
+        bool there = false;
+        if (const FsError e = files.Exists(name, there, where))
+            return CannotOpen(console, files, StoreFailure::Opening(e, name));
+        if (!there) continue;
+        std::unique_ptr<FileHandle> file;
+        if (const FsError e = files.Open(name, OpenFor::ReadWrite, file, where))
+            return CannotOpen(console, files, StoreFailure::Opening(e, name));
+    }
+    return -1;
+}
+
 // --undo: the last run taken back in one transaction, when every file it
 // wrote is as it left it. Refusals reach the console alone and leave the log;
 // a done undo is the new log's one line.
@@ -198,6 +227,7 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
         console.Line(LastRunText::kNoRun);
         return kStatusStoppedBeforeAnyChange;
     }
+    if (const int stopped = CheckUndoFiles(console, run.direct, *record); stopped >= 0) return stopped;
     const std::string changed = FirstChangedSince(run.direct, *record, &failure);
     if (failure.error) return UndoFailure(console, run.direct, failure);
     if (!changed.empty()) {
@@ -335,6 +365,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         const RunFile* failed = nullptr;
         if (const FsError error = FilesOfTheRun(run.files, names, failed))
             StopAtOpening(run, failed->name, failed->where, error);
+        // The session's own files too: one journal and one lock, never two spellings of them.
+        for (const char* own : {kJournalFileName, kLockFileName}) names.emplace_back(own, Where::GameDirectory);
         const GameFiles::ClashCheck clashes = run.files.FileClash(names);
         if (clashes.error) StopAtOpening(run, clashes.name, clashes.where, clashes.error);
         if (clashes.clash) FatalAbort(run.log, FileClashStop(*clashes.clash));
