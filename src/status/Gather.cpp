@@ -460,7 +460,8 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                 s.checks.push_back({false, changed.substr(0, changed.size() - 1)});
         }
         if (CheckUndo(files, record, stamp.stamp).CanTakeBack())
-            s.checks.push_back({false, "farspan --undo can take back the last run (" + record.record->run.time +
+            s.checks.push_back({false, "farspan --undo can take back the last run (" +
+                                           record.record->run.time +
                                            "): the game's files as they were before it"});
     }
 

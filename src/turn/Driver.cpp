@@ -147,12 +147,14 @@ int Recover(Run& run) {
 // FARSPAN.LST of this run, written into the run's transaction just before
 // its commit: it commits with the files it describes.
 // before: the game as it stands, through the run's read cache.
-void RecordLastRun(Run& run, const GameFiles& before) {
+// stamp: NEXTTURN.HST as the run found it, when it was one.
+void RecordLastRun(Run& run, const GameFiles& before, const std::optional<HostStamp>& stamp) {
     if (!run.env.transaction) return;
     LastRun record;
     StoreFailure failure;
     if (!DescribeRun(run.files, before, run.session.WrittenPaths(), run.env.runTime, record, failure))
         StopAtFailure(run, failure);
+    record.run.stamp = stamp;
     const std::vector<uint8_t> bytes = EncodeLastRun(record);
     std::unique_ptr<FileHandle> file;
     if (const FsError e = run.files.Open(kLastRunFileName, OpenFor::Truncate, file))
@@ -366,7 +368,8 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         if (const FsError error = FilesOfTheRun(run.files, names, failed))
             StopAtOpening(run, failed->name, failed->where, error);
         // The session's own files too: one journal and one lock, never two spellings of them.
-        for (const char* own : {kJournalFileName, kLockFileName}) names.emplace_back(own, Where::GameDirectory);
+        for (const char* own : {kJournalFileName, kLockFileName})
+            names.emplace_back(own, Where::GameDirectory);
         const GameFiles::ClashCheck clashes = run.files.FileClash(names);
         if (clashes.error) StopAtOpening(run, clashes.name, clashes.where, clashes.error);
         if (clashes.clash) FatalAbort(run.log, FileClashStop(*clashes.clash));
@@ -409,7 +412,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         ApplyPhases(run, phases);
         run.io.CloseAll();
         StopIfSignalled(run);
-        RecordLastRun(run, cached);
+        RecordLastRun(run, cached, stamp.stamp);
 
         // The last look at the stop signals: from the commit point on, a
         // signal waits until the commit is done, and the run then ends as
