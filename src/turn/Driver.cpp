@@ -181,13 +181,16 @@ int UndoFailure(TurnLog& console, const GameFiles& files, const StoreFailure& fa
     return kStatusUndone;
 }
 
-// The files the undo writes, FARSPAN.LST, FARSPAN.JNL and FARSPAN.LCK: each
-// in one spelling, and each that is there opens for writing, before the undo
-// changes anything. -1: all do; else the status the undo stops with.
+// The files the undo writes, FARSPAN.LST, FARSPAN.JNL, FARSPAN.LCK and
+// NEXTTURN.HST each in one spelling, and each file it writes that is there
+// opens for writing, before the undo changes anything. -1: all do; else the
+// status the undo stops with.
 int CheckUndoFiles(TurnLog& console, const GameFiles& files, const LastRun& record) {
+    // Written by the undo: opened for writing below; then the session's own
+    // files and NEXTTURN.HST, which the undo reads to judge the host's turn.
     std::vector<std::pair<std::string, Where>> names;
     for (const WrittenFile& written : record.written) names.emplace_back(written.name, written.where);
-    for (const char* own : {kLastRunFileName, kJournalFileName, kLockFileName})
+    for (const char* own : {kLastRunFileName, kJournalFileName, kLockFileName, kNextTurnFileName})
         names.emplace_back(own, Where::GameDirectory);
     const GameFiles::ClashCheck clashes = files.FileClash(names);
     if (clashes.error) return CannotOpen(console, files, StoreFailure::Opening(clashes.error, clashes.name));
