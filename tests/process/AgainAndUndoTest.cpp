@@ -72,7 +72,8 @@ TEST(AgainAndUndo, ASecondSpellingAfterARunStopsTheRunAndTheUndoAlike) {
     GameDir::WriteBytes(game.g.InGame("ship.hst"), {1, 2, 3});
     const auto files = game.Files();
     const std::string clash = "SHIP.HST is there in more than one spelling, one DOS file with two contents:";
-    for (const std::vector<std::string>& argv : {game.Argv(), std::vector<std::string>{farspan, "--undo", "GAME"}}) {
+    for (const std::vector<std::string>& argv :
+         {game.Argv(), std::vector<std::string>{farspan, "--undo", "GAME"}}) {
         SCOPED_TRACE(argv[1]);
         const Spawned run = SpawnIn(game.g.Root(), argv);
         EXPECT_EQ(run.status, 1) << run.output;

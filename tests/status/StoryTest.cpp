@@ -42,7 +42,7 @@ void PutBuilder(StatusGame& game) {
 // The turn processed by a run of farspan, the host's stamp of turn 23 there.
 void Processed(StatusGame& game) {
     const std::vector<uint8_t> stamp = {'0', '1', '-', '0', '3', '-', '2', '0', '2', '7',
-                                        '1', '2', ':', '0', '0', ':', '0', '0', 23, 0};
+                                        '1', '2', ':', '0', '0', ':', '0', '0', 23,  0};
     GameDir::WriteBytes(game.g.InGame("NEXTTURN.HST"), stamp);
     game.g.CloseFiles();
     ASSERT_EQ(game.Farspan().status, 0);
@@ -179,7 +179,8 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
          },
          {"    STOP HULLSPEC.DAT is missing from the current directory (ROOT/HULLSPEC.DAT): copy the host's "
           "HULLSPEC.DAT there"}},
-        {"a processed turn", [](StatusGame& g) { Processed(g); },
+        {"a processed turn",
+         [](StatusGame& g) { Processed(g); },
          {"    note Turn 23 was processed already (TIME): the next run changes nothing; farspan --again "
           "processes it once more"}},
         {"a processed turn, then a second spelling of SHIP.HST",
@@ -211,7 +212,8 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
              Processed(g);
              GameDir::WriteBytes(g.g.InGame("FARSPAN.LST"), {1, 2, 3});
          },
-         {"    note FARSPAN.LST is damaged: the next run processes this turn as a new one, and farspan --undo "
+         {"    note FARSPAN.LST is damaged: the next run processes this turn as a new one, and farspan "
+          "--undo "
           "has nothing to take back"}},
         {"a processed turn, then the same stamp and a ship renamed by hand",
          [](StatusGame& g) {
@@ -224,14 +226,17 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
          [](StatusGame& g) {
              Processed(g);
              const std::vector<uint8_t> stamp = {'0', '1', '-', '0', '4', '-', '2', '0', '2', '7',
-                                                 '1', '2', ':', '0', '0', ':', '0', '0', 24, 0};
+                                                 '1', '2', ':', '0', '0', ':', '0', '0', 24,  0};
              GameDir::WriteBytes(g.g.InGame("NEXTTURN.HST"), stamp);
              g.PutShip(7, 2, 1000, 1000, "abc", 0, "Moved");
          },
          {"Host turn: 24 (2027-01-04 12:00:00)"}},
         {"NEXTTURN.HST of 19 bytes",
-         [](StatusGame& g) { GameDir::WriteBytes(g.g.InGame("NEXTTURN.HST"), std::vector<uint8_t>(19, '1')); },
-         {"    note NEXTTURN.HST is 19 bytes long, not 20: it names no host turn, and the next run tells a new "
+         [](StatusGame& g) {
+             GameDir::WriteBytes(g.g.InGame("NEXTTURN.HST"), std::vector<uint8_t>(19, '1'));
+         },
+         {"    note NEXTTURN.HST is 19 bytes long, not 20: it names no host turn, and the next run tells a "
+          "new "
           "turn by the host's files alone"}},
         {"an alien ship without its entry",
          [](StatusGame& g) { g.PutShip(9, 12, 1800, 1800, "xyz", 0, "Stray"); },

@@ -3,9 +3,9 @@
 // of an interrupted run or of a processed turn, the run that follows does.
 #include <gtest/gtest.h>
 
-#include "TurnFixture.h"
 #include <functional>
 
+#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "gamewriter/HostStep.h"
 #include "main/Phases.h"
@@ -113,7 +113,7 @@ TEST(StatusStory, OnAProcessedTurnFsstatusStopsWhereTheRunStopsAndNamesTheTurn) 
     // state: fsstatus's next run stops exactly when the run that follows does.
     const GameImage image = GenerateGame(5).image;
     const std::vector<uint8_t> stamp23 = {'0', '1', '-', '0', '3', '-', '2', '0', '2', '7',
-                                          '1', '2', ':', '0', '0', ':', '0', '0', 23, 0};
+                                          '1', '2', ':', '0', '0', ':', '0', '0', 23,  0};
     struct Case {
         const char* name;
         std::function<void(MemoryFileSystem&)> then;
@@ -134,7 +134,10 @@ TEST(StatusStory, OnAProcessedTurnFsstatusStopsWhereTheRunStopsAndNamesTheTurn) 
          true, 0},
         {"no PLANET.NM", [](MemoryFileSystem& fs) { fs.Unlink("/w/PLANET.NM"); }, true},
         {"no FSCONFIG.HST", [](MemoryFileSystem& fs) { fs.Unlink("/w/GAME/FSCONFIG.HST"); }, true},
-        {"a damaged FARSPAN.LST", [](MemoryFileSystem& fs) { fs.AddFile("/w/GAME/FARSPAN.LST", {1, 2}); },
+        {"a damaged FARSPAN.LST",
+         [](MemoryFileSystem& fs) {
+             fs.AddFile("/w/GAME/FARSPAN.LST", {1, 2});
+         },
          false},
         {"the host's next turn",
          [](MemoryFileSystem& fs) { ASSERT_FALSE(StepHost(GameFiles(fs, "/w", "GAME", "GAME\\"))); }, false,
