@@ -180,9 +180,14 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
          {"    STOP HULLSPEC.DAT is missing from the current directory (ROOT/HULLSPEC.DAT): copy the host's "
           "HULLSPEC.DAT there"}},
         {"a processed turn",
-         [](StatusGame& g) { Processed(g); },
+         [](StatusGame& g) {
+             PutBuilder(g);
+             Processed(g);
+         },
          {"    note Turn 23 was processed already (TIME): the next run changes nothing; farspan --again "
-          "processes it once more"}},
+          "processes it once more",
+          "    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: not carried out again: this turn was "
+          "processed already"}},
         {"a processed turn, then a second spelling of SHIP.HST",
          [](StatusGame& g) {
              Processed(g);
