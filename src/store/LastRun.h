@@ -51,6 +51,25 @@ HostStampRead ReadHostStamp(const GameFiles& files);
 // run left them, the host has not run since and the turn is processed.
 const std::vector<std::string>& FilesTheHostRewrites();
 
+// A file a run may change, as the record knows it: the files of the run's
+// table that it writes besides its log and this record, each with the layout
+// an undo's refusal names the place by: a header of so many bytes, then
+// records of a size, each called by its word and number ("ship 7"); a file
+// without records is named by the byte ("byte 1234", counted from 1).
+struct RecordedFile {
+    const char* name;
+    Where where;
+    int64_t header;      // bytes before the first record
+    int64_t recordSize;  // 0: no records
+    const char* record;  // "ship"
+    bool messages;       // MESSPNT.TMP or MESS.TMP
+};
+const std::vector<RecordedFile>& FilesARunMayChange();
+// The one of them named so, or null.
+const RecordedFile* RecordedFileNamed(const std::string& name, Where where = Where::GameDirectory);
+// Where offset lies in the file, as a refusal names it: "ship 7", "the header", "byte 1235".
+std::string PlaceInFile(const std::string& name, int64_t offset);
+
 // A file as a run left it.
 struct FileMark {
     std::string name;  // DOS name in the game directory: "SHIP.HST"
@@ -66,6 +85,8 @@ struct FileMark {
 
 // What the next start compares: the run's time and the host's files.
 struct RunMark {
+    // The digest of the marks: 1 the first format's, 2 today's.
+    int format = 2;
     std::string time;                // "2026-12-21 12:34:56", from the run's clock
     std::optional<HostStamp> stamp;  // NEXTTURN.HST as the run saw it, when it was one
     std::vector<FileMark> files;
@@ -87,8 +108,13 @@ struct WrittenFile {
     bool removed = false;
     int64_t beforeLength = 0;
     int64_t afterLength = 0;
-    uint64_t afterDigest = 0;             // of the whole file as the run left it
-    uint64_t grownDigest = 0;             // of [beforeLength, afterLength) as the run left it
+    uint64_t afterDigest = 0;  // of the whole file as the run left it
+    // The stretch the run appended, [appendedFrom, appendedTo): for
+    // MESSPNT.TMP its pointers, from the count before the run to the count
+    // after it; for any other file [beforeLength, afterLength).
+    int64_t appendedFrom = 0;
+    int64_t appendedTo = 0;
+    uint64_t grownDigest = 0;             // of the appended stretch as the run left it
     std::vector<ReplacedBytes> replaced;  // ascending, not overlapping
 };
 
@@ -125,10 +151,11 @@ struct LastRunRead {
 };
 LastRunRead ReadLastRun(const GameFiles& files);
 
-// The file's mark as it stands (a missing file is marked as missing); the
-// file is asked to be read whole. False after a file error.
+// The file's mark as it stands (a missing file is marked as missing), its
+// digest that of the format given; the file is asked to be read whole. False
+// after a file error.
 bool MarkFile(const GameFiles& files, const std::string& name, Where where, FileMark& mark,
-              StoreFailure* failure = nullptr);
+              StoreFailure* failure = nullptr, int format = 2);
 
 // Whether every file the host rewrites is exactly as the record says; false
 // too after a file error.

@@ -181,16 +181,17 @@ int UndoFailure(TurnLog& console, const GameFiles& files, const StoreFailure& fa
     return kStatusUndone;
 }
 
-// The files the undo writes, FARSPAN.LST, FARSPAN.JNL, FARSPAN.LCK and
-// NEXTTURN.HST each in one spelling, and each file it writes that is there
-// opens for writing, before the undo changes anything. -1: all do; else the
-// status the undo stops with.
-int CheckUndoFiles(TurnLog& console, const GameFiles& files, const LastRun& record) {
-    // Written by the undo: opened for writing below; then the session's own
-    // files and NEXTTURN.HST, which the undo reads to judge the host's turn.
+// The files the undo writes (written: those the run wrote; none before the
+// record is read), with FARSPAN.LST, FARSPAN.JNL, FARSPAN.LCK and
+// NEXTTURN.HST, which it reads to judge the host's turn: each in one
+// spelling, and each file it writes that is there open for writing, before
+// the undo changes anything. -1: all are; else the status the undo stops with.
+int CheckUndoFiles(TurnLog& console, const GameFiles& files, const std::vector<WrittenFile>& written) {
     std::vector<std::pair<std::string, Where>> names;
-    for (const WrittenFile& written : record.written) names.emplace_back(written.name, written.where);
-    for (const char* own : {kLastRunFileName, kJournalFileName, kLockFileName, kNextTurnFileName})
+    for (const WrittenFile& file : written) names.emplace_back(file.name, file.where);
+    names.emplace_back(kLastRunFileName, Where::GameDirectory);
+    const size_t opened = names.size();  // the journal and the lock are the session's to open
+    for (const char* own : {kJournalFileName, kLockFileName, kNextTurnFileName})
         names.emplace_back(own, Where::GameDirectory);
     const GameFiles::ClashCheck clashes = files.FileClash(names);
     if (clashes.error) return CannotOpen(console, files, StoreFailure::Opening(clashes.error, clashes.name));
@@ -198,7 +199,7 @@ int CheckUndoFiles(TurnLog& console, const GameFiles& files, const LastRun& reco
         console.Report(FileClashStop(*clashes.clash));
         return kStatusStoppedBeforeAnyChange;
     }
-    names.resize(record.written.size() + 1);  // the journal and the lock are the session's to open
+    names.resize(opened);
     for (const auto& [name, where] : names) {
         bool there = false;
         if (const FsError e = files.Exists(name, there, where))
@@ -223,20 +224,20 @@ int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
     console.Report(RecoveryEvent{recovered});
     if (recovered.Stops()) return kStatusJournalKept;
 
-    StoreFailure failure;
+    // The record is read from FARSPAN.LST in one spelling.
+    if (const int stopped = CheckUndoFiles(console, run.direct, {}); stopped >= 0) return stopped;
     const LastRunRead read = ReadLastRun(run.direct);
-    failure = read.failure;
     const std::optional<LastRun>& record = read.record;
-    if (failure.error) return UndoFailure(console, run.direct, failure);
-    if (!record || !record->canBeTakenBack) {
-        console.Line(LastRunText::kNoRun);
-        return kStatusStoppedBeforeAnyChange;
+    if (record && record->canBeTakenBack) {
+        if (const int stopped = CheckUndoFiles(console, run.direct, record->written); stopped >= 0)
+            return stopped;
     }
-    if (const int stopped = CheckUndoFiles(console, run.direct, *record); stopped >= 0) return stopped;
-    const std::string changed = FirstChangedSince(run.direct, *record, &failure);
-    if (failure.error) return UndoFailure(console, run.direct, failure);
-    if (!changed.empty()) {
-        console.Line(LastRunText::kCannotTakeBack + changed + LastRunText::kCannotTakeBackEnd);
+    const HostStampRead stamp = ReadHostStamp(run.direct);
+    if (stamp.status == HostStampRead::Status::Failed) return UndoFailure(console, run.direct, stamp.failure);
+    const UndoCheck check = CheckUndo(run.direct, read, stamp.stamp);
+    if (check.verdict == UndoCheck::Verdict::Failed) return UndoFailure(console, run.direct, check.failure);
+    if (!check.CanTakeBack()) {
+        console.Line(check.line);
         return kStatusStoppedBeforeAnyChange;
     }
     if (const StoreFailure failed = run.session.Begin(JournalKind::Undo))

@@ -50,7 +50,12 @@ TEST(AgainAndUndo, TheRealFarspanTakesItsOptionBeforeTheGame) {
     EXPECT_EQ(undo.status, 0);
     EXPECT_TRUE(StartsWith(undo.output, "Took back the run of ")) << undo.output;
     EXPECT_TRUE(EndsWith(undo.output, ": the game's files are as they were before it.\n")) << undo.output;
-    EXPECT_EQ(Changed(WithoutRecord(first), WithoutRecord(game.Files())), std::vector<std::string>{});
+    // MESS.TMP keeps the texts of the run taken back: nothing points at them.
+    const auto messages = game.Files().at("GAME/MESS.TMP");
+    EXPECT_GT(messages.size(), first.at("GAME/MESS.TMP").size());
+    auto firstWithTexts = WithoutRecord(first);
+    firstWithTexts["GAME/MESS.TMP"] = messages;
+    EXPECT_EQ(Changed(firstWithTexts, WithoutRecord(game.Files())), std::vector<std::string>{});
     EXPECT_EQ(game.Log(), std::vector<std::string>{undo.output.substr(0, undo.output.size() - 1)});
 
     const Spawned none = SpawnIn(game.g.Root(), {farspan, "--undo", "GAME"});

@@ -123,7 +123,7 @@ TEST(Guard, EachStartStateOfAProcessedTurnEndsWithItsLinesStatusAndLog) {
              fs.AddFile(kGame + "NEXTTURN.HST", cut);
          },
          0,
-         {kThisTurn},
+         {kTurn23},
          Log::Kept},
         {"the same stamp, a hand edit where the run wrote nothing",
          true,
