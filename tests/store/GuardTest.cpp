@@ -233,6 +233,9 @@ TEST(Guard, EachStartStateOfAProcessedTurnEndsWithItsLinesStatusAndLog) {
             for (const std::string& line : c.console)
                 EXPECT_TRUE(Has(turn.console, line)) << line << Joined(turn.console);
             EXPECT_EQ(LogLines(fs), turn.console);
+            // A damaged record is said where the start lines end, and only then.
+            EXPECT_EQ(LineAfterPath(turn) == RecordText::kDamagedRun, Has(c.console, RecordText::kDamagedRun))
+                << LineAfterPath(turn);
             if (c.status != 0) {
                 EXPECT_TRUE(GameState(fs) == before) << "the game's files changed";
             }
