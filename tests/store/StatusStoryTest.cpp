@@ -132,6 +132,12 @@ TEST(StatusStory, OnAProcessedTurnFsstatusStopsWhereTheRunStopsAndNamesTheTurn) 
              fs.AddDirectory("/w/GAME/NEXTTURN.HST");
          },
          true, 0},
+        {"NEXTTURN.HST a FIFO",
+         [](MemoryFileSystem& fs) {
+             fs.Unlink("/w/GAME/NEXTTURN.HST");
+             fs.AddFifo("/w/GAME/NEXTTURN.HST");
+         },
+         true, 0},
         {"no PLANET.NM", [](MemoryFileSystem& fs) { fs.Unlink("/w/PLANET.NM"); }, true},
         {"no FSCONFIG.HST", [](MemoryFileSystem& fs) { fs.Unlink("/w/GAME/FSCONFIG.HST"); }, true},
         {"a damaged FARSPAN.LST",
