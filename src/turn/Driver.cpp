@@ -386,13 +386,14 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
 
         // Every file of the run opens before the guard answers: a file that
         // would stop the run stops it, processed turn or not. Nothing is
-        // written before the transaction begins.
+        // written before the transaction begins; the guard reads through it,
+        // where the files the run opened stand open already.
         OpenFiles(run);
-        const HostStampRead stamp = ReadHostStamp(cached);
+        const HostStampRead stamp = ReadHostStamp(run.files);
         if (stamp.status == HostStampRead::Status::Failed) StopAtFailure(run, stamp.failure);
 
         if (mode == TurnMode::Process) {
-            const TurnJudgement judged = JudgeTurn(cached, record, stamp.stamp);
+            const TurnJudgement judged = JudgeTurn(run.files, record, stamp.stamp);
             if (judged.verdict == TurnJudgement::Verdict::Failed) StopAtFailure(run, judged.failure);
             if (judged.Refused()) {
                 std::vector<std::string> lines = {judged.ProcessedAlreadyLine()};
