@@ -21,7 +21,9 @@ class WordDigest {
             pending_ = 0;
         }
         for (; n >= 8; n -= 8, bytes += 8) Mix(Load(bytes));
-        for (; n > 0; --n) word_[pending_++] = *bytes++;
+        // Fewer than eight left, and nothing pending.
+        pending_ = n & 7;
+        if (pending_ > 0) std::memcpy(word_, bytes, pending_);
     }
 
     uint64_t Value() const {
