@@ -18,7 +18,7 @@ bool LeapYear(int year) {
 
 FsError GrowPlanets(const GameFiles& game) {
     std::unique_ptr<FileHandle> file;
-    if (const FsError e = game.Open("PDATA.HST", OpenFor::Create, file)) return e;
+    if (const FsError e = game.Open("PDATA.HST", OpenFor::ReadWrite, file)) return e;
     int64_t size = 0;
     if (const FsError e = file->Size(size)) return e;
     const int64_t held = size > kPlanetHeader ? (size - kPlanetHeader) / int64_t{sizeof(PlanetRecord)} : 0;
