@@ -16,8 +16,9 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 CMAKE_GEN   = -G Ninja
 
-# The programs and tools tools/demo.sh runs: all that make demo builds.
-DEMO_TARGETS = farspan fsmessages fsstatus fsdemo-game fsdemo-host
+# The four programs and the demo's two tools: all that make demo builds
+# (tools/demo.sh runs them and ends with how to open its game in fsconfig).
+DEMO_TARGETS = farspan fsconfig fsmessages fsstatus fsdemo-game fsdemo-host
 
 .PHONY: all deps deps-build deps-test deps-windows deps-wine deps-bench configure check test test-format test-plain \
 	test-asan test-fuzz fuzz demo demo-targets bench \
@@ -128,19 +129,22 @@ WIN_PROGRAMS = farspan fsconfig fsmessages fsstatus
 windows: windows-configure
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target $(WIN_PROGRAMS)
 
-# $(WIN_BUILD)/farspan-windows.zip: the stripped programs, the README for
-# Windows hosts and the manual pages as text (their Windows text: -rwindows=1),
-# all with CR LF line ends.
+# $(WIN_ZIP): the stripped programs, the README for Windows hosts and the
+# manual pages as text (their Windows text: -rwindows=1), all with CR LF line
+# ends; its name carries the version of CMakeLists.txt's project line.
+VERSION := $(shell sed -n 's/^project(farspan VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
+WIN_ZIP = $(WIN_BUILD)/farspan-$(VERSION)-windows.zip
+
 windows-zip: windows
-	rm -rf $(WIN_BUILD)/zip $(WIN_BUILD)/farspan-windows.zip
+	rm -rf $(WIN_BUILD)/zip $(WIN_ZIP)
 	mkdir -p $(WIN_BUILD)/zip/farspan
 	for p in $(WIN_PROGRAMS); do \
 	  x86_64-w64-mingw32-strip -o $(WIN_BUILD)/zip/farspan/$$p.exe $(WIN_BUILD)/$$p.exe || exit 1; \
 	  groff -man -Tascii -P-cbou -rwindows=1 man/$$p.1 | sed 's/$$/\r/' > $(WIN_BUILD)/zip/farspan/$$p.txt || exit 1; \
 	done
 	sed 's/$$/\r/' docs/README-Windows.txt > $(WIN_BUILD)/zip/farspan/README.txt
-	cd $(WIN_BUILD)/zip && cmake -E tar cf ../farspan-windows.zip --format=zip farspan
-	@echo "Made $(WIN_BUILD)/farspan-windows.zip"
+	cd $(WIN_BUILD)/zip && cmake -E tar cf ../$(notdir $(WIN_ZIP)) --format=zip farspan
+	@echo "Made $(WIN_ZIP)"
 
 test-windows: deps-test deps-wine windows-configure
 	cmake --build $(WIN_BUILD) -j $(JOBS)

@@ -317,9 +317,17 @@ void InitialiseLikeFsconfig(const std::string& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "Usage: fsdemo-game DIRECTORY\n"
-                     "Writes a demo game: DIRECTORY holds the host's files, DIRECTORY/game the game.\n";
+    constexpr const char* kUsage =
+        "Usage: fsdemo-game DIRECTORY\n"
+        "Writes a demo game: DIRECTORY holds the host's files, DIRECTORY/game the game.\n";
+    const std::string word = argc == 2 ? argv[1] : "";
+    if (word == "--help" || word == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    // A word that starts with '-' is an option mistyped, never a directory to fill.
+    if (argc != 2 || word.empty() || word[0] == '-') {
+        std::cerr << kUsage;
         return 1;
     }
     const fsys::path host = fsys::absolute(argv[1]);

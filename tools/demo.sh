@@ -14,10 +14,11 @@ play=${2:-$build/demo}
 farspan=$build/farspan
 fsmessages=$build/fsmessages
 fsstatus=$build/fsstatus
+fsconfig=$build/fsconfig
 game_tool=$build/tools/fsdemo-game
 host_tool=$build/tools/fsdemo-host
-for program in "$farspan" "$fsmessages" "$fsstatus" "$game_tool" "$host_tool"; do
-  [ -x "$program" ] || { echo "demo.sh: $program is missing; build first (make all)" >&2; exit 1; }
+for program in "$farspan" "$fsconfig" "$fsmessages" "$fsstatus" "$game_tool" "$host_tool"; do
+  [ -x "$program" ] || { echo "demo.sh: $program is missing; build first (make demo)" >&2; exit 1; }
 done
 
 if [ -e "$play" ]; then
@@ -153,4 +154,7 @@ say "The game after its last turn, as fsstatus shows it, and its map:" "" "---- 
 "$fsstatus" --svg map.svg game || say "(fsstatus: the next run would stop)"
 rule
 say "The demo's game is in $play; run '$fsmessages $play/game' or look at game/FARSPAN.LOG there." \
-    "The map of the game after its last turn is $play/map.svg: open it in a web browser."
+    "The map of the game after its last turn is $play/map.svg: open it in a web browser." \
+    "Open the game from its host directory, as a host does:" \
+    "  its rules in fsconfig:  cd '$play' && '$fsconfig' game" \
+    "  its state in fsstatus:  cd '$play' && '$fsstatus' game"

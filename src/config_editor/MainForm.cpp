@@ -11,6 +11,7 @@
 #include "config_editor/FormTables.h"
 #include "config_editor/LoadConfig.h"
 #include "config_editor/NewGame.h"
+#include "config_editor/OkSteps.h"
 #include "config_editor/Saving.h"
 #include "core/CommandLine.h"
 #include "core/ExitStatus.h"
@@ -42,9 +43,6 @@ const std::string kQuestion = std::string("Would you like to initialize the Fars
                               " Alien Ship database, and update the UFO database?" +
                               "  (Answering NO will leave all databases intact)" + "\r\n\r\n" +
                               "If you are starting a new game you should " + "intialize all databases.";
-
-const std::string kNoRoom = std::string("The first 100 records in the UFO database is full!") +
-                            "  The Ancient Farspan cannot be used" + " until room is made in the database.";
 
 constexpr const char* kTitle = "Farspan Configuration";
 
@@ -226,11 +224,7 @@ bool MainForm::CheckOneSpellingEach() {
     }
     const auto& clash = check.clash;
     if (!clash) return true;
-    std::string text =
-        clash->name + " is there in more than one spelling, one DOS file with two contents:\r\n";
-    for (const std::string& path : clash->paths) text += "  " + path + "\r\n";
-    text += "\r\nRemove or rename the one the game does not use. Nothing was saved.";
-    state_.app.MessageBox(text, "One Name, Two Files", MessageButtons::Ok);
+    state_.app.MessageBox(SpellingClashText(*clash), "One Name, Two Files", MessageButtons::Ok);
     return false;
 }
 
@@ -271,21 +265,9 @@ bool MainForm::ReportSession(const SaveSession& session) {
 }
 
 bool MainForm::MayLeaveFarspansOut() {
-    const int number = state_.working.NumberOfFarspans;
-    const std::vector<int> ids = PlayerFarspansPast(state_.Files(), number);
-    if (ids.empty()) return true;
-    std::string names;
-    for (const int id : ids) {
-        const std::string digits = std::to_string(std::max(id, 0));
-        names += (names.empty() ? "F" : ", F") + std::string(digits.size() < 2 ? "0" : "") + digits;
-    }
-    const bool one = ids.size() == 1;
-    const std::string text =
-        (one ? "1 farspan" : std::to_string(ids.size()) + " farspans") + " in play (" + names + ") " +
-        (one ? "is in a slot" : "are in slots") + " past " + std::to_string(number) +
-        ": the turn will no longer process " + (one ? "it, though it stays" : "them, though they stay") +
-        " in FARSPAN.HST and on the players' maps until the number is raised again. Save anyway?";
-    return state_.app.MessageBox(text, "Number of Farspans", MessageButtons::YesNo) == MessageResult::Yes;
+    const std::string text = LeftOutQuestion(state_.Files(), state_.working.NumberOfFarspans);
+    if (text.empty()) return true;
+    return state_.app.MessageBox(text, kLeftOutTitle, MessageButtons::YesNo) == MessageResult::Yes;
 }
 
 void MainForm::Ok() {
@@ -302,10 +284,8 @@ void MainForm::Ok() {
         // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
         const bool blank = !CanBeCarriedOnTheHostLine(state_.gamePath);
         std::vector<int> farspanLines;
-        session->Save([&](const GameFiles& files) {
-            SaveConfig(files, state_.working);
-            if (!blank) farspanLines = UpdateAuxHost(files);
-        });
+        session->Save(
+            [&](const GameFiles& files) { farspanLines = SaveRules(files, state_.working, !blank); });
         session.reset();
         // The lines after the first are the host's to remove: each starts the turn once more.
         if (farspanLines.size() > 1)
@@ -314,46 +294,32 @@ void MainForm::Ok() {
         if (blank) {
             saved = "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
             state_.outcome = saved;
-            state_.app.MessageBox(
-                "The game directory " + Trimmed(state_.gamePath) +
-                    " contains a blank, which the host's AUXHOST2.INI line cannot carry.\r\n"
-                    "The configuration was saved; the FARSPAN.EXE line of AUXHOST2.INI was left as it "
-                    "was.\r\n\r\n"
-                    "Give the game a directory without blanks (a symbolic link will do) and press OK with "
-                    "that path, or put the line FARSPAN.EXE and that path into AUXHOST2.INI yourself.",
-                "AUXHOST2.INI Not Changed", MessageButtons::Ok);
+            state_.app.MessageBox(BlankPathText(Trimmed(state_.gamePath)), kBlankPathTitle,
+                                  MessageButtons::Ok);
         } else {
             saved = "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory;
         }
         state_.outcome = saved + "; the game's databases kept";
         bool newGame = state_.app.MessageBox(kQuestion, kTitle, MessageButtons::YesNo) == MessageResult::Yes;
         if (newGame) {
-            const int inPlay = PlayerFarspansInPlay(state_.Files(), state_.working.NumberOfFarspans);
-            if (inPlay > 0) {
-                const std::string what = inPlay == 1 ? "1 farspan" : std::to_string(inPlay) + " farspans";
-                newGame = state_.app.MessageBox(what + " in play will be removed. Start a new game?",
-                                                "New Game", MessageButtons::YesNo) == MessageResult::Yes;
-            }
+            const std::string removed =
+                NewGameOverFarspansQuestion(state_.Files(), state_.working.NumberOfFarspans);
+            if (!removed.empty())
+                newGame = state_.app.MessageBox(removed, kNewGameTitle, MessageButtons::YesNo) ==
+                          MessageResult::Yes;
         }
         if (newGame) {
             // The new game's three files take effect together or not at all.
             session.emplace(state_.Files());
             if (!ReportSession(*session)) state_.app.End(kStatusGameLocked);
-            const bool allowAncient = state_.working.AllowAncient != 0;
             AncientPlacement ancient;
             session->Save([&](const GameFiles& files) {
-                ancient = PlaceAncientFarspan(files, allowAncient);
-                // No room: the clean-up of UFO.HST stands, the databases are kept.
-                if (ancient.noRoom) return;
-                InitFarspanDatabase(files, state_.working.NumberOfFarspans, allowAncient, ancient,
-                                    state_.environment.uniform);
-                InitAlienDatabase(files);
-                ForgetLastRun(files);
+                ancient = PrepareNewGame(files, state_.working, state_.environment.uniform);
             });
             session.reset();
             if (ancient.noRoom) {
                 state_.outcome = saved + "; no room for the ancient farspan in UFO.HST: the databases kept";
-                state_.app.MessageBox(kNoRoom, "No Room For Farspan", MessageButtons::Ok);
+                state_.app.MessageBox(kNoRoomText, "No Room For Farspan", MessageButtons::Ok);
                 state_.app.End(kStatusFileError);
             }
             state_.outcome = saved + "; new game databases created";

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 
 #include "core/CommandLine.h"
 #include "core/ExitStatus.h"
@@ -26,19 +27,43 @@ const char* Name(Program program) {
 }
 
 // The options of each program besides --help, -h and --version, which all
-// of them answer; a value, when the option takes one, is the next word.
-struct OptionRow {
+// of them answer; an option with a value takes the next word, whatever it is.
+struct ProgramOption {
     Program program;
-    const char* word;
+    OptionRule rule;
 };
 
-const OptionRow kOptions[] = {
-    {Program::Farspan, "--again"},   {Program::Farspan, "--undo"},  {Program::Fsmessages, "--player"},
-    {Program::Fsstatus, "--player"}, {Program::Fsstatus, "--json"}, {Program::Fsstatus, "--svg"},
+const ProgramOption kOptions[] = {
+    {Program::Farspan, {"--again"}},
+    {Program::Farspan, {"--undo"}},
+    {Program::Fsconfig, {"--show"}},
+    {Program::Fsconfig, {"--set", "NAME=VALUE"}},
+    {Program::Fsconfig, {"--new-game"}},
+    {Program::Fsconfig, {"--yes"}},
+    {Program::Fsconfig, {"--no-auxhost"}},
+    {Program::Fsmessages, {"--player", "a player number"}},
+    {Program::Fsstatus, {"--player", "a player number"}},
+    {Program::Fsstatus, {"--json"}},
+    {Program::Fsstatus, {"--svg", "a file name"}},
 };
 
-const char* const kHelpWords[] = {"--help", "-h"};
-const char* const kVersionWord = "--version";
+const OptionRule kUsageOptions[] = {{"--help"}, {"-h"}, {"--version"}};
+
+// Two options of a program that cannot go together.
+struct Conflict {
+    Program program;
+    const char* first;
+    const char* second;
+};
+
+const Conflict kConflicts[] = {
+    {Program::Farspan, "--again", "--undo"},       {Program::Fsconfig, "--show", "--set"},
+    {Program::Fsconfig, "--show", "--new-game"},   {Program::Fsconfig, "--show", "--yes"},
+    {Program::Fsconfig, "--show", "--no-auxhost"},
+};
+
+// An option that means something only beside a save without the screen.
+const char* const kSaveOnlyOptions[] = {"--yes", "--no-auxhost"};
 
 const char* const kFarspanUsage =
     "Usage: farspan [--again | --undo] [GAMEDIR]\n"
@@ -72,10 +97,11 @@ const char* const kFarspanUsage =
     "  --again     process the turn once more all the same\n"
     "  --undo      take back the last run (while no file it wrote has changed)\n"
     "  -h, --help  print this text\n"
-    "  --version   print the version\n";
+    "  --version   print the version\n"
+    "Options count wherever they stand; after -- every word is a plain one.\n";
 
 const char* const kFsconfigUsage =
-    "Usage: fsconfig [GAMEDIR]\n"
+    "Usage: fsconfig [--show | [--set NAME=VALUE]... [--new-game] [--yes] [--no-auxhost]] [GAMEDIR]\n"
     "The host's editor for the farspan rules of a game: number of farspans,\n"
     "damage that destroys one, chance of loss in hyperspace, visibility, alien\n"
     "ships, who may use farspans and what building one costs. OK saves the\n"
@@ -84,13 +110,30 @@ const char* const kFsconfigUsage =
     "\n"
     "  GAMEDIR    the game directory; without it, the current directory.\n"
     "\n"
+    "Without a screen, for scripts and automatic hosts:\n"
+    "  --show            print the rules, one Name=Value line each; changes nothing\n"
+    "  --set NAME=VALUE  change one item (repeat it for each), check the whole\n"
+    "                    configuration as OK does and save as OK with No does\n"
+    "  --new-game        save, then prepare a new game as OK with Yes does\n"
+    "  --yes             answer Yes to the questions OK would ask (lowering the\n"
+    "                    number below a player's farspan, a new game over\n"
+    "                    farspans in play); without it they refuse, nothing saved\n"
+    "  --no-auxhost      leave AUXHOST2.INI as it is\n"
+    "\n"
     "Reads   GAMEDIR\\FSCONFIG.HST when present.\n"
     "Writes  GAMEDIR\\FSCONFIG.HST and AUXHOST2.INI; for a new game also UFO.HST\n"
     "        (old farspan records removed, the ancient farspan placed), a fresh\n"
     "        FARSPAN.HST and a fresh ALIENSHP.HST.\n"
+    "Exit    0  saved, shown, or left without saving\n"
+    "        1  a file error, or a question without --yes: nothing saved\n"
+    "        2  a bad argument, name or value, or no terminal: nothing saved\n"
+    "        4  another farspan or fsconfig is working on the game\n"
+    "        5  an interrupted run or save awaits recovery, or a save did not\n"
+    "           reach every file: FARSPAN.JNL is kept for the next start\n"
     "\n"
     "  -h, --help  print this text\n"
-    "  --version   print the version\n";
+    "  --version   print the version\n"
+    "Options count wherever they stand; after -- every word is a plain one.\n";
 
 const char* const kFsmessagesUsage =
     "Usage: fsmessages [--player N] [GAMEDIR]\n"
@@ -105,7 +148,8 @@ const char* const kFsmessagesUsage =
     "        hold is still shown); 2 for a wrong argument or directory.\n"
     "\n"
     "  -h, --help  print this text\n"
-    "  --version   print the version\n";
+    "  --version   print the version\n"
+    "Options count wherever they stand; after -- every word is a plain one.\n";
 
 const char* const kFsstatusUsage =
     "Usage: fsstatus [--player N] [--json] [--svg FILE] [GAMEDIR]\n"
@@ -125,7 +169,8 @@ const char* const kFsstatusUsage =
     "        cannot be written.\n"
     "\n"
     "  -h, --help  print this text\n"
-    "  --version   print the version\n";
+    "  --version   print the version\n"
+    "Options count wherever they stand; after -- every word is a plain one.\n";
 
 }  // namespace
 
@@ -159,39 +204,51 @@ std::string UsageLine(Program program) {
     return text.substr(0, text.find('\n'));
 }
 
-std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv, std::ostream& out) {
-    if (argc < 2 || argv[1] == nullptr) return std::nullopt;
-    const std::string first = argv[1];
-    if (first == kHelpWords[0] || first == kHelpWords[1]) {
+std::optional<int> ReadProgramWords(Program program, const std::vector<std::string>& arguments,
+                                    FileSystem& fs, const std::string& currentDirectory, CommandWords& words,
+                                    std::ostream& out, std::ostream& err) {
+    std::vector<OptionRule> rules(std::begin(kUsageOptions), std::end(kUsageOptions));
+    for (const ProgramOption& option : kOptions)
+        if (option.program == program) rules.push_back(option.rule);
+    words = ReadCommandWords(arguments, rules, [&](const std::string& word) {
+        const GameFiles directory(fs, currentDirectory, word, GamePathFromArgument(word));
+        // Two spellings of one name are a directory too: the program names them.
+        return directory.DirectoryExists() || directory.DirectoryClash().has_value();
+    });
+    if (!words.error.empty()) return RefuseArgument(program, words.error, err);
+    for (const Conflict& conflict : kConflicts) {
+        if (conflict.program == program && words.Has(conflict.first) && words.Has(conflict.second))
+            return RefuseArgument(
+                program, std::string(conflict.first) + " and " + conflict.second + " cannot go together",
+                err);
+    }
+    if (program == Program::Fsconfig && !words.Has("--set") && !words.Has("--new-game")) {
+        for (const char* option : kSaveOnlyOptions)
+            if (words.Has(option))
+                return RefuseArgument(program, std::string(option) + " goes only with --set or --new-game",
+                                      err);
+    }
+    if (program == Program::Fsmessages || program == Program::Fsstatus) {
+        if (!words.further.empty())
+            return RefuseArgument(program,
+                                  "only one game directory, please ('" + *words.gameDirectory + "' and '" +
+                                      words.further.front() + "')",
+                                  err);
+        for (const std::string& number : words.All("--player"))
+            if (const std::string error = PlayerNumberError(number); !error.empty())
+                return RefuseArgument(program, error, err);
+        for (const std::string& name : words.All("--svg"))
+            if (name.empty()) return RefuseArgument(program, "--svg needs a file name", err);
+    }
+    if (words.Has("--help") || words.Has("-h")) {
         out << UsageText(program);
-    } else if (first == kVersionWord) {
+    } else if (words.Has("--version")) {
         out << VersionText(program);
     } else {
         return std::nullopt;
     }
     out.flush();
-    return 0;
-}
-
-std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv) {
-    return AnswerUsageRequest(program, argc, argv, std::cout);
-}
-
-bool IsOption(Program program, const std::string& word) {
-    if (word == kHelpWords[0] || word == kHelpWords[1] || word == kVersionWord) return true;
-    for (const OptionRow& row : kOptions) {
-        if (row.program == program && word == row.word) return true;
-    }
-    return false;
-}
-
-std::string DashWordError(Program program, const std::string& word, FileSystem& fs,
-                          const std::string& currentDirectory) {
-    if (word.empty() || word.front() != '-' || IsOption(program, word)) return "";
-    const GameFiles directory(fs, currentDirectory, word, GamePathFromArgument(word));
-    // Two spellings of one name are a directory too: the program names them.
-    if (directory.DirectoryExists() || directory.DirectoryClash()) return "";
-    return "unknown option '" + word + "' (and no directory of that name)";
+    return kStatusCompleted;
 }
 
 int RefuseArgument(Program program, const std::string& error, std::ostream& err) {

@@ -1,15 +1,17 @@
-// --help (-h) and --version for the programs, the table of their other
-// options, and the --player option of the readers. Only the first word
-// counts, and only exactly as typed. A word that starts with '-' and names no
-// option is refused, unless a directory of that name exists: that stays the
-// game directory, so the host's "FARSPAN.EXE <path>" line keeps working for a
-// directory named "-x".
+// The words of the four programs: each program's table of options, read by
+// the one grammar of core/CommandLine.h; --help (-h) and --version, which all
+// of them answer wherever they stand; the --player option of the readers. A
+// word that starts with '-' and names no option is refused, unless a
+// directory of that name exists: that stays a plain word, so the host's
+// "FARSPAN.EXE <path>" line keeps working for a directory named "-x".
 #pragma once
 #include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "core/CommandLine.h"
 #include "platform/FileSystem.h"
 
 enum class Program { Farspan, Fsconfig, Fsmessages, Fsstatus };
@@ -24,21 +26,16 @@ std::string VersionText(Program program);
 // The first line of the usage text ("Usage: farspan [GAMEDIR]").
 std::string UsageLine(Program program);
 
-// When the first argument is "--help", "-h" or "--version", prints the text on
-// out and returns the exit status (0); otherwise prints nothing and returns none.
-std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv, std::ostream& out);
-std::optional<int> AnswerUsageRequest(Program program, int argc, const char* const* argv);
-
-// Whether word is one of the program's options (--help, -h and --version
-// included).
-bool IsOption(Program program, const std::string& word);
-
-// A word in the game directory's place that starts with '-', is none of the
-// program's options and names no existing directory (looked for from
-// currentDirectory as the game directory is, whatever its case): the sentence
-// that says so. Empty for every other word.
-std::string DashWordError(Program program, const std::string& word, FileSystem& fs,
-                          const std::string& currentDirectory);
+// Reads the program's words by its table of options (core/CommandLine.h).
+// Returns a status when the program ends here: 2 after a fault, said on err
+// with the usage line (an unknown option or a value missing anywhere, two
+// options that cannot go together, a bad --player number or an empty --svg
+// name, a second plain word for fsmessages and fsstatus); otherwise 0 after
+// --help, -h or --version, printed on out. Otherwise returns none and words
+// holds what was read; nothing has been changed either way.
+std::optional<int> ReadProgramWords(Program program, const std::vector<std::string>& arguments,
+                                    FileSystem& fs, const std::string& currentDirectory, CommandWords& words,
+                                    std::ostream& out = std::cout, std::ostream& err = std::cerr);
 
 // A bad argument: "<program>: <error>", the usage line and where the help is,
 // on err; returns the status of a bad argument, 2.

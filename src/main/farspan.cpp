@@ -36,38 +36,18 @@ std::vector<Phase> PhasesReportingTransfers() {
 }  // namespace
 #endif
 
-namespace {
-
-// farspan's own options, one row each: each stands before the game directory
-// (main/Usage.cpp names them too, for the check of a word starting with '-').
-struct ModeOption {
-    const char* word;
-    TurnMode mode;
-};
-const ModeOption kModeOptions[] = {
-    {"--again", TurnMode::Again},
-    {"--undo", TurnMode::Undo},
-};
-
-}  // namespace
-
 int main(int argc, char** argv) try {
     PrepareProcess();
-    if (const auto status = AnswerUsageRequest(Program::Farspan, argc, argv)) return *status;
     FileSystem& fs = SystemFileSystem();
-    std::vector<std::string> arguments = ProgramArguments(argc, argv);
-    TurnMode mode = TurnMode::Process;
-    for (const ModeOption& option : kModeOptions) {
-        if (!arguments.empty() && arguments.front() == option.word) {
-            mode = option.mode;
-            arguments.erase(arguments.begin());
-            break;
-        }
-    }
-    const std::string game = arguments.empty() ? std::string() : arguments.front();
-    if (const std::string error = DashWordError(Program::Farspan, game, fs, fs.CurrentDirectory());
-        !error.empty())
-        return RefuseArgument(Program::Farspan, error);
+    CommandWords words;
+    if (const auto status = ReadProgramWords(Program::Farspan, ProgramArguments(argc, argv), fs,
+                                             fs.CurrentDirectory(), words))
+        return *status;
+    const TurnMode mode = words.Has("--again")  ? TurnMode::Again
+                          : words.Has("--undo") ? TurnMode::Undo
+                                                : TurnMode::Process;
+    // Further plain words are ignored, as the host's line may carry them.
+    const std::string game = words.gameDirectory.value_or("");
     // A file that may grow no further is a full disk to the run: its write
     // fails with 61 and the run goes on as after any failed write.
     TreatFileSizeLimitAsDiskFull();

@@ -1,10 +1,14 @@
-// fsconfig: the host's editor for the farspan rules. It needs a terminal;
-// when it ends, one line on standard output says what was saved.
+// fsconfig: the host's editor for the farspan rules. On a terminal it shows
+// its forms; when it ends, one line on standard output says what was saved.
+// --show and --set need no screen: they print the rules, or change and save
+// them as OK does, for scripts and automatic hosts.
 #include <cstdio>
+#include <iostream>
 #include <new>
 #include <string>
 
 #include "config_editor/Editor.h"
+#include "config_editor/Headless.h"
 #include "core/CommandLine.h"
 #include "core/ExitStatus.h"
 #include "main/Usage.h"
@@ -21,14 +25,26 @@ using TerminalScreen = CursesScreen;
 
 int main(int argc, char** argv) try {
     PrepareProcess();
-    if (const auto status = AnswerUsageRequest(Program::Fsconfig, argc, argv)) return *status;
-    const std::string gameArgument = FirstProgramArgument(argc, argv);
-    if (const std::string error =
-            DashWordError(Program::Fsconfig, gameArgument, SystemFileSystem(), CurrentDirectory());
-        !error.empty())
-        return RefuseArgument(Program::Fsconfig, error);
+    CommandWords words;
+    if (const auto status = ReadProgramWords(Program::Fsconfig, ProgramArguments(argc, argv),
+                                             SystemFileSystem(), CurrentDirectory(), words))
+        return *status;
+    // Further plain words are ignored.
+    const std::string gameArgument = words.gameDirectory.value_or("");
     // A file size limit reached while saving is a full disk, reported in a box.
     TreatFileSizeLimitAsDiskFull();
+    HeadlessRequest request;
+    request.baseDirectory = CurrentDirectory();
+    request.gameArgument = gameArgument;
+    if (words.Has("--show")) return ShowConfiguration(request, std::cout, std::cerr);
+    if (words.Has("--set") || words.Has("--new-game")) {
+        request.settings = words.All("--set");
+        request.newGame = words.Has("--new-game");
+        request.yes = words.Has("--yes");
+        request.keepAuxHost = words.Has("--no-auxhost");
+        request.uniform = TimeSeededUniform();
+        return SetConfiguration(request, std::cout, std::cerr);
+    }
     std::string error;
     EditorResult result{};
     {

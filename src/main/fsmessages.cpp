@@ -10,51 +10,20 @@
 #include "main/Usage.h"
 #include "messages/Viewer.h"
 #include "platform/Process.h"
+#include "platform/System.h"
 #include "store/GameFiles.h"
 #include "store/ReaderNotice.h"
 
-namespace {
-
-struct Arguments {
-    std::string gameDirectory;
-    std::optional<int> player;
-};
-
-// Returns an error text, or empty when the arguments are good.
-std::string ParseArguments(int argc, char** argv, FileSystem& fs, Arguments& args) {
-    bool directoryGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "--player") {
-            if (i + 1 >= argc) return "--player needs a player number";
-            const std::string number = argv[++i];
-            if (const std::string error = PlayerNumberError(number); !error.empty()) return error;
-            args.player = std::stoi(number);
-        } else if (const std::string dashed =
-                       DashWordError(Program::Fsmessages, word, fs, fs.CurrentDirectory());
-                   !dashed.empty()) {
-            return dashed;
-        } else if (directoryGiven) {
-            return "only one game directory, please ('" + args.gameDirectory + "' and '" + word + "')";
-        } else {
-            args.gameDirectory = word;
-            directoryGiven = true;
-        }
-    }
-    return "";
-}
-
-}  // namespace
-
 int main(int argc, char** argv) try {
     PrepareProcess();
-    if (const auto status = AnswerUsageRequest(Program::Fsmessages, argc, argv)) return *status;
-
-    Arguments args;
     FileSystem& fs = SystemFileSystem();
-    const std::string error = ParseArguments(argc, argv, fs, args);
-    if (!error.empty()) return RefuseArgument(Program::Fsmessages, error);
-    const std::string directory = args.gameDirectory.empty() ? "." : args.gameDirectory;
+    CommandWords words;
+    if (const auto status = ReadProgramWords(Program::Fsmessages, ProgramArguments(argc, argv), fs,
+                                             fs.CurrentDirectory(), words))
+        return *status;
+    const std::optional<int> player =
+        words.Has("--player") ? std::optional<int>(std::stoi(*words.Last("--player"))) : std::nullopt;
+    const std::string directory = words.gameDirectory.value_or("").empty() ? "." : *words.gameDirectory;
     const GameFiles game(fs, fs.CurrentDirectory(), directory, directory);
     if (const auto& clash = game.DirectoryClash()) {
         std::cerr << "fsmessages: the game directory '" << directory << "' could be any of these:\n";
@@ -73,7 +42,7 @@ int main(int argc, char** argv) try {
     const MessageFiles files = ReadMessageFiles(
         game,
         [&](const StoredMessage& m) {
-            if (args.player && m.recipient != *args.player) return;
+            if (player && m.recipient != *player) return;
             for (const std::string& line : FormatMessage(m)) std::cout << line << '\n';
             std::cout << '\n';
             ++shown;
@@ -89,7 +58,7 @@ int main(int argc, char** argv) try {
     }
     if (shown == 0) {
         std::cout << "No messages";
-        if (args.player) std::cout << " to player " << *args.player;
+        if (player) std::cout << " to player " << *player;
         std::cout << " in " << dir << "\n";
     }
     return files.problems == 0 ? kStatusCompleted : kStatusDamaged;

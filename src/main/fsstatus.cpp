@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
+#include "platform/System.h"
 #include "status/Gather.h"
 #include "status/Reports.h"
 #include "store/GameFiles.h"
@@ -23,42 +24,6 @@
 #include "store/Recovery.h"
 
 namespace {
-
-struct Arguments {
-    std::string gameDirectory;
-    std::optional<int> player;
-    bool json = false;
-    std::optional<std::string> svg;
-};
-
-// Returns an error text, or empty when the arguments are good.
-std::string ParseArguments(int argc, char** argv, FileSystem& fs, Arguments& args) {
-    bool directoryGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "--player") {
-            if (i + 1 >= argc) return "--player needs a player number";
-            const std::string number = argv[++i];
-            if (const std::string error = PlayerNumberError(number); !error.empty()) return error;
-            args.player = std::stoi(number);
-        } else if (word == "--json") {
-            args.json = true;
-        } else if (word == "--svg") {
-            if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return "--svg needs a file name";
-            args.svg = argv[++i];
-        } else if (const std::string dashed =
-                       DashWordError(Program::Fsstatus, word, fs, fs.CurrentDirectory());
-                   !dashed.empty()) {
-            return dashed;
-        } else if (directoryGiven) {
-            return "only one game directory, please ('" + args.gameDirectory + "' and '" + word + "')";
-        } else {
-            args.gameDirectory = word;
-            directoryGiven = true;
-        }
-    }
-    return "";
-}
 
 bool SameEntry(FileSystem& fs, const std::string& a, const std::string& b) {
     EntryInfo first, second;
@@ -127,24 +92,28 @@ int WriteMap(FileSystem& fs, const GameStatus& status, const std::string& cwd, c
 
 int main(int argc, char** argv) try {
     PrepareProcess();
-    if (const auto status = AnswerUsageRequest(Program::Fsstatus, argc, argv)) return *status;
-
-    Arguments args;
     FileSystem& fs = SystemFileSystem();
-    const std::string error = ParseArguments(argc, argv, fs, args);
-    if (!error.empty()) return RefuseArgument(Program::Fsstatus, error);
+    CommandWords words;
+    if (const auto status = ReadProgramWords(Program::Fsstatus, ProgramArguments(argc, argv), fs,
+                                             fs.CurrentDirectory(), words))
+        return *status;
+    const bool json = words.Has("--json");
+    const std::optional<std::string> svg = words.Last("--svg");
+    const std::optional<int> player =
+        words.Has("--player") ? std::optional<int>(std::stoi(*words.Last("--player"))) : std::nullopt;
     const std::string cwd = fs.CurrentDirectory();
-    const GameStatus status = GatherStatus({fs, cwd, args.gameDirectory, args.player}, FarspanPhases());
+    const GameStatus status =
+        GatherStatus({fs, cwd, words.gameDirectory.value_or(""), player}, FarspanPhases());
     // A run in progress or awaiting recovery is said first (beside the JSON, on stderr).
-    if (!status.notice.empty()) (args.json ? std::cerr : std::cout) << status.notice << "\n";
-    if (args.svg) {
+    if (!status.notice.empty()) (json ? std::cerr : std::cout) << status.notice << "\n";
+    if (svg) {
         // The map's name is the host's own, taken as typed from the current directory.
         size_t rootLength = 0;
-        fs.RootOf(*args.svg, rootLength);
-        const std::string path = rootLength > 0 ? *args.svg : JoinPath(cwd, *args.svg, fs.Separator());
+        fs.RootOf(*svg, rootLength);
+        const std::string path = rootLength > 0 ? *svg : JoinPath(cwd, *svg, fs.Separator());
         if (const int failed = WriteMap(fs, status, cwd, path)) return failed;
     }
-    if (args.json) {
+    if (json) {
         std::cout << JsonReport(status);
     } else {
         for (const std::string& line : TextReport(status)) std::cout << line << '\n';

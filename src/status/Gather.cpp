@@ -305,28 +305,53 @@ std::string CannotBeLookedAt(const std::string& name, const std::string& path, c
            ", and the run stops on it; look again when the directory can be read";
 }
 
+// The note of an interrupted save, undo or run that the next run recovers.
+std::string AwaitsRecovery(JournalKind kind) {
+    if (kind == JournalKind::Save) return "An interrupted fsconfig save awaits recovery";
+    if (kind == JournalKind::Undo) return "An interrupted farspan --undo awaits recovery";
+    return "An interrupted farspan run awaits recovery";
+}
+
+// What was interrupted, as the recovery lines name it.
+std::string Interrupted(JournalKind kind) {
+    if (kind == JournalKind::Save) return "An interrupted fsconfig save";
+    if (kind == JournalKind::Undo) return "An interrupted undo";
+    return "An interrupted run";
+}
+
 // What the journal of an interrupted run that cannot be recovered names, and
 // what the host is to do.
 std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
     std::string journal;
     if (files.Find(kJournalFileName, journal)) journal = kJournalFileName;
     EntryInfo entry;
-    const bool journalFailed = r.outcome == RecoveryResult::Outcome::Failed &&
-                               r.failure.fileName == kJournalFileName &&
-                               !files.System().Inspect(journal, entry) && entry.kind != EntryKind::Missing;
-    if (journalFailed && (entry.target != EntryKind::Regular)) {
+    const bool journalFailed =
+        (r.outcome == RecoveryResult::Outcome::Failed || r.outcome == RecoveryResult::Outcome::NotAFile) &&
+        r.failure.fileName == kJournalFileName && !files.System().Inspect(journal, entry) &&
+        entry.kind != EntryKind::Missing;
+    if (journalFailed && (entry.kind != EntryKind::Regular)) {
         // No run writes its journal as anything but a file: this one is not a run's.
-        return "An interrupted run could not be recovered: " + journal + " is " +
-               (entry.kind == EntryKind::SymbolicLink && entry.target != EntryKind::Directory
-                    ? std::string("a symbolic link that leads to no file")
-                    : KindText(entry.target)) +
+        std::string what = KindText(entry.target);
+        if (entry.kind == EntryKind::SymbolicLink)
+            what = entry.target == EntryKind::Missing ? "a symbolic link that leads to no file"
+                                                      : "a symbolic link, never read through,";
+        return "An interrupted run could not be recovered: " + journal + " is " + what +
                " and no journal a run writes (ERR " + std::to_string(r.failure.error.dos) + ": " +
                r.failure.error.system +
                "), so nothing was written. Move it out of the game directory and run "
                "farspan";
     }
+    if (r.outcome == RecoveryResult::Outcome::TwoJournals) {
+        std::string both;
+        for (const std::string& path : r.spellings) both += (both.empty() ? "" : " and ") + path;
+        return "FARSPAN.JNL is there in more than one spelling (" + both +
+               "): which one an interrupted run wrote is not known, so nothing was written. Move away the "
+               "one "
+               "no run wrote and run farspan";
+    }
+    const std::string subject = Interrupted(r.kind);
     if (r.outcome == RecoveryResult::Outcome::Failed) {
-        return "An interrupted run could not be recovered: " +
+        return subject + " could not be recovered: " +
                std::string(r.failure.access == StoreFailure::Access::Writing ? "writing " : "reading ") +
                r.failure.fileName + " failed (ERR " + std::to_string(r.failure.error.dos) + ": " +
                r.failure.error.system + "). Its journal " + journal +
@@ -335,7 +360,7 @@ std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
                "interrupted run's changes would then stay half made";
     }
     if (r.outcome == RecoveryResult::Outcome::Damaged) {
-        return "An interrupted run could not be recovered: its journal " + journal +
+        return subject + " could not be recovered: its journal " + journal +
                " is damaged (it names something other than a file of the game directory, holds lengths no "
                "run writes" +
                (r.changedFile.empty() ? std::string()
@@ -346,7 +371,7 @@ std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
                "of the turn before put back), remove " +
                journal + " and run farspan";
     }
-    return "An interrupted run cannot be recovered: " + (r.changedFile.empty() ? "a file" : r.changedFile) +
+    return subject + " cannot be recovered: " + (r.changedFile.empty() ? "a file" : r.changedFile) +
            ", which its journal " + journal +
            " names, has been changed since (by a backup put back, another program or an editor), so "
            "nothing was written. If the game's files are now as this turn should start from (a backup of "
@@ -636,21 +661,25 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         if (preview.recovery) {
             switch (preview.recovery->outcome) {
                 case RecoveryResult::Outcome::Undone:
-                    s.checks.push_back({false,
-                                        "An interrupted farspan run awaits recovery: it had not reached its "
-                                        "commit point; the next run undoes its changes, then processes this "
-                                        "turn"});
+                    s.checks.push_back({false, AwaitsRecovery(preview.recovery->kind) +
+                                                   ": it had not reached its commit point; the next run "
+                                                   "undoes its changes, then processes this turn"});
                     break;
                 case RecoveryResult::Outcome::Completed:
                     s.checks.push_back(
-                        {false,
-                         "An interrupted farspan run awaits recovery: it had passed its commit "
-                         "point; the next run completes it and ends, and this turn's orders "
-                         "are not processed again"});
+                        {false, preview.recovery->CompletedTheTurn()
+                                    ? "An interrupted farspan run awaits recovery: it had passed its commit "
+                                      "point; the next run completes it and ends, and this turn's orders "
+                                      "are not processed again"
+                                    : AwaitsRecovery(preview.recovery->kind) +
+                                          ": it had passed its commit point; the next run completes it, then "
+                                          "processes this turn"});
                     break;
                 case RecoveryResult::Outcome::FilesChanged:
                 case RecoveryResult::Outcome::Failed:
                 case RecoveryResult::Outcome::Damaged:
+                case RecoveryResult::Outcome::NotAFile:
+                case RecoveryResult::Outcome::TwoJournals:
                     s.checks.push_back({true, UnrecoverableRun(files, *preview.recovery)});
                     break;
                 case RecoveryResult::Outcome::NotRemoved:
@@ -672,7 +701,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
             // The next run only completes the interrupted run and ends: what
             // would stop a run stops the one after it.
             // They follow the note of the recovery.
-            if (preview.completes && preview.recovery->outcome == RecoveryResult::Outcome::Completed) {
+            if (preview.completes && preview.recovery->CompletedTheTurn()) {
                 std::vector<Check> kept, after;
                 for (size_t i = 0; i < s.checks.size(); ++i) {
                     const Check& c = s.checks[i];

@@ -404,8 +404,7 @@ TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirect
     // Status 0: the turn completed, or recovery found it completed.
     preview.status = ProcessTurn(env, typed, phases);
     preview.log = listener.log;
-    const bool recoveryCompletes =
-        listener.recovery && listener.recovery->outcome == RecoveryResult::Outcome::Completed;
+    const bool recoveryCompletes = listener.recovery && listener.recovery->CompletedTheTurn();
     // A run that completes without its scan found the turn processed already.
     const bool processedAlready = preview.status == 0 && !recoveryCompletes && !listener.Scanned();
     const std::string notReached =

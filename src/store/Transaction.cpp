@@ -244,7 +244,13 @@ FsError Transaction::Begin() {
     if (FsError e = base_.Inspect(journalPath_, info)) return e;
     // A journal left by an interrupted run is recovery's to read, never ours to cut.
     if (info.kind != EntryKind::Missing) return {DosError::FileAlreadyExists, "File exists"};
-    if (FsError e = base_.Open(journalPath_, OpenFor::Truncate, journal_)) return e;
+    if (FsError e = base_.Open(journalPath_, OpenFor::Truncate, journal_)) {
+        // An open that created the journal and then failed (its first status
+        // look) must not leave an empty journal for the next start to announce.
+        EntryInfo left;
+        if (!base_.Inspect(journalPath_, left) && left.kind == EntryKind::Regular) base_.Unlink(journalPath_);
+        return e;
+    }
     if (FsError e = SyncDirectoryCounted(journalDirectory_)) {
         // Not durable, so no journal: the next start must not announce a run
         // that changed nothing.

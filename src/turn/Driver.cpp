@@ -124,14 +124,17 @@ void ReportFailure(LineSink& sink, const StoreFailure& failure) {
     sink.Report(FileFailure{access, failure.fileName, failure.error.dos});
 }
 
-// What the start does with an interrupted run; returns the status to end
-// with, or -1 to go on with the turn.
+// What the start does with an interrupted run, save or undo; returns the
+// status to end with, or -1 to go on with the turn. Only a completed farspan
+// run ends here: a recovered save or undo leaves the turn to process.
 int Recover(Run& run) {
     const RecoveryResult result = run.session.Recover();
+    if (result.outcome == RecoveryResult::Outcome::TwoJournals)
+        FatalAbort(run.log, FileClashStop(NameClash{kJournalFileName, result.spellings}));
     if (result.FileFailed()) ReportFailure(run.log, result.failure);
     run.Report(RecoveryEvent{result});
     if (result.Stops()) return kStatusJournalKept;
-    if (result.outcome == RecoveryResult::Outcome::Completed) return kStatusCompleted;
+    if (result.CompletedTheTurn()) return kStatusCompleted;
     return -1;
 }
 
@@ -165,12 +168,28 @@ void RecordLastRun(Run& run, const GameFiles& before, const std::optional<HostSt
     }
 }
 
-// An open of the lock or the journal that failed, with its abort block.
-int CannotOpen(TurnLog& console, const GameFiles& files, const StoreFailure& failure) {
+// The abort block of an open of the lock, the journal or the record that
+// failed; one that is a link or no regular file says how to go on.
+RunStop CannotOpenStop(const GameFiles& files, const StoreFailure& failure, bool notAFile) {
     const std::string& name = failure.fileName;
-    console.Report(FileFailure{FileFailure::Access::Opening, name, failure.error.dos});
-    console.Report(RunStop{StopKind::CannotOpen, {"Unable to open '" + files.DosName(name) + "'"}, name});
+    RunStop stop{StopKind::CannotOpen, {"Unable to open '" + files.DosName(name) + "'"}, name};
+    if (notAFile) stop.reason.push_back(NotAFileRemedy(name));
+    return stop;
+}
+
+// An open of the lock or the journal that failed, with its abort block.
+int CannotOpen(TurnLog& console, const GameFiles& files, const StoreFailure& failure, bool notAFile = false) {
+    console.Report(FileFailure{FileFailure::Access::Opening, failure.fileName, failure.error.dos});
+    console.Report(CannotOpenStop(files, failure, notAFile));
     return kStatusStoppedBeforeAnyChange;
+}
+
+// The lock not taken: its file (or FARSPAN.LST) stops the run.
+[[noreturn]] void StopAtLock(Run& run, const LockResult& locked) {
+    if (!locked.notAFile) StopAtFailure(run, locked.failure);
+    run.log.Report(
+        FileFailure{FileFailure::Access::Opening, locked.failure.fileName, locked.failure.error.dos});
+    FatalAbort(run.log, CannotOpenStop(run.direct, locked.failure, true));
 }
 
 // A file the undo could not look at: its error and block on the console.
@@ -212,14 +231,30 @@ int CheckUndoFiles(TurnLog& console, const GameFiles& files, const std::vector<W
     return -1;
 }
 
+// An undo killed past its commit point, completed by --undo's recovery: that
+// was the undo asked for. Its line starts a new log, as a done undo does, and
+// reaches the console with it (alone, when the log cannot be written).
+int UndoRecovered(Run& run, const RecoveryResult& recovered) {
+    run.log.Open(run.direct);
+    run.log.Report(RecoveryEvent{recovered});
+    run.log.Close();
+    return kStatusCompleted;
+}
+
 // --undo: the last run taken back in one transaction, when every file it
 // wrote is as it left it. Refusals reach the console alone and leave the log;
 // a done undo is the new log's one line.
 int UndoLastRun(Run& run, TurnLog& console, const LockResult& locked) {
-    if (!locked.Held()) return CannotOpen(console, run.direct, locked.failure);
+    if (!locked.Held()) return CannotOpen(console, run.direct, locked.failure, locked.notAFile);
     if (const StoreFailure& lookUp = run.session.JournalLookUp())
         return CannotOpen(console, run.direct, lookUp);
     const RecoveryResult recovered = run.session.Recover();
+    if (recovered.outcome == RecoveryResult::Outcome::Completed && recovered.kind == JournalKind::Undo)
+        return UndoRecovered(run, recovered);
+    if (recovered.outcome == RecoveryResult::Outcome::TwoJournals) {
+        console.Report(FileClashStop(NameClash{kJournalFileName, recovered.spellings}));
+        return kStatusStoppedBeforeAnyChange;
+    }
     if (recovered.FileFailed()) ReportFailure(console, recovered.failure);
     console.Report(RecoveryEvent{recovered});
     if (recovered.Stops()) return kStatusJournalKept;
@@ -354,7 +389,7 @@ int ProcessTurn(Environment& env, const std::string& gameArgument, const std::ve
         run.LogLine("Free Memory:" + NumberText(env.freeMemory));
         run.LogLine("FSConfig resides in: " + env.currentDirectory);
         run.LogLine("Path to be processed: " + run.files.GamePath());
-        if (!locked.Held()) StopAtFailure(run, locked.failure);
+        if (!locked.Held()) StopAtLock(run, locked);
         if (journalFailure) StopAtFailure(run, journalFailure);
         const int recovered = Recover(run);
         if (recovered >= 0) {

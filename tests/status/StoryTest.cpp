@@ -17,7 +17,8 @@ namespace {
 // A journal of a run interrupted after its commit point that changed nothing
 // in SHIP.HST: spoiled, its digest no longer matches the file; named by
 // another name than the file's own, damaged.
-void PutCommittedJournal(StatusGame& game, bool spoiled, const std::string& name = "SHIP.HST") {
+void PutCommittedJournal(StatusGame& game, bool spoiled, const std::string& name = "SHIP.HST",
+                         JournalKind kind = JournalKind::Run) {
     const std::string ship = game.g.InGame("SHIP.HST");
     game.g.CloseFiles();
     const std::vector<uint8_t> bytes = GameDir::ReadBytes(ship);
@@ -28,6 +29,7 @@ void PutCommittedJournal(StatusGame& game, bool spoiled, const std::string& name
     DigestOutsideRanges(digest, bytes.data(), 0, file.beforeLength, file.ranges);
     file.untouchedDigest = file.keptDigest = digest.Value() + (spoiled ? 1 : 0);
     Journal journal;
+    journal.kind = kind;
     journal.files.push_back(file);
     std::vector<uint8_t> written = EncodeJournalList(journal);
     const std::vector<uint8_t> commit = EncodeCommitRecord(written);
@@ -119,6 +121,44 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
          {"    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: refused: missing Fuel (has 100 of 1000) "
           "(by "
           "the interrupted run, which the next run completes; this turn is not processed again)"}},
+        {"an fsconfig save killed after its commit point",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             PutCommittedJournal(g, false, "SHIP.HST", JournalKind::Save);
+         },
+         {"    note An interrupted fsconfig save awaits recovery: it had passed its commit point; the next "
+          "run "
+          "completes it, then processes this turn",
+          "    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: refused: missing Fuel (has 100 of 1000)"}},
+        {"an undo killed after its commit point",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             PutCommittedJournal(g, false, "SHIP.HST", JournalKind::Undo);
+         },
+         {"    note An interrupted farspan --undo awaits recovery: it had passed its commit point; the next "
+          "run "
+          "completes it, then processes this turn",
+          "    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: refused: missing Fuel (has 100 of 1000)"}},
+        {"an fsconfig save whose file was changed since",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             PutCommittedJournal(g, true, "SHIP.HST", JournalKind::Save);
+         },
+         {"    STOP An interrupted fsconfig save cannot be recovered: SHIP.HST, which its journal "
+          "ROOT/GAME/FARSPAN.JNL names, has been changed since (by a backup put back, another program or an "
+          "editor), so nothing was written. If the game's files are now as this turn should start from (a "
+          "backup of the turn before put back), remove ROOT/GAME/FARSPAN.JNL and run farspan: the "
+          "interrupted run is forgotten. Otherwise put back the files as the interrupted run left them and "
+          "run farspan again to complete it"}},
+        {"a journal that is a symbolic link to nothing",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             std::filesystem::create_symlink(g.g.InRoot("gone"), g.g.InGame("FARSPAN.JNL"));
+         },
+         {"    STOP An interrupted run could not be recovered: ROOT/GAME/FARSPAN.JNL is a symbolic link that "
+          "leads to no file and no journal a run writes (ERR 75: Is a symbolic link), so nothing was "
+          "written. "
+          "Move it out of the game directory and run farspan"}},
         {"a journal whose file was changed since",
          [](StatusGame& g) {
              PutBuilder(g);

@@ -109,8 +109,11 @@ void CheckNextStart(MemoryFileSystem& fs, const States& s, const std::string& wh
     const bool after = now == s.after;
     EXPECT_TRUE(before || after) << what << ": neither before nor after the save";
     if (journal) {
+        // A save's own lines; a journal killed before its kind was written is
+        // any program's, undone.
         const std::string& line = session.RecoveryLine();
-        EXPECT_TRUE((line == RecoveryText::kUndone && before) || (line == RecoveryText::kCompleted && after))
+        EXPECT_TRUE(((line == RecoveryText::kSaveUndone || line == RecoveryText::kUndone) && before) ||
+                    (line == RecoveryText::kSaveCompleted && after))
             << what << ": " << line;
     }
 }

@@ -95,7 +95,7 @@ int FirstTurnWith(const Demo& demo, const std::string& pattern) {
 
 TEST(Demo, MakeDemoBuildsTheProgramsAndToolsItRunsAndNothingElse) {
     // The commands that build make demo's targets link exactly one program
-    // per target (the three programs and the two demo tools) and compile no
+    // per target (the four programs and the two demo tools) and compile no
     // source of the tests, the benchmark or the fuzz target.
     if (!BuiltByNinja()) GTEST_SKIP() << "the build is not a Ninja build";
     const std::vector<std::string> targets = DemoTargets();
@@ -105,8 +105,8 @@ TEST(Demo, MakeDemoBuildsTheProgramsAndToolsItRunsAndNothingElse) {
         expected.push_back(FileOf(t));
         names += " " + Quoted(t);
     }
-    EXPECT_EQ(targets,
-              (std::vector<std::string>{"farspan", "fsmessages", "fsstatus", "fsdemo-game", "fsdemo-host"}));
+    EXPECT_EQ(targets, (std::vector<std::string>{"farspan", "fsconfig", "fsmessages", "fsstatus",
+                                                 "fsdemo-game", "fsdemo-host"}));
     const auto commands = programs::RunCommand(Ninja("-t commands" + names));
     ASSERT_EQ(commands.status, 0) << commands.text;
     std::vector<std::string> linked;
@@ -156,6 +156,29 @@ TEST(Demo, ShowsEveryKindOfEvent) {
         programs::RunCommand("xmllint --noout " + Quoted((directory.Path() / "demo" / "map.svg").string()))
             .status,
         0);
+    {
+        // The last two lines are the commands that open the game from its
+        // host directory; run as printed, fsstatus reports it and fsconfig
+        // (without a terminal here) starts and says what it needs.
+        SCOPED_TRACE("the closing commands");
+        const auto& last = demo.turns.rbegin()->second;
+        ASSERT_GE(last.size(), 2u);
+        const std::string rules = "  its rules in fsconfig:  ", state = "  its state in fsstatus:  ";
+        const std::string& rulesLine = last[last.size() - 2];
+        const std::string& stateLine = last.back();
+        ASSERT_EQ(rulesLine.rfind(rules, 0), 0u) << rulesLine;
+        ASSERT_EQ(stateLine.rfind(state, 0), 0u) << stateLine;
+        const std::string play = Quoted((directory.Path() / "demo").string());
+        EXPECT_EQ(
+            rulesLine.substr(rules.size()),
+            "cd " + play + " && " + Quoted((directory.Path() / "build" / "fsconfig").string()) + " game");
+        const auto status = programs::RunCommand(stateLine.substr(state.size()));
+        EXPECT_EQ(status.status, 0) << status.text;
+        EXPECT_TRUE(Has(status.Lines(), "The next run would complete.")) << status.text;
+        const auto config = programs::RunCommand(rulesLine.substr(rules.size()));
+        EXPECT_EQ(config.status, 2) << config.text;
+        EXPECT_EQ(config.text, "fsconfig needs a terminal: standard input is not a terminal.\n");
+    }
 
     {
         // Turn 1: two farspans built, one builder too close to Eskar, one
@@ -195,14 +218,23 @@ TEST(Demo, ShowsEveryKindOfEvent) {
     {
         // Turn 3: the Mender repairs (64 % down to 40 %) and the Courier
         // jumps by mission; the Quorlith hear of it, unless the Courier is
-        // the one ship in a thousand lost in hyperspace. Turn 4: the Hammer
-        // destroys the farspan; turn 5: the Foundry builds it again by mission.
+        // the one ship in a thousand lost in hyperspace (a ferry jumping in
+        // the same turn may be lost too: only the Courier's own lines, up to
+        // the next ship's, tell). Turn 4: the Hammer destroys the farspan;
+        // turn 5: the Foundry builds it again by mission.
         SCOPED_TRACE("turns 3 to 5");
         EXPECT_EQ(FirstTurnWith(demo, "    Farspan ID# [0-9]+ has been repaird"), 3);
         EXPECT_TRUE(Has(turn(3), "    level is  40%."));
-        EXPECT_TRUE(Has(turn(3), "    Ship #11 attempting to travel via Farspan"));
-        EXPECT_NE(Has(turn(3), "    Ember Class Cutter owned by race 2"),
-                  Has(turn(3), "    Ship lost in hyperspace"));
+        const auto& t3 = turn(3);
+        auto line = std::find(t3.begin(), t3.end(), "    Ship #11 attempting to travel via Farspan");
+        ASSERT_NE(line, t3.end());
+        std::vector<std::string> courier;
+        for (++line; line != t3.end() && line->rfind("    ", 0) == 0 && line->rfind("    Ship #", 0) != 0;
+             ++line)
+            courier.push_back(*line);
+        const bool arrived = Has(courier, "    Farspan travel successful");
+        EXPECT_NE(arrived, Has(courier, "    Ship lost in hyperspace"));
+        EXPECT_EQ(Has(t3, "    Ember Class Cutter owned by race 2"), arrived);
         EXPECT_TRUE(Has(turn(4), "    Farspan # 3 has been attacked and destroyed"));
         EXPECT_TRUE(Has(turn(4), "    Farspan has has been destroyed."));
         EXPECT_FALSE(Has(turn(4), "    is located at  X:1900 / Y:2120"));
@@ -240,4 +272,32 @@ TEST(Demo, LeavesADirectoryItDidNotMakeAlone) {
     EXPECT_EQ(out.status, 1);
     EXPECT_NE(out.text.find("was not made by the demo"), std::string::npos) << out.text;
     EXPECT_TRUE(std::filesystem::exists(keep));
+}
+
+TEST(Demo, TheGameToolTakesOnlyADirectoryAndGivesItsUsageForHelp) {
+    // fsdemo-game, run in an empty directory: --help and -h print the usage
+    // on standard output and make nothing; any other word that starts with
+    // '-', no word or two words is refused with the usage and makes nothing.
+    struct Case {
+        std::string words;
+        int status;
+    };
+    const Case cases[] = {
+        {"--help", 0}, {"-h", 0}, {"--halp", 1}, {"-x", 1}, {"", 1}, {"one two", 1},
+    };
+    const std::string usage =
+        "Usage: fsdemo-game DIRECTORY\n"
+        "Writes a demo game: DIRECTORY holds the host's files, DIRECTORY/game the game.\n";
+    const std::string tool = Quoted((programs::BuildDirectory() / "tools" / "fsdemo-game").string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        programs::TempDirectory dir;
+        const std::string cd = "cd " + Quoted(dir.Path().string()) + " && ";
+        const auto out = programs::RunCommand(cd + tool + " " + c.words);
+        EXPECT_EQ(out.status, c.status);
+        EXPECT_EQ(out.text, usage);
+        EXPECT_EQ(programs::RunCommand("(" + cd + tool + " " + c.words + " 2>/dev/null)").text,
+                  c.status == 0 ? usage : "");
+        EXPECT_TRUE(fsys::is_empty(dir.Path()));
+    }
 }

@@ -44,7 +44,11 @@ TEST(Programs, HelpAndVersionOfFsconfig) {
     // opens its screen (so no terminal is needed).
     const auto help = RunCommand("timeout 120 " + Program("fsconfig") + " --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.text.rfind("Usage: fsconfig [GAMEDIR]\n", 0), 0u) << help.text;
+    EXPECT_EQ(help.text.rfind("Usage: fsconfig [--show | [--set NAME=VALUE]... [--new-game] [--yes] "
+                              "[--no-auxhost]] [GAMEDIR]\n",
+                              0),
+              0u)
+        << help.text;
     EXPECT_NE(help.text.find("AUXHOST2.INI"), std::string::npos);
     const auto version = RunCommand("timeout 120 " + Program("fsconfig") + " --version");
     EXPECT_EQ(version.status, 0);
@@ -82,7 +86,7 @@ TEST(Programs, TheArgumentsOfEveryProgramAreHelpOptionsOrTheGameDirectory) {
     // the usage line on standard error, nothing on standard output. farspan
     // given a typo keeps its four console lines and says on standard error
     // why the log could not be opened, with the path it tried (a file in the
-    // directory's place too); a second word is not looked at.
+    // directory's place too); an option after the directory counts.
     struct Case {
         std::string program;
         std::string arguments;
@@ -106,12 +110,18 @@ TEST(Programs, TheArgumentsOfEveryProgramAreHelpOptionsOrTheGameDirectory) {
         {"farspan", "--again -x", 1, " \n---", ""},
         {"farspan", "gmae1", 1, noLog + "    Path being processed: GMAE1\\FARSPAN.LOG\n\n",
          "farspan: cannot open @/gmae1/FARSPAN.LOG: No such file or directory\n"},
-        {"farspan", "gmae1 --help", 1, noLog, "*farspan: cannot open @/gmae1/FARSPAN.LOG: "},
+        {"farspan", "gmae1 --help", 0, "Usage: farspan [--again | --undo] [GAMEDIR]\n", ""},
         {"farspan", "afile", 1, noLog, "farspan: cannot open @/afile/FARSPAN.LOG: Not a directory\n"},
-        {"fsconfig", "-h", 0, "Usage: fsconfig [GAMEDIR]\n", ""},
-        {"fsconfig", "--help", 0, "Usage: fsconfig [GAMEDIR]\n", ""},
+        {"fsconfig", "-h", 0,
+         "Usage: fsconfig [--show | [--set NAME=VALUE]... [--new-game] [--yes] [--no-auxhost]] [GAMEDIR]\n",
+         ""},
+        {"fsconfig", "--help", 0,
+         "Usage: fsconfig [--show | [--set NAME=VALUE]... [--new-game] [--yes] [--no-auxhost]] [GAMEDIR]\n",
+         ""},
         {"fsconfig", "-x", 2, "", "*fsconfig needs a terminal: "},
-        {"fsconfig", "-y", 2, "", refused("fsconfig", "[GAMEDIR]")},
+        {"fsconfig", "-y", 2, "",
+         refused("fsconfig",
+                 "[--show | [--set NAME=VALUE]... [--new-game] [--yes] [--no-auxhost]] [GAMEDIR]")},
         {"fsmessages", "-h", 0, "Usage: fsmessages [--player N] [GAMEDIR]\n", ""},
         {"fsmessages", "--help", 0, "Usage: fsmessages [--player N] [GAMEDIR]\n", ""},
         {"fsmessages", "-x", 0, "No messages: there is no MESSPNT.TMP in @/-x\n", ""},
@@ -334,4 +344,22 @@ TEST(Programs, TheAuxHostLineStartsFarspanThroughALinkToItsDosName) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_NE(std::find(log.begin(), log.end(), "Path to be processed: GAME\\"), log.end());
     EXPECT_EQ(log[log.size() - 2], "Farspan finished.");
+}
+
+TEST(Programs, TheWindowsZipIsNamedWithTheProgramsVersion) {
+    // make windows-zip's recipe, printed without running it, writes and names
+    // farspan-VERSION-windows.zip, VERSION as farspan --version gives it.
+    const auto version = RunCommand(Program("farspan") + " --version");
+    ASSERT_EQ(version.status, 0) << version.text;
+    const std::string prefix = "farspan ";
+    ASSERT_EQ(version.text.rfind(prefix, 0), 0u) << version.text;
+    const std::string zip = "farspan-" +
+                            version.text.substr(prefix.size(), version.text.size() - prefix.size() - 1) +
+                            "-windows.zip";
+    const auto recipe = RunCommand(programs::Make() + " -n windows-zip");
+    ASSERT_EQ(recipe.status, 0) << recipe.text;
+    EXPECT_NE(recipe.text.find("cmake -E tar cf ../" + zip + " --format=zip farspan"), std::string::npos)
+        << recipe.text;
+    EXPECT_NE(recipe.text.find("Made build-windows/" + zip), std::string::npos) << recipe.text;
+    EXPECT_EQ(recipe.text.find("farspan-windows.zip"), std::string::npos) << recipe.text;
 }

@@ -1,0 +1,43 @@
+// What OK does to the game's files, apart from the screen: the questions it
+// asks and the boxes it shows as texts, the save of the rules and the
+// AUXHOST2.INI line, and the new game's files. The main form shows them in
+// boxes; fsconfig without a screen prints them.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config_editor/Initialisation.h"
+#include "store/GameFiles.h"
+
+// The question before a number of farspans that leaves players' farspans in
+// the slots past it; empty when there are none. Throws EditorFileError.
+std::string LeftOutQuestion(const GameFiles& files, int numberOfFarspans);
+constexpr const char* kLeftOutTitle = "Number of Farspans";
+
+// The question before a new game removes players' farspans; empty when
+// there are none. Throws EditorFileError.
+std::string NewGameOverFarspansQuestion(const GameFiles& files, int numberOfFarspans);
+constexpr const char* kNewGameTitle = "New Game";
+
+// The box after a save whose game directory holds a blank: AUXHOST2.INI was
+// left as it was.
+std::string BlankPathText(const std::string& gamePath);
+constexpr const char* kBlankPathTitle = "AUXHOST2.INI Not Changed";
+
+// The box of a file OK writes that is there in two spellings.
+std::string SpellingClashText(const NameClash& clash);
+
+// The box of a UFO.HST with no room for the ancient farspan.
+extern const char* const kNoRoomText;
+
+// The saves of OK, inside a save session's transaction: FSCONFIG.HST, and
+// the AUXHOST2.INI line unless withAuxHost is false. Returns the numbers of
+// the lines that start farspan (none when the line was not touched).
+std::vector<int> SaveRules(const GameFiles& files, const FarspanConfig& config, bool withAuxHost);
+
+// The saves of Yes, inside a save session's transaction: the UFO clean-up
+// with the ancient farspan and, when there is room for it, a fresh
+// FARSPAN.HST and ALIENSHP.HST and the last run forgotten.
+AncientPlacement PrepareNewGame(const GameFiles& files, const FarspanConfig& config,
+                                const std::function<float()>& uniform);
