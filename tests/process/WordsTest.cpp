@@ -302,7 +302,9 @@ TEST(Words, EveryProgramTakesItsOptionsWhereverTheyStand) {
                 EXPECT_NE(r.out.find("Farspan finished."), std::string::npos) << r.out;
                 break;
             case Effect::Undone:
-                EXPECT_EQ(Changed(WithoutRecord(initial), WithoutRecord(after)), std::vector<std::string>{});
+                // The undo keeps the run's texts in MESS.TMP, pointed at by nothing.
+                EXPECT_EQ(Changed(WithoutRecord(initial), WithoutRecord(after)),
+                          std::vector<std::string>{"GAME/MESS.TMP added"});
                 break;
             case Effect::Saved:
                 EXPECT_EQ(Changed(before, after),

@@ -194,6 +194,14 @@ struct Undone {
     int64_t start = 0, changes = 0;
 };
 
+// A whole undo of the image's turn, and the run after it: the undo keeps
+// the run's texts in MESS.TMP (nothing points at them any more), so the game
+// it leaves is not byte for byte the game before the turn.
+struct UndoneWhole {
+    Undone undo;
+    MemorySnapshot undone, rerun;
+};
+
 Undone PlayAndUndo(MemoryFileSystem& fs, int64_t killAt) {
     Undone u;
     LoadImage(fs, Image());
@@ -224,10 +232,14 @@ TEST(InterruptedUndo, KilledAtEveryChangeUndoCompletesItOrTakesTheRunBackAndAPla
     // unprocessed, and the run processes it; an undone one leaves it
     // processed. Either way the game is one turn after, never two.
     MemoryFileSystem probe;
-    const Undone whole = PlayAndUndo(probe, 0);
-    ASSERT_GT(whole.changes, 5);
+    UndoneWhole whole;
+    whole.undo = PlayAndUndo(probe, 0);
+    whole.undone = GameState(probe);
+    ASSERT_EQ(PlayTurn(probe, Image().randoms).status, 0);
+    whole.rerun = GameState(probe);
+    ASSERT_GT(whole.undo.changes, 5);
     int recovered = 0;
-    for (int64_t n = 1; n <= whole.changes; ++n) {
+    for (int64_t n = 1; n <= whole.undo.changes; ++n) {
         const std::string at = "killed at change " + std::to_string(n);
         for (const bool undoAgain : {true, false}) {
             MemoryFileSystem fs;
@@ -235,14 +247,14 @@ TEST(InterruptedUndo, KilledAtEveryChangeUndoCompletesItOrTakesTheRunBackAndAPla
             const bool committed = fs.Exists(kJournalPath) &&
                                    JournalStateOf(fs.Contents(kJournalPath)) == JournalState::Committed;
             // Killed after its journal was gone, the undo was whole: nothing is left to take back.
-            const bool done = !fs.Exists(kJournalPath) && GameState(fs) == u.before;
+            const bool done = !fs.Exists(kJournalPath) && GameState(fs) == whole.undone;
             if (undoAgain) {
                 const MemoryTurn undo = PlayTurn(fs, Image().randoms, "GAME", TurnMode::Undo);
                 EXPECT_EQ(undo.status, done ? 1 : 0) << at << Joined(undo.console);
                 if (done) {
                     EXPECT_EQ(undo.console, std::vector<std::string>{"There is no run to take back."}) << at;
                 }
-                EXPECT_EQ(GameState(fs), u.before) << at << Joined(undo.console);
+                EXPECT_EQ(GameState(fs), whole.undone) << at << Joined(undo.console);
                 if (committed) {
                     ++recovered;
                     EXPECT_EQ(undo.console, std::vector<std::string>{RecoveryText::kUndoCompleted}) << at;
@@ -259,7 +271,11 @@ TEST(InterruptedUndo, KilledAtEveryChangeUndoCompletesItOrTakesTheRunBackAndAPla
                     EXPECT_TRUE(Contains(next.console, "Farspan finished.")) << at << Joined(next.console);
                 }
             }
-            EXPECT_EQ(GameState(fs), u.after) << at << (undoAgain ? ", undo again" : ", plain run");
+            // Taken back, the turn is processed again; an undo undone by
+            // the recovery leaves the turn processed once, as it was.
+            const bool takenBack = undoAgain || committed || done;
+            EXPECT_EQ(GameState(fs), takenBack ? whole.rerun : u.after)
+                << at << (undoAgain ? ", undo again" : ", plain run");
         }
         if (HasFailure()) return;
     }
