@@ -104,6 +104,10 @@ struct GameStatus {
     // be checked for either; empty when there is nothing to say.
     std::string notice;
     std::string directory;  // the game directory as a native path
+    // The host's turn from NEXTTURN.HST and its time as people read it
+    // ("2027-01-03 12:00:00"); none when the game has no stamp of 20 bytes.
+    std::optional<int> hostTurn;
+    std::string hostTime;
     std::vector<FileFinding> files;
     bool configRead = false;
     FarspanConfig config{};

@@ -15,6 +15,7 @@
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
 #include "hostio/GameFacts.h"
+#include "hostio/HostStamp.h"
 #include "hostio/RunFiles.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
@@ -424,6 +425,19 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                                           Listed(clash->paths) +
                                           "): remove or rename the one the game does not use"});
     }
+    // The host's turn: a NEXTTURN.HST of another length names none, and the
+    // run then tells a new host turn by the host's files alone. One that
+    // cannot be read is a file the run stops on, named with the files.
+    const HostStampRead stamp = ReadHostStamp(files);
+    if (stamp.stamp) {
+        s.hostTurn = stamp.stamp->Turn();
+        s.hostTime = ReadableHostTime(*stamp.stamp);
+    } else if (stamp.status == HostStampRead::Status::NotAStamp) {
+        s.checks.push_back({false, std::string(kNextTurnFileName) + " is " + std::to_string(stamp.length) +
+                                       " bytes long, not " + std::to_string(kHostStampSize) +
+                                       ": it names no host turn, and the next run tells a new turn by the "
+                                       "host's files alone"});
+    }
     const size_t fileChecks = s.checks.size();
     // Asked of the game itself, without taking the lock or touching the
     // journal: the run meets both before its recovery.
@@ -452,14 +466,27 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         s.checks.push_back({true, CannotBeLookedAt(kJournalFileName, journalPath, journalError,
                                                    "whether a run was interrupted is not known")});
     }
-    // What the last run left: a turn not to process again, a run to take back.
-    if (const std::optional<LastRun> record = ReadLastRun(files).record) {
-        if (HostFilesAsMarked(files, record->run))
-            s.checks.push_back({false, "This turn was processed already (" + record->run.time +
+    // What the last run left: a turn not to process again, a run to take
+    // back, or a record that recognises nothing. Judged as the run judges it.
+    const LastRunRead record = ReadLastRun(files);
+    if (record.status == LastRunRead::Status::Damaged)
+        s.checks.push_back({false, std::string(kLastRunFileName) +
+                                       " is damaged: the next run processes this turn as a new one, and "
+                                       "farspan --undo has nothing to take back"});
+    if (record.record) {
+        const TurnJudgement judged = JudgeTurn(files, record, stamp.stamp);
+        if (judged.Refused()) {
+            const std::string turn =
+                judged.stamp ? "Turn " + std::to_string(judged.stamp->Turn()) : std::string("This turn");
+            s.checks.push_back({false, turn + " was processed already (" + judged.runTime +
                                            "): the next run changes nothing; farspan --again processes it "
                                            "once more"});
-        if (record->canBeTakenBack && FirstChangedSince(files, *record).empty())
-            s.checks.push_back({false, "farspan --undo can take back the last run (" + record->run.time +
+            if (const std::string changed = judged.ChangedSinceLine(); !changed.empty())
+                s.checks.push_back({false, changed.substr(0, changed.size() - 1)});
+        }
+        if (CheckUndo(files, record, stamp.stamp).CanTakeBack())
+            s.checks.push_back({false, "farspan --undo can take back the last run (" +
+                                           record.record->run.time +
                                            "): the game's files as they were before it"});
     }
 

@@ -91,6 +91,9 @@ std::string KindName(EntryKind kind) {
 std::string JsonReport(const GameStatus& s) {
     std::string out = "{\n";
     out += "  \"directory\": " + Quote(s.directory) + ",\n";
+    out += "  \"hostTurn\": " +
+           (s.hostTurn ? Object().Add("turn", *s.hostTurn).Add("time", Quote(s.hostTime)).Json() : "null") +
+           ",\n";
     out += "  \"files\": " +
            Array(
                s.files,

@@ -405,10 +405,13 @@ TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirect
     preview.status = ProcessTurn(env, typed, phases);
     preview.log = listener.log;
     const bool recoveryCompletes = listener.recovery && listener.recovery->CompletedTheTurn();
+    // A run that completes without its scan found the turn processed already.
+    const bool processedAlready = preview.status == 0 && !recoveryCompletes && !listener.Scanned();
     const std::string notReached =
-        recoveryCompletes ? "handled by the interrupted run, which the next run completes; this turn is "
-                            "not processed again"
-                          : "not carried out: the run stops before it";
+        recoveryCompletes  ? "handled by the interrupted run, which the next run completes; this turn is "
+                             "not processed again"
+        : processedAlready ? "not carried out again: this turn was processed already"
+                           : "not carried out: the run stops before it";
     preview.ordersReached = listener.Scanned();
     const std::optional<std::vector<OrderRow>> interrupted =
         recoveryCompletes ? OrdersOfTheInterruptedRun(fileSystem, currentDirectory, typed, phases, raceNames)

@@ -1,5 +1,6 @@
-// The text report: sections Files, Rules, Farspans, Alien ships, This turn's
-// orders and Checks, then one line on the next run, the reason last.
+// The text report: the game directory and the host's turn, sections Files,
+// Rules, Farspans, Alien ships, This turn's orders and Checks, then one line
+// on the next run, the reason last.
 #include <cstdio>
 
 #include "status/Gather.h"
@@ -142,6 +143,7 @@ void Checks(const GameStatus& s, std::vector<std::string>& out) {
 std::vector<std::string> TextReport(const GameStatus& s) {
     std::vector<std::string> out;
     out.push_back("Game directory: " + s.directory);
+    if (s.hostTurn) out.push_back("Host turn: " + std::to_string(*s.hostTurn) + " (" + s.hostTime + ")");
     out.push_back("");
     Files(s, out);
     out.push_back("");

@@ -76,6 +76,20 @@ void TurnLog::FlushOnSignal() {
     if (openLog != nullptr) openLog->WritePiece();
 }
 
+FsError TurnLog::Release(const GameFiles& files) {
+    holding_ = false;
+    std::vector<std::string> held = std::move(heldLines_);
+    heldLines_.clear();
+    if (const FsError error = Open(files)) return error;
+    for (const std::string& line : held) Write(line);
+    return FsOk();
+}
+
+void TurnLog::Drop() {
+    holding_ = false;
+    heldLines_.clear();
+}
+
 void TurnLog::AfterFileError() {
     throw RunFailed{};
 }
@@ -86,6 +100,10 @@ void TurnLog::Report(const TurnEvent& event) {
 }
 
 void TurnLog::Write(const std::string& text) {
+    if (holding_) {
+        heldLines_.push_back(text);
+        return;
+    }
     if (console_) console_(text);
     if (!file_) return;
     const size_t n = text.size() + 2;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/LineSink.h"
 #include "data/Databases.h"
@@ -71,6 +72,17 @@ class TurnLog : public LineSink {
     void Close();
     // Everything reported so far reaches the log and the console.
     void Flush();
+    // From now on every line, the console's too, is held back (the listener
+    // still hears each event at once): the start of a run that may yet find
+    // its turn processed already, and must then leave the log as it is.
+    void Hold() { holding_ = true; }
+    bool Holding() const { return holding_; }
+    // Opens FARSPAN.LOG and writes the held lines, to the console and the log,
+    // then every line as it comes. A log that cannot be opened is the error,
+    // and the held lines are dropped.
+    FsError Release(const GameFiles& files);
+    // The held lines are forgotten; lines from now on reach the console alone.
+    void Drop();
     void Report(const TurnEvent& event);
     void Report(const FileFailure& failure) override { Report(TurnEvent{failure}); }
     void Report(const RunStop& stop) override { Report(TurnEvent{stop}); }
@@ -95,6 +107,8 @@ class TurnLog : public LineSink {
     int64_t offset_ = 0;
     std::unique_ptr<char[]> piece_;
     size_t held_ = 0;
+    bool holding_ = false;
+    std::vector<std::string> heldLines_;
 };
 
 // ShipFlags bits.

@@ -268,8 +268,8 @@ TEST(Checks, ARunInProgressAndAnInterruptedRunAreSeenWithoutTouchingTheirFiles) 
 
 TEST(Checks, TheLastRunIsSeenAsProcessedAndAsOneToTakeBack) {
     // After a run: the next would change nothing, and --undo could take the
-    // run back. Once the host has run (SHIP.HST changed), the turn is new;
-    // the run wrote no ship, so it can still be taken back.
+    // run back, a changed message file or not. Once the host has run
+    // (SHIP.HST changed), the turn is new and nothing can be taken back.
     StatusGame game;
     game.PutFarspan(2, 1, 2100, 1900, 2);  // its owner gets a status report
     game.PutShip(4, 1, 2000, 2000, "abc");
@@ -289,14 +289,20 @@ TEST(Checks, TheLastRunIsSeenAsProcessedAndAsOneToTakeBack) {
         << game.Text(out);
     EXPECT_EQ(out.status, 0);
 
-    game.PutShip(4, 1, 2010, 2000, "abc");
+    // A message file the run wrote has changed: the undo keeps MESS.TMP's
+    // bytes as they are, so the run can still be taken back.
+    GameDir::WriteBytes(game.g.InGame("MESS.TMP"), {1});
     out = game.Status();
     EXPECT_EQ(SectionOf(game.Lines(out), "Checks"),
-              std::vector<std::string>{"    note farspan --undo can take back the last run (" + time +
-                                       "): the game's files as they were before it"})
+              (std::vector<std::string>{"    note This turn was processed already (" + time +
+                                            "): the next run changes nothing; farspan --again processes it "
+                                            "once more",
+                                        "    note farspan --undo can take back the last run (" + time +
+                                            "): the game's files as they were before it"}))
         << game.Text(out);
-    // A message file the run wrote has changed: nothing to say.
-    GameDir::WriteBytes(game.g.InGame("MESS.TMP"), {1});
+    // The host has run (SHIP.HST changed, no stamp to tell otherwise): the
+    // turn is new and the run can no longer be taken back.
+    game.PutShip(4, 1, 2010, 2000, "abc");
     out = game.Status();
     EXPECT_EQ(SectionOf(game.Lines(out), "Checks"), std::vector<std::string>{"    all good"})
         << game.Text(out);

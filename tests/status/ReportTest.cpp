@@ -7,6 +7,7 @@
 
 #include "OrdersGame.h"
 #include "StatusGame.h"
+#include "hostio/HostStamp.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ void MakeSmallGame(StatusGame& game) {
     alien.Ammunition = 20;
     game.g.PutShip(400, alien);
     game.g.PutAlien(1, MakeAlienEntry(400, 1500, 2500));
+    const HostStamp stamp = MakeHostStamp("01-03-202712:00:00", 23);
+    GameDir::WriteBytes(game.g.InGame("NEXTTURN.HST"), {stamp.bytes.begin(), stamp.bytes.end()});
 }
 
 }  // namespace
@@ -36,6 +39,7 @@ TEST(Report, TextShowsEverySectionOfASmallGame) {
     const auto out = game.Status();
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(game.Text(out), R"TXT(Game directory: ROOT/GAME
+Host turn: 23 (2027-01-03 12:00:00)
 
 Files
     FSCONFIG.HST  ROOT/GAME/FSCONFIG.HST
@@ -49,6 +53,7 @@ Files
     FARSPAN.HST   ROOT/GAME/FARSPAN.HST
     PDATA.HST     ROOT/GAME/PDATA.HST
     RACE.NM       ROOT/GAME/RACE.NM
+    NEXTTURN.HST  ROOT/GAME/NEXTTURN.HST
     MESSPNT.TMP   ROOT/GAME/MESSPNT.TMP (missing)
     MESS.TMP      ROOT/GAME/MESS.TMP (missing)
     FARSPAN.LOG   ROOT/GAME/FARSPAN.LOG (missing)
@@ -100,6 +105,7 @@ TEST(Report, JsonHoldsTheSameContent) {
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(game.Text(out), R"JSON({
   "directory": "ROOT/GAME",
+  "hostTurn": {"turn": 23, "time": "2027-01-03 12:00:00"},
   "files": [
     {"name": "FSCONFIG.HST", "lookedFor": "GAME\\FSCONFIG.HST", "path": "ROOT/GAME/FSCONFIG.HST", "kind": "regular", "link": false, "writable": true, "runWrites": false, "size": 32},
     {"name": "SHIP.HST", "lookedFor": "GAME\\SHIP.HST", "path": "ROOT/GAME/SHIP.HST", "kind": "regular", "link": false, "writable": true, "runWrites": true, "size": 53502},
@@ -112,6 +118,7 @@ TEST(Report, JsonHoldsTheSameContent) {
     {"name": "FARSPAN.HST", "lookedFor": "GAME\\FARSPAN.HST", "path": "ROOT/GAME/FARSPAN.HST", "kind": "regular", "link": false, "writable": true, "runWrites": true, "size": 140},
     {"name": "PDATA.HST", "lookedFor": "GAME\\PDATA.HST", "path": "ROOT/GAME/PDATA.HST", "kind": "regular", "link": false, "writable": true, "runWrites": false, "size": 42502},
     {"name": "RACE.NM", "lookedFor": "GAME\\RACE.NM", "path": "ROOT/GAME/RACE.NM", "kind": "regular", "link": false, "writable": true, "runWrites": false, "size": 682},
+    {"name": "NEXTTURN.HST", "lookedFor": "GAME\\NEXTTURN.HST", "path": "ROOT/GAME/NEXTTURN.HST", "kind": "regular", "link": false, "writable": true, "runWrites": false, "size": 20},
     {"name": "MESSPNT.TMP", "lookedFor": "GAME\\MESSPNT.TMP", "path": "ROOT/GAME/MESSPNT.TMP", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0},
     {"name": "MESS.TMP", "lookedFor": "GAME\\MESS.TMP", "path": "ROOT/GAME/MESS.TMP", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0},
     {"name": "FARSPAN.LOG", "lookedFor": "GAME\\FARSPAN.LOG", "path": "ROOT/GAME/FARSPAN.LOG", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0},

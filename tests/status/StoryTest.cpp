@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <regex>
 
 #include "OrdersGame.h"
 #include "store/GameLock.h"
@@ -40,6 +41,21 @@ void PutBuilder(StatusGame& game) {
     game.PutShip(5, 1, 2200, 2200, "BFS", 0, "Mason");
 }
 
+// The turn processed by a run of farspan, the host's stamp of turn 23 there.
+void Processed(StatusGame& game) {
+    const std::vector<uint8_t> stamp = {'0', '1', '-', '0', '3', '-', '2', '0', '2', '7',
+                                        '1', '2', ':', '0', '0', ':', '0', '0', 23,  0};
+    GameDir::WriteBytes(game.g.InGame("NEXTTURN.HST"), stamp);
+    game.g.CloseFiles();
+    ASSERT_EQ(game.Farspan().status, 0);
+}
+
+FarspanConfig BadConfig() {
+    FarspanConfig c = StatusGame::Config();
+    c.DamageToDestroy = 100;
+    return c;
+}
+
 struct Case {
     const char* name;
     std::function<void(StatusGame&)> setUp;
@@ -49,8 +65,13 @@ struct Case {
 constexpr const char* kCannotBeRecovered =
     "An interrupted farspan run cannot be recovered as the game stands: see its STOP under Checks.";
 
+// An expected line may say (TIME) for the run's time, which the clock sets.
 bool Holds(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    const std::regex time(R"(\(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\))");
+    const bool timed = line.find("(TIME)") != std::string::npos;
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return (timed ? std::regex_replace(l, time, "(TIME)") : l) == line;
+    });
 }
 
 }  // namespace
@@ -198,6 +219,70 @@ TEST(Story, EveryStopIsARunThatStopsAndEveryCompleteARunThatCompletes) {
          },
          {"    STOP HULLSPEC.DAT is missing from the current directory (ROOT/HULLSPEC.DAT): copy the host's "
           "HULLSPEC.DAT there"}},
+        {"a processed turn",
+         [](StatusGame& g) {
+             PutBuilder(g);
+             Processed(g);
+         },
+         {"    note Turn 23 was processed already (TIME): the next run changes nothing; farspan --again "
+          "processes it once more",
+          "    Ship #5 'Mason' (Quorlith) at (2200, 2200), build: not carried out again: this turn was "
+          "processed already"}},
+        {"a processed turn, then a second spelling of SHIP.HST",
+         [](StatusGame& g) {
+             Processed(g);
+             GameDir::WriteBytes(g.g.InGame("ship.hst"), {1, 2, 3});
+         },
+         {}},
+        {"a processed turn, then a bad configuration item",
+         [](StatusGame& g) {
+             Processed(g);
+             g.g.WriteConfig(BadConfig());
+         },
+         {}},
+        {"a processed turn, then no FSCONFIG.HST",
+         [](StatusGame& g) {
+             Processed(g);
+             std::filesystem::remove(g.g.InGame("FSCONFIG.HST"));
+         },
+         {}},
+        {"a processed turn, then no PLANET.NM",
+         [](StatusGame& g) {
+             Processed(g);
+             std::filesystem::remove(g.g.InRoot("PLANET.NM"));
+         },
+         {}},
+        {"a processed turn, then a damaged FARSPAN.LST",
+         [](StatusGame& g) {
+             Processed(g);
+             GameDir::WriteBytes(g.g.InGame("FARSPAN.LST"), {1, 2, 3});
+         },
+         {"    note FARSPAN.LST is damaged: the next run processes this turn as a new one, and farspan "
+          "--undo "
+          "has nothing to take back"}},
+        {"a processed turn, then the same stamp and a ship renamed by hand",
+         [](StatusGame& g) {
+             Processed(g);
+             g.PutShip(7, 2, 1000, 1000, "abc", 0, "Renamed");
+         },
+         {"    note SHIP.HST has changed since the run: farspan --undo takes the run back and keeps that "
+          "change; then run farspan"}},
+        {"a processed turn, then the host's next turn",
+         [](StatusGame& g) {
+             Processed(g);
+             const std::vector<uint8_t> stamp = {'0', '1', '-', '0', '4', '-', '2', '0', '2', '7',
+                                                 '1', '2', ':', '0', '0', ':', '0', '0', 24,  0};
+             GameDir::WriteBytes(g.g.InGame("NEXTTURN.HST"), stamp);
+             g.PutShip(7, 2, 1000, 1000, "abc", 0, "Moved");
+         },
+         {"Host turn: 24 (2027-01-04 12:00:00)"}},
+        {"NEXTTURN.HST of 19 bytes",
+         [](StatusGame& g) {
+             GameDir::WriteBytes(g.g.InGame("NEXTTURN.HST"), std::vector<uint8_t>(19, '1'));
+         },
+         {"    note NEXTTURN.HST is 19 bytes long, not 20: it names no host turn, and the next run tells a "
+          "new "
+          "turn by the host's files alone"}},
         {"an alien ship without its entry",
          [](StatusGame& g) { g.PutShip(9, 12, 1800, 1800, "xyz", 0, "Stray"); },
          {"    note Ship #9 is an alien ship (race 12) without an entry in ALIENSHP.HST: it counts against "

@@ -123,7 +123,7 @@ TEST(LookUps, EveryListingThatFailsStopsTheRunBeforeAnyChange) {
     // as it was. A directory is listed once until the run creates, removes
     // or renames a file in it: a few listings for the whole run, met by the
     // first name looked up in each directory and by those after a creation.
-    const std::set<std::string> common = {"FARSPAN.JNL", "PLANET.NM", "SHIP.HST", "FARSPAN.LST"};
+    const std::set<std::string> common = {"FARSPAN.JNL", "PLANET.NM", "FARSPAN.LST"};
     for (const bool raceNamesInGame : {true, false}) {
         SCOPED_TRACE(raceNamesInGame ? "RACE.NM in the game directory" : "RACE.NM in the current directory");
         const Sweep sweep = FailEach(GameWith(raceNamesInGame), MemoryFileSystem::Operation::List);
