@@ -49,16 +49,18 @@ bool Exists(const GameFiles& files, const char* fileName) {
 }
 
 // The database files are made afresh: an old file goes first, so nothing of
-// an earlier game can survive past the new end. Record n is records[n - 1].
+// an earlier game can survive past the new end. The new file takes the old
+// one's entry, whatever its spelling, so that the save replaces it where it
+// stands (its link and mode kept). Record n is records[n - 1].
 template <typename Record>
 void WriteAfresh(const GameFiles& files, const char* fileName, std::span<const Record> records) {
-    if (Exists(files, fileName)) {
-        std::string path;
-        Check(files.Find(fileName, path), fileName);
-        Check(files.System().Unlink(path), fileName);
-    }
+    std::string path;
+    Check(files.Find(fileName, path), fileName);
+    if (Exists(files, fileName)) Check(files.System().Unlink(path), fileName);
+    std::unique_ptr<FileHandle> handle;
+    Check(files.System().Open(path, OpenFor::Truncate, handle), fileName);
     RecordFile<Record> file(fileName, OpenFor::Truncate);
-    Check(file.Open(files, Where::GameDirectory), fileName);
+    file.Adopt(std::move(handle));
     for (size_t i = 0; i < records.size(); ++i)
         Check(file.Write(records[i], static_cast<int>(i) + 1), fileName);
 }

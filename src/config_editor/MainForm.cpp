@@ -274,11 +274,7 @@ bool MainForm::MayLeaveFarspansOut() {
     const int number = state_.working.NumberOfFarspans;
     const std::vector<int> ids = PlayerFarspansPast(state_.Files(), number);
     if (ids.empty()) return true;
-    std::string names;
-    for (const int id : ids) {
-        const std::string digits = std::to_string(std::max(id, 0));
-        names += (names.empty() ? "F" : ", F") + std::string(digits.size() < 2 ? "0" : "") + digits;
-    }
+    const std::string names = FarspanNameList(ids);
     const bool one = ids.size() == 1;
     const std::string text =
         (one ? "1 farspan" : std::to_string(ids.size()) + " farspans") + " in play (" + names + ") " +
@@ -328,11 +324,10 @@ void MainForm::Ok() {
         state_.outcome = saved + "; the game's databases kept";
         bool newGame = state_.app.MessageBox(kQuestion, kTitle, MessageButtons::YesNo) == MessageResult::Yes;
         if (newGame) {
-            const int inPlay = PlayerFarspansInPlay(state_.Files(), state_.working.NumberOfFarspans);
-            if (inPlay > 0) {
-                const std::string what = inPlay == 1 ? "1 farspan" : std::to_string(inPlay) + " farspans";
-                newGame = state_.app.MessageBox(what + " in play will be removed. Start a new game?",
-                                                "New Game", MessageButtons::YesNo) == MessageResult::Yes;
+            const std::vector<int> inPlay = PlayerFarspansInPlay(state_.Files());
+            if (!inPlay.empty()) {
+                newGame = state_.app.MessageBox(NewGameQuestionText(inPlay), "New Game",
+                                                MessageButtons::YesNo) == MessageResult::Yes;
             }
         }
         if (newGame) {

@@ -172,7 +172,7 @@ TEST(EndToEnd, TwoEntersNeverWipeARunningGame) {
         tmux.Send(c.input[0]);
         if (c.input.size() > 1) {
             ASSERT_TRUE(Tmux::WaitFor([&] {
-                return tmux.Shows("1 farspan in play will be removed. Start a new game?") &&
+                return tmux.Shows("1 farspan in play (F07) will be removed. Start a new game?") &&
                        tmux.Shows(" New Game ");
             })) << Dump(tmux);
             tmux.Send(c.input[1]);
