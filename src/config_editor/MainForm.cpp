@@ -295,32 +295,25 @@ void MainForm::Ok() {
         std::optional<SaveSession> session(std::in_place, state_.Files());
         if (!ReportSession(*session)) return;
         if (!MayLeaveFarspansOut()) return;
-        // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
-        const bool blank = !CanBeCarriedOnTheHostLine(state_.gamePath);
+        // The line names the game as the host sees it; a path with a blank
+        // would start nothing, as the host splits its lines at blanks.
+        HostLine hostLine;
         std::vector<int> farspanLines;
         session->Save([&](const GameFiles& files) {
             SaveConfig(files, state_.working);
-            if (!blank) farspanLines = UpdateAuxHost(files);
+            hostLine = HostLineFor(files);
+            if (hostLine.carried) farspanLines = UpdateAuxHost(files, hostLine.pathText);
         });
         session.reset();
+        saved = hostLine.carried ? "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory
+                                 : "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
+        state_.outcome = saved;
         // The lines after the first are the host's to remove: each starts the turn once more.
-        if (farspanLines.size() > 1)
-            state_.app.MessageBox(FarspanStartedTwiceText(farspanLines), "Farspan Started Twice",
-                                  MessageButtons::Ok);
-        if (blank) {
-            saved = "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
-            state_.outcome = saved;
-            state_.app.MessageBox(
-                "The game directory " + Trimmed(state_.gamePath) +
-                    " contains a blank, which the host's AUXHOST2.INI line cannot carry.\r\n"
-                    "The configuration was saved; the FARSPAN.EXE line of AUXHOST2.INI was left as it "
-                    "was.\r\n\r\n"
-                    "Give the game a directory without blanks (a symbolic link will do) and press OK with "
-                    "that path, or put the line FARSPAN.EXE and that path into AUXHOST2.INI yourself.",
-                "AUXHOST2.INI Not Changed", MessageButtons::Ok);
-        } else {
-            saved = "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory;
+        if (farspanLines.size() > 1) {
+            const EditorBox twice = FarspanStartedBox(farspanLines);
+            state_.app.MessageBox(twice.text, twice.title, MessageButtons::Ok);
         }
+        if (hostLine.box) state_.app.MessageBox(hostLine.box->text, hostLine.box->title, MessageButtons::Ok);
         state_.outcome = saved + "; the game's databases kept";
         bool newGame = state_.app.MessageBox(kQuestion, kTitle, MessageButtons::YesNo) == MessageResult::Yes;
         if (newGame) {

@@ -551,18 +551,23 @@ TEST(EndToEnd, ASmallTerminalShowsTheNoticeNotTheForm) {
 
 TEST(EndToEnd, TheAuxHostLineIsKnownByItsProgramAndASecondOneIsNamed) {
     // The host's own line with a directory is updated where it stands, its
-    // directory kept; a second line that starts farspan is left and named in
-    // a box before the new-game question. One such line: no box.
+    // directory kept; further lines that start farspan are left and named in
+    // a box before the new-game question, its title following their count.
+    // One such line: no box.
     if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     struct Case {
         const char* before;
         const char* after;
-        bool box;
+        const char* title;  // nullptr: no box
+        const char* text;
     };
     const Case cases[] = {
-        {"A\r\nc:\\vgap\\farspan.exe GAME1\r\n", "A\r\nc:\\vgap\\farspan.exe GAME\r\n", false},
+        {"A\r\nc:\\vgap\\farspan.exe GAME1\r\n", "A\r\nc:\\vgap\\farspan.exe GAME\r\n", nullptr, nullptr},
         {"A\r\nB\r\nFARSPAN.EXE OLD\r\nC\r\nD\r\nE\r\n/usr/local/bin/FARSPAN GAME1\r\n",
-         "A\r\nB\r\nFARSPAN.EXE GAME\r\nC\r\nD\r\nE\r\n/usr/local/bin/FARSPAN GAME1\r\n", true},
+         "A\r\nB\r\nFARSPAN.EXE GAME\r\nC\r\nD\r\nE\r\n/usr/local/bin/FARSPAN GAME1\r\n",
+         " Farspan Started Twice ", "AUXHOST2.INI starts farspan 2 times: lines 3 and 7."},
+        {"farspan X\r\nfarspan Y\r\nFARSPAN Z\r\n", "FARSPAN.EXE GAME\r\nfarspan Y\r\nFARSPAN Z\r\n",
+         " Farspan Started 3 Times ", "AUXHOST2.INI starts farspan 3 times: lines 1, 2 and 3."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
@@ -574,11 +579,12 @@ TEST(EndToEnd, TheAuxHostLineIsKnownByItsProgramAndASecondOneIsNamed) {
         ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
         tmux.Send("BTab BTab Enter");
         ASSERT_TRUE(Tmux::WaitFor([&] {
-            return tmux.Shows(" Farspan Started Twice ") || tmux.Shows("Would you like to initialize");
+            return tmux.Shows(" Farspan Started ") || tmux.Shows("Would you like to initialize");
         })) << Dump(tmux);
-        EXPECT_EQ(tmux.Shows(" Farspan Started Twice "), c.box) << Dump(tmux);
-        if (c.box) {
-            EXPECT_TRUE(tmux.Shows("AUXHOST2.INI starts farspan 2 times: lines 3 and 7.")) << Dump(tmux);
+        EXPECT_EQ(tmux.Shows(" Farspan Started "), c.title != nullptr) << Dump(tmux);
+        if (c.title != nullptr) {
+            EXPECT_TRUE(tmux.Shows(c.title)) << Dump(tmux);
+            EXPECT_TRUE(tmux.Shows(c.text)) << Dump(tmux);
             tmux.Send("Enter");
             ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); }))
                 << Dump(tmux);
@@ -587,5 +593,51 @@ TEST(EndToEnd, TheAuxHostLineIsKnownByItsProgramAndASecondOneIsNamed) {
         ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
         EXPECT_EQ(tmux.Status(), 0);
         EXPECT_EQ(Text(GameDir::ReadBytes(g.InGame("AUXHOST2.INI"))), c.after);
+    }
+}
+
+TEST(EndToEnd, TheAuxHostLineNamesTheGameFromWhereverFsconfigRan) {
+    // fsconfig started in the game directory itself (no argument, or "."):
+    // below the host's directory (PLANET.NM beside the game) the line names
+    // the game by its own name; elsewhere by its full path, and a box after
+    // the save says the host must start farspan with it. Never a line whose
+    // argument is empty or ".".
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    struct Case {
+        const char* directory;  // below the test's root, which holds PLANET.NM
+        const char* argument;
+        bool fullPath;
+    };
+    const Case cases[] = {
+        {"GAME", "", false},
+        {"GAME", ".", false},
+        {"away/game1", "", true},
+        {"away/game1", ".", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.directory) + " '" + c.argument + "'");
+        GameDir g;
+        const std::string game = g.InRoot(c.directory);
+        std::filesystem::create_directories(game);
+        Tmux tmux;
+        tmux.Start(game, Fsconfig(Quoted(c.argument)));
+        ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+        tmux.Send("BTab BTab Enter");
+        ASSERT_TRUE(Tmux::WaitFor([&] {
+            return tmux.Shows(" AUXHOST2.INI Line ") || tmux.Shows("Would you like to initialize");
+        })) << Dump(tmux);
+        const std::string line = "FARSPAN.EXE " + (c.fullPath ? game : std::string("GAME"));
+        EXPECT_EQ(tmux.Shows(" AUXHOST2.INI Line "), c.fullPath) << Dump(tmux);
+        if (c.fullPath) {
+            EXPECT_TRUE(tmux.Shows(line)) << Dump(tmux);
+            EXPECT_TRUE(tmux.Shows("holds neither PLANET.NM nor HULLSPEC.DAT")) << Dump(tmux);
+            tmux.Send("Enter");
+            ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); }))
+                << Dump(tmux);
+        }
+        tmux.Send("n");
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+        EXPECT_EQ(tmux.Status(), 0);
+        EXPECT_EQ(Text(GameDir::ReadBytes(game + "/AUXHOST2.INI")), line + "\r\n");
     }
 }
