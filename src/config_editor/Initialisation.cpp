@@ -76,6 +76,14 @@ std::string ReadWholeFile(const GameFiles& files, const char* fileName) {
     return text;
 }
 
+// Whether the directory is the host's; a listing that fails is an error of
+// AUXHOST2.INI, whose line is being decided.
+bool IsHost(FileSystem& fs, const std::string& directory) {
+    bool host = false;
+    Check(IsHostDirectory(fs, directory, host), kAuxHostName);
+    return host;
+}
+
 // Free for the ancient farspan: a record nobody uses. The parent id alone is
 // not enough: another program may leave it at 0 on a visible object.
 bool IsFreeForAncient(const UfoObjectRecord& r) {
@@ -101,7 +109,7 @@ HostLine HostLineFor(const GameFiles& files) {
     std::string shown;
     if (NamesTheCurrentDirectory(files.Typed())) {
         const std::string own = LastComponent(current);
-        if (!own.empty() && IsHostDirectory(fs, ParentDirectory(fs, current))) {
+        if (!own.empty() && IsHost(fs, ParentDirectory(fs, current))) {
             // As a typed name is written: GamePath without its backslash.
             host.pathText = GamePathFromArgument(own);
             host.pathText.pop_back();
@@ -115,7 +123,7 @@ HostLine HostLineFor(const GameFiles& files) {
         if (!host.pathText.empty() && host.pathText.back() == '\\') host.pathText.pop_back();
         size_t rootLength = 0;
         fs.RootOf(files.Typed(), rootLength);
-        fromHere = rootLength == 0 && !IsHostDirectory(fs, current);
+        fromHere = rootLength == 0 && !IsHost(fs, current);
         shown = files.GamePath();
         const size_t first = shown.find_first_not_of(' ');
         shown =

@@ -30,12 +30,16 @@ size_t FileNameStart(const std::string& word) {
     return at == std::string::npos ? 0 : at + 1;
 }
 
-bool Holds(FileSystem& fs, const std::string& directory, const char* name) {
+FsError Holds(FileSystem& fs, const std::string& directory, const char* name, bool& holds) {
+    holds = false;
     const EntryLookup found = LookUpEntry(fs, directory, name, NameKind::Dos);
-    if (found.error) return false;
+    // A directory that is not there holds nothing.
+    if (found.error.dos == DosError::PathNotFound || found.error.dos == DosError::FileNotFound) return FsOk();
+    if (found.error) return found.error;
     EntryInfo info;
-    return !fs.Inspect(JoinPath(directory, found.entry, fs.Separator()), info) &&
-           info.target == EntryKind::Regular;
+    if (FsError e = fs.Inspect(JoinPath(directory, found.entry, fs.Separator()), info)) return e;
+    holds = info.target == EntryKind::Regular;
+    return FsOk();
 }
 
 }  // namespace
@@ -82,8 +86,13 @@ bool NamesTheCurrentDirectory(const std::string& typed) {
     return typed.empty() || typed == "." || typed == "./" || typed == ".\\";
 }
 
-bool IsHostDirectory(FileSystem& fs, const std::string& directory) {
-    return Holds(fs, directory, "PLANET.NM") || Holds(fs, directory, "HULLSPEC.DAT");
+FsError IsHostDirectory(FileSystem& fs, const std::string& directory, bool& host) {
+    host = false;
+    for (const char* name : {"PLANET.NM", "HULLSPEC.DAT"}) {
+        if (FsError e = Holds(fs, directory, name, host)) return e;
+        if (host) return FsOk();
+    }
+    return FsOk();
 }
 
 std::string ParentDirectory(FileSystem& fs, const std::string& directory) {

@@ -36,8 +36,9 @@ bool CanBeCarriedOnTheHostLine(const std::string& path);
 bool NamesTheCurrentDirectory(const std::string& typed);
 
 // Whether the native directory holds PLANET.NM or HULLSPEC.DAT (in any case):
-// the host's own directory. A directory that cannot be listed holds neither.
-bool IsHostDirectory(FileSystem& fs, const std::string& directory);
+// the host's own directory; or the error of listing it (a missing directory
+// holds neither).
+FsError IsHostDirectory(FileSystem& fs, const std::string& directory, bool& host);
 
 // The native directory above directory, and the last component of directory
 // (empty for a root, which has none above it).

@@ -18,6 +18,7 @@
 #include "hostio/RunFiles.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
+#include "status/AuxHostCheck.h"
 #include "status/Preview.h"
 #include "status/ReadOnlyOverlay.h"
 #include "status/Reports.h"
@@ -677,6 +678,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         }
     }
     io.CloseAll();
+    CheckAuxHost(s, files);
     if (!s.stopReason) {
         for (const Check& c : s.checks) {
             if (c.stops) {

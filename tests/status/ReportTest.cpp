@@ -147,6 +147,9 @@ TEST(Report, JsonHoldsTheSameContent) {
     {"ship": 4, "shipName": "Tin \"ker\" \\1", "owner": 1, "ownerName": "Quorlith", "order": "repair", "target": null, "x": 2100, "y": 1900, "done": true, "outcome": "repairs F02: damage 25 % -> 23 %", "chances": [], "log": ["    Ship #4 attempting to repair Farspan", "    Farspan ID# 2 has been repaird"]}
   ],
   "checks": [],
+  "auxhost": {"path": "ROOT/GAME/AUXHOST2.INI", "found": true, "lines": [
+      {"line": 1, "text": "FARSPAN.EXE GAME", "argument": "GAME", "directory": "ROOT/GAME", "leadsHere": true}
+    ]},
   "nextRun": {"completes": true, "reason": null}
 }
 )JSON");
