@@ -14,10 +14,16 @@ namespace {
 // Accepts the box's value, or tells why not and selects the text for a new try.
 bool Accept(EditorState& state, Control& box, const NumericField& field,
             const std::function<void()>& accepted) {
-    if (!AcceptField(field, box.Text, state.working)) {
-        state.app.MessageBox(field.message, "Value Out Of Range", MessageButtons::Ok);
+    if (const auto refused = RefusalOf(field, box.Text)) {
+        state.app.MessageBox(refused->text, refused->title, MessageButtons::Ok);
         SelectAll(box);
         return false;
+    }
+    AcceptField(field, box.Text, state.working);
+    // The box shows what is saved: "2.5" in a whole-number field becomes 2.
+    if (!KeptAsTyped(field, box.Text, state.working)) {
+        box.Text = FieldText(field, state.working);
+        KeepSelectionInText(box);
     }
     if (accepted) accepted();
     return true;

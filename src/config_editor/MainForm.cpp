@@ -162,9 +162,13 @@ void MainForm::Place() {
 
 bool MainForm::AcceptGamePath() {
     Control& box = gamePath_;
-    // The field shows the DOS form; the directory is looked for as typed.
-    const std::string typed = box.Text == state_.gamePath ? state_.typedPath : box.Text;
-    const GameFiles files = state_.FilesOf(typed, GamePathOf(typed));
+    // The field shows the DOS form; the directory is looked for as typed. A
+    // field left as it stands keeps its GamePath: "game1\" given on the
+    // command line is GAME1\\, as the turn's log shows it.
+    const bool unchanged = box.Text == state_.gamePath;
+    const std::string typed = unchanged ? state_.typedPath : box.Text;
+    const std::string dosPath = unchanged ? state_.gamePath : GamePathOf(typed);
+    const GameFiles files = state_.FilesOf(typed, dosPath);
     const auto refuse = [&](const std::string& text, const char* title) {
         state_.app.MessageBox(text, title, MessageButtons::Ok);
         SelectAll(box);
@@ -179,7 +183,7 @@ bool MainForm::AcceptGamePath() {
     // The path itself must be a directory; an empty path is the current directory.
     if (!files.DirectoryExists()) return refuse("Not a valid DOS path for Game Path.", "Directory Not Found");
     state_.typedPath = typed;
-    state_.gamePath = GamePathOf(typed);
+    state_.gamePath = dosPath;
     box.Text = state_.gamePath;
     KeepSelectionInText(box);
     return true;
