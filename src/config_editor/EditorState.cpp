@@ -66,11 +66,15 @@ void WireNumericBox(EditorState& state, const NumericBox& numeric, std::function
 }
 
 std::string FileErrorText(const EditorFileError& error) {
+    if (!error.directory.empty()) return FileErrorLine(error);
     return "Error on file " + error.fileName + ".\r\nError text: " + error.system +
            "  ERR:" + NumberText(error.errorNumber);
 }
 
 std::string FileErrorLine(const EditorFileError& error) {
+    if (!error.directory.empty())
+        return "The game directory " + error.directory + " cannot be written: " + error.system +
+               " (ERR:" + NumberText(error.errorNumber) + "). Nothing was saved.";
     return "Error on file " + error.fileName + ": " + error.system +
            " (ERR:" + NumberText(error.errorNumber) + ")";
 }

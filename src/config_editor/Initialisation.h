@@ -18,6 +18,9 @@ struct EditorFileError {
     std::string fileName;  // the plain name, e.g. "FSCONFIG.HST"
     int errorNumber;       // DOS error number
     std::string system;    // the system's own words for it ("Permission denied")
+    // Not empty: the save could not start, as the game directory (this native
+    // path) is gone or may not be written; the error is the directory's.
+    std::string directory = {};
 };
 
 // Writes the 32 bytes at offset 0; a longer existing file keeps its tail.

@@ -368,7 +368,8 @@ void MainForm::Ok() {
 }
 
 void MainForm::EndAfterFileError(const EditorFileError& error) {
-    state_.app.MessageBox(FileErrorText(error) + "\r\n\r\nThe remaining steps have not been run.",
-                          "File Error", MessageButtons::Ok);
+    // A save that could not start in its directory ran no step at all.
+    const char* rest = error.directory.empty() ? "\r\n\r\nThe remaining steps have not been run." : "";
+    state_.app.MessageBox(FileErrorText(error) + rest, "File Error", MessageButtons::Ok);
     state_.app.End(kStatusFileError);
 }

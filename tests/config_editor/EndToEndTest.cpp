@@ -2,6 +2,7 @@
 // with the files and the status it leaves. Skipped only where tmux is not
 // installed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -639,5 +640,53 @@ TEST(EndToEnd, TheAuxHostLineNamesTheGameFromWhereverFsconfigRan) {
         ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
         EXPECT_EQ(tmux.Status(), 0);
         EXPECT_EQ(Text(GameDir::ReadBytes(game + "/AUXHOST2.INI")), line + "\r\n");
+    }
+}
+
+TEST(EndToEnd, AGameDirectoryThatCannotBeWrittenIsNamedAsSuch) {
+    // The game directory removed after fsconfig started, or one this user
+    // may not write (as the unprivileged user "nobody" when the test runs as
+    // root): OK names the directory, the system's reason and its DOS number,
+    // and says nothing was saved; the same line at the end, status 1.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    namespace fs = std::filesystem;
+    struct Case {
+        bool gone;
+        const char* reason;
+    };
+    const Case cases[] = {{true, "No such file or directory (ERR: 76)"},
+                          {false, "Permission denied (ERR: 70)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gone ? "gone" : "not writable");
+        GameDir g;
+        std::string user;
+        if (!c.gone) {
+            for (const auto& entry : fs::recursive_directory_iterator(g.Root()))
+                fs::permissions(entry.path(), entry.is_directory()
+                                                  ? fs::perms::all
+                                                  : fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read | fs::perms::others_read);
+            fs::permissions(g.Root(), fs::perms::all);
+            fs::permissions(g.GamePath(), fs::perms::owner_read | fs::perms::owner_exec |
+                                              fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+            if (::geteuid() == 0) user = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        }
+        Tmux tmux;
+        tmux.Start(g.Root(), user + Fsconfig());
+        ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+        if (c.gone) fs::remove_all(g.GamePath());
+        tmux.Send("BTab BTab Enter");
+        const std::string text =
+            "The game directory " + g.GamePath() + " cannot be written: " + c.reason + ". Nothing was saved.";
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows(" File Error "); })) << Dump(tmux);
+        EXPECT_FALSE(tmux.Shows("FARSPAN.JNL")) << Dump(tmux);
+        EXPECT_FALSE(tmux.Shows("remaining steps")) << Dump(tmux);
+        tmux.Send("Enter");
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+        EXPECT_EQ(tmux.Status(), 1);
+        EXPECT_TRUE(tmux.Shows(text)) << Dump(tmux);
+        EXPECT_FALSE(GameDir::Exists(g.InGame("FSCONFIG.HST")));
+        if (!c.gone) fs::permissions(g.GamePath(), fs::perms::all);
     }
 }
