@@ -73,9 +73,9 @@ Rules
              Ancient farspan for a new game                yes   (yes or no)
 
 Farspans
-    Id   Slot Owner         Position      Nearest planet            Damage   Used  UFO
-    F01  1    ancient       (2000, 2000)  Aldara (707)              0.0 %    0     #1
-    F02  2    Quorlith      (2100, 1900)  Aldara (721)              25.0 %   3     #2
+    Id   Slot Owner         Position      Nearest planet                        Damage   Used  UFO
+    F01  1    ancient       (2000, 2000)  Aldara, 707 light years               0.0 %    0     #1
+    F02  2    Quorlith      (2100, 1900)  Aldara, 721 light years               25.0 %   3     #2
 
 Alien ships
     Entry Ship  Hull                      Position      Heads for                     Fuel  Ammunition
