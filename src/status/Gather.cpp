@@ -587,6 +587,13 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     if (Usable(s, "MESSPNT.TMP")) {
         // Only the count matters here: no text is read.
         const MessageFiles messages = ReadMessageFiles(files, nullptr, nullptr);
+        if (messages.counted > messages.held) {
+            s.checks.push_back({false, "MESSPNT.TMP counts " + std::to_string(messages.counted) +
+                                           " messages but holds pointers for " +
+                                           std::to_string(messages.held) +
+                                           " only: the next run's messages follow the last one and the count "
+                                           "is set to match"});
+        }
         if (messages.listed > kMessageCountLimit) {
             s.checks.push_back(
                 {false, "MESSPNT.TMP lists " + std::to_string(messages.listed) + " messages, more than " +

@@ -245,6 +245,34 @@ TEST(Checks, MoreThan32000MessagesWaitingIsANote) {
     EXPECT_EQ(out.status, 0);
 }
 
+TEST(Checks, AMessageCountBeyondThePointersHeldIsANote) {
+    // MESSPNT.TMP counting more messages than it holds whole pointers for
+    // (a part record after them counts for none): a note of what the next run
+    // does; a count of exactly the pointers held, or fewer, is all good.
+    const TestCase<std::pair<int, int>, std::vector<std::string>> cases[] = {
+        {{5, 0},
+         {"    note MESSPNT.TMP counts 5 messages but holds pointers for 2 only: the next run's messages "
+          "follow the last one and the count is set to match"}},
+        {{3, 4},
+         {"    note MESSPNT.TMP counts 3 messages but holds pointers for 2 only: the next run's messages "
+          "follow the last one and the count is set to match"}},
+        {{2, 0}, {"    all good"}},
+        {{1, 0}, {"    all good"}},
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        StatusGame game;
+        std::vector<uint8_t> pointers = {
+            static_cast<uint8_t>(c.input.first), 0, 1, 0, 1, 0, 0, 0, 1, 0, 2, 0, 2, 0, 0, 0, 1, 0};
+        pointers.insert(pointers.end(), static_cast<size_t>(c.input.second), 0);
+        GameDir::WriteBytes(game.g.InGame("MESSPNT.TMP"), pointers);
+        GameDir::WriteBytes(game.g.InGame("MESS.TMP"), {'A' + 13, 'B' + 13});
+        const auto out = game.Status();
+        EXPECT_EQ(SectionOf(game.Lines(out), "Checks"), c.expected) << game.Text(out);
+        EXPECT_EQ(out.status, 0);
+    }
+}
+
 TEST(Checks, ARunInProgressAndAnInterruptedRunAreSeenWithoutTouchingTheirFiles) {
     // The lock held by this process (fsstatus queries it from another) stops
     // the next run; a journal left by an interrupted run before its commit
