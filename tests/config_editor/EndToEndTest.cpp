@@ -690,3 +690,36 @@ TEST(EndToEnd, AGameDirectoryThatCannotBeWrittenIsNamedAsSuch) {
         if (!c.gone) fs::permissions(g.GamePath(), fs::perms::all);
     }
 }
+
+TEST(EndToEnd, WhatAFieldShowsIsWhatIsSaved) {
+    // fsconfig 'game\': the Path field shows GAME\\ as the turn's log does.
+    // 2.5 farspans, left with Tab, shows as the 2 it is saved as; 1,5 as the
+    // chance of loss is refused in its own box and Esc puts .5 back; OK and
+    // No then save 2 farspans and the line with the path as shown.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    Tmux tmux;
+    tmux.Start(g.Root(), Fsconfig(Quoted("game\\")));
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(15, 7, 7) == "GAME\\\\ "; })) << Dump(tmux);
+    tmux.Send("2 . 5 Tab");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(4, 55, 8) == "2       "; })) << Dump(tmux);
+    tmux.Send("Tab 1 , 5 Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] {
+        return tmux.Shows(" Not A Number ") &&
+               tmux.Shows("Illegal value for Chance To Be Lost: not a number.");
+    })) << Dump(tmux);
+    tmux.Send("Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return !tmux.Shows(" Not A Number "); })) << Dump(tmux);
+    tmux.Send("Escape");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(6, 55, 8) == ".5      "; })) << Dump(tmux);
+    tmux.Send("BTab BTab BTab BTab Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); })) << Dump(tmux);
+    tmux.Send("n");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+    EXPECT_EQ(tmux.Status(), 0);
+    FarspanConfig expected = EditorDefaults();
+    expected.NumberOfFarspans = 2;
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("FSCONFIG.HST")), ConfigBytes(expected));
+    EXPECT_EQ(Text(GameDir::ReadBytes(g.InGame("AUXHOST2.INI"))), "FARSPAN.EXE GAME\\\r\n");
+}
