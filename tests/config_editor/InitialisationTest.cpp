@@ -181,8 +181,8 @@ TEST(UpdateAuxHost, KeepsEveryOtherLineAndOwnsOne) {
 
 TEST(UpdateAuxHost, TheLineNamesTheGameAsTheHostSeesItFromWhereItRuns) {
     // A tree ROOT/<host>/<game>; fsconfig started in the directory cwd with the
-    // path typed. The line written (ROOT stands for the tree's native path)
-    // and the box shown after the save ("" for none). A game that is the
+    // path typed. The line written and the box shown after the save ("" for
+    // none). A game that is the
     // current directory is named by its own name below the host's directory
     // (PLANET.NM or HULLSPEC.DAT in any case), by its full path elsewhere; a
     // typed path is written as GamePath writes it, with a box when a relative
@@ -202,8 +202,8 @@ TEST(UpdateAuxHost, TheLineNamesTheGameAsTheHostSeesItFromWhereItRuns) {
         {{"vgap", "game1", "PLANET.NM", "game", ""}, {"FARSPAN.EXE GAME1", ""}},
         {{"vgap", "game1", "hullspec.dat", "game", "."}, {"FARSPAN.EXE GAME1", ""}},
         {{"vgap", "Game1", "HULLSPEC.DAT", "game", "./"}, {"FARSPAN.EXE GAME1", ""}},
-        {{"vgap", "game1", nullptr, "game", ""}, {"FARSPAN.EXE ROOT/vgap/game1", "AUXHOST2.INI Line"}},
-        {{"vgap", "game1", nullptr, "game", "."}, {"FARSPAN.EXE ROOT/vgap/game1", "AUXHOST2.INI Line"}},
+        {{"vgap", "game1", nullptr, "game", ""}, {"FARSPAN.EXE GAMEDIR", "AUXHOST2.INI Line"}},
+        {{"vgap", "game1", nullptr, "game", "."}, {"FARSPAN.EXE GAMEDIR", "AUXHOST2.INI Line"}},
         {{"vgap", "my game", "PLANET.NM", "game", ""}, {nullptr, "AUXHOST2.INI Not Changed"}},
         {{"my vgap", "game1", nullptr, "game", ""}, {nullptr, "AUXHOST2.INI Not Changed"}},
         {{"vgap", "game1", "PLANET.NM", "host", "game1"}, {"FARSPAN.EXE GAME1", ""}},
@@ -218,15 +218,17 @@ TEST(UpdateAuxHost, TheLineNamesTheGameAsTheHostSeesItFromWhereItRuns) {
                 if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
             return text;
         };
-        // ROOT: the tree's path; UPROOT: the same in upper case, as GamePath writes it.
+        const std::string host = g.InRoot(c.input.host);
+        const std::string game = host + "/" + c.input.game;
+        // ROOT: the tree's path; UPROOT: the same in upper case, as GamePath
+        // writes it; GAMEDIR: the game's full path.
         const auto rooted = [&](std::string text) {
+            if (const size_t at = text.find("GAMEDIR"); at != std::string::npos) text.replace(at, 7, game);
             if (const size_t at = text.find("UPROOT"); at != std::string::npos)
                 text.replace(at, 6, upper(g.Root()));
             if (const size_t at = text.find("ROOT"); at != std::string::npos) text.replace(at, 4, g.Root());
             return text;
         };
-        const std::string host = g.InRoot(c.input.host);
-        const std::string game = host + "/" + c.input.game;
         std::filesystem::create_directories(game);
         if (c.input.hostFile != nullptr) GameDir::WriteBytes(host + "/" + c.input.hostFile, {});
         GameDir::WriteBytes(game + "/AUXHOST2.INI", {'A', '\r', '\n'});

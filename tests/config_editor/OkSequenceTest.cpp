@@ -97,6 +97,9 @@ TEST(OkSequence, ANewGameReplacesEachFileWhereItStandsInAnySpelling) {
     // link to a file beside the game, one with mode 640: after OK and Yes the
     // entry keeps its spelling, the link stays a link and its target holds the
     // new game, the mode stays; no second spelling appears.
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links and modes are those of a POSIX disk";
+#endif
     namespace fs = std::filesystem;
     struct Spelling {
         const char* farspan;
