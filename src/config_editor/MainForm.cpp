@@ -278,13 +278,7 @@ bool MainForm::MayLeaveFarspansOut() {
     const int number = state_.working.NumberOfFarspans;
     const std::vector<int> ids = PlayerFarspansPast(state_.Files(), number);
     if (ids.empty()) return true;
-    const std::string names = FarspanNameList(ids);
-    const bool one = ids.size() == 1;
-    const std::string text =
-        (one ? "1 farspan" : std::to_string(ids.size()) + " farspans") + " in play (" + names + ") " +
-        (one ? "is in a slot" : "are in slots") + " past " + std::to_string(number) +
-        ": the turn will no longer process " + (one ? "it, though it stays" : "them, though they stay") +
-        " in FARSPAN.HST and on the players' maps until the number is raised again. Save anyway?";
+    const std::string text = LeaveFarspansOutText(ids, number);
     return state_.app.MessageBox(text, "Number of Farspans", MessageButtons::YesNo) == MessageResult::Yes;
 }
 

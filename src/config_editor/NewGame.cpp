@@ -57,3 +57,12 @@ std::string NewGameQuestionText(const std::vector<int>& ids) {
     const std::string what = ids.size() == 1 ? "1 farspan" : std::to_string(ids.size()) + " farspans";
     return what + " in play (" + FarspanNameList(ids) + ") will be removed. Start a new game?";
 }
+
+std::string LeaveFarspansOutText(const std::vector<int>& ids, int numberOfFarspans) {
+    const bool one = ids.size() == 1;
+    return (one ? "1 farspan" : std::to_string(ids.size()) + " farspans") + " in play (" +
+           FarspanNameList(ids) + ") " + (one ? "is in a slot" : "are in slots") + " past " +
+           std::to_string(numberOfFarspans) + ": the turn will no longer process " +
+           (one ? "it, though it stays" : "them, though they stay") +
+           " in FARSPAN.HST and on the players' maps until the number is raised again. Save anyway?";
+}

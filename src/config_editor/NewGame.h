@@ -25,3 +25,8 @@ std::string FarspanNameList(const std::vector<int>& ids);
 // no question): "3 farspans in play (F07, F12, F66) will be removed. Start a
 // new game?"; its title is "New Game".
 std::string NewGameQuestionText(const std::vector<int>& ids);
+
+// The question before a lower number of farspans leaves the players'
+// farspans of ids (those past it) out of the turn; its title is "Number of
+// Farspans".
+std::string LeaveFarspansOutText(const std::vector<int>& ids, int numberOfFarspans);
