@@ -223,10 +223,13 @@ TEST(UpdateAuxHost, TheLineNamesTheGameAsTheHostSeesItFromWhereItRuns) {
         // ROOT: the tree's path; UPROOT: the same in upper case, as GamePath
         // writes it; GAMEDIR: the game's full path.
         const auto rooted = [&](std::string text) {
-            if (const size_t at = text.find("GAMEDIR"); at != std::string::npos) text.replace(at, 7, game);
-            if (const size_t at = text.find("UPROOT"); at != std::string::npos)
-                text.replace(at, 6, upper(g.Root()));
-            if (const size_t at = text.find("ROOT"); at != std::string::npos) text.replace(at, 4, g.Root());
+            // One placeholder a text, at its start: a path may hold the letters of another.
+            for (const auto& [mark, path] : {std::pair<std::string, std::string>{"GAMEDIR", game},
+                                             {"UPROOT", upper(g.Root())},
+                                             {"ROOT", g.Root()}}) {
+                const size_t at = text.find(mark);
+                if (at != std::string::npos) return text.replace(at, mark.size(), path);
+            }
             return text;
         };
         std::filesystem::create_directories(game);
