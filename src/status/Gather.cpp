@@ -19,6 +19,7 @@
 #include "hostio/RunFiles.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
+#include "status/AuxHostCheck.h"
 #include "status/Preview.h"
 #include "status/ReadOnlyOverlay.h"
 #include "status/Reports.h"
@@ -638,6 +639,13 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     if (Usable(s, "MESSPNT.TMP")) {
         // Only the count matters here: no text is read.
         const MessageFiles messages = ReadMessageFiles(files, nullptr, nullptr);
+        if (messages.counted > messages.held) {
+            s.checks.push_back({false, "MESSPNT.TMP counts " + std::to_string(messages.counted) +
+                                           " messages but holds pointers for " +
+                                           std::to_string(messages.held) +
+                                           " only: the next run's messages follow the last one and the count "
+                                           "is set to match"});
+        }
         if (messages.listed > kMessageCountLimit) {
             s.checks.push_back(
                 {false, "MESSPNT.TMP lists " + std::to_string(messages.listed) + " messages, more than " +
@@ -733,6 +741,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         }
     }
     io.CloseAll();
+    CheckAuxHost(s, files);
     if (!s.stopReason) {
         for (const Check& c : s.checks) {
             if (c.stops) {

@@ -209,6 +209,24 @@ std::string JsonReport(const GameStatus& s) {
                },
                "  ") +
            ",\n";
+    out += "  \"auxhost\": " +
+           Object()
+               .Add("path", Quote(s.auxHost.path))
+               .Add("found", Bool(s.auxHost.found))
+               .Add("lines", Array(
+                                 s.auxHost.lines,
+                                 [](const AuxHostLineRow& r) {
+                                     return Object()
+                                         .Add("line", r.number)
+                                         .Add("text", Host(r.text))
+                                         .Add("argument", Host(r.argument))
+                                         .Add("directory", Quote(r.directory))
+                                         .Add("leadsHere", Bool(r.leadsHere))
+                                         .Json();
+                                 },
+                                 "    "))
+               .Json() +
+           ",\n";
     out += "  \"nextRun\": " +
            Object()
                .Add("completes", Bool(!s.stopReason))

@@ -184,7 +184,7 @@ class OrderListener : public TurnListener {
                                   " (UFO record " + std::to_string(e->farspan.UfoRecord) + ")";
                 } else if (const OrderEvent* near = Step(r, OrderStep::TooCloseToPlanet)) {
                     row.outcome = "refused: too close to planet " + near->name +
-                                  " (it must be at least 5.01 light years away)";
+                                  " (its distance, rounded to a whole number of light years, is 5 or less)";
                 } else if (const OrderEvent* missing = Step(r, OrderStep::MissingMaterial)) {
                     row.outcome = std::string("refused: missing ") + CargoName(missing->material) + " (has " +
                                   std::to_string(missing->have) + " of " + std::to_string(missing->need) +

@@ -72,13 +72,14 @@ void Farspans(const GameStatus& s, std::vector<std::string>& out) {
         return;
     }
     out.push_back("    " + Pad("Id", 5) + Pad("Slot", 5) + Pad("Owner", 14) + Pad("Position", 14) +
-                  Pad("Nearest planet", 26) + Pad("Damage", 9) + Pad("Used", 6) + "UFO");
+                  Pad("Nearest planet", 38) + Pad("Damage", 9) + Pad("Used", 6) + "UFO");
     for (const FarspanRow& r : s.farspans) {
-        const std::string planet =
-            r.nearestPlanet == 0 ? "-"
-                                 : Cp437ToUtf8(r.planetName) + " (" + std::to_string(r.planetDistance) + ")";
+        const std::string planet = r.nearestPlanet == 0
+                                       ? "-"
+                                       : Cp437ToUtf8(r.planetName) + ", " + std::to_string(r.planetDistance) +
+                                             (r.planetDistance == 1 ? " light year" : " light years");
         std::string line = "    " + Pad(FarspanName(r.id), 5) + Pad(std::to_string(r.slot), 5) +
-                           Pad(Cp437ToUtf8(r.ownerName), 14) + Pad(Position(r.x, r.y), 14) + Pad(planet, 26) +
+                           Pad(Cp437ToUtf8(r.ownerName), 14) + Pad(Position(r.x, r.y), 14) + Pad(planet, 38) +
                            Pad(Percent(r.damagePercent), 9) + Pad(std::to_string(r.timesUsed), 6) + "#" +
                            std::to_string(r.ufoRecord);
         if (r.beyondNumberOfFarspans) line += "  (beyond Number of Farspans)";

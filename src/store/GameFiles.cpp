@@ -1,6 +1,5 @@
 #include "store/GameFiles.h"
 
-#include <cctype>
 #include <map>
 
 #include "platform/Path.h"
@@ -111,39 +110,4 @@ FsError ListingCache::Rename(const std::string& from, const std::string& to) {
 FsError ListingCache::Unlink(const std::string& path) {
     listed_.clear();
     return base_.Unlink(path);
-}
-
-namespace {
-
-// The first word of a line: the host splits its lines at blanks and tabs.
-std::string FirstWord(const std::string& line) {
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return "";
-    const size_t end = line.find_first_of(" \t", start);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-// Where a word's directory ends: after its last backslash, slash or drive colon.
-size_t FileNameStart(const std::string& word) {
-    const size_t at = word.find_last_of("\\/:");
-    return at == std::string::npos ? 0 : at + 1;
-}
-
-}  // namespace
-
-bool StartsFarspan(const std::string& line) {
-    const std::string word = FirstWord(line);
-    std::string name = word.substr(FileNameStart(word));
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name == "FARSPAN.EXE" || name == "FARSPAN";
-}
-
-std::string FarspanLineFrom(const std::string& line, const std::string& pathText) {
-    const std::string word = FirstWord(line);
-    const std::string program = FileNameStart(word) > 0 ? word : "FARSPAN.EXE";
-    return program + " " + pathText;
-}
-
-bool CanBeCarriedOnTheHostLine(const std::string& path) {
-    return path.find_first_of(" \t") == std::string::npos;
 }

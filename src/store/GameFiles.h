@@ -131,18 +131,3 @@ class ListingCache : public FileSystem {
     FileSystem& base_;
     std::map<std::string, std::vector<std::string>> listed_;
 };
-
-// Whether a line of the host's AUXHOST2.INI starts farspan: its first word
-// names FARSPAN.EXE or FARSPAN, in any directory and any case
-// ("farspan", "c:\vgap\FARSPAN.EXE", "/usr/local/bin/farspan.exe").
-bool StartsFarspan(const std::string& line);
-
-// The line that starts farspan for the game directory pathText, made from
-// the line that did: a first word with a directory is kept as the host wrote
-// it, any other becomes "FARSPAN.EXE"; the argument is pathText.
-std::string FarspanLineFrom(const std::string& line, const std::string& pathText);
-
-// Whether the host's AUXHOST2.INI line "FARSPAN.EXE <path>" can carry the
-// path: the host splits that line at blanks, so a path with a blank or a tab
-// cannot be carried.
-bool CanBeCarriedOnTheHostLine(const std::string& path);

@@ -464,7 +464,7 @@ TEST(Words, FsconfigSavesWhatOkSavesAndRefusesWhatOkWouldAsk) {
          {"--new-game"},
          1,
          nothing,
-         "fsconfig: 1 farspan in play will be removed. Start a new game? No: nothing was saved; --yes "
+         "fsconfig: 1 farspan in play (F04) will be removed. Start a new game? No: nothing was saved; --yes "
          "answers Yes\n",
          {},
          ""},
@@ -472,7 +472,7 @@ TEST(Words, FsconfigSavesWhatOkSavesAndRefusesWhatOkWouldAsk) {
          {"--yes", "--new-game"},
          0,
          "Saved FSCONFIG.HST and AUXHOST2.INI in @; new game databases created\n",
-         "fsconfig: 1 farspan in play will be removed. Start a new game? Yes (--yes)\n",
+         "fsconfig: 1 farspan in play (F04) will be removed. Start a new game? Yes (--yes)\n",
          GameDir::DefaultConfig(),
          line},
         {noPlayers,

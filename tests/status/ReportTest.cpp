@@ -78,9 +78,9 @@ Rules
              Ancient farspan for a new game                yes   (yes or no)
 
 Farspans
-    Id   Slot Owner         Position      Nearest planet            Damage   Used  UFO
-    F01  1    ancient       (2000, 2000)  Aldara (707)              0.0 %    0     #1
-    F02  2    Quorlith      (2100, 1900)  Aldara (721)              25.0 %   3     #2
+    Id   Slot Owner         Position      Nearest planet                        Damage   Used  UFO
+    F01  1    ancient       (2000, 2000)  Aldara, 707 light years               0.0 %    0     #1
+    F02  2    Quorlith      (2100, 1900)  Aldara, 721 light years               25.0 %   3     #2
 
 Alien ships
     Entry Ship  Hull                      Position      Heads for                     Fuel  Ammunition
@@ -154,6 +154,9 @@ TEST(Report, JsonHoldsTheSameContent) {
     {"ship": 4, "shipName": "Tin \"ker\" \\1", "owner": 1, "ownerName": "Quorlith", "order": "repair", "target": null, "x": 2100, "y": 1900, "done": true, "outcome": "repairs F02: damage 25 % -> 23 %", "chances": [], "log": ["    Ship #4 attempting to repair Farspan", "    Farspan ID# 2 has been repaird"]}
   ],
   "checks": [],
+  "auxhost": {"path": "ROOT/GAME/AUXHOST2.INI", "found": true, "lines": [
+      {"line": 1, "text": "FARSPAN.EXE GAME", "argument": "GAME", "directory": "ROOT/GAME", "leadsHere": true}
+    ]},
   "nextRun": {"completes": true, "reason": null}
 }
 )JSON");

@@ -22,6 +22,7 @@ const std::string kGame = "/w/GAME";
 
 void SetUpEditorGame(MemoryFileSystem& fs) {
     fs.AddDirectory("/w");
+    fs.AddFile("/w/PLANET.NM", {});  // /w is the host's directory
     fs.AddDirectory(kGame);
     fs.AddDirectory("/shared");
     fs.AddFile(kGame + "/FSCONFIG.HST", Bytes(40, 0x33));
@@ -236,6 +237,7 @@ TEST(EditorSave, ASaveWhoseJournalCannotBeRemovedMarksItAppliedOrSaysSo) {
 // case, the add-on's line in auxhost2.ini, no FARSPAN.HST yet.
 void SetUpAnotherAddOnsGame(MemoryFileSystem& fs) {
     fs.AddDirectory("/w");
+    fs.AddFile("/w/PLANET.NM", {});  // /w is the host's directory
     fs.AddDirectory(kGame);
     const FarspanConfig config = GameDir::DefaultConfig();
     const auto* c = reinterpret_cast<const uint8_t*>(&config);

@@ -22,7 +22,7 @@ namespace {
 
 const FsError kEio{DosError::DeviceIo, "Input/output error"};
 
-// A game with both message files; RACE.NM in the game directory or only in
+// A game with both message files and its AUXHOST2.INI line; RACE.NM in the game directory or only in
 // the current directory.
 GameImage GameWith(bool raceNamesInGame) {
     GameImage image = GenerateGame(5).image;
@@ -31,6 +31,8 @@ GameImage GameWith(bool raceNamesInGame) {
     image.files[raceNamesInGame ? "GAME/RACE.NM" : "RACE.NM"].bytes = std::vector<uint8_t>(12 * 62, 'x');
     if (!image.files.count("GAME/MESSPNT.TMP")) image.files["GAME/MESSPNT.TMP"].bytes = {0, 0};
     if (!image.files.count("GAME/MESS.TMP")) image.files["GAME/MESS.TMP"].bytes = {};
+    const std::string line = "FARSPAN.EXE GAME\r\n";
+    image.files["GAME/AUXHOST2.INI"].bytes = std::vector<uint8_t>(line.begin(), line.end());
     return image;
 }
 
