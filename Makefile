@@ -67,24 +67,31 @@ test-asan: deps-test
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --no-tests=error --output-on-failure -j $(JOBS)
 
-# Two targets share the time, half each: fuzz_farspan runs whole turns on
-# game images, fuzz_journal recovers from any bytes as FARSPAN.JNL. New inputs
-# go to $(FUZZ_BUILD)/corpus and $(FUZZ_BUILD)/journal-corpus; the checked-in
-# seeds are only read.
+# Three targets share the time, a third each: fuzz_farspan runs whole turns
+# on game images, fuzz_journal recovers from any bytes as FARSPAN.JNL,
+# fuzz_last_run undoes from any bytes as FARSPAN.LST. New inputs go to
+# $(FUZZ_BUILD)/corpus, $(FUZZ_BUILD)/journal-corpus and
+# $(FUZZ_BUILD)/last-run-corpus; the checked-in seeds are only read.
 fuzz: deps-test
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DFARSPAN_FUZZ=ON -DFARSPAN_TESTS=OFF -DFARSPAN_WERROR=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_farspan fuzz_journal
-	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/journal-corpus
-	$(FUZZ_BUILD)/fuzz/fuzz_farspan -max_total_time=$$(( $(SECONDS) / 2 )) -timeout=20 -rss_limit_mb=4096 \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_farspan fuzz_journal fuzz_last_run
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/journal-corpus $(FUZZ_BUILD)/last-run-corpus
+	$(FUZZ_BUILD)/fuzz/fuzz_farspan -max_total_time=$$(( $(SECONDS) / 3 )) -timeout=20 -rss_limit_mb=4096 \
 	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_FLAGS) \
 	  $(FUZZ_BUILD)/corpus fuzz/corpus fuzz/regressions
 	# Recovery's memory is a few blocks whatever the journal claims: no
 	# allocation above 64 MB (the sanitizers' own quarantine aside).
-	$(FUZZ_BUILD)/fuzz/fuzz_journal -max_total_time=$$(( $(SECONDS) - $(SECONDS) / 2 )) -timeout=20 \
+	$(FUZZ_BUILD)/fuzz/fuzz_journal -max_total_time=$$(( $(SECONDS) / 3 )) -timeout=20 \
 	  -rss_limit_mb=2048 -malloc_limit_mb=64 -max_len=16384 \
 	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/journal- $(FUZZ_FLAGS) \
 	  $(FUZZ_BUILD)/journal-corpus fuzz/journal-corpus fuzz/journal-regressions
+	# The undo's memory is the record's own whatever it claims: no
+	# allocation above 64 MB.
+	$(FUZZ_BUILD)/fuzz/fuzz_last_run -max_total_time=$$(( $(SECONDS) - 2 * ($(SECONDS) / 3) )) -timeout=20 \
+	  -rss_limit_mb=2048 -malloc_limit_mb=64 -max_len=16384 \
+	  -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/last-run- $(FUZZ_FLAGS) \
+	  $(FUZZ_BUILD)/last-run-corpus fuzz/last-run-corpus fuzz/last-run-regressions
 
 # The short fuzz run of make test.
 test-fuzz:

@@ -6,7 +6,7 @@
 // timed; the wall time runs from just before the program is started to just
 // after it has ended. Prints, per entry, the median, lowest and highest wall
 // time, the median user and system time, and the peak resident memory of the
-// program (getrusage of the child). Exits 1 when any run fails.
+// program (getrusage of the child): the highest and the median of the runs. Exits 1 when any run fails.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,6 +30,7 @@ struct Entry {
     std::vector<std::string> argv;
     std::vector<double> wallMs, userMs, sysMs;
     long maxRssKib = 0;
+    std::vector<double> rssKib;
     int failures = 0;
 };
 
@@ -99,6 +100,7 @@ bool RunOnce(Entry& entry, const std::string& work, bool record) {
         entry.userMs.push_back(Ms(usage.ru_utime));
         entry.sysMs.push_back(Ms(usage.ru_stime));
         entry.maxRssKib = std::max(entry.maxRssKib, usage.ru_maxrss);
+        entry.rssKib.push_back(static_cast<double>(usage.ru_maxrss));
     }
     return true;
 }
@@ -154,10 +156,10 @@ int main(int argc, char** argv) {
     for (const Entry& s : entries) {
         const auto [lo, hi] = std::minmax_element(s.wallMs.begin(), s.wallMs.end());
         std::printf(
-            "%s median_ms=%.3f min_ms=%.3f max_ms=%.3f user_ms=%.3f sys_ms=%.3f maxrss_kib=%ld runs=%zu "
-            "failures=%d\n",
+            "%s median_ms=%.3f min_ms=%.3f max_ms=%.3f user_ms=%.3f sys_ms=%.3f maxrss_kib=%ld "
+            "medianrss_kib=%.0f runs=%zu failures=%d\n",
             s.name.c_str(), Median(s.wallMs), s.wallMs.empty() ? 0 : *lo, s.wallMs.empty() ? 0 : *hi,
-            Median(s.userMs), Median(s.sysMs), s.maxRssKib, s.wallMs.size(), s.failures);
+            Median(s.userMs), Median(s.sysMs), s.maxRssKib, Median(s.rssKib), s.wallMs.size(), s.failures);
     }
     return ok ? 0 : 1;
 }

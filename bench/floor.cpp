@@ -11,6 +11,15 @@
 //   files  bare, and the run's opens and closes where it made them
 //   opens  bare, names and files together
 //   full   opens, and the console and log lines too: every file operation
+//   careful  what a careful program needs for the same work, derived from the
+//          plan: each file the run read, read once, whole; a journal of
+//          twice the changed bytes plus 256, written in one write and synced
+//          once, the directory synced after its creation; each changed file
+//          opened once, its written ranges joined across gaps of up to 4 KiB
+//          and written, then synced once; the console and the log written
+//          once, whole, never synced; the journal removed and the directory
+//          synced. Prints its counts of reads and writes and of syncs on
+//          standard error.
 // Written data are zeros of the traced sizes: the cost of a transfer does not
 // depend on its bytes.
 #include <fcntl.h>
@@ -20,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -82,16 +92,133 @@ bool Parse(const Bytes& bytes, Plan& out) {
     return true;
 }
 
+bool EndsWithName(const std::string& path, const char* name) {
+    const size_t at = path.find_last_of('/');
+    std::string base = at == std::string::npos ? path : path.substr(at + 1);
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return base == name;
+}
+
+// The careful program's replay (see the top of the file).
+int Careful(const Plan& p) {
+    constexpr int64_t kJoinGap = 4096;
+    const size_t n = p.files.size();
+    size_t journal = n, log = n;
+    for (size_t f = 0; f < n; ++f) {
+        if (EndsWithName(p.files[f], "FARSPAN.JNL")) journal = f;
+        if (EndsWithName(p.files[f], "FARSPAN.LOG")) log = f;
+    }
+    if (journal == n || log == n) {
+        std::fprintf(stderr, "fs_floor: the plan has no journal or no log\n");
+        return 1;
+    }
+    std::vector<bool> read(n, false);
+    std::vector<std::vector<std::pair<int64_t, int64_t>>> written(n);
+    int64_t changed = 0, logBytes = 0, consoleBytes = 0;
+    std::string directory;
+    for (size_t i = 0; i < p.eventCount; ++i) {
+        const plan::Event& e = p.events[i];
+        if (e.file == plan::kConsole) {
+            if (e.op == plan::Write) consoleBytes += e.size;
+            continue;
+        }
+        if (e.file >= n) continue;
+        if (e.file == log) {
+            if (e.op == plan::Write) logBytes += e.size;
+            continue;
+        }
+        if (e.file == journal) continue;
+        if (e.op == plan::Read) read[e.file] = true;
+        if (e.op == plan::Write && e.offset >= 0) {
+            written[e.file].emplace_back(e.offset, e.offset + e.size);
+            changed += e.size;
+        }
+    }
+    const size_t slash = p.files[journal].find_last_of('/');
+    directory = slash == std::string::npos ? "." : p.files[journal].substr(0, slash);
+    long transfers = 0, syncs = 0, failures = 0;
+    const auto check = [&](long result) {
+        if (result < 0) ++failures;
+    };
+    std::vector<int> fd(n, -1);
+    std::vector<char> buffer;
+    const auto room = [&](int64_t size) {
+        if (buffer.size() < static_cast<size_t>(size)) buffer.resize(static_cast<size_t>(size), 0);
+    };
+    // Each file read once, whole; the log created.
+    for (size_t f = 0; f < n; ++f) {
+        if (!read[f]) continue;
+        fd[f] = ::open(p.files[f].c_str(), (written[f].empty() ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        struct stat st {};
+        check(fd[f] < 0 ? -1 : ::fstat(fd[f], &st));
+        room(st.st_size);
+        check(::pread(fd[f], buffer.data(), static_cast<size_t>(st.st_size), 0));
+        ++transfers;
+    }
+    fd[log] = ::open(p.files[log].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    check(fd[log]);
+    // The journal, durable in its directory.
+    const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd[journal] = ::open(p.files[journal].c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    check(fd[journal]);
+    check(::fsync(dir));
+    ++syncs;
+    // The commit: the journal in one write, synced; then each changed file.
+    const int64_t journalBytes = 2 * changed + 256;
+    room(journalBytes);
+    check(::pwrite(fd[journal], buffer.data(), static_cast<size_t>(journalBytes), 0));
+    ++transfers;
+    check(::fsync(fd[journal]));
+    ++syncs;
+    for (size_t f = 0; f < n; ++f) {
+        auto& ranges = written[f];
+        if (ranges.empty()) continue;
+        if (fd[f] < 0) fd[f] = ::open(p.files[f].c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        check(fd[f]);
+        std::sort(ranges.begin(), ranges.end());
+        for (size_t r = 0; r < ranges.size();) {
+            const int64_t from = ranges[r].first;
+            int64_t to = ranges[r].second;
+            for (++r; r < ranges.size() && ranges[r].first <= to + kJoinGap; ++r)
+                to = std::max(to, ranges[r].second);
+            room(to - from);
+            check(::pwrite(fd[f], buffer.data(), static_cast<size_t>(to - from), static_cast<off_t>(from)));
+            ++transfers;
+        }
+        check(::fsync(fd[f]));
+        ++syncs;
+    }
+    // The console and the log, once each, whole.
+    const std::vector<char> text(static_cast<size_t>(std::max(logBytes, consoleBytes)), ' ');
+    check(::write(STDOUT_FILENO, text.data(), static_cast<size_t>(consoleBytes)));
+    check(::write(fd[log], text.data(), static_cast<size_t>(logBytes)));
+    ++transfers;
+    // The journal's removal, durable.
+    check(::close(fd[journal]));
+    fd[journal] = -1;
+    check(::unlink(p.files[journal].c_str()));
+    check(::fsync(dir));
+    ++syncs;
+    ::close(dir);
+    for (int f : fd) {
+        if (f >= 0) ::close(f);
+    }
+    std::fprintf(stderr, "fs_floor: careful transfers=%ld syncs=%ld\n", transfers, syncs);
+    if (failures > 0) std::fprintf(stderr, "fs_floor: %ld operations failed\n", failures);
+    return failures > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     static const char* const kModes[][2] = {{"none", ""},    {"bare", "T"},    {"names", "TN"},
-                                            {"files", "TO"}, {"opens", "TNO"}, {"full", "TNOL"}};
+                                            {"files", "TO"}, {"opens", "TNO"}, {"full", "TNOL"},
+                                            {"careful", "C"}};
     const char* replayed = nullptr;
     for (const auto& m : kModes)
         if (argc == 3 && std::strcmp(argv[2], m[0]) == 0) replayed = m[1];
     if (replayed == nullptr) {
-        std::fprintf(stderr, "usage: fs_floor PLAN none|bare|names|files|opens|full\n");
+        std::fprintf(stderr, "usage: fs_floor PLAN none|bare|names|files|opens|full|careful\n");
         return 2;
     }
     Bytes bytes;
@@ -101,6 +228,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (*replayed == '\0') return 0;
+    if (*replayed == 'C') return Careful(p);
     const bool withNames = std::strchr(replayed, 'N') != nullptr;
     const bool withFiles = std::strchr(replayed, 'O') != nullptr;
     const bool withLog = std::strchr(replayed, 'L') != nullptr;

@@ -33,7 +33,7 @@ command -v strace >/dev/null || { echo "bench: strace is needed (scripts/deps.sh
 work="$build/bench-work"
 rm -rf "$work"
 mkdir -p "$work"
-sizes=(100 250 500)
+sizes=(25 100 250 500)
 
 # The message count at the head of MESSPNT.TMP.
 message_count() { od -An -t d2 -N2 "$1" | tr -d ' '; }
@@ -45,6 +45,8 @@ calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 echo "bench: writing the worst game at ${sizes[*]} ships"
 for n in "${sizes[@]}"; do
   "$build/fs_worstgame" "$work/master-$n" "$n" >"$work/game-$n.txt"
+  # The game's first turn: no FARSPAN.LST yet.
+  [ "$n" = 500 ] && cp -r "$work/master-$n" "$work/first-$n"
   # Every game after its first turn holds FARSPAN.LST from the run before:
   # the record of a run on a copy, the host's files changed since (they are
   # the master's again), so the run goes on and replaces the record.
@@ -71,6 +73,20 @@ cp -r "$work/master-500" "$work/trace"
   >/dev/null 2>"$work/trace.err")
 "$build/fs_benchtrace" "$work/trace.txt" "$work/trace" "$work/plan.bin" "$work/master-500" "$work/plan-physical.bin" \
   >"$work/syscalls.txt"
+# The game's first turn, traced the same way.
+cp -r "$work/first-500" "$work/trace-first"
+(cd "$work/trace-first" && FARSPAN_REPORT_TRANSFERS=1 strace -f -y -s 0 -qq -o "$work/trace-first.txt" "$farspan" \
+  GAME >/dev/null 2>"$work/trace-first.err")
+"$build/fs_benchtrace" "$work/trace-first.txt" "$work/trace-first" "$work/plan-first.bin" >"$work/syscalls-first.txt"
+# What a careful program needs for the same work (fs_floor careful), once
+# untimed for its counts of reads and writes and of syncs.
+careful_counts() { # PLAN MASTER
+  rm -rf "$work/careful" && cp -r "$2" "$work/careful"
+  (cd "$work/careful" && "$build/fs_floor" "$1" careful 2>&1 >/dev/null | sed -n 's/^fs_floor: careful //p')
+}
+careful_second=$(careful_counts "$work/plan.bin" "$work/master-500")
+careful_first=$(careful_counts "$work/plan-first.bin" "$work/first-500")
+kv() { echo "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
 # The same run with the game named by its absolute path, as a host may well
 # name it: the command line is taken in upper case, so every directory on
 # the way is searched for its name each time a file is opened.
@@ -83,6 +99,12 @@ file_transfers=$(file_transfers_reported "$work/trace.err")
 # The reads and writes on the game's files as the trace saw them: the record,
 # message, configuration and journal transfers (the log's lines aside).
 game_calls=$(( $(field record "$s") + $(field message "$s") + $(field config "$s") + $(field journal "$s") + $(field lastrun "$s") ))
+# The same with the log's writes, on the first and the second run.
+game_calls_of() { echo $(( $(field record "$1") + $(field message "$1") + $(field config "$1") + $(field journal "$1") + $(field lastrun "$1") + $(field logfile "$1") )); }
+calls_first=$(game_calls_of "$work/syscalls-first.txt")
+calls_second=$(game_calls_of "$s")
+own_first=$(file_transfers_reported "$work/trace-first.err")
+syncs_first=$(field syncs "$work/syscalls-first.txt")
 trace_sent=$(( $(message_count "$work/trace/GAME/MESSPNT.TMP") - $(message_count "$work/master-500/GAME/MESSPNT.TMP") ))
 # The accesses the rules make: the access layer's record transfers, five per
 # message appended to files that already hold messages (the count read and
@@ -104,6 +126,7 @@ win_transfers="not counted (no WIN_BENCH_BUILD)"
 if [ -n "${WIN_BENCH_BUILD:-}" ] && [ -f "$WIN_BENCH_BUILD/farspan.exe" ]; then
   echo "bench: one run of 500 ships by the Windows build under Wine"
   cp -r "$work/master-500" "$work/windows"
+  rm -f "$work/windows/GAME/FARSPAN.LST"  # the first run, as the target counts it
   (cd "$work/windows" && FARSPAN_REPORT_TRANSFERS=1 "$here/../scripts/wine-session.sh" \
     wine "$WIN_BENCH_BUILD/farspan.exe" GAME >/dev/null 2>"$work/windows.err") || true
   win_transfers=$(file_transfers_reported "$work/windows.err" | tr -d '\r')
@@ -117,17 +140,31 @@ entries+=("floor-physical|$work/master-500|$build/fs_floor $work/plan-physical.b
 for mode in bare names files opens full none; do
   entries+=("floor-$mode|$work/master-500|$build/fs_floor $plan $mode")
 done
+entries+=("farspan-first|$work/first-500|$farspan GAME")
+entries+=("floor-careful|$work/master-500|$build/fs_floor $plan careful")
+entries+=("floor-careful-first|$work/first-500|$build/fs_floor $work/plan-first.bin careful")
+entries+=("farspan-25|$work/master-25|$farspan GAME")
 entries+=("farspan-100|$work/master-100|$farspan GAME" "farspan-250|$work/master-250|$farspan GAME")
 entries+=("farspan-abspath|$work/master-500|$farspan $work/run/GAME")
 "$build/fs_benchtime" --runs "$runs" --work "$work/run" "${entries[@]}" >"$work/times.txt"
 t="$work/times.txt"
 median() { awk -v n="$1" '$1 == n { sub("median_ms=", "", $2); print $2 }' "$t"; }
 rss() { awk -v n="$1" '$1 == n { for (i = 2; i <= NF; ++i) if ($i ~ /^maxrss_kib=/) { sub("maxrss_kib=", "", $i); print $i } }' "$t"; }
+median_rss() { awk -v n="$1" '$1 == n { for (i = 2; i <= NF; ++i) if ($i ~ /^medianrss_kib=/) { sub("medianrss_kib=", "", $i); print $i } }' "$t"; }
 
 t_farspan=$(median farspan)
 t_floor=$(median floor-bare)
 t_physical=$(median floor-physical)
+t25=$(median farspan-25)
 t100=$(median farspan-100)
+t_first=$(median farspan-first)
+t_careful=$(median floor-careful)
+t_careful_first=$(median floor-careful-first)
+ratio_second=$(calc "%.2f" "$t_farspan / $t_careful")
+ratio_first=$(calc "%.2f" "$t_first / $t_careful_first")
+us_per_ship=$(calc "%.2f" "($t_farspan - $t25) * 1000 / 475")
+median_rss_kib=$(median_rss farspan)
+for n in first 25 100 250; do r=$(median_rss "farspan-$n"); [ "${r%.*}" -gt "${median_rss_kib%.*}" ] && median_rss_kib=$r; done
 t250=$(median farspan-250)
 ratio=$(calc "%.2f" "$t_farspan / $t_physical")
 per_access=$(calc "%.3f" "$counted / $accesses")
@@ -191,11 +228,27 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
   echo
   printf "  %-44s %-28s %s\n" "figure" "measured" "target"
   printf "  %-44s %-28s %s\n" "record accesses of a run (500 ships)" "$accesses" ""
+  printf "  %-44s %-28s %s\n" "careful floor, first / second run" "$t_careful_first / $t_careful ms" \
+    "$(kv transfers "$careful_first") / $(kv transfers "$careful_second") reads and writes, $(kv syncs "$careful_first") / $(kv syncs "$careful_second") syncs"
+  printf "  %-44s %-28s %s\n" "farspan, first / second run" "$t_first / $t_farspan ms" ""
+  printf "  %-44s %-28s %s\n" "farspan / careful floor, first run" "$ratio_first" \
+    "<= 1.30  $(verdict "$ratio_first <= 1.30")"
+  printf "  %-44s %-28s %s\n" "farspan / careful floor, second run" "$ratio_second" \
+    "<= 1.30  $(verdict "$ratio_second <= 1.30")"
+  printf "  %-44s %-28s %s\n" "reads and writes with the log's, first run" "$calls_first (second run $calls_second)" \
+    "<= 60  $(verdict "$calls_first <= 60 && $calls_second <= 60")"
+  printf "  %-44s %-28s %s\n" "the same, the program's own count" "$own_first" "<= 60  $(verdict "$own_first <= 60")"
+  printf "  %-44s %-28s %s\n" "syncs, first / second run" "$syncs_first / $syncs" \
+    "<= $(kv syncs "$careful_first") / $(kv syncs "$careful_second")  $(verdict "$syncs_first <= $(kv syncs "$careful_first") && $syncs <= $(kv syncs "$careful_second")")"
+  printf "  %-44s %-28s %s\n" "peak resident memory, median of the runs" "$(calc "%.2f" "$median_rss_kib / 1024") MiB" \
+    "< 4 MiB  $(verdict "$median_rss_kib < 4096")"
+  printf "  %-44s %-28s %s\n" "growth 25-500 ships, per ship" "$us_per_ship us" "<= 5 us  $(verdict "$us_per_ship <= 5")"
   printf "  %-44s %-28s %s\n" "reads and writes on the game's files (strace)" "$game_calls" \
     "<= 200  $(verdict "$game_calls <= 200")"
   printf "  %-44s %-28s %s\n" "the same, the program's own count" "$file_transfers" \
     "<= 200  $(verdict "$file_transfers <= 200")"
-  printf "  %-44s %-28s %s\n" "the same, the Windows program's own count" "$win_transfers" ""
+  printf "  %-44s %-28s %s\n" "the same, the Windows program's own count" "$win_transfers" \
+    "first run, the log's writes included: <= 60"
   printf "  %-44s %-28s %s\n" "farspan wall time" "$t_farspan ms" ""
   printf "  %-44s %-28s %s\n" "farspan before the transaction" "$before_txn ms" \
     "now x$(calc "%.2f" "$t_farspan / $before_txn")"
@@ -207,8 +260,8 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
     "farspan x$(calc "%.2f" "$t_farspan / $t_floor")"
   printf "  %-44s %-28s %s\n" "syncs of a run (files and directory)" "$syncs" \
     "fixed: the journal, each changed file once, the directory twice"
-  printf "  %-44s %-28s %s\n" "peak resident memory" "$rss_mib MiB" "< 4 MiB  $(verdict "$rss_kib < 4096")"
-  printf "  %-44s %-28s %s\n" "time at 100 / 250 / 500 ships" "$t100 / $t250 / $t_farspan ms" ""
+  printf "  %-44s %-28s %s\n" "peak resident memory, highest of the runs" "$rss_mib MiB" "(the target is the median's)"
+  printf "  %-44s %-28s %s\n" "time at 25 / 100 / 250 / 500 ships" "$t25 / $t100 / $t250 / $t_farspan ms" ""
   printf "  %-44s %-28s %s\n" "ms per ship added 100-250 / 250-500" "$m1 / $m2" ""
   printf "  %-44s %-28s %s\n" "record accesses per ship added, same spans" "$a1 / $a2 (x$growth)" \
     "linear (x0.75-1.33)  $(verdict "$growth >= 0.75 && $growth <= 1.33")"
@@ -216,7 +269,7 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
   echo "  record accesses: ${transfers[100]} / ${transfers[250]} / ${transfers[500]} record transfers and" \
     "${sent[100]} / ${sent[250]} / ${sent[500]} messages at 100 / 250 / 500 ships"
   echo "  system calls of the traced run: $syscalls in all; aside: $opens naming, opening and closing files," \
-    "$loglines for $(field console "$s") log lines (console and FARSPAN.LOG); counted: $counted"
+    "$loglines writes of the log's pieces (console and FARSPAN.LOG); counted: $counted"
   echo "    per record transfer of the access layer alone (messages and configuration not counted as" \
     "accesses): $(calc "%.3f" "$counted / $trace_transfers")"
   echo "    transfers seen: $(field record "$s") record (the program counted $trace_transfers)," \

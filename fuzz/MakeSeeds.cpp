@@ -1,7 +1,7 @@
 // Writes the seed corpus: small generated games (every phase has something to
 // do in most of them) and a few with a file replaced by a directory, each as
 // one compact game image named after its seed; and, given a second directory,
-// the journal target's seeds there.
+// the journal target's seeds there, and given a third, the record target's.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,10 +9,11 @@
 
 #include "gamewriter/GameGenerator.h"
 #include "testkit/JournalJudge.h"
+#include "testkit/LastRunJudge.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: fuzz_seeds DIRECTORY [JOURNAL-DIRECTORY]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: fuzz_seeds DIRECTORY [JOURNAL-DIRECTORY [LAST-RUN-DIRECTORY]]\n");
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -34,14 +35,15 @@ int main(int argc, char** argv) {
         image.files[path] = ImageEntry{true, {}};
         write("directory-" + std::to_string(++k), image);
     }
-    if (argc == 3) {
-        const std::filesystem::path journals = argv[2];
-        std::filesystem::create_directories(journals);
-        for (const auto& [name, bytes] : JournalSeeds()) {
-            std::ofstream file(journals / name, std::ios::binary | std::ios::trunc);
+    const auto writeSeeds = [](const std::filesystem::path& directory, const auto& seeds) {
+        std::filesystem::create_directories(directory);
+        for (const auto& [name, bytes] : seeds) {
+            std::ofstream file(directory / name, std::ios::binary | std::ios::trunc);
             file.write(reinterpret_cast<const char*>(bytes.data()),
                        static_cast<std::streamsize>(bytes.size()));
         }
-    }
+    };
+    if (argc >= 3) writeSeeds(argv[2], JournalSeeds());
+    if (argc == 4) writeSeeds(argv[3], LastRunSeeds());
     return 0;
 }

@@ -247,7 +247,10 @@ void CheckMessageFiles(Report& report, const GameImage& image, const std::string
     const auto& op = pntBefore.bytes;
     const auto& np = pnt.bytes;
     const int stored = I16(op, 0);
-    const int oldCount = std::max(0, stored);
+    // The messages the file holds: a count below zero holds none, and one
+    // above the whole pointer records holds those (new pointers follow them).
+    const int64_t held = op.size() < 2 ? 0 : (static_cast<int64_t>(op.size()) - 2) / 8;
+    const int oldCount = static_cast<int>(std::min<int64_t>(std::max(0, stored), held));
     const int newCount = pnt.exists ? I16(np, 0) : oldCount;
     if (pnt.size < static_cast<int64_t>(op.size())) report.Say(pntPath, ": shrank");
     if (mess.size < static_cast<int64_t>(messBefore.bytes.size())) report.Say(messPath, ": shrank");

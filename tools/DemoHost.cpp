@@ -1,7 +1,8 @@
 // fsdemo-host: plays the game host's part between two demo turns. "hostrun"
 // does what a host run does to the files farspan reads: the last turn's
 // messages count as delivered, every ship flies the whole way to its
-// waypoint, and each player gets the host's own turn message. The other
+// waypoint, the planets grow, NEXTTURN.HST carries the turn and its time,
+// and each player gets the host's own turn message. The other
 // commands give the players' orders: friendly codes and missions. Policy:
 // changes only the records a command names; any file error ends the tool
 // with a message and exit status 1.
@@ -12,6 +13,7 @@
 
 #include "DemoFiles.h"
 #include "core/Abort.h"
+#include "gamewriter/HostStep.h"
 #include "hostio/Records.h"
 #include "messages/MessageWriter.h"
 
@@ -23,6 +25,7 @@ constexpr int kPlanets = 500;
 const char* const kUsage =
     "Usage: fsdemo-host GAMEDIR COMMAND ...\n"
     "  hostrun TURN            deliver the messages, fly every ship to its waypoint,\n"
+    "                          grow the planets, stamp NEXTTURN.HST with TURN,\n"
     "                          send the host's message for TURN\n"
     "  code SHIPS CODE         friendly code of ships (SHIPS: N or FIRST-LAST)\n"
     "  travel SHIPS X Y        friendly code F and the number of the farspan at X, Y\n"
@@ -114,6 +117,9 @@ void HostRun(const std::string& game, int turn) {
         ++moved;
     }
     if (moved == 0) std::cout << "  host: no ship has a waypoint to fly to\n";
+
+    const GameFiles files(SystemFileSystem(), CurrentDirectory(), game, "");
+    if (const FsError e = StepHostTo(files, turn)) throw DemoError("PDATA.HST or NEXTTURN.HST: " + e.system);
 
     std::set<int> players;
     DemoRecordFile planets(game, "PDATA.HST", 2);

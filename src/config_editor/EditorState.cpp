@@ -14,10 +14,16 @@ namespace {
 // Accepts the box's value, or tells why not and selects the text for a new try.
 bool Accept(EditorState& state, Control& box, const NumericField& field,
             const std::function<void()>& accepted) {
-    if (!AcceptField(field, box.Text, state.working)) {
-        state.app.MessageBox(field.message, "Value Out Of Range", MessageButtons::Ok);
+    if (const auto refused = RefusalOf(field, box.Text)) {
+        state.app.MessageBox(refused->text, refused->title, MessageButtons::Ok);
         SelectAll(box);
         return false;
+    }
+    AcceptField(field, box.Text, state.working);
+    // The box shows what is saved: "2.5" in a whole-number field becomes 2.
+    if (!KeptAsTyped(field, box.Text, state.working)) {
+        box.Text = FieldText(field, state.working);
+        KeepSelectionInText(box);
     }
     if (accepted) accepted();
     return true;
@@ -60,11 +66,15 @@ void WireNumericBox(EditorState& state, const NumericBox& numeric, std::function
 }
 
 std::string FileErrorText(const EditorFileError& error) {
+    if (!error.directory.empty()) return FileErrorLine(error);
     return "Error on file " + error.fileName + ".\r\nError text: " + error.system +
            "  ERR:" + NumberText(error.errorNumber);
 }
 
 std::string FileErrorLine(const EditorFileError& error) {
+    if (!error.directory.empty())
+        return "The game directory " + error.directory + " cannot be written: " + error.system +
+               " (ERR:" + NumberText(error.errorNumber) + "). Nothing was saved.";
     return "Error on file " + error.fileName + ": " + error.system +
            " (ERR:" + NumberText(error.errorNumber) + ")";
 }

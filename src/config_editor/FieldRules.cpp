@@ -1,8 +1,10 @@
 // The fields of the main and mineral costs forms, and their rules.
 #include "config_editor/FieldRules.h"
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "core/NumberText.h"
 #include "core/Numeric.h"
@@ -64,7 +66,47 @@ std::span<const ToggleField> ToggleFields() {
     return kToggleFields;
 }
 
+bool IsNumberText(const std::string& text) {
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) return false;
+    const auto digits = [&] {
+        const size_t start = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        return i > start;
+    };
+    if (text[i] == '+' || text[i] == '-') ++i;
+    bool any = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        any = digits() || any;
+    }
+    if (!any) return false;
+    if (i < text.size() && std::strchr("eEdD", text[i]) != nullptr) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return text.find_first_not_of(" \t", i) == std::string::npos;
+}
+
+std::optional<FieldRefusal> RefusalOf(const NumericField& field, const std::string& text) {
+    if (!IsNumberText(text)) {
+        std::string message = field.message;
+        if (!message.empty() && message.back() == '.') message.pop_back();
+        return FieldRefusal{"Not A Number", message + ": not a number."};
+    }
+    if (!ValueInRange(field, text)) return FieldRefusal{"Value Out Of Range", field.message};
+    return std::nullopt;
+}
+
+bool KeptAsTyped(const NumericField& field, const std::string& text, const FarspanConfig& config) {
+    const double typed = NumericValue(text);
+    if (field.type == FieldType::Single) return config.*field.bound.single == Single(typed);
+    return static_cast<double>(config.*field.bound.integer) == typed;
+}
+
 std::optional<double> ValueInRange(const NumericField& field, const std::string& text) {
+    if (!IsNumberText(text)) return std::nullopt;
     const double value = NumericValue(text);
     switch (field.type) {
         case FieldType::Integer: {

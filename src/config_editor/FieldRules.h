@@ -34,9 +34,29 @@ struct ToggleField {
 };
 std::span<const ToggleField> ToggleFields();
 
-// The value the whole text gives, when it lies in the field's entry range (a
-// value that does not fit 16 bits is out of range).
+// Whether the whole text is one number, blanks before and after it aside: a
+// sign, digits with at most one point among or before them, and an exponent
+// (E or D, digits after it). "1,5", "12abc" and an empty text are none.
+bool IsNumberText(const std::string& text);
+
+// Why a field refuses a text: its box's title and text. Text that is no
+// number: "Not A Number", "Illegal value for Chance To Be Lost: not a
+// number."; a number out of the entry range: "Value Out Of Range" with the
+// field's message.
+struct FieldRefusal {
+    std::string title;
+    std::string text;
+};
+std::optional<FieldRefusal> RefusalOf(const NumericField& field, const std::string& text);
+
+// The value the whole text gives, when it is a number within the field's
+// entry range (a value that does not fit 16 bits is out of range).
 std::optional<double> ValueInRange(const NumericField& field, const std::string& text);
+
+// Whether the field keeps the text's value as typed: false for "2.5" in an
+// integer field, which is saved as 2. A text the field does not keep as
+// typed shows the value saved once accepted.
+bool KeptAsTyped(const NumericField& field, const std::string& text, const FarspanConfig& config);
 
 // Accepting a field: its whole text, checked, stored. False when out of range.
 bool AcceptField(const NumericField& field, const std::string& text, FarspanConfig& config);

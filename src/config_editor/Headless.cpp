@@ -306,7 +306,6 @@ int ShowConfiguration(const HeadlessRequest& request, std::ostream& out, std::os
 int SetConfiguration(const HeadlessRequest& request, std::ostream& out, std::ostream& err) {
     const GameFiles files = FilesOf(request);
     if (const auto status = CheckDirectory(files, request.gameArgument, err)) return *status;
-    const std::string gamePath = GamePathFromArgument(request.gameArgument);
     const std::string directory = files.Directory();
     std::string outcome = "Nothing saved";
     const auto end = [&](int status) {
@@ -333,25 +332,18 @@ int SetConfiguration(const HeadlessRequest& request, std::ostream& out, std::ost
         // Every question is answered before anything is saved.
         if (!Answer(LeftOutQuestion(files, config.NumberOfFarspans), request.yes, err))
             return end(kStatusStoppedBeforeAnyChange);
-        if (request.newGame &&
-            !Answer(NewGameOverFarspansQuestion(files, config.NumberOfFarspans), request.yes, err))
+        if (request.newGame && !Answer(NewGameOverFarspansQuestion(files), request.yes, err))
             return end(kStatusStoppedBeforeAnyChange);
 
-        const bool blank = !request.keepAuxHost && !CanBeCarriedOnTheHostLine(gamePath);
-        const bool auxHost = !request.keepAuxHost && !blank;
-        std::vector<int> farspanLines;
-        session->Save([&](const GameFiles& through) { farspanLines = SaveRules(through, config, auxHost); });
+        SavedRules rules;
+        session->Save(
+            [&](const GameFiles& through) { rules = SaveRules(through, config, !request.keepAuxHost); });
         session.reset();
-        saved = auxHost ? "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory
-                        : "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
+        saved = rules.AuxHostSaved() ? "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory
+                                     : "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
         outcome = saved + "; the game's databases kept";
-        if (farspanLines.size() > 1) PrintBox(err, FarspanStartedTwiceText(farspanLines));
-        if (blank) {
-            const size_t first = gamePath.find_first_not_of(' ');
-            const size_t last = gamePath.find_last_not_of(' ');
-            PrintBox(err, BlankPathText(
-                              first == std::string::npos ? "" : gamePath.substr(first, last - first + 1)));
-        }
+        if (rules.farspanLines.size() > 1) PrintBox(err, FarspanStartedTwiceText(rules.farspanLines));
+        if (rules.hostLine && rules.hostLine->box) PrintBox(err, rules.hostLine->box->text);
         if (request.newGame) {
             session.emplace(files);
             if (const auto status = ReportSession(*session, err))

@@ -10,9 +10,11 @@
 #include <span>
 #include <vector>
 
+#include "core/CommandLine.h"
 #include "core/Numeric.h"
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
+#include "hostio/AuxHostLine.h"
 #include "hostio/GameFacts.h"
 #include "hostio/RecordFile.h"
 #include "hostio/Records.h"
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr int kIdOrderSize = 99;  // ids 1 to 99 fit the two digits of a travel code
+constexpr const char* kAuxHostName = "AUXHOST2.INI";
 
 using File = std::unique_ptr<FileHandle>;
 
@@ -49,33 +52,20 @@ bool Exists(const GameFiles& files, const char* fileName) {
 }
 
 // The database files are made afresh: an old file goes first, so nothing of
-// an earlier game can survive past the new end. Record n is records[n - 1].
+// an earlier game can survive past the new end. The new file takes the old
+// one's entry, whatever its spelling, so that the save replaces it where it
+// stands (its link and mode kept). Record n is records[n - 1].
 template <typename Record>
 void WriteAfresh(const GameFiles& files, const char* fileName, std::span<const Record> records) {
-    if (Exists(files, fileName)) {
-        std::string path;
-        Check(files.Find(fileName, path), fileName);
-        Check(files.System().Unlink(path), fileName);
-    }
+    std::string path;
+    Check(files.Find(fileName, path), fileName);
+    if (Exists(files, fileName)) Check(files.System().Unlink(path), fileName);
+    std::unique_ptr<FileHandle> handle;
+    Check(files.System().Open(path, OpenFor::Truncate, handle), fileName);
     RecordFile<Record> file(fileName, OpenFor::Truncate);
-    Check(file.Open(files, Where::GameDirectory), fileName);
+    file.Adopt(std::move(handle));
     for (size_t i = 0; i < records.size(); ++i)
         Check(file.Write(records[i], static_cast<int>(i) + 1), fileName);
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        // Lines end in CR LF; one edited on a POSIX machine may end in LF alone.
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
 }
 
 std::string ReadWholeFile(const GameFiles& files, const char* fileName) {
@@ -84,6 +74,14 @@ std::string ReadWholeFile(const GameFiles& files, const char* fileName) {
     std::string text(static_cast<size_t>(length), '\0');
     if (length > 0) Check(file->ReadAt(0, text.data(), text.size()), fileName);
     return text;
+}
+
+// Whether the directory is the host's; a listing that fails is an error of
+// AUXHOST2.INI, whose line is being decided.
+bool IsHost(FileSystem& fs, const std::string& directory) {
+    bool host = false;
+    Check(IsHostDirectory(fs, directory, host), kAuxHostName);
+    return host;
 }
 
 // Free for the ancient farspan: a record nobody uses. The parent id alone is
@@ -101,13 +99,86 @@ void SaveConfig(const GameFiles& files, const FarspanConfig& config) {
     Check(file.Write(config, 1), "FSCONFIG.HST");
 }
 
-std::vector<int> UpdateAuxHost(const GameFiles& files) {
-    const char* kName = "AUXHOST2.INI";
-    std::vector<std::string> lines;
-    if (Exists(files, kName)) lines = SplitLines(ReadWholeFile(files, kName));
+HostLine HostLineFor(const GameFiles& files) {
+    FileSystem& fs = files.System();
+    const std::string current =
+        files.CurrentDirectory().empty() ? fs.CurrentDirectory() : files.CurrentDirectory();
+    HostLine host;
+    bool fullPath = false;
+    bool fromHere = false;
+    std::string shown;
+    if (NamesTheCurrentDirectory(files.Typed())) {
+        const std::string own = LastComponent(current);
+        if (!own.empty() && IsHost(fs, ParentDirectory(fs, current))) {
+            // As a typed name is written: GamePath without its backslash.
+            host.pathText = GamePathFromArgument(own);
+            host.pathText.pop_back();
+        } else {
+            host.pathText = current;
+            fullPath = true;
+        }
+        shown = host.pathText;
+    } else {
+        host.pathText = files.GamePath();
+        if (!host.pathText.empty() && host.pathText.back() == '\\') host.pathText.pop_back();
+        size_t rootLength = 0;
+        fs.RootOf(files.Typed(), rootLength);
+        fromHere = rootLength == 0 && !IsHost(fs, current);
+        shown = files.GamePath();
+        const size_t first = shown.find_first_not_of(' ');
+        shown =
+            first == std::string::npos ? "" : shown.substr(first, shown.find_last_not_of(' ') - first + 1);
+    }
+    host.carried = CanBeCarriedOnTheHostLine(host.pathText);
+    if (!host.carried) {
+        host.box = EditorBox{"AUXHOST2.INI Not Changed",
+                             "The game directory " + shown +
+                                 " contains a blank, which the host's AUXHOST2.INI line cannot carry.\r\n"
+                                 "The configuration was saved; the FARSPAN.EXE line of AUXHOST2.INI was left "
+                                 "as it was.\r\n\r\n"
+                                 "Give the game a directory without blanks (a symbolic link will do) and "
+                                 "press OK with that path, "
+                                 "or put the line FARSPAN.EXE and that path into AUXHOST2.INI yourself."};
+        return host;
+    }
 
-    std::string pathText = files.GamePath();
-    if (!pathText.empty() && pathText.back() == '\\') pathText.pop_back();
+    std::string own;
+    if (Exists(files, kAuxHostName)) {
+        for (const std::string& line : SplitHostLines(ReadWholeFile(files, kAuxHostName))) {
+            if (!StartsFarspan(line)) continue;
+            own = line;
+            break;
+        }
+    }
+    host.line = FarspanLineFrom(own, host.pathText);
+    const std::string saying = "AUXHOST2.INI now starts farspan with the line\r\n  " + host.line + "\r\n\r\n";
+    if (fullPath) {
+        host.box =
+            EditorBox{"AUXHOST2.INI Line",
+                      saying +
+                          "The directory above the game holds neither PLANET.NM nor HULLSPEC.DAT, so it "
+                          "is not the host's directory: the line names the game by its full path. The "
+                          "host must start farspan with that directory, " +
+                          host.pathText + "."};
+    } else if (fromHere) {
+        host.box = EditorBox{"AUXHOST2.INI Line",
+                             saying + "The current directory, " + current +
+                                 ", holds neither PLANET.NM nor HULLSPEC.DAT, so it is not the host's "
+                                 "directory. The host must start farspan from the directory where " +
+                                 host.pathText + " leads to this game, or with its full path, " +
+                                 files.Directory() + "."};
+    }
+    return host;
+}
+
+std::vector<int> UpdateAuxHost(const GameFiles& files) {
+    return UpdateAuxHost(files, HostLineFor(files).pathText);
+}
+
+std::vector<int> UpdateAuxHost(const GameFiles& files, const std::string& pathText) {
+    const char* kName = kAuxHostName;
+    std::vector<std::string> lines;
+    if (Exists(files, kName)) lines = SplitHostLines(ReadWholeFile(files, kName));
 
     std::vector<int> starting;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -137,6 +208,13 @@ std::string FarspanStartedTwiceText(const std::vector<int>& lines) {
     }
     return "AUXHOST2.INI starts farspan " + std::to_string(lines.size()) + " times: lines " + numbers +
            ". Each host run would run it once for each line.";
+}
+
+EditorBox FarspanStartedBox(const std::vector<int>& lines) {
+    const std::string title = lines.size() == 2
+                                  ? "Farspan Started Twice"
+                                  : "Farspan Started " + std::to_string(lines.size()) + " Times";
+    return {title, FarspanStartedTwiceText(lines)};
 }
 
 void ForgetLastRun(const GameFiles& files) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,18 +18,50 @@ struct EditorFileError {
     std::string fileName;  // the plain name, e.g. "FSCONFIG.HST"
     int errorNumber;       // DOS error number
     std::string system;    // the system's own words for it ("Permission denied")
+    // Not empty: the save could not start, as the game directory (this native
+    // path) is gone or may not be written; the error is the directory's.
+    std::string directory = {};
 };
 
 // Writes the 32 bytes at offset 0; a longer existing file keeps its tail.
 void SaveConfig(const GameFiles& files, const FarspanConfig& config);
 
+// A box the editor shows after a save: its title and its text.
+struct EditorBox {
+    std::string title;
+    std::string text;
+};
+
+// The game directory as the host will see it from where it runs, for the
+// line of AUXHOST2.INI that starts farspan. The game directory being the
+// current directory (no path, or "."), the line names it by its own name when
+// the directory above holds PLANET.NM or HULLSPEC.DAT (the host's directory),
+// else by its full native path, and a box says that the host must start
+// farspan with that directory. A typed path is written as GamePath without
+// its backslash; a relative one from a current directory that holds neither
+// file gets the same box. A path with a blank cannot be carried: the line is
+// left as it was, and a box says what to do.
+struct HostLine {
+    std::string pathText;          // the argument after the program
+    std::string line;              // the whole line as it is to stand in AUXHOST2.INI
+    bool carried = true;           // false: the path holds a blank, AUXHOST2.INI stays as it was
+    std::optional<EditorBox> box;  // shown after the save
+};
+// Reads AUXHOST2.INI, writes nothing; throws EditorFileError.
+HostLine HostLineFor(const GameFiles& files);
+
 // Keeps the line that starts farspan (the first, when there are several)
-// on the game's path; every other line stays, however many there are.
-// Returns the numbers (from 1) of every line that starts farspan.
+// on pathText, or on the path HostLineFor gives; every other line stays,
+// however many there are. Returns the numbers (from 1) of every line that
+// starts farspan.
+std::vector<int> UpdateAuxHost(const GameFiles& files, const std::string& pathText);
 std::vector<int> UpdateAuxHost(const GameFiles& files);
 
-// AUXHOST2.INI starting farspan more than once: the box's text.
+// AUXHOST2.INI starting farspan more than once: the box's text, and the box
+// with its title, which follows the count ("Farspan Started Twice",
+// "Farspan Started 3 Times").
 std::string FarspanStartedTwiceText(const std::vector<int>& lines);
+EditorBox FarspanStartedBox(const std::vector<int>& lines);
 
 // A new game forgets the last run: FARSPAN.LST goes.
 void ForgetLastRun(const GameFiles& files);

@@ -160,9 +160,13 @@ void MainForm::Place() {
 
 bool MainForm::AcceptGamePath() {
     Control& box = gamePath_;
-    // The field shows the DOS form; the directory is looked for as typed.
-    const std::string typed = box.Text == state_.gamePath ? state_.typedPath : box.Text;
-    const GameFiles files = state_.FilesOf(typed, GamePathOf(typed));
+    // The field shows the DOS form; the directory is looked for as typed. A
+    // field left as it stands keeps its GamePath: "game1\" given on the
+    // command line is GAME1\\, as the turn's log shows it.
+    const bool unchanged = box.Text == state_.gamePath;
+    const std::string typed = unchanged ? state_.typedPath : box.Text;
+    const std::string dosPath = unchanged ? state_.gamePath : GamePathOf(typed);
+    const GameFiles files = state_.FilesOf(typed, dosPath);
     const auto refuse = [&](const std::string& text, const char* title) {
         state_.app.MessageBox(text, title, MessageButtons::Ok);
         SelectAll(box);
@@ -177,7 +181,7 @@ bool MainForm::AcceptGamePath() {
     // The path itself must be a directory; an empty path is the current directory.
     if (!files.DirectoryExists()) return refuse("Not a valid DOS path for Game Path.", "Directory Not Found");
     state_.typedPath = typed;
-    state_.gamePath = GamePathOf(typed);
+    state_.gamePath = dosPath;
     box.Text = state_.gamePath;
     KeepSelectionInText(box);
     return true;
@@ -281,29 +285,29 @@ void MainForm::Ok() {
         std::optional<SaveSession> session(std::in_place, state_.Files());
         if (!ReportSession(*session)) return;
         if (!MayLeaveFarspansOut()) return;
-        // The host splits its AUXHOST2.INI lines at blanks: such a line would start nothing.
-        const bool blank = !CanBeCarriedOnTheHostLine(state_.gamePath);
+        // The line names the game as the host sees it; a path with a blank
+        // would start nothing, as the host splits its lines at blanks.
+        HostLine hostLine;
         std::vector<int> farspanLines;
-        session->Save(
-            [&](const GameFiles& files) { farspanLines = SaveRules(files, state_.working, !blank); });
+        session->Save([&](const GameFiles& files) {
+            const SavedRules rules = SaveRules(files, state_.working, true);
+            hostLine = *rules.hostLine;
+            farspanLines = rules.farspanLines;
+        });
         session.reset();
+        saved = hostLine.carried ? "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory
+                                 : "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
+        state_.outcome = saved;
         // The lines after the first are the host's to remove: each starts the turn once more.
-        if (farspanLines.size() > 1)
-            state_.app.MessageBox(FarspanStartedTwiceText(farspanLines), "Farspan Started Twice",
-                                  MessageButtons::Ok);
-        if (blank) {
-            saved = "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
-            state_.outcome = saved;
-            state_.app.MessageBox(BlankPathText(Trimmed(state_.gamePath)), kBlankPathTitle,
-                                  MessageButtons::Ok);
-        } else {
-            saved = "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory;
+        if (farspanLines.size() > 1) {
+            const EditorBox twice = FarspanStartedBox(farspanLines);
+            state_.app.MessageBox(twice.text, twice.title, MessageButtons::Ok);
         }
+        if (hostLine.box) state_.app.MessageBox(hostLine.box->text, hostLine.box->title, MessageButtons::Ok);
         state_.outcome = saved + "; the game's databases kept";
         bool newGame = state_.app.MessageBox(kQuestion, kTitle, MessageButtons::YesNo) == MessageResult::Yes;
         if (newGame) {
-            const std::string removed =
-                NewGameOverFarspansQuestion(state_.Files(), state_.working.NumberOfFarspans);
+            const std::string removed = NewGameOverFarspansQuestion(state_.Files());
             if (!removed.empty())
                 newGame = state_.app.MessageBox(removed, kNewGameTitle, MessageButtons::YesNo) ==
                           MessageResult::Yes;
@@ -342,7 +346,8 @@ void MainForm::Ok() {
 }
 
 void MainForm::EndAfterFileError(const EditorFileError& error) {
-    state_.app.MessageBox(FileErrorText(error) + "\r\n\r\nThe remaining steps have not been run.",
-                          "File Error", MessageButtons::Ok);
+    // A save that could not start in its directory ran no step at all.
+    const char* rest = error.directory.empty() ? "\r\n\r\nThe remaining steps have not been run." : "";
+    state_.app.MessageBox(FileErrorText(error) + rest, "File Error", MessageButtons::Ok);
     state_.app.End(kStatusFileError);
 }

@@ -62,8 +62,8 @@ void MineralsForm::Ok() {
     // Every whole text is checked before anything is taken: a cost the turn
     // processor would refuse is not saved.
     for (const NumericBox& field : fields_) {
-        if (!ValueInRange(field.rule, field.box.Text)) {
-            state_.app.MessageBox(field.rule.message, "Value Out Of Range", MessageButtons::Ok);
+        if (const auto refused = RefusalOf(field.rule, field.box.Text)) {
+            state_.app.MessageBox(refused->text, refused->title, MessageButtons::Ok);
             state_.app.SetFocus(field.box);
             return;
         }

@@ -32,11 +32,8 @@ std::vector<FarspanRecord> ReadSlots(const GameFiles& files, int slots) {
 
 }  // namespace
 
-int PlayerFarspansInPlay(const GameFiles& files, int numberOfFarspans) {
-    const std::vector<FarspanRecord> records =
-        ReadSlots(files, std::clamp(numberOfFarspans, 0, kMaxFarspans));
-    return static_cast<int>(std::count_if(records.begin(), records.end(),
-                                          [](const FarspanRecord& r) { return IsPlayer(r.Owner); }));
+std::vector<int> PlayerFarspansInPlay(const GameFiles& files) {
+    return PlayerFarspansPast(files, 0);
 }
 
 std::vector<int> PlayerFarspansPast(const GameFiles& files, int numberOfFarspans) {
@@ -45,4 +42,27 @@ std::vector<int> PlayerFarspansPast(const GameFiles& files, int numberOfFarspans
     for (size_t n = static_cast<size_t>(std::max(numberOfFarspans, 0)); n < records.size(); ++n)
         if (IsPlayer(records[n].Owner)) ids.push_back(records[n].Id);
     return ids;
+}
+
+std::string FarspanNameList(const std::vector<int>& ids) {
+    std::string names;
+    for (const int id : ids) {
+        const std::string digits = std::to_string(std::max(id, 0));
+        names += (names.empty() ? "F" : ", F") + std::string(digits.size() < 2 ? "0" : "") + digits;
+    }
+    return names;
+}
+
+std::string NewGameQuestionText(const std::vector<int>& ids) {
+    const std::string what = ids.size() == 1 ? "1 farspan" : std::to_string(ids.size()) + " farspans";
+    return what + " in play (" + FarspanNameList(ids) + ") will be removed. Start a new game?";
+}
+
+std::string LeaveFarspansOutText(const std::vector<int>& ids, int numberOfFarspans) {
+    const bool one = ids.size() == 1;
+    return (one ? "1 farspan" : std::to_string(ids.size()) + " farspans") + " in play (" +
+           FarspanNameList(ids) + ") " + (one ? "is in a slot" : "are in slots") + " past " +
+           std::to_string(numberOfFarspans) + ": the turn will no longer process " +
+           (one ? "it, though it stays" : "them, though they stay") +
+           " in FARSPAN.HST and on the players' maps until the number is raised again. Save anyway?";
 }

@@ -4,6 +4,7 @@
 // boxes; fsconfig without a screen prints them.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,11 @@
 std::string LeftOutQuestion(const GameFiles& files, int numberOfFarspans);
 constexpr const char* kLeftOutTitle = "Number of Farspans";
 
-// The question before a new game removes players' farspans; empty when
-// there are none. Throws EditorFileError.
-std::string NewGameOverFarspansQuestion(const GameFiles& files, int numberOfFarspans);
+// The question before a new game removes players' farspans, naming every one
+// Yes takes away (each player's farspan of the forty slots, wherever Number
+// of Farspans stands); empty when there are none. Throws EditorFileError.
+std::string NewGameOverFarspansQuestion(const GameFiles& files);
 constexpr const char* kNewGameTitle = "New Game";
-
-// The box after a save whose game directory holds a blank: AUXHOST2.INI was
-// left as it was.
-std::string BlankPathText(const std::string& gamePath);
-constexpr const char* kBlankPathTitle = "AUXHOST2.INI Not Changed";
 
 // The box of a file OK writes that is there in two spellings.
 std::string SpellingClashText(const NameClash& clash);
@@ -31,10 +28,20 @@ std::string SpellingClashText(const NameClash& clash);
 // The box of a UFO.HST with no room for the ancient farspan.
 extern const char* const kNoRoomText;
 
+// What OK's save did to AUXHOST2.INI: the line as the host will see it
+// (none when the line was not asked for), and the numbers of the lines that
+// start farspan (none when the line was not touched).
+struct SavedRules {
+    std::optional<HostLine> hostLine;
+    std::vector<int> farspanLines;
+    // Whether AUXHOST2.INI holds the line now.
+    bool AuxHostSaved() const { return hostLine && hostLine->carried; }
+};
+
 // The saves of OK, inside a save session's transaction: FSCONFIG.HST, and
-// the AUXHOST2.INI line unless withAuxHost is false. Returns the numbers of
-// the lines that start farspan (none when the line was not touched).
-std::vector<int> SaveRules(const GameFiles& files, const FarspanConfig& config, bool withAuxHost);
+// the AUXHOST2.INI line unless withAuxHost is false (a path with a blank
+// leaves it as it was, and its box says so).
+SavedRules SaveRules(const GameFiles& files, const FarspanConfig& config, bool withAuxHost);
 
 // The saves of Yes, inside a save session's transaction: the UFO clean-up
 // with the ancient farspan and, when there is room for it, a fresh

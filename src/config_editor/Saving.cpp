@@ -6,6 +6,18 @@ EditorFileError EditorErrorOf(const StoreFailure& failure) {
     return EditorFileError{failure.fileName, failure.error.dos, failure.error.system};
 }
 
+// A save that cannot start: when the game directory is gone, or refuses a
+// new file, the error is the directory's rather than its first file's.
+EditorFileError StartError(const GameFiles& files, const StoreFailure& failure, bool creating) {
+    EditorFileError error = EditorErrorOf(failure);
+    EntryInfo info;
+    const FsError look = files.System().Inspect(files.Directory(), info);
+    const bool gone = !look && info.target != EntryKind::Directory;
+    const bool refused = !look && creating && failure.error.dos == DosError::PermissionDenied;
+    if (gone || refused) error.directory = files.Directory();
+    return error;
+}
+
 }  // namespace
 
 SaveSession::SaveSession(const GameFiles& files) : files_(files), session_(files_, files_.System()) {
@@ -18,7 +30,7 @@ SaveSession::SaveSession(const GameFiles& files) : files_(files), session_(files
             state_ = State::Locked;
             return;
         case LockResult::Outcome::NotLookedUp:
-            lookUpError_ = EditorErrorOf(locked.failure);
+            lookUpFailure_ = locked.failure;
             return;
         case LockResult::Outcome::NotTaken:
             // Without a lock file (a directory the editor may not write) there
@@ -28,7 +40,7 @@ SaveSession::SaveSession(const GameFiles& files) : files_(files), session_(files
             break;
     }
     if (const StoreFailure& lookUp = session_.JournalLookUp()) {
-        lookUpError_ = EditorErrorOf(lookUp);
+        lookUpFailure_ = lookUp;
         return;
     }
     const RecoveryResult recovered = session_.Recover();
@@ -37,8 +49,8 @@ SaveSession::SaveSession(const GameFiles& files) : files_(files), session_(files
 }
 
 void SaveSession::Save(const std::function<void(const GameFiles&)>& steps) {
-    if (lookUpError_) throw *lookUpError_;
-    if (const StoreFailure failed = session_.Begin(JournalKind::Save)) throw EditorErrorOf(failed);
+    if (lookUpFailure_) throw StartError(files_, *lookUpFailure_, false);
+    if (const StoreFailure failed = session_.Begin(JournalKind::Save)) throw StartError(files_, failed, true);
     try {
         steps(files_.Through(session_.Files()));
     } catch (...) {

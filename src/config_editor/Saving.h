@@ -65,5 +65,5 @@ class SaveSession {
     Session session_;
     State state_ = State::Ready;
     std::string recoveryLine_;
-    std::optional<EditorFileError> lookUpError_;  // the lock or the journal could not be looked up
+    std::optional<StoreFailure> lookUpFailure_;  // the lock or the journal could not be looked up
 };

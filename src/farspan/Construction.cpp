@@ -5,6 +5,7 @@
 // written. With no free slot or no free UFO record the phase ends.
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/Distance.h"
@@ -32,35 +33,57 @@ struct PlanetCheck {
     int nearest = 0;  // 0: no planet nearer than 5000 light years
 };
 
+// The planets' positions as the phase has read them: each planet is read at
+// the first scan that reaches it, and kept, since no order moves a planet.
+struct PlanetPositions {
+    int read = 0;  // planets 1 to read are in x and y
+    int16_t x[kMaxPlanets + 1]{};
+    int16_t y[kMaxPlanets + 1]{};
+};
+
 // The first planet within 5 light years (rounded) ends the search: that is
 // the one named, not necessarily the nearest. Distances are worked out from
 // the full coordinates, so planets thousands of light years off are far.
-PlanetCheck CheckPlanets(Run& run, const ShipRecord& ship) {
+// A rounded distance below 5.01 is a distance below 5.5 (5.5 itself rounds
+// to 6), and a planet can only be nearer than the nearest so far when its
+// distance is at most half a light year under that one's rounded distance:
+// only those distances are rounded.
+PlanetCheck CheckPlanets(Run& run, PlanetPositions& planets, const ShipRecord& ship) {
     PlanetCheck check;
     double smallest = kFarthestLooked;
+    const int shipX = ship.X;
+    const int shipY = ship.Y;
     for (int p = 1; p <= kMaxPlanets; ++p) {
-        PlanetXyRecord planet{};
-        run.io.ReadPlanetXy(planet, p);
-        const auto dx = static_cast<float>(std::abs(planet.X - ship.X));
-        const auto dy = static_cast<float>(std::abs(planet.Y - ship.Y));
-        const double distance = RoundHalfEven(Distance(dx, dy));
-        if (distance < 5.01) {
+        if (p > planets.read) {
+            PlanetXyRecord planet{};
+            run.io.ReadPlanetXy(planet, p);
+            planets.x[p] = planet.X;
+            planets.y[p] = planet.Y;
+            planets.read = p;
+        }
+        const auto dx = static_cast<float>(std::abs(planets.x[p] - shipX));
+        const auto dy = static_cast<float>(std::abs(planets.y[p] - shipY));
+        const float distance = Distance(dx, dy);
+        if (distance < 5.5F) {
             check.farEnough = false;
             check.nearest = p;
             break;
         }
-        if (distance < smallest) {
-            smallest = distance;
-            check.nearest = p;
+        if (distance <= smallest - 0.5) {
+            const double rounded = RoundHalfEven(distance);
+            if (rounded < smallest) {
+                smallest = rounded;
+                check.nearest = p;
+            }
         }
     }
     return check;
 }
 
 // True when the farspan was built.
-bool Build(Run& run, ShipRecord& ship, int s, int slot, int ufoRecord) {
+bool Build(Run& run, PlanetPositions& positions, ShipRecord& ship, int s, int slot, int ufoRecord) {
     run.Report(BuildStep(OrderStep::Begun, s));
-    const PlanetCheck planets = CheckPlanets(run, ship);
+    const PlanetCheck planets = CheckPlanets(run, positions, ship);
     std::string planetName(20, ' ');
     if (planets.nearest != 0) {
         PlanetName name{};
@@ -114,6 +137,7 @@ void ProcessConstruction(Run& run) {
     int slot = 0;
     int ufoRecord = 0;
     bool looked = false;
+    const auto positions = std::make_unique<PlanetPositions>();
     for (int s = 1; s <= kMaxShips; ++s) {
         if (!looked) {
             slot = FreeFarspanSlot(run);
@@ -135,6 +159,6 @@ void ProcessConstruction(Run& run) {
         if (!run.io.ReadShip(ship, s)) continue;
         // An emptied record is no ship; a farspan it built would have no owner.
         if (ship.Owner <= 0) continue;
-        if (Build(run, ship, s, slot, ufoRecord)) looked = false;
+        if (Build(run, *positions, ship, s, slot, ufoRecord)) looked = false;
     }
 }

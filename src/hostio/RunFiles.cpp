@@ -8,7 +8,7 @@ constexpr Fallback kNone = Fallback::None;
 }  // namespace
 
 // name, kind, where, must exist, run writes, editor saves, fallback, open
-const RunFile kRunFiles[16] = {
+const RunFile kRunFiles[17] = {
     {"FSCONFIG.HST", kConfig, kGame, true, false, true, kNone, nullptr},
     {"SHIP.HST", kRecord, kGame, true, true, false, kNone, &VGAP32IO::OpenShips},
     {"UFO.HST", kRecord, kGame, false, true, true, kNone, &VGAP32IO::OpenUfos},
@@ -20,6 +20,7 @@ const RunFile kRunFiles[16] = {
     {"FARSPAN.HST", kRecord, kGame, false, true, true, kNone, &VGAP32IO::OpenFarspanDatabase},
     {"PDATA.HST", kRecord, kGame, true, false, false, kNone, &VGAP32IO::OpenPlanets},
     {"RACE.NM", kRecord, kGame, false, false, false, Fallback::CurrentDirectory, &VGAP32IO::OpenRaceNames},
+    {"NEXTTURN.HST", RunFileKind::HostStamp, kGame, false, false, false, kNone, nullptr},
     {"MESSPNT.TMP", kMessage, kGame, false, true, false, kNone, nullptr},
     {"MESS.TMP", kMessage, kGame, false, true, false, kNone, nullptr},
     {"FARSPAN.LOG", RunFileKind::Log, kGame, false, true, false, kNone, nullptr},

@@ -15,6 +15,7 @@
 enum class RunFileKind {
     Configuration,  // FSCONFIG.HST, read once before the opens
     Record,         // a host file or database, opened through the access layer
+    HostStamp,      // NEXTTURN.HST, the host's turn and time: read before the guard, never written
     Message,        // MESSPNT.TMP and MESS.TMP: opened when present, created with the first message
     Log,            // FARSPAN.LOG, cut to nothing by each run
     LastRun,     // FARSPAN.LST, the record of the last run, written with its changes; a new game removes it
@@ -39,7 +40,7 @@ struct RunFile {
     bool (VGAP32IO::*open)(Where);  // the access layer's open of a record file
 };
 
-extern const RunFile kRunFiles[16];
+extern const RunFile kRunFiles[17];
 
 // Where the run finds the file: its place, or the fallback's (only when the
 // file is truly absent from its place); nothing when the fallback leaves the

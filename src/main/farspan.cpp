@@ -4,7 +4,7 @@
 // FARSPAN_REPORT_TRANSFERS set to a non-empty value, the run also prints on
 // standard error, after its last phase, how many record transfers the access
 // layer made, and at its end how many reads and writes reached the game's
-// files (the journal's included, the log's not). The console, the log and the
+// files (the journal's and the log's included). The console, the log and the
 // files are the same either way.
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +28,7 @@ std::vector<Phase> PhasesReportingTransfers() {
     std::vector<Phase> phases = FarspanPhases();
     phases.back().apply = [](Run& run) {
         FarspanPhases().back().apply(run);
+        ConsoleFlush();
         std::fprintf(stderr, "farspan: record transfers %lld\n", static_cast<long long>(run.io.Transfers()));
     };
     return phases;
@@ -56,19 +57,28 @@ int main(int argc, char** argv) try {
     CatchStopSignals();
     // One generator per run, seeded from the time of day: each run draws anew.
     SeededRandom random(static_cast<uint64_t>(SecondsSinceMidnight()));
-    Environment env{fs.CurrentDirectory(), ConsoleWriteLine, &random, FreeMemoryBytes(), fs};
+    // The console's lines go out in pieces (line by line to a terminal); a
+    // line on standard error waits for those before it.
+    Environment env{fs.CurrentDirectory(), ConsoleQueueLine, &random, FreeMemoryBytes(), fs};
+    env.consoleFlush = ConsoleFlush;
+    FlushOnFatalSignal(ConsoleFlush);
     env.runTime = LocalDateTimeText();
-    env.errorLine = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    env.errorLine = [](const std::string& line) {
+        ConsoleFlush();
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
 #ifdef FARSPAN_COUNT_TRANSFERS
     const char* report = std::getenv("FARSPAN_REPORT_TRANSFERS");
     if (report != nullptr && *report != '\0') {
         const int status = ProcessTurn(env, game, PhasesReportingTransfers(), mode);
+        ConsoleFlush();
         std::fprintf(stderr, "farspan: file transfers %lld\n",
-                     static_cast<long long>(ReadCache::Transfers()));
+                     static_cast<long long>(ReadCache::Transfers() + TurnLog::Writes()));
         return status;
     }
 #endif
     return ProcessTurn(env, game, FarspanPhases(), mode);
 } catch (const std::bad_alloc&) {
+    ConsoleFlush();
     return ReportOutOfMemory(Program::Farspan);
 }

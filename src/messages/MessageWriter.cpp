@@ -71,8 +71,13 @@ MessageOutcome AppendMessageTo(RecordFile<PointerRecord, Le16>& pointers, FileHa
 
     Le16 storedCount{};
     Check(pointers.ReadHeader(storedCount), pointers.FileName());
-    // A damaged count below zero counts as no message.
-    const int count = storedCount < 0 ? 0 : storedCount;
+    // A damaged count below zero counts as no message; one above the whole
+    // pointers held counts those: a pointer past the file's end would leave
+    // zero pointers between, messages to no player.
+    int64_t pointerLength = 0;
+    Check(pointers.Size(pointerLength), pointers.FileName());
+    const int64_t held = RecordFile<PointerRecord, Le16>::RecordsIn(pointerLength);
+    const int count = static_cast<int>(std::min<int64_t>(storedCount < 0 ? 0 : storedCount, held));
     if (count >= INT16_MAX) return MessageOutcome::PointerFileFull;  // the count cannot grow further
     const int n = count + 1;
     // New text goes right after the last byte of MESS.TMP, whatever the
@@ -119,6 +124,17 @@ FsError PointersReachPastTheEnd(const RecordFile<PointerRecord, Le16>& pointers,
         for (int k = 0; k < n && !past; ++k)
             past = ListsPastTheEnd(block[static_cast<size_t>(k)], textLength);
     }
+    return FsOk();
+}
+
+FsError CountsPastItsPointers(const RecordFile<PointerRecord, Le16>& pointers, bool& past) {
+    past = false;
+    int64_t length = 0;
+    if (FsError e = pointers.Size(length)) return e;
+    if (length < pointers.kHeaderSize) return FsOk();
+    Le16 storedCount{};
+    if (FsError e = pointers.ReadHeader(storedCount)) return e;
+    past = storedCount > pointers.RecordsIn(length);
     return FsOk();
 }
 

@@ -55,8 +55,21 @@ FsError PointersReachPastTheEnd(const RecordFile<PointerRecord, Le16>& pointers,
 inline const char* const kPointersPastTheEndLine =
     "    ==> MESSPNT.TMP lists more than MESS.TMP holds: new messages go at its end";
 
+// "    ==> MESSPNT.TMP counts more messages than it holds: new messages follow
+// the last one", logged once by a run that sends a message into a pointer
+// file whose count is larger than the whole pointer records it holds.
+inline const char* const kCountPastThePointersLine =
+    "    ==> MESSPNT.TMP counts more messages than it holds: new messages follow the last one";
+
+// Sets past when MESSPNT.TMP's count is larger than the whole pointer
+// records the file holds.
+FsError CountsPastItsPointers(const RecordFile<PointerRecord, Le16>& pointers, bool& past);
+
 // Appends one message for recipient (1 to 11; anyone else gets nothing and
 // neither file is touched) to the two files, open for reading and writing.
+// The new pointer follows the last whole pointer the file holds, and the
+// count is set to match, whatever larger count the file gave; a smaller
+// count puts it right after the pointers it counts.
 // A file error throws UnhandledFileError. (A run sends through
 // SendPlayerMessage, PlayerMessages.h.)
 MessageOutcome AppendMessageTo(RecordFile<PointerRecord, Le16>& pointers, FileHandle& texts, int recipient,

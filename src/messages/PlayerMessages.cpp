@@ -26,12 +26,17 @@ void SendPlayerMessage(Run& run, int recipient, const std::string& code, int num
         Check(run.OpenMessageFile(file, OpenFor::Create), file.name);
     }
     // Once a run: pointers that list text MESS.TMP does not hold are noted,
-    // since the new text then goes where they do not lead.
+    // since the new text then goes where they do not lead; so is a count
+    // larger than the pointers held, since the new pointers then follow the
+    // last one instead.
     if (!run.MessageEndChecked) {
         run.MessageEndChecked = true;
         bool past = false;
         Check(PointersReachPastTheEnd(run.MessagePointerFile, *run.MessageTextFile, past), "MESSPNT.TMP");
         if (past) run.LogLine(kPointersPastTheEndLine);
+        bool counted = false;
+        Check(CountsPastItsPointers(run.MessagePointerFile, counted), "MESSPNT.TMP");
+        if (counted) run.LogLine(kCountPastThePointersLine);
     }
     if (AppendMessageTo(run.MessagePointerFile, *run.MessageTextFile, recipient, code, number, body) ==
         MessageOutcome::PointerFileFull)

@@ -89,10 +89,12 @@ MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each, co
         return result;
     }
     const int64_t held = pointers.RecordsHeld();
+    result.counted = count;
+    result.held = held;
     if (count > held) {
         report("MESSPNT.TMP lists " + std::to_string(count) + " messages but holds pointers for " +
                std::to_string(held) + " only; the missing " + std::to_string(count - held) +
-               " cannot be shown.");
+               " cannot be shown, and the next run's messages follow the last one.");
     }
     const int listed = static_cast<int>(std::min<int64_t>(count, held));
 

@@ -29,6 +29,8 @@ struct MessageFiles {
     bool pointersFound = false;
     int listed = 0;    // the messages read, in file order
     int problems = 0;  // the problems reported
+    int counted = 0;   // the count MESSPNT.TMP gives
+    int64_t held = 0;  // the whole pointer records it holds
 };
 
 // Each message as it is read; its text lives only for the call.

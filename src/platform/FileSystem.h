@@ -85,6 +85,10 @@ class FileHandle {
     virtual FsError Reserve(int64_t offset, int64_t length) = 0;
     // Makes the file's data and length durable.
     virtual FsError Sync() = 0;
+    // Starts writing the file's changed data to the disk without waiting for
+    // it, so that a Sync after it waits for less. Durable is only what Sync
+    // makes so; a system that cannot start it does nothing.
+    virtual void StartWriteback() {}
     // Takes the lock on the whole file without waiting; a lock held by another
     // process (or open file) answers FileAlreadyOpen (55). The lock dies with
     // the handle and with the process.

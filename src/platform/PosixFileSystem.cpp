@@ -124,6 +124,12 @@ class PosixFile : public FileHandle {
         return FsOk();
     }
 
+#ifdef __linux__
+    void StartWriteback() override {
+        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+#endif
+
     FsError TryLock() override {
         struct flock lock {};
         lock.l_type = F_WRLCK;

@@ -20,3 +20,10 @@ int StopSignalReceived();
 
 // "SIGINT", "SIGTERM", "SIGHUP", or "a signal".
 const char* StopSignalName(int signal);
+
+// flush is called when a fatal signal (a fault, an abort) ends the program,
+// before the system's own end of it: it writes out report lines still held
+// in memory, with calls that are safe in a signal handler. Up to four.
+void FlushOnFatalSignal(void (*flush)());
+// flush is called no more.
+void ForgetFatalFlush(void (*flush)());

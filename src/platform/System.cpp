@@ -2,19 +2,55 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 
-void ConsoleWriteLine(const std::string& line) {
-    std::string out = line + "\n";
-    const char* p = out.data();
-    size_t left = out.size();
+namespace {
+
+// Writes the bytes whole to standard output; a failed write is the end of them.
+void WriteOut(const char* p, size_t left) {
     while (left > 0) {
         ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;  // the run goes on without its console
         p += n;
         left -= static_cast<size_t>(n);
     }
+}
+
+// The console's piece: a static buffer, so that holding a line never needs
+// memory, and a fatal signal's handler can still write it out.
+char consolePiece[kConsolePieceSize];
+volatile size_t consoleHeld = 0;
+int consoleIsTerminal = -1;  // -1: not looked at yet
+
+}  // namespace
+
+void ConsoleWriteLine(const std::string& line) {
+    std::string out = line + "\n";
+    WriteOut(out.data(), out.size());
+}
+
+void ConsoleQueueLine(const std::string& line) {
+    if (consoleIsTerminal < 0) consoleIsTerminal = ::isatty(STDOUT_FILENO) ? 1 : 0;
+    const size_t n = line.size() + 1;
+    if (consoleIsTerminal == 1 || n > kConsolePieceSize) {
+        ConsoleFlush();
+        ConsoleWriteLine(line);
+        return;
+    }
+    if (consoleHeld + n > kConsolePieceSize) ConsoleFlush();
+    std::memcpy(consolePiece + consoleHeld, line.data(), line.size());
+    consolePiece[consoleHeld + line.size()] = '\n';
+    consoleHeld = consoleHeld + n;
+}
+
+void ConsoleFlush() {
+    const size_t held = consoleHeld;
+    consoleHeld = 0;
+    WriteOut(consolePiece, held);
 }
 
 void ConsoleWriteText(const std::string& line) {

@@ -1,11 +1,20 @@
 // Console, clock and memory of the machine the program runs on.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // Writes one line to standard output; write errors are ignored.
 void ConsoleWriteLine(const std::string& line);
+
+// A run's report on the console, in pieces: ConsoleQueueLine holds each line
+// in a static buffer of kConsolePieceSize bytes and writes the buffer when the
+// next line would not fit; ConsoleFlush writes out what it holds. To a
+// terminal each line goes out as it comes. Write errors are ignored.
+constexpr size_t kConsolePieceSize = 8192;
+void ConsoleQueueLine(const std::string& line);
+void ConsoleFlush();
 
 // Writes one line of the programs' own UTF-8 text (a path in any language) to
 // standard output: on a Windows console through the wide console call, so

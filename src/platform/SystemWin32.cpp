@@ -5,23 +5,64 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/System.h"
 #include "platform/Win32.h"
 
-void ConsoleWriteLine(const std::string& line) {
+namespace {
+
+// Writes the bytes whole to standard output; a failed write is the end of them.
+void WriteOut(const char* p, size_t left) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     // No standard output (a closed or invalid handle): the run goes on without its console.
     if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
-    const std::string text = line + "\r\n";
-    const char* p = text.data();
-    size_t left = text.size();
     while (left > 0) {
         DWORD n = 0;
         if (!WriteFile(out, p, static_cast<DWORD>(left), &n, nullptr) || n == 0) return;
         p += n;
         left -= n;
     }
+}
+
+// The console's piece: a static buffer, so that holding a line never needs
+// memory, and a fatal signal's handler can still write it out.
+char consolePiece[kConsolePieceSize];
+volatile size_t consoleHeld = 0;
+int consoleIsTerminal = -1;  // -1: not looked at yet
+
+bool StandardOutputIsConsole() {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return out != nullptr && out != INVALID_HANDLE_VALUE && GetConsoleMode(out, &mode);
+}
+
+}  // namespace
+
+void ConsoleWriteLine(const std::string& line) {
+    const std::string text = line + "\r\n";
+    WriteOut(text.data(), text.size());
+}
+
+void ConsoleQueueLine(const std::string& line) {
+    if (consoleIsTerminal < 0) consoleIsTerminal = StandardOutputIsConsole() ? 1 : 0;
+    const size_t n = line.size() + 2;
+    if (consoleIsTerminal == 1 || n > kConsolePieceSize) {
+        ConsoleFlush();
+        ConsoleWriteLine(line);
+        return;
+    }
+    if (consoleHeld + n > kConsolePieceSize) ConsoleFlush();
+    std::memcpy(consolePiece + consoleHeld, line.data(), line.size());
+    consolePiece[consoleHeld + line.size()] = '\r';
+    consolePiece[consoleHeld + line.size() + 1] = '\n';
+    consoleHeld = consoleHeld + n;
+}
+
+void ConsoleFlush() {
+    const size_t held = consoleHeld;
+    consoleHeld = 0;
+    WriteOut(consolePiece, held);
 }
 
 void ConsoleWriteText(const std::string& line) {

@@ -98,12 +98,34 @@ struct PlanetDot {
 constexpr const char* kCannotBeRecoveredNotice =
     "An interrupted farspan run cannot be recovered as the game stands: see its STOP under Checks.";
 
+// A line of the host's AUXHOST2.INI that starts farspan, and where the
+// game directory it gives farspan leads from the current directory.
+struct AuxHostLineRow {
+    int number = 0;          // from 1
+    std::string text;        // the line as written (DOS text)
+    std::string argument;    // the game directory it gives farspan (empty: the current one)
+    std::string directory;   // that directory as a native path
+    bool leadsHere = false;  // it is this game's directory
+    int lookUpError = 0;     // a DOS error number: the directory could not be looked up
+};
+
+// The host's AUXHOST2.INI in the game directory.
+struct AuxHostFinding {
+    std::string path;    // its native path
+    bool found = false;  // there and read
+    std::vector<AuxHostLineRow> lines;
+};
+
 struct GameStatus {
     // Said before the report: a run in progress, an interrupted run awaiting
     // recovery (or one that cannot be recovered), or that the game could not
     // be checked for either; empty when there is nothing to say.
     std::string notice;
     std::string directory;  // the game directory as a native path
+    // The host's turn from NEXTTURN.HST and its time as people read it
+    // ("2027-01-03 12:00:00"); none when the game has no stamp of 20 bytes.
+    std::optional<int> hostTurn;
+    std::string hostTime;
     std::vector<FileFinding> files;
     bool configRead = false;
     FarspanConfig config{};
@@ -113,6 +135,7 @@ struct GameStatus {
     std::vector<OrderRow> orders;
     bool ordersPreviewed = false;  // false when the dry run could not be made
     std::vector<Check> checks;
+    AuxHostFinding auxHost;
     std::vector<PlanetDot> planets;
     std::vector<std::string> raceNames;  // adjectives of races 1 to 11 (index 0 unused)
     // The next run stops: the reason, as the run itself would give it.

@@ -15,9 +15,11 @@
 #include "data/Databases.h"
 #include "data/UfoMirror.h"
 #include "hostio/GameFacts.h"
+#include "hostio/HostStamp.h"
 #include "hostio/RunFiles.h"
 #include "hostio/VGAP32IO.h"
 #include "messages/Viewer.h"
+#include "status/AuxHostCheck.h"
 #include "status/Preview.h"
 #include "status/ReadOnlyOverlay.h"
 #include "status/Reports.h"
@@ -304,28 +306,53 @@ std::string CannotBeLookedAt(const std::string& name, const std::string& path, c
            ", and the run stops on it; look again when the directory can be read";
 }
 
+// The note of an interrupted save, undo or run that the next run recovers.
+std::string AwaitsRecovery(JournalKind kind) {
+    if (kind == JournalKind::Save) return "An interrupted fsconfig save awaits recovery";
+    if (kind == JournalKind::Undo) return "An interrupted farspan --undo awaits recovery";
+    return "An interrupted farspan run awaits recovery";
+}
+
+// What was interrupted, as the recovery lines name it.
+std::string Interrupted(JournalKind kind) {
+    if (kind == JournalKind::Save) return "An interrupted fsconfig save";
+    if (kind == JournalKind::Undo) return "An interrupted undo";
+    return "An interrupted run";
+}
+
 // What the journal of an interrupted run that cannot be recovered names, and
 // what the host is to do.
 std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
     std::string journal;
     if (files.Find(kJournalFileName, journal)) journal = kJournalFileName;
     EntryInfo entry;
-    const bool journalFailed = r.outcome == RecoveryResult::Outcome::Failed &&
-                               r.failure.fileName == kJournalFileName &&
-                               !files.System().Inspect(journal, entry) && entry.kind != EntryKind::Missing;
-    if (journalFailed && (entry.target != EntryKind::Regular)) {
+    const bool journalFailed =
+        (r.outcome == RecoveryResult::Outcome::Failed || r.outcome == RecoveryResult::Outcome::NotAFile) &&
+        r.failure.fileName == kJournalFileName && !files.System().Inspect(journal, entry) &&
+        entry.kind != EntryKind::Missing;
+    if (journalFailed && (entry.kind != EntryKind::Regular)) {
         // No run writes its journal as anything but a file: this one is not a run's.
-        return "An interrupted run could not be recovered: " + journal + " is " +
-               (entry.kind == EntryKind::SymbolicLink && entry.target != EntryKind::Directory
-                    ? std::string("a symbolic link that leads to no file")
-                    : KindText(entry.target)) +
+        std::string what = KindText(entry.target);
+        if (entry.kind == EntryKind::SymbolicLink)
+            what = entry.target == EntryKind::Missing ? "a symbolic link that leads to no file"
+                                                      : "a symbolic link, never read through,";
+        return "An interrupted run could not be recovered: " + journal + " is " + what +
                " and no journal a run writes (ERR " + std::to_string(r.failure.error.dos) + ": " +
                r.failure.error.system +
                "), so nothing was written. Move it out of the game directory and run "
                "farspan";
     }
+    if (r.outcome == RecoveryResult::Outcome::TwoJournals) {
+        std::string both;
+        for (const std::string& path : r.spellings) both += (both.empty() ? "" : " and ") + path;
+        return "FARSPAN.JNL is there in more than one spelling (" + both +
+               "): which one an interrupted run wrote is not known, so nothing was written. Move away the "
+               "one "
+               "no run wrote and run farspan";
+    }
+    const std::string subject = Interrupted(r.kind);
     if (r.outcome == RecoveryResult::Outcome::Failed) {
-        return "An interrupted run could not be recovered: " +
+        return subject + " could not be recovered: " +
                std::string(r.failure.access == StoreFailure::Access::Writing ? "writing " : "reading ") +
                r.failure.fileName + " failed (ERR " + std::to_string(r.failure.error.dos) + ": " +
                r.failure.error.system + "). Its journal " + journal +
@@ -334,7 +361,7 @@ std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
                "interrupted run's changes would then stay half made";
     }
     if (r.outcome == RecoveryResult::Outcome::Damaged) {
-        return "An interrupted run could not be recovered: its journal " + journal +
+        return subject + " could not be recovered: its journal " + journal +
                " is damaged (it names something other than a file of the game directory, holds lengths no "
                "run writes" +
                (r.changedFile.empty() ? std::string()
@@ -345,7 +372,7 @@ std::string UnrecoverableRun(const GameFiles& files, const RecoveryResult& r) {
                "of the turn before put back), remove " +
                journal + " and run farspan";
     }
-    return "An interrupted run cannot be recovered: " + (r.changedFile.empty() ? "a file" : r.changedFile) +
+    return subject + " cannot be recovered: " + (r.changedFile.empty() ? "a file" : r.changedFile) +
            ", which its journal " + journal +
            " names, has been changed since (by a backup put back, another program or an editor), so "
            "nothing was written. If the game's files are now as this turn should start from (a backup of "
@@ -399,6 +426,19 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
                                           Listed(clash->paths) +
                                           "): remove or rename the one the game does not use"});
     }
+    // The host's turn: a NEXTTURN.HST of another length names none, and the
+    // run then tells a new host turn by the host's files alone. One that
+    // cannot be read is a file the run stops on, named with the files.
+    const HostStampRead stamp = ReadHostStamp(files);
+    if (stamp.stamp) {
+        s.hostTurn = stamp.stamp->Turn();
+        s.hostTime = ReadableHostTime(*stamp.stamp);
+    } else if (stamp.status == HostStampRead::Status::NotAStamp) {
+        s.checks.push_back({false, std::string(kNextTurnFileName) + " is " + std::to_string(stamp.length) +
+                                       " bytes long, not " + std::to_string(kHostStampSize) +
+                                       ": it names no host turn, and the next run tells a new turn by the "
+                                       "host's files alone"});
+    }
     const size_t fileChecks = s.checks.size();
     // Asked of the game itself, without taking the lock or touching the
     // journal: the run meets both before its recovery.
@@ -427,14 +467,27 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         s.checks.push_back({true, CannotBeLookedAt(kJournalFileName, journalPath, journalError,
                                                    "whether a run was interrupted is not known")});
     }
-    // What the last run left: a turn not to process again, a run to take back.
-    if (const std::optional<LastRun> record = ReadLastRun(files)) {
-        if (HostFilesAsMarked(files, record->run))
-            s.checks.push_back({false, "This turn was processed already (" + record->run.time +
+    // What the last run left: a turn not to process again, a run to take
+    // back, or a record that recognises nothing. Judged as the run judges it.
+    const LastRunRead record = ReadLastRun(files);
+    if (record.status == LastRunRead::Status::Damaged)
+        s.checks.push_back({false, std::string(kLastRunFileName) +
+                                       " is damaged: the next run processes this turn as a new one, and "
+                                       "farspan --undo has nothing to take back"});
+    if (record.record) {
+        const TurnJudgement judged = JudgeTurn(files, record, stamp.stamp);
+        if (judged.Refused()) {
+            const std::string turn =
+                judged.stamp ? "Turn " + std::to_string(judged.stamp->Turn()) : std::string("This turn");
+            s.checks.push_back({false, turn + " was processed already (" + judged.runTime +
                                            "): the next run changes nothing; farspan --again processes it "
                                            "once more"});
-        if (record->canBeTakenBack && FirstChangedSince(files, *record).empty())
-            s.checks.push_back({false, "farspan --undo can take back the last run (" + record->run.time +
+            if (const std::string changed = judged.ChangedSinceLine(); !changed.empty())
+                s.checks.push_back({false, changed.substr(0, changed.size() - 1)});
+        }
+        if (CheckUndo(files, record, stamp.stamp).CanTakeBack())
+            s.checks.push_back({false, "farspan --undo can take back the last run (" +
+                                           record.record->run.time +
                                            "): the game's files as they were before it"});
     }
 
@@ -586,6 +639,13 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     if (Usable(s, "MESSPNT.TMP")) {
         // Only the count matters here: no text is read.
         const MessageFiles messages = ReadMessageFiles(files, nullptr, nullptr);
+        if (messages.counted > messages.held) {
+            s.checks.push_back({false, "MESSPNT.TMP counts " + std::to_string(messages.counted) +
+                                           " messages but holds pointers for " +
+                                           std::to_string(messages.held) +
+                                           " only: the next run's messages follow the last one and the count "
+                                           "is set to match"});
+        }
         if (messages.listed > kMessageCountLimit) {
             s.checks.push_back(
                 {false, "MESSPNT.TMP lists " + std::to_string(messages.listed) + " messages, more than " +
@@ -609,21 +669,25 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         if (preview.recovery) {
             switch (preview.recovery->outcome) {
                 case RecoveryResult::Outcome::Undone:
-                    s.checks.push_back({false,
-                                        "An interrupted farspan run awaits recovery: it had not reached its "
-                                        "commit point; the next run undoes its changes, then processes this "
-                                        "turn"});
+                    s.checks.push_back({false, AwaitsRecovery(preview.recovery->kind) +
+                                                   ": it had not reached its commit point; the next run "
+                                                   "undoes its changes, then processes this turn"});
                     break;
                 case RecoveryResult::Outcome::Completed:
                     s.checks.push_back(
-                        {false,
-                         "An interrupted farspan run awaits recovery: it had passed its commit "
-                         "point; the next run completes it and ends, and this turn's orders "
-                         "are not processed again"});
+                        {false, preview.recovery->CompletedTheTurn()
+                                    ? "An interrupted farspan run awaits recovery: it had passed its commit "
+                                      "point; the next run completes it and ends, and this turn's orders "
+                                      "are not processed again"
+                                    : AwaitsRecovery(preview.recovery->kind) +
+                                          ": it had passed its commit point; the next run completes it, then "
+                                          "processes this turn"});
                     break;
                 case RecoveryResult::Outcome::FilesChanged:
                 case RecoveryResult::Outcome::Failed:
                 case RecoveryResult::Outcome::Damaged:
+                case RecoveryResult::Outcome::NotAFile:
+                case RecoveryResult::Outcome::TwoJournals:
                     s.checks.push_back({true, UnrecoverableRun(files, *preview.recovery)});
                     break;
                 case RecoveryResult::Outcome::NotRemoved:
@@ -645,7 +709,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
             // The next run only completes the interrupted run and ends: what
             // would stop a run stops the one after it.
             // They follow the note of the recovery.
-            if (preview.completes && preview.recovery->outcome == RecoveryResult::Outcome::Completed) {
+            if (preview.completes && preview.recovery->CompletedTheTurn()) {
                 std::vector<Check> kept, after;
                 for (size_t i = 0; i < s.checks.size(); ++i) {
                     const Check& c = s.checks[i];
@@ -677,6 +741,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         }
     }
     io.CloseAll();
+    CheckAuxHost(s, files);
     if (!s.stopReason) {
         for (const Check& c : s.checks) {
             if (c.stops) {

@@ -91,6 +91,9 @@ std::string KindName(EntryKind kind) {
 std::string JsonReport(const GameStatus& s) {
     std::string out = "{\n";
     out += "  \"directory\": " + Quote(s.directory) + ",\n";
+    out += "  \"hostTurn\": " +
+           (s.hostTurn ? Object().Add("turn", *s.hostTurn).Add("time", Quote(s.hostTime)).Json() : "null") +
+           ",\n";
     out += "  \"files\": " +
            Array(
                s.files,
@@ -205,6 +208,24 @@ std::string JsonReport(const GameStatus& s) {
                    return Object().Add("stops", Bool(c.stops)).Add("text", Quote(c.text)).Json();
                },
                "  ") +
+           ",\n";
+    out += "  \"auxhost\": " +
+           Object()
+               .Add("path", Quote(s.auxHost.path))
+               .Add("found", Bool(s.auxHost.found))
+               .Add("lines", Array(
+                                 s.auxHost.lines,
+                                 [](const AuxHostLineRow& r) {
+                                     return Object()
+                                         .Add("line", r.number)
+                                         .Add("text", Host(r.text))
+                                         .Add("argument", Host(r.argument))
+                                         .Add("directory", Quote(r.directory))
+                                         .Add("leadsHere", Bool(r.leadsHere))
+                                         .Json();
+                                 },
+                                 "    "))
+               .Json() +
            ",\n";
     out += "  \"nextRun\": " +
            Object()

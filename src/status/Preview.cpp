@@ -184,7 +184,7 @@ class OrderListener : public TurnListener {
                                   " (UFO record " + std::to_string(e->farspan.UfoRecord) + ")";
                 } else if (const OrderEvent* near = Step(r, OrderStep::TooCloseToPlanet)) {
                     row.outcome = "refused: too close to planet " + near->name +
-                                  " (it must be at least 5.01 light years away)";
+                                  " (its distance, rounded to a whole number of light years, is 5 or less)";
                 } else if (const OrderEvent* missing = Step(r, OrderStep::MissingMaterial)) {
                     row.outcome = std::string("refused: missing ") + CargoName(missing->material) + " (has " +
                                   std::to_string(missing->have) + " of " + std::to_string(missing->need) +
@@ -404,12 +404,14 @@ TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirect
     // Status 0: the turn completed, or recovery found it completed.
     preview.status = ProcessTurn(env, typed, phases);
     preview.log = listener.log;
-    const bool recoveryCompletes =
-        listener.recovery && listener.recovery->outcome == RecoveryResult::Outcome::Completed;
+    const bool recoveryCompletes = listener.recovery && listener.recovery->CompletedTheTurn();
+    // A run that completes without its scan found the turn processed already.
+    const bool processedAlready = preview.status == 0 && !recoveryCompletes && !listener.Scanned();
     const std::string notReached =
-        recoveryCompletes ? "handled by the interrupted run, which the next run completes; this turn is "
-                            "not processed again"
-                          : "not carried out: the run stops before it";
+        recoveryCompletes  ? "handled by the interrupted run, which the next run completes; this turn is "
+                             "not processed again"
+        : processedAlready ? "not carried out again: this turn was processed already"
+                           : "not carried out: the run stops before it";
     preview.ordersReached = listener.Scanned();
     const std::optional<std::vector<OrderRow>> interrupted =
         recoveryCompletes ? OrdersOfTheInterruptedRun(fileSystem, currentDirectory, typed, phases, raceNames)

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/Extents.h"
+
 namespace {
 
 using Image = ReadOnlyOverlay::Image;
@@ -59,24 +61,7 @@ class ImageHandle : public FileHandle {
         const int64_t end = offset + static_cast<int64_t>(n);
         image.length = std::max(image.length, end);
         if (n == 0) return FsOk();
-        // The runs this write overlaps or touches become one.
-        int64_t first = offset, last = end;
-        auto run = image.written.upper_bound(offset);
-        if (run != image.written.begin() &&
-            std::prev(run)->first + static_cast<int64_t>(std::prev(run)->second.size()) >= offset)
-            --run;
-        auto stop = run;
-        while (stop != image.written.end() && stop->first <= end) {
-            first = std::min(first, stop->first);
-            last = std::max(last, stop->first + static_cast<int64_t>(stop->second.size()));
-            ++stop;
-        }
-        std::vector<uint8_t> merged(static_cast<size_t>(last - first));
-        for (auto r = run; r != stop; ++r)
-            std::memcpy(merged.data() + (r->first - first), r->second.data(), r->second.size());
-        std::memcpy(merged.data() + (offset - first), in, n);
-        image.written.erase(run, stop);
-        image.written.emplace(first, std::move(merged));
+        WriteExtent(image.written, offset, in, n);
         return FsOk();
     }
     FsError Size(int64_t& size) override {

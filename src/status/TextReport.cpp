@@ -1,5 +1,6 @@
-// The text report: sections Files, Rules, Farspans, Alien ships, This turn's
-// orders and Checks, then one line on the next run, the reason last.
+// The text report: the game directory and the host's turn, sections Files,
+// Rules, Farspans, Alien ships, This turn's orders and Checks, then one line
+// on the next run, the reason last.
 #include <cstdio>
 
 #include "status/Gather.h"
@@ -71,13 +72,14 @@ void Farspans(const GameStatus& s, std::vector<std::string>& out) {
         return;
     }
     out.push_back("    " + Pad("Id", 5) + Pad("Slot", 5) + Pad("Owner", 14) + Pad("Position", 14) +
-                  Pad("Nearest planet", 26) + Pad("Damage", 9) + Pad("Used", 6) + "UFO");
+                  Pad("Nearest planet", 38) + Pad("Damage", 9) + Pad("Used", 6) + "UFO");
     for (const FarspanRow& r : s.farspans) {
-        const std::string planet =
-            r.nearestPlanet == 0 ? "-"
-                                 : Cp437ToUtf8(r.planetName) + " (" + std::to_string(r.planetDistance) + ")";
+        const std::string planet = r.nearestPlanet == 0
+                                       ? "-"
+                                       : Cp437ToUtf8(r.planetName) + ", " + std::to_string(r.planetDistance) +
+                                             (r.planetDistance == 1 ? " light year" : " light years");
         std::string line = "    " + Pad(FarspanName(r.id), 5) + Pad(std::to_string(r.slot), 5) +
-                           Pad(Cp437ToUtf8(r.ownerName), 14) + Pad(Position(r.x, r.y), 14) + Pad(planet, 26) +
+                           Pad(Cp437ToUtf8(r.ownerName), 14) + Pad(Position(r.x, r.y), 14) + Pad(planet, 38) +
                            Pad(Percent(r.damagePercent), 9) + Pad(std::to_string(r.timesUsed), 6) + "#" +
                            std::to_string(r.ufoRecord);
         if (r.beyondNumberOfFarspans) line += "  (beyond Number of Farspans)";
@@ -142,6 +144,7 @@ void Checks(const GameStatus& s, std::vector<std::string>& out) {
 std::vector<std::string> TextReport(const GameStatus& s) {
     std::vector<std::string> out;
     out.push_back("Game directory: " + s.directory);
+    if (s.hostTurn) out.push_back("Host turn: " + std::to_string(*s.hostTurn) + " (" + s.hostTime + ")");
     out.push_back("");
     Files(s, out);
     out.push_back("");

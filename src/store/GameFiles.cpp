@@ -1,6 +1,5 @@
 #include "store/GameFiles.h"
 
-#include <cctype>
 #include <map>
 
 #include "platform/Path.h"
@@ -86,37 +85,29 @@ GameFiles::ClashCheck GameFiles::FileClash(const std::vector<std::pair<std::stri
     return check;
 }
 
-namespace {
-
-// The first word of a line: the host splits its lines at blanks and tabs.
-std::string FirstWord(const std::string& line) {
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return "";
-    const size_t end = line.find_first_of(" \t", start);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+FsError ListingCache::Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) {
+    if (mode == OpenFor::Create || mode == OpenFor::Truncate) listed_.clear();
+    return base_.Open(path, mode, file);
 }
 
-// Where a word's directory ends: after its last backslash, slash or drive colon.
-size_t FileNameStart(const std::string& word) {
-    const size_t at = word.find_last_of("\\/:");
-    return at == std::string::npos ? 0 : at + 1;
+FsError ListingCache::List(const std::string& directory, std::vector<std::string>& names) {
+    const auto kept = listed_.find(directory);
+    if (kept != listed_.end()) {
+        names = kept->second;
+        return FsOk();
+    }
+    // A listing that failed is asked again at the next look-up.
+    if (FsError e = base_.List(directory, names)) return e;
+    listed_.emplace(directory, names);
+    return FsOk();
 }
 
-}  // namespace
-
-bool StartsFarspan(const std::string& line) {
-    const std::string word = FirstWord(line);
-    std::string name = word.substr(FileNameStart(word));
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name == "FARSPAN.EXE" || name == "FARSPAN";
+FsError ListingCache::Rename(const std::string& from, const std::string& to) {
+    listed_.clear();
+    return base_.Rename(from, to);
 }
 
-std::string FarspanLineFrom(const std::string& line, const std::string& pathText) {
-    const std::string word = FirstWord(line);
-    const std::string program = FileNameStart(word) > 0 ? word : "FARSPAN.EXE";
-    return program + " " + pathText;
-}
-
-bool CanBeCarriedOnTheHostLine(const std::string& path) {
-    return path.find_first_of(" \t") == std::string::npos;
+FsError ListingCache::Unlink(const std::string& path) {
+    listed_.clear();
+    return base_.Unlink(path);
 }

@@ -10,6 +10,7 @@
 // the entry) fails, the name is neither found nor missing, and the error is
 // handed back as the error it is; only a name no entry matches is missing.
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,17 +99,35 @@ class GameFiles {
     FsError directoryError_;
 };
 
-// Whether a line of the host's AUXHOST2.INI starts farspan: its first word
-// names FARSPAN.EXE or FARSPAN, in any directory and any case
-// ("farspan", "c:\vgap\FARSPAN.EXE", "/usr/local/bin/farspan.exe").
-bool StartsFarspan(const std::string& line);
+// A run's file system over the machine's: each directory listed once and
+// its names kept, so that the look-ups of a run (every file found by its DOS
+// name) list the game directory once instead of at each name. Every creation,
+// removal or rename made through it drops every listing kept; everything
+// else is the machine's own answer. For a process that holds the game: a
+// file another program creates meanwhile is not seen.
+class ListingCache : public FileSystem {
+  public:
+    explicit ListingCache(FileSystem& base) : base_(base) {}
+    ListingCache(const ListingCache&) = delete;
+    ListingCache& operator=(const ListingCache&) = delete;
 
-// The line that starts farspan for the game directory pathText, made from
-// the line that did: a first word with a directory is kept as the host wrote
-// it, any other becomes "FARSPAN.EXE"; the argument is pathText.
-std::string FarspanLineFrom(const std::string& line, const std::string& pathText);
+    FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override;
+    FsError Inspect(const std::string& path, EntryInfo& info) override { return base_.Inspect(path, info); }
+    FsError List(const std::string& directory, std::vector<std::string>& names) override;
+    FsError Rename(const std::string& from, const std::string& to) override;
+    FsError Unlink(const std::string& path) override;
+    FsError SyncDirectory(const std::string& directory) override { return base_.SyncDirectory(directory); }
+    FsError ReadLink(const std::string& path, std::string& target) override {
+        return base_.ReadLink(path, target);
+    }
+    std::string CurrentDirectory() override { return base_.CurrentDirectory(); }
+    bool MayWrite(const std::string& path) override { return base_.MayWrite(path); }
+    char Separator() const override { return base_.Separator(); }
+    std::string RootOf(const std::string& name, size_t& length) const override {
+        return base_.RootOf(name, length);
+    }
 
-// Whether the host's AUXHOST2.INI line "FARSPAN.EXE <path>" can carry the
-// path: the host splits that line at blanks, so a path with a blank or a tab
-// cannot be carried.
-bool CanBeCarriedOnTheHostLine(const std::string& path);
+  private:
+    FileSystem& base_;
+    std::map<std::string, std::vector<std::string>> listed_;
+};

@@ -322,12 +322,19 @@ bool BlockReader::Read(int64_t offset, void* out, size_t n, FsError& error) {
 
 FsError ReadJournal(BlockReader& journal, JournalContents& contents) {
     contents = JournalContents{};
+    if (journal.Length() > kMaxJournalLength) {
+        contents.state = JournalState::Damaged;
+        return FsOk();
+    }
     ListReader r(journal);
     // A list that does not read whole is torn; one whose checksum holds but
     // whose facts no run writes is damaged.
+    // A torn list keeps its kind once that is read: an undone save is told as one.
+    JournalKind seen = JournalKind::Run;
     auto torn = [&]() -> FsError {
         const FsError error = r.Error();
         contents = JournalContents{};
+        contents.kind = seen;
         return error;
     };
     char magic[8];
@@ -342,6 +349,8 @@ FsError ReadJournal(BlockReader& journal, JournalContents& contents) {
         return torn();
     }
     if (!contents.pathsNative && !r.U8(kind)) return torn();
+    if (kind >= static_cast<uint8_t>(JournalKind::Run) && kind <= static_cast<uint8_t>(JournalKind::Undo))
+        seen = static_cast<JournalKind>(kind);
     uint32_t count = 0;
     if (!r.U32(count)) return torn();
     if (count > kMaxJournalFiles) {
@@ -434,7 +443,7 @@ bool RangeCursor::Next(JournalRangeAt& range, FsError& error) {
 
 bool LooksApplied(BlockReader& journal) {
     constexpr auto kTail = static_cast<int64_t>(kCommitRecordSize + kAppliedRecordSize);
-    if (journal.Length() < kTail + 8) return false;
+    if (journal.Length() < kTail + 8 || journal.Length() > kMaxJournalLength) return false;
     uint8_t b[kTail];
     FsError error;
     if (!journal.Read(journal.Length() - kTail, b, sizeof b, error)) return false;
@@ -534,6 +543,15 @@ FsError WriteJournalRanges(FileHandle& handle, const JournalFile& file) {
 }
 
 StoreFailure ApplyJournal(FileSystem& fs, JournalToApply& journal, int& syncs) {
+    // Every file written first, its writeback started, then each synced: the
+    // disk takes all the writes at once and the syncs wait for less.
+    struct Written {
+        FileHandle* handle;
+        std::unique_ptr<FileHandle> opened;  // a file opened here, closed after its sync
+        std::string name;
+    };
+    std::vector<Written> written;
+    written.reserve(journal.Files());
     for (size_t i = 0; i < journal.Files(); ++i) {
         const FileToApply file = journal.File(i);
         const auto failed = [&](const FsError& e) { return StoreFailure::Writing(e, file.name); };
@@ -556,8 +574,13 @@ StoreFailure ApplyJournal(FileSystem& fs, JournalToApply& journal, int& syncs) {
         if (length != file.afterLength) {
             if (FsError e = handle->Resize(file.afterLength)) return failed(e);
         }
+        handle->StartWriteback();
+        written.push_back({handle, std::move(opened), file.name});
+    }
+    for (Written& file : written) {
         ++syncs;
-        if (FsError e = handle->Sync()) return failed(e);
+        if (FsError e = file.handle->Sync()) return StoreFailure::Writing(e, file.name);
+        file.opened.reset();
     }
     return {};
 }

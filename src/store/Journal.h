@@ -50,6 +50,9 @@ struct Journal {
 
 // The most files one journal names: far more than any run changes.
 constexpr uint32_t kMaxJournalFiles = 4096;
+// The longest journal any run writes, and more: a longer one is damaged by
+// its length alone, and is not read.
+constexpr int64_t kMaxJournalLength = int64_t{64} << 20;
 // The longest name a journal holds.
 constexpr size_t kMaxJournalName = 255;
 
@@ -135,9 +138,9 @@ class JournalToApply {
 // Brings every file to the journal's after image, in the journal's order: a
 // removed file is removed (one that is gone already counts), any other is
 // opened (created when the journal created it), its ranges written, its length
-// set and the file synced; syncs is raised for each sync. The first failure
-// stops it where it is: the files before it are complete, the journal is the
-// caller's to keep.
+// set and its writeback started; then each written file is synced, in the
+// same order; syncs is raised for each sync. The first failure stops it where
+// it is, the journal is the caller's to keep.
 StoreFailure ApplyJournal(FileSystem& fs, JournalToApply& journal, int& syncs);
 
 // ---- Reading a journal from disk, in blocks.
@@ -207,7 +210,8 @@ struct JournalContents {
 // Reads and checks the whole journal in blocks: its structure, checksums and
 // every length, count and offset against its own length and against
 // overflow. Holds at most the entries' facts, never the ranges' bytes. A read
-// error is returned as such.
+// error is returned as such; a journal longer than kMaxJournalLength is
+// damaged, unread.
 FsError ReadJournal(BlockReader& journal, JournalContents& contents);
 
 // The ranges of one entry, in order, read from the journal.

@@ -81,6 +81,7 @@ class ReadCache::Handle : public FileHandle {
     }
     FsError Reserve(int64_t offset, int64_t length) override { return file_->Reserve(offset, length); }
     FsError Sync() override { return file_->Sync(); }
+    void StartWriteback() override { file_->StartWriteback(); }
     FsError TryLock() override { return file_->TryLock(); }
     FsError QueryLock(LockState& state) override { return file_->QueryLock(state); }
 

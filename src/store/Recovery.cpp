@@ -29,13 +29,50 @@ bool EqualNoCaseAscii(const std::string& a, const std::string& b) {
            });
 }
 
+// A directory's path as its words alone resolve it: the root it starts
+// from, then each component, "." dropped, ".." taking the one before it, empty
+// ones (doubled separators) dropped. Nothing is looked at: recovery looks at
+// no name outside the game directory. Empty for a relative path, which says
+// nothing of where it lay.
+std::string Resolved(const FileSystem& fs, const std::string& path) {
+    size_t rootLength = 0;
+    const std::string root = fs.RootOf(path, rootLength);
+    if (rootLength == 0) return "";
+    std::vector<std::string> parts;
+    std::string part;
+    const std::string separators = std::string("/") + fs.Separator();
+    for (size_t i = rootLength; i <= path.size(); ++i) {
+        if (i < path.size() && separators.find(path[i]) == std::string::npos) {
+            part += path[i];
+            continue;
+        }
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        part.clear();
+    }
+    std::string resolved = root;
+    for (const std::string& p : parts) {
+        if (!resolved.empty() && separators.find(resolved.back()) == std::string::npos)
+            resolved += fs.Separator();
+        resolved += p;
+    }
+    return resolved;
+}
+
 // The native paths of the journal's files, each its plain name in the
 // journal's directory; false when one is not (the journal is damaged). An
-// older journal's native paths count when each is a plain name joined to
-// that directory.
+// older journal's native paths count when each is a plain name in a
+// directory whose path resolves to the journal's, however it is spelled.
 bool PathsInDirectory(const FileSystem& fs, const JournalContents& journal, const std::string& directory,
                       std::vector<std::string>& paths, std::vector<std::string>& names) {
     const bool windows = fs.Separator() == '\\';
+    const std::string journals = Resolved(fs, directory);
+    auto same = [&](const std::string& a, const std::string& b) {
+        return !a.empty() && (a == b || (windows && EqualNoCaseAscii(a, b)));
+    };
     for (const JournalEntry& entry : journal.files) {
         std::string name = entry.name;
         if (journal.pathsNative) {
@@ -43,7 +80,10 @@ bool PathsInDirectory(const FileSystem& fs, const JournalContents& journal, cons
             if (at == std::string::npos) return false;
             name = entry.name.substr(at + 1);
             const std::string joined = JoinPath(directory, name, fs.Separator());
-            if (joined != entry.name && !(windows && EqualNoCaseAscii(joined, entry.name))) return false;
+            if (joined != entry.name && !(windows && EqualNoCaseAscii(joined, entry.name))) {
+                const std::string spelled = at == 0 ? entry.name.substr(0, 1) : entry.name.substr(0, at);
+                if (!same(Resolved(fs, spelled), journals)) return false;
+            }
         }
         if (!IsPlainFileName(name)) return false;
         for (const std::string& other : names) {
@@ -53,6 +93,28 @@ bool PathsInDirectory(const FileSystem& fs, const JournalContents& journal, cons
         paths.push_back(JoinPath(directory, name, fs.Separator()));
     }
     return true;
+}
+
+// Whether a file the journal creates is already there in another spelling
+// (ship.hst beside SHIP.HST): no run creates a second spelling of a file, so
+// the journal is not a run's. The directory is listed once, and only when
+// the journal creates anything.
+FsError CreatesBesideAnotherSpelling(FileSystem& fs, const JournalContents& journal,
+                                     const std::string& directory, const std::vector<std::string>& names,
+                                     bool& found) {
+    found = false;
+    const bool creates = std::any_of(journal.files.begin(), journal.files.end(),
+                                     [](const JournalEntry& entry) { return entry.created; });
+    if (!creates) return FsOk();
+    std::vector<std::string> listed;
+    if (FsError e = fs.List(directory, listed)) return e;
+    for (size_t i = 0; i < names.size() && !found; ++i) {
+        if (!journal.files[i].created) continue;
+        found = std::any_of(listed.begin(), listed.end(), [&](const std::string& entry) {
+            return entry != names[i] && EqualNoCaseAscii(entry, names[i]);
+        });
+    }
+    return FsOk();
 }
 
 // The blocks one recovery reads through.
@@ -253,6 +315,11 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
         return stop(RecoveryResult::Outcome::NotLookedAt);
     }
     if (info.kind == EntryKind::Missing) return result;
+    if (info.kind != EntryKind::Regular) {
+        // No program writes its journal as a link, a directory or a device.
+        result.failure = StoreFailure::Reading(NotAFileError(info.kind), journalName);
+        return stop(RecoveryResult::Outcome::NotAFile);
+    }
 
     std::unique_ptr<FileHandle> handle;
     if (FsError e = fs.Open(journalPath, OpenFor::Read, handle))
@@ -268,6 +335,10 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
     std::vector<std::string> paths, names;
     if (!PathsInDirectory(fs, contents, directory, paths, names))
         return stop(RecoveryResult::Outcome::Damaged);
+    bool spelledOtherwise = false;
+    if (FsError e = CreatesBesideAnotherSpelling(fs, contents, directory, names, spelledOtherwise))
+        return fail(StoreFailure::Reading(e, journalName));
+    if (spelledOtherwise) return stop(RecoveryResult::Outcome::Damaged);
 
     Blocks blocks;
     bool complete = false;
@@ -349,26 +420,53 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
 }  // namespace
 
 const char* RecoveryResult::Line() const {
-    const bool undo = kind == JournalKind::Undo;
+    // One line per outcome, for a run, a save and an undo.
+    struct Lines {
+        const char* undone;
+        const char* completed;
+        const char* filesChanged;
+        const char* damaged;
+        const char* failed;
+        const char* notRemoved;
+    };
+    static constexpr Lines kRun{RecoveryText::kUndone,  RecoveryText::kCompleted, RecoveryText::kFilesChanged,
+                                RecoveryText::kDamaged, RecoveryText::kFailed,    RecoveryText::kNotRemoved};
+    static constexpr Lines kSave{RecoveryText::kSaveUndone,       RecoveryText::kSaveCompleted,
+                                 RecoveryText::kSaveFilesChanged, RecoveryText::kSaveDamaged,
+                                 RecoveryText::kSaveFailed,       RecoveryText::kSaveNotRemoved};
+    static constexpr Lines kUndo{RecoveryText::kUndoUndone,       RecoveryText::kUndoCompleted,
+                                 RecoveryText::kUndoFilesChanged, RecoveryText::kUndoDamaged,
+                                 RecoveryText::kUndoFailed,       RecoveryText::kUndoNotRemoved};
+    const Lines& lines = kind == JournalKind::Save ? kSave : kind == JournalKind::Undo ? kUndo : kRun;
     switch (outcome) {
         case Outcome::Nothing:
             return nullptr;
         case Outcome::Undone:
-            return undo ? RecoveryText::kUndoUndone : RecoveryText::kUndone;
+            return lines.undone;
         case Outcome::Completed:
-            return undo ? RecoveryText::kUndoCompleted : RecoveryText::kCompleted;
+            return lines.completed;
         case Outcome::FilesChanged:
-            return undo ? RecoveryText::kUndoFilesChanged : RecoveryText::kFilesChanged;
+            return lines.filesChanged;
         case Outcome::Damaged:
-            return undo ? RecoveryText::kUndoDamaged : RecoveryText::kDamaged;
+            return lines.damaged;
         case Outcome::Failed:
-            return undo ? RecoveryText::kUndoFailed : RecoveryText::kFailed;
+            return lines.failed;
         case Outcome::NotRemoved:
-            return undo ? RecoveryText::kUndoNotRemoved : RecoveryText::kNotRemoved;
+            return lines.notRemoved;
         case Outcome::NotLookedAt:
             return RecoveryText::kNotLookedAt;
+        case Outcome::NotAFile:
+            return RecoveryText::kNotAFile;
+        case Outcome::TwoJournals:
+            return RecoveryText::kTwoJournals;
     }
     return nullptr;
+}
+
+FsError NotAFileError(EntryKind kind) {
+    if (kind == EntryKind::SymbolicLink) return {DosError::PathFileAccess, "Is a symbolic link"};
+    if (kind == EntryKind::Directory) return {DosError::PathFileAccess, "Is a directory"};
+    return {DosError::PathFileAccess, "Not a regular file"};
 }
 
 FsError MarkJournalApplied(FileHandle& journal, int64_t listLength, const std::vector<uint8_t>& commitRecord,

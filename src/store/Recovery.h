@@ -7,6 +7,7 @@
 // journal that names anything else is damaged and nothing is written.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/FileSystem.h"
 #include "store/Journal.h"
@@ -37,8 +38,30 @@ constexpr const char* kUndoDamaged = "An interrupted undo could not be recovered
 constexpr const char* kUndoNotRemoved =
     "The undo is complete, but FARSPAN.JNL could not be removed: remove it before the next host run.";
 // The journal's own status look failed: there may or may not be one (a run or an undo).
+// The same for an interrupted save of fsconfig.
+constexpr const char* kSaveUndone = "Recovered an interrupted fsconfig save: its changes were undone.";
+constexpr const char* kSaveCompleted = "Recovered an interrupted fsconfig save: it had completed.";
+constexpr const char* kSaveFilesChanged =
+    "An interrupted fsconfig save cannot be recovered: its files have been changed since; nothing was "
+    "written.";
+constexpr const char* kSaveFailed =
+    "An interrupted fsconfig save could not be recovered: its journal is kept.";
+constexpr const char* kSaveDamaged =
+    "An interrupted fsconfig save could not be recovered: its journal is damaged.";
+constexpr const char* kSaveNotRemoved =
+    "The interrupted fsconfig save is complete, but FARSPAN.JNL could not be removed: remove it before the "
+    "next host run.";
 constexpr const char* kNotLookedAt =
     "FARSPAN.JNL could not be looked at: whether a run was interrupted is not known; nothing was changed.";
+// The journal is a symbolic link, a directory or a device: no journal a
+// program writes, and never read or written through.
+constexpr const char* kNotAFile =
+    "FARSPAN.JNL is a symbolic link or not a regular file, no journal farspan or fsconfig writes: nothing "
+    "was written. Move it away, then run farspan again.";
+// The journal in two spellings: which one an interrupted run wrote is not known.
+constexpr const char* kTwoJournals =
+    "FARSPAN.JNL is there in more than one spelling: nothing was written. Move away the one no run wrote, "
+    "then run farspan again.";
 constexpr const char* kAwaits = "An interrupted farspan run awaits recovery: run farspan.";
 }  // namespace RecoveryText
 
@@ -52,12 +75,15 @@ struct RecoveryResult {
         Failed,        // a file error during recovery: journal kept, nothing more changed
         NotRemoved,    // completed, but the journal could neither be removed nor marked applied
         NotLookedAt,   // the journal could not be looked at: whether one waits is not known; nothing written
+        NotAFile,      // the journal is a symbolic link or no regular file: nothing read or written
+        TwoJournals,   // the journal is there in two spellings (spellings): nothing read or written
     };
     Outcome outcome = Outcome::Nothing;
-    JournalKind kind = JournalKind::Run;  // an undo's journal has lines of its own
+    JournalKind kind = JournalKind::Run;  // a save's and an undo's journals have lines of their own
     StoreFailure failure;                 // for Failed, NotRemoved and NotLookedAt
     std::string changedFile;              // plain upper-case name of the file found neither as before
                                           // nor on its way (FilesChanged; Damaged when a file decided it)
+    std::vector<std::string> spellings;   // TwoJournals: the native paths of the journals
     int syncs = 0;
 
     // The line the programs print (none for Nothing).
@@ -66,14 +92,22 @@ struct RecoveryResult {
     bool Stops() const {
         return outcome == Outcome::FilesChanged || outcome == Outcome::Damaged ||
                outcome == Outcome::Failed || outcome == Outcome::NotRemoved ||
-               outcome == Outcome::NotLookedAt;
+               outcome == Outcome::NotLookedAt || outcome == Outcome::NotAFile ||
+               outcome == Outcome::TwoJournals;
     }
+    // Whether a farspan run was completed: this turn is then not processed
+    // again. A completed save or undo leaves the turn to be processed.
+    bool CompletedTheTurn() const { return outcome == Outcome::Completed && kind == JournalKind::Run; }
     // Whether a file error decided it (failure says which).
     bool FileFailed() const {
         return outcome == Outcome::Failed || outcome == Outcome::NotRemoved ||
-               outcome == Outcome::NotLookedAt;
+               outcome == Outcome::NotLookedAt || outcome == Outcome::NotAFile;
     }
 };
+
+// The error of one of the add-on's own files found as a link, a directory or
+// anything but a regular file (75, with the kind in words).
+FsError NotAFileError(EntryKind kind);
 
 // Recovers the run whose journal is at journalPath, if there is one. The
 // caller holds the game's lock. Its memory is a few blocks, whatever the

@@ -4,22 +4,49 @@
 
 #include <utility>
 
+#include "store/LastRun.h"
+
 namespace {
 
 const FsError kOutOfOrder{DosError::BadFileMode, "Out of the session's order"};
 
-// The journal's path, or the error of looking it up.
-std::string FindJournal(const GameFiles& files, StoreFailure& failure) {
+// The journal's path, or the error of looking it up; spellings: the paths of
+// the journals when there are two or more spellings of it.
+std::string FindJournal(const GameFiles& files, StoreFailure& failure, std::vector<std::string>& spellings) {
     std::string path;
-    if (const FsError e = files.Find(kJournalFileName, path))
+    if (const FsError e = files.Find(kJournalFileName, path)) {
         failure = StoreFailure::Opening(e, kJournalFileName);
+        return path;
+    }
+    const GameFiles::ClashCheck twice = files.FileClash({{kJournalFileName, Where::GameDirectory}});
+    if (twice.error) failure = StoreFailure::Opening(twice.error, kJournalFileName);
+    if (twice.clash) spellings = twice.clash->paths;
     return path;
+}
+
+// A file of the add-on's own that is there as a symbolic link (dangling or
+// not) or as anything but a regular file: its error, or none.
+// A look that fails is its error, notAFile false.
+FsError NotAFile(const GameFiles& files, const std::string& path, bool& notAFile) {
+    notAFile = false;
+    EntryInfo info;
+    if (const FsError e = files.System().Inspect(path, info)) return e;
+    if (info.kind == EntryKind::Missing || info.kind == EntryKind::Regular) return FsOk();
+    notAFile = true;
+    return NotAFileError(info.kind);
 }
 
 }  // namespace
 
+std::string NotAFileRemedy(const std::string& name) {
+    return name + " is a symbolic link or not a regular file, and farspan never writes its own files " +
+           "through one: move it away, then run farspan again.";
+}
+
 Session::Session(const GameFiles& files, FileSystem& through)
-    : files_(files), journalPath_(FindJournal(files_, journalLookUp_)), transaction_(through, journalPath_) {}
+    : files_(files),
+      journalPath_(FindJournal(files_, journalLookUp_, journalSpellings_)),
+      transaction_(through, journalPath_) {}
 
 StoreFailure Session::LookForJournal(bool& found) const {
     found = false;
@@ -27,7 +54,7 @@ StoreFailure Session::LookForJournal(bool& found) const {
     EntryInfo journal;
     if (const FsError e = files_.System().Inspect(journalPath_, journal))
         return StoreFailure::Opening(e, kJournalFileName);
-    found = journal.kind != EntryKind::Missing;
+    found = journal.kind != EntryKind::Missing || !journalSpellings_.empty();
     return {};
 }
 
@@ -41,6 +68,20 @@ LockResult Session::Lock() {
     if (error) {
         step_ = SessionStep::Ended;
         return {LockResult::Outcome::NotLookedUp, StoreFailure::Opening(error, kLockFileName)};
+    }
+    std::string lastRunPath;
+    if (const FsError e = files_.Find(kLastRunFileName, lastRunPath)) {
+        step_ = SessionStep::Ended;
+        return {LockResult::Outcome::NotLookedUp, StoreFailure::Opening(e, kLastRunFileName)};
+    }
+    for (const auto& [name, path] :
+         {std::pair<const char*, const std::string&>{kLockFileName, lockPath},
+          std::pair<const char*, const std::string&>{kLastRunFileName, lastRunPath}}) {
+        bool notAFile = false;
+        if (const FsError e = NotAFile(files_, path, notAFile)) {
+            step_ = SessionStep::Ended;
+            return {LockResult::Outcome::NotLookedUp, StoreFailure::Opening(e, name), notAFile};
+        }
     }
     if (const FsError e = lock_.Take(files_.System(), lockPath)) {
         const bool another = e.dos == DosError::FileAlreadyOpen;
@@ -61,7 +102,14 @@ RecoveryResult Session::Recover() {
             journalLookUp_ ? journalLookUp_ : StoreFailure::Reading(kOutOfOrder, kJournalFileName);
         return result;
     }
-    result = RecoverInterruptedRun(files_.System(), journalPath_);
+    // Two spellings of the journal: which one a run wrote is not known, and
+    // neither is read.
+    if (!journalSpellings_.empty()) {
+        result.outcome = RecoveryResult::Outcome::TwoJournals;
+        result.spellings = journalSpellings_;
+    } else {
+        result = RecoverInterruptedRun(files_.System(), journalPath_);
+    }
     step_ = result.Stops() ? SessionStep::Ended : SessionStep::Recovered;
     return result;
 }

@@ -40,10 +40,17 @@ struct LockResult {
         NotTaken,       // the lock file could not be created or locked (or the step came out of order)
     };
     Outcome outcome = Outcome::Held;
-    StoreFailure failure;  // all but Held: opening FARSPAN.LCK
+    StoreFailure failure;  // all but Held: opening FARSPAN.LCK (or the file notAFile names)
+    // NotLookedUp: FARSPAN.LCK or FARSPAN.LST (failure.fileName) is a symbolic
+    // link or not a regular file; the add-on never writes its own files
+    // through one, so the program stops until it is moved away.
+    bool notAFile = false;
 
     bool Held() const { return outcome == Outcome::Held; }
 };
+
+// The stop's remedy when one of the add-on's own files is a link or no file.
+std::string NotAFileRemedy(const std::string& name);
 
 class Session {
   public:
@@ -63,7 +70,9 @@ class Session {
     // run, without reading it; a look-up that fails is opening FARSPAN.JNL.
     StoreFailure LookForJournal(bool& found) const;
 
-    // Looks the lock file up and takes the lock; first of the steps.
+    // Looks the lock file up and takes the lock; first of the steps. A lock
+    // file or FARSPAN.LST that is a link or no regular file is not looked
+    // through: NotLookedUp, notAFile.
     LockResult Lock();
     // Recovers an interrupted run under the lock. A result that Stops() ends
     // the session with the journal kept. Out of order, or when the journal
@@ -97,7 +106,8 @@ class Session {
 
   private:
     const GameFiles files_;
-    StoreFailure journalLookUp_;  // before the path, which is found with it
+    StoreFailure journalLookUp_;                 // before the path, which is found with it
+    std::vector<std::string> journalSpellings_;  // the same; two or more: recovery stops naming them
     std::string journalPath_;
     GameLock lock_;
     Transaction transaction_;

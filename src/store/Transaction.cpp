@@ -8,6 +8,7 @@
 #include <cctype>
 #include <new>
 
+#include "platform/Extents.h"
 #include "platform/Path.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
@@ -44,7 +45,7 @@ struct Transaction::Overlay {
     int64_t beforeLength = 0;
     int64_t length = 0;
     int64_t baseVisible = 0;  // old bytes below this still show through
-    std::map<int64_t, std::vector<uint8_t>> extents;
+    Extents extents;
 
     FsError Read(int64_t offset, uint8_t* out, size_t n) const {
         std::fill(out, out + n, uint8_t{0});
@@ -80,25 +81,7 @@ struct Transaction::Overlay {
     void Write(int64_t offset, const uint8_t* in, size_t n) {
         touched = true;
         if (n == 0) return;
-        int64_t start = offset;
-        int64_t end = offset + static_cast<int64_t>(n);
-        // Joins every extent that overlaps or touches the new bytes.
-        auto it = extents.upper_bound(offset);
-        if (it != extents.begin()) {
-            auto prev = std::prev(it);
-            if (prev->first + static_cast<int64_t>(prev->second.size()) >= offset) it = prev;
-        }
-        std::vector<std::pair<int64_t, std::vector<uint8_t>>> joined;
-        while (it != extents.end() && it->first <= end) {
-            start = std::min(start, it->first);
-            end = std::max(end, it->first + static_cast<int64_t>(it->second.size()));
-            joined.emplace_back(it->first, std::move(it->second));
-            it = extents.erase(it);
-        }
-        std::vector<uint8_t> bytes(static_cast<size_t>(end - start), 0);
-        for (const auto& [at, old] : joined) std::copy(old.begin(), old.end(), bytes.begin() + (at - start));
-        std::copy(in, in + n, bytes.begin() + (offset - start));
-        extents.emplace(start, std::move(bytes));
+        WriteExtent(extents, offset, in, n);
         length = std::max(length, offset + static_cast<int64_t>(n));
     }
 
@@ -244,7 +227,13 @@ FsError Transaction::Begin() {
     if (FsError e = base_.Inspect(journalPath_, info)) return e;
     // A journal left by an interrupted run is recovery's to read, never ours to cut.
     if (info.kind != EntryKind::Missing) return {DosError::FileAlreadyExists, "File exists"};
-    if (FsError e = base_.Open(journalPath_, OpenFor::Truncate, journal_)) return e;
+    if (FsError e = base_.Open(journalPath_, OpenFor::Truncate, journal_)) {
+        // An open that created the journal and then failed (its first status
+        // look) must not leave an empty journal for the next start to announce.
+        EntryInfo left;
+        if (!base_.Inspect(journalPath_, left) && left.kind == EntryKind::Regular) base_.Unlink(journalPath_);
+        return e;
+    }
     if (FsError e = SyncDirectoryCounted(journalDirectory_)) {
         // Not durable, so no journal: the next start must not announce a run
         // that changed nothing.

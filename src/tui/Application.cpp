@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tui/Draw.h"
+#include "tui/MessageBox.h"
 #include "tui/TextEditing.h"
 
 namespace {
@@ -146,12 +147,14 @@ void Application::RepaintAll() {
 void Application::Redraw() {
     screen_.Clear();
     if (TooSmall()) {
-        PutText(screen_, 0, 0,
-                "Please make the terminal at least " + std::to_string(minimumWidth_) + " columns by " +
-                    std::to_string(minimumHeight_) + " rows.",
-                Style::Normal, screen_.Width());
+        // Wrapped at blanks: a narrow terminal shows the whole notice.
+        const std::string notice = "Please make the terminal at least " + std::to_string(minimumWidth_) +
+                                   " columns by " + std::to_string(minimumHeight_) + " rows.";
+        int row = 0;
+        for (const std::string& line : WrapText(notice, screen_.Width()))
+            PutText(screen_, row++, 0, line, Style::Normal, screen_.Width());
         // Keys wait for the form, but Ctrl+C quits at any size.
-        PutText(screen_, 1, 0, "Ctrl+C quits.", Style::Normal, screen_.Width());
+        PutText(screen_, row, 0, "Ctrl+C quits.", Style::Normal, screen_.Width());
         screen_.SetCursor(-1, -1);
         screen_.Present();
         return;

@@ -2,6 +2,7 @@
 // with the files and the status it leaves. Skipped only where tmux is not
 // installed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -172,7 +173,7 @@ TEST(EndToEnd, TwoEntersNeverWipeARunningGame) {
         tmux.Send(c.input[0]);
         if (c.input.size() > 1) {
             ASSERT_TRUE(Tmux::WaitFor([&] {
-                return tmux.Shows("1 farspan in play will be removed. Start a new game?") &&
+                return tmux.Shows("1 farspan in play (F07) will be removed. Start a new game?") &&
                        tmux.Shows(" New Game ");
             })) << Dump(tmux);
             tmux.Send(c.input[1]);
@@ -551,18 +552,23 @@ TEST(EndToEnd, ASmallTerminalShowsTheNoticeNotTheForm) {
 
 TEST(EndToEnd, TheAuxHostLineIsKnownByItsProgramAndASecondOneIsNamed) {
     // The host's own line with a directory is updated where it stands, its
-    // directory kept; a second line that starts farspan is left and named in
-    // a box before the new-game question. One such line: no box.
+    // directory kept; further lines that start farspan are left and named in
+    // a box before the new-game question, its title following their count.
+    // One such line: no box.
     if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     struct Case {
         const char* before;
         const char* after;
-        bool box;
+        const char* title;  // nullptr: no box
+        const char* text;
     };
     const Case cases[] = {
-        {"A\r\nc:\\vgap\\farspan.exe GAME1\r\n", "A\r\nc:\\vgap\\farspan.exe GAME\r\n", false},
+        {"A\r\nc:\\vgap\\farspan.exe GAME1\r\n", "A\r\nc:\\vgap\\farspan.exe GAME\r\n", nullptr, nullptr},
         {"A\r\nB\r\nFARSPAN.EXE OLD\r\nC\r\nD\r\nE\r\n/usr/local/bin/FARSPAN GAME1\r\n",
-         "A\r\nB\r\nFARSPAN.EXE GAME\r\nC\r\nD\r\nE\r\n/usr/local/bin/FARSPAN GAME1\r\n", true},
+         "A\r\nB\r\nFARSPAN.EXE GAME\r\nC\r\nD\r\nE\r\n/usr/local/bin/FARSPAN GAME1\r\n",
+         " Farspan Started Twice ", "AUXHOST2.INI starts farspan 2 times: lines 3 and 7."},
+        {"farspan X\r\nfarspan Y\r\nFARSPAN Z\r\n", "FARSPAN.EXE GAME\r\nfarspan Y\r\nFARSPAN Z\r\n",
+         " Farspan Started 3 Times ", "AUXHOST2.INI starts farspan 3 times: lines 1, 2 and 3."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
@@ -574,11 +580,12 @@ TEST(EndToEnd, TheAuxHostLineIsKnownByItsProgramAndASecondOneIsNamed) {
         ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
         tmux.Send("BTab BTab Enter");
         ASSERT_TRUE(Tmux::WaitFor([&] {
-            return tmux.Shows(" Farspan Started Twice ") || tmux.Shows("Would you like to initialize");
+            return tmux.Shows(" Farspan Started ") || tmux.Shows("Would you like to initialize");
         })) << Dump(tmux);
-        EXPECT_EQ(tmux.Shows(" Farspan Started Twice "), c.box) << Dump(tmux);
-        if (c.box) {
-            EXPECT_TRUE(tmux.Shows("AUXHOST2.INI starts farspan 2 times: lines 3 and 7.")) << Dump(tmux);
+        EXPECT_EQ(tmux.Shows(" Farspan Started "), c.title != nullptr) << Dump(tmux);
+        if (c.title != nullptr) {
+            EXPECT_TRUE(tmux.Shows(c.title)) << Dump(tmux);
+            EXPECT_TRUE(tmux.Shows(c.text)) << Dump(tmux);
             tmux.Send("Enter");
             ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); }))
                 << Dump(tmux);
@@ -588,4 +595,131 @@ TEST(EndToEnd, TheAuxHostLineIsKnownByItsProgramAndASecondOneIsNamed) {
         EXPECT_EQ(tmux.Status(), 0);
         EXPECT_EQ(Text(GameDir::ReadBytes(g.InGame("AUXHOST2.INI"))), c.after);
     }
+}
+
+TEST(EndToEnd, TheAuxHostLineNamesTheGameFromWhereverFsconfigRan) {
+    // fsconfig started in the game directory itself (no argument, or "."):
+    // below the host's directory (PLANET.NM beside the game) the line names
+    // the game by its own name; elsewhere by its full path, and a box after
+    // the save says the host must start farspan with it. Never a line whose
+    // argument is empty or ".".
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    struct Case {
+        const char* directory;  // below the test's root, which holds PLANET.NM
+        const char* argument;
+        bool fullPath;
+    };
+    const Case cases[] = {
+        {"GAME", "", false},
+        {"GAME", ".", false},
+        {"away/game1", "", true},
+        {"away/game1", ".", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.directory) + " '" + c.argument + "'");
+        GameDir g;
+        const std::string game = g.InRoot(c.directory);
+        std::filesystem::create_directories(game);
+        Tmux tmux;
+        tmux.Start(game, Fsconfig(Quoted(c.argument)));
+        ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+        tmux.Send("BTab BTab Enter");
+        ASSERT_TRUE(Tmux::WaitFor([&] {
+            return tmux.Shows(" AUXHOST2.INI Line ") || tmux.Shows("Would you like to initialize");
+        })) << Dump(tmux);
+        const std::string line = "FARSPAN.EXE " + (c.fullPath ? game : std::string("GAME"));
+        EXPECT_EQ(tmux.Shows(" AUXHOST2.INI Line "), c.fullPath) << Dump(tmux);
+        if (c.fullPath) {
+            EXPECT_TRUE(tmux.Shows(line)) << Dump(tmux);
+            EXPECT_TRUE(tmux.Shows("holds neither PLANET.NM nor HULLSPEC.DAT")) << Dump(tmux);
+            tmux.Send("Enter");
+            ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); }))
+                << Dump(tmux);
+        }
+        tmux.Send("n");
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+        EXPECT_EQ(tmux.Status(), 0);
+        EXPECT_EQ(Text(GameDir::ReadBytes(game + "/AUXHOST2.INI")), line + "\r\n");
+    }
+}
+
+TEST(EndToEnd, AGameDirectoryThatCannotBeWrittenIsNamedAsSuch) {
+    // The game directory removed after fsconfig started, or one this user
+    // may not write (as the unprivileged user "nobody" when the test runs as
+    // root): OK names the directory, the system's reason and its DOS number,
+    // and says nothing was saved; the same line at the end, status 1.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    namespace fs = std::filesystem;
+    struct Case {
+        bool gone;
+        const char* reason;
+    };
+    const Case cases[] = {{true, "No such file or directory (ERR: 76)"},
+                          {false, "Permission denied (ERR: 70)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gone ? "gone" : "not writable");
+        GameDir g;
+        std::string user;
+        if (!c.gone) {
+            for (const auto& entry : fs::recursive_directory_iterator(g.Root()))
+                fs::permissions(entry.path(), entry.is_directory()
+                                                  ? fs::perms::all
+                                                  : fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read | fs::perms::others_read);
+            fs::permissions(g.Root(), fs::perms::all);
+            fs::permissions(g.GamePath(), fs::perms::owner_read | fs::perms::owner_exec |
+                                              fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+            if (::geteuid() == 0) user = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        }
+        Tmux tmux;
+        tmux.Start(g.Root(), user + Fsconfig());
+        ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+        if (c.gone) fs::remove_all(g.GamePath());
+        tmux.Send("BTab BTab Enter");
+        const std::string text =
+            "The game directory " + g.GamePath() + " cannot be written: " + c.reason + ". Nothing was saved.";
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows(" File Error "); })) << Dump(tmux);
+        EXPECT_FALSE(tmux.Shows("FARSPAN.JNL")) << Dump(tmux);
+        EXPECT_FALSE(tmux.Shows("remaining steps")) << Dump(tmux);
+        tmux.Send("Enter");
+        ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+        EXPECT_EQ(tmux.Status(), 1);
+        EXPECT_TRUE(tmux.Shows(text)) << Dump(tmux);
+        EXPECT_FALSE(GameDir::Exists(g.InGame("FSCONFIG.HST")));
+        if (!c.gone) fs::permissions(g.GamePath(), fs::perms::all);
+    }
+}
+
+TEST(EndToEnd, WhatAFieldShowsIsWhatIsSaved) {
+    // fsconfig 'game\': the Path field shows GAME\\ as the turn's log does.
+    // 2.5 farspans, left with Tab, shows as the 2 it is saved as; 1,5 as the
+    // chance of loss is refused in its own box and Esc puts .5 back; OK and
+    // No then save 2 farspans and the line with the path as shown.
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    GameDir g;
+    Tmux tmux;
+    tmux.Start(g.Root(), Fsconfig(Quoted("game\\")));
+    ASSERT_TRUE(FormShown(tmux)) << Dump(tmux);
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(15, 7, 7) == "GAME\\\\ "; })) << Dump(tmux);
+    tmux.Send("2 . 5 Tab");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(4, 55, 8) == "2       "; })) << Dump(tmux);
+    tmux.Send("Tab 1 , 5 Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] {
+        return tmux.Shows(" Not A Number ") &&
+               tmux.Shows("Illegal value for Chance To Be Lost: not a number.");
+    })) << Dump(tmux);
+    tmux.Send("Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return !tmux.Shows(" Not A Number "); })) << Dump(tmux);
+    tmux.Send("Escape");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.TextAt(6, 55, 8) == ".5      "; })) << Dump(tmux);
+    tmux.Send("BTab BTab BTab BTab Enter");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Shows("Would you like to initialize"); })) << Dump(tmux);
+    tmux.Send("n");
+    ASSERT_TRUE(Tmux::WaitFor([&] { return tmux.Ended(); })) << Dump(tmux);
+    EXPECT_EQ(tmux.Status(), 0);
+    FarspanConfig expected = EditorDefaults();
+    expected.NumberOfFarspans = 2;
+    EXPECT_EQ(GameDir::ReadBytes(g.InGame("FSCONFIG.HST")), ConfigBytes(expected));
+    EXPECT_EQ(Text(GameDir::ReadBytes(g.InGame("AUXHOST2.INI"))), "FARSPAN.EXE GAME\\\r\n");
 }

@@ -138,7 +138,6 @@ TEST(UpdateAuxHost, KeepsEveryOtherLineAndOwnsOne) {
     };
     const TestCase<In, const char*> cases[] = {
         {{"C:\\VGAP\\G1\\", nullptr}, "FARSPAN.EXE C:\\VGAP\\G1\r\n"},
-        {{"", nullptr}, "FARSPAN.EXE \r\n"},
         {{"C:\\VGAP\\G1\\", "A\r\nfarspan.exe D:\\OLD\r\nB\r\n"}, "A\r\nFARSPAN.EXE C:\\VGAP\\G1\r\nB\r\n"},
         {{"C:\\VGAP\\G1\\", "PHOST.EXE\r\nPOPULATE.EXE\r\n"},
          "PHOST.EXE\r\nPOPULATE.EXE\r\nFARSPAN.EXE C:\\VGAP\\G1\r\n"},
@@ -177,6 +176,82 @@ TEST(UpdateAuxHost, KeepsEveryOtherLineAndOwnsOne) {
         UpdateAuxHost(g.Files(dosDir));
         EXPECT_EQ(Text(GameDir::ReadBytes(posixDir + "AUXHOST2.INI")), OnTestDrive(c.expected, g))
             << "game path " << dosDir << ", before: " << (c.input.before ? c.input.before : "(no file)");
+    }
+}
+
+TEST(UpdateAuxHost, TheLineNamesTheGameAsTheHostSeesItFromWhereItRuns) {
+    // A tree ROOT/<host>/<game>; fsconfig started in the directory cwd with the
+    // path typed. The line written and the box shown after the save ("" for
+    // none). A game that is the
+    // current directory is named by its own name below the host's directory
+    // (PLANET.NM or HULLSPEC.DAT in any case), by its full path elsewhere; a
+    // typed path is written as GamePath writes it, with a box when a relative
+    // one starts from a current directory that is not the host's.
+    struct In {
+        const char* host;
+        const char* game;
+        const char* hostFile;  // nullptr: the host directory holds neither file
+        const char* cwd;       // host or game
+        const char* typed;
+    };
+    struct Out {
+        const char* line;  // nullptr: AUXHOST2.INI is left as it was
+        const char* box;
+    };
+    const TestCase<In, Out> cases[] = {
+        {{"vgap", "game1", "PLANET.NM", "game", ""}, {"FARSPAN.EXE GAME1", ""}},
+        {{"vgap", "game1", "hullspec.dat", "game", "."}, {"FARSPAN.EXE GAME1", ""}},
+        {{"vgap", "Game1", "HULLSPEC.DAT", "game", "./"}, {"FARSPAN.EXE GAME1", ""}},
+        {{"vgap", "game1", nullptr, "game", ""}, {"FARSPAN.EXE GAMEDIR", "AUXHOST2.INI Line"}},
+        {{"vgap", "game1", nullptr, "game", "."}, {"FARSPAN.EXE GAMEDIR", "AUXHOST2.INI Line"}},
+        {{"vgap", "my game", "PLANET.NM", "game", ""}, {nullptr, "AUXHOST2.INI Not Changed"}},
+        {{"my vgap", "game1", nullptr, "game", ""}, {nullptr, "AUXHOST2.INI Not Changed"}},
+        {{"vgap", "game1", "PLANET.NM", "host", "game1"}, {"FARSPAN.EXE GAME1", ""}},
+        {{"vgap", "game1", nullptr, "host", "game1"}, {"FARSPAN.EXE GAME1", "AUXHOST2.INI Line"}},
+        {{"vgap", "game1", nullptr, "host", "ROOT/vgap/game1"}, {"FARSPAN.EXE UPROOT/VGAP/GAME1", ""}},
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        GameDir g;
+        const auto upper = [](std::string text) {
+            for (char& ch : text)
+                if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+            return text;
+        };
+        const std::string host = g.InRoot(c.input.host);
+        const std::string game = host + "/" + c.input.game;
+        // ROOT: the tree's path; UPROOT: the same in upper case, as GamePath
+        // writes it; GAMEDIR: the game's full path.
+        const auto rooted = [&](std::string text) {
+            // One placeholder a text, at its start: a path may hold the letters of another.
+            for (const auto& [mark, path] : {std::pair<std::string, std::string>{"GAMEDIR", game},
+                                             {"UPROOT", upper(g.Root())},
+                                             {"ROOT", g.Root()}}) {
+                const size_t at = text.find(mark);
+                if (at != std::string::npos) return text.replace(at, mark.size(), path);
+            }
+            return text;
+        };
+        std::filesystem::create_directories(game);
+        if (c.input.hostFile != nullptr) GameDir::WriteBytes(host + "/" + c.input.hostFile, {});
+        GameDir::WriteBytes(game + "/AUXHOST2.INI", {'A', '\r', '\n'});
+        const std::string cwd = std::string(c.input.cwd) == "game" ? game : host;
+        const std::string typed = rooted(c.input.typed);
+        std::string gamePath = upper(typed);
+        if (!gamePath.empty() && gamePath.back() != '\\') gamePath += '\\';
+        const GameFiles files(SystemFileSystem(), cwd, typed, gamePath);
+        const HostLine line = HostLineFor(files);
+        EXPECT_EQ(line.carried, c.expected.line != nullptr);
+        EXPECT_EQ(line.box ? line.box->title : "", c.expected.box);
+        if (line.carried) {
+            EXPECT_EQ(line.line, rooted(c.expected.line));
+            UpdateAuxHost(files, line.pathText);
+            EXPECT_EQ(Text(GameDir::ReadBytes(game + "/AUXHOST2.INI")),
+                      "A\r\n" + rooted(c.expected.line) + "\r\n");
+            if (line.box) {
+                EXPECT_NE(line.box->text.find(line.line), std::string::npos) << line.box->text;
+            }
+        }
     }
 }
 

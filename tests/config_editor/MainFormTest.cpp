@@ -108,7 +108,9 @@ TEST(MainForm, StartsFromTheDesignedValuesWithoutAFile) {
 
 TEST(MainForm, AcceptsOrRefusesEachNumericField) {
     // A text typed into a field and Enter: accepted (the value WorkingConfig
-    // then holds) or refused (the field's message, nothing changed).
+    // then holds, and the box shows it where the field cannot keep the text
+    // as typed) or refused (a text that is no number in a box of its own,
+    // else the field's message; nothing changed, the text as typed).
     struct In {
         int row;
         const char* text;
@@ -116,6 +118,7 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
     struct Out {
         double stored;  // -1: refused
         const char* message;
+        const char* shown = nullptr;  // the box's text afterwards; nullptr: as typed
     };
     auto box = [](int row) -> std::string {
         switch (row) {
@@ -155,6 +158,7 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
     const char* range = "Illegal value for Visibility Range.";
     const char* ships = "Illegal value for Maximum Number of Alien Ships.";
     const char* alien = "Illegal value for Chance Of Alien Ship.";
+    const char* notANumber = "Not A Number";
     const TestCase<In, Out> cases[] = {
         {{kGatesRow, "100"}, {-1, gates}},  // the whole text counts
         {{kGatesRow, "12"}, {12, nullptr}},
@@ -163,15 +167,22 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
         {{kGatesRow, "41"}, {-1, gates}},
         {{kGatesRow, "0"}, {-1, gates}},
         {{kGatesRow, "-1"}, {-1, gates}},
-        {{kGatesRow, "x7"}, {-1, gates}},
-        {{kGatesRow, "2.5"}, {2, nullptr}},
+        {{kGatesRow, "x7"}, {-1, "Illegal value for Number of Farspans: not a number."}},
+        {{kGatesRow, "12abc"}, {-1, "Illegal value for Number of Farspans: not a number."}},
+        {{kGatesRow, ""}, {-1, "Illegal value for Number of Farspans: not a number."}},
+        {{kGatesRow, " 12 "}, {12, nullptr}},
+        {{kGatesRow, "2.5"}, {2, nullptr, "2"}},
         {{kDamageRow, "250"}, {250, nullptr}},
         {{kDamageRow, "1500"}, {1500, nullptr}},
         {{kDamageRow, "15000"}, {-1, damage}},
-        {{kDamageRow, "1500.49"}, {1500, nullptr}},
+        {{kDamageRow, "1500.49"}, {1500, nullptr, "1500"}},
+        {{kDamageRow, "5e2"}, {500, nullptr}},
         {{kDamageRow, "249"}, {-1, damage}},
         {{kDamageRow, "1501"}, {-1, damage}},
         {{kChanceLostRow, "0.25"}, {0.25f, nullptr}},
+        {{kChanceLostRow, "1,5"}, {-1, "Illegal value for Chance To Be Lost: not a number."}},
+        {{kChanceLostRow, "0.5."}, {-1, "Illegal value for Chance To Be Lost: not a number."}},
+        {{kChanceLostRow, "0.15"}, {0.15f, nullptr}},
         {{kChanceLostRow, ".25"}, {0.25f, nullptr}},
         {{kChanceLostRow, "0.1"}, {0.1f, nullptr}},
         {{kChanceLostRow, "1.0"}, {1.0f, nullptr}},
@@ -183,12 +194,13 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
         {{kVisibilityRow, "50000"}, {-1, range}},
         {{kVisibilityRow, "5000"}, {5000, nullptr}},
         {{kVisibilityRow, "19"}, {-1, range}},
-        {{kMaxAliensRow, "0.6"}, {1, nullptr}},
+        {{kMaxAliensRow, "0.6"}, {1, nullptr, "1"}},
         {{kMaxAliensRow, "20"}, {20, nullptr}},
         {{kMaxAliensRow, "0.4"}, {-1, ships}},
         {{kMaxAliensRow, "21"}, {-1, ships}},
-        {{kChanceOfAlienRow, "2.5"}, {2, nullptr}},
-        {{kChanceOfAlienRow, "3.5"}, {4, nullptr}},
+        {{kChanceOfAlienRow, "2.5"}, {2, nullptr, "2"}},
+        {{kChanceOfAlienRow, "3.5"}, {4, nullptr, "4"}},
+        {{kChanceOfAlienRow, "1e"}, {-1, "Illegal value for Chance Of Alien Ship: not a number."}},
         {{kChanceOfAlienRow, "0"}, {0, nullptr}},
         {{kChanceOfAlienRow, "10"}, {10, nullptr}},
         {{kChanceOfAlienRow, "10.4"}, {-1, alien}},
@@ -205,13 +217,16 @@ TEST(MainForm, AcceptsOrRefusesEachNumericField) {
             EXPECT_EQ(field(r.Working(), c.input.row), c.expected.stored) << what;
             EXPECT_FALSE(r.screen.Shows("Value Out Of Range")) << what;
         } else {
+            const bool number = std::string(c.expected.message).find("not a number") == std::string::npos;
             EXPECT_EQ(field(r.Working(), c.input.row), before) << what;
             EXPECT_TRUE(r.screen.Shows(c.expected.message)) << what;
-            EXPECT_TRUE(r.screen.Shows("─ Value Out Of Range ─")) << what;
+            EXPECT_TRUE(
+                r.screen.Shows(number ? "─ Value Out Of Range ─" : std::string("─ ") + notANumber + " ─"))
+                << what;
             EXPECT_TRUE(r.screen.Shows("[ OK ]")) << what;
         }
-        // The text stays as typed either way.
-        EXPECT_EQ(r.Main()[box(c.input.row)].Text, c.input.text) << what;
+        EXPECT_EQ(r.Main()[box(c.input.row)].Text, c.expected.shown ? c.expected.shown : c.input.text)
+            << what;
     }
 }
 
@@ -384,6 +399,29 @@ TEST(MainForm, TheCommandLineDirectoryIsCheckedAfterTheFormShows) {
         EXPECT_EQ(r.Main()["txtGamePath"].SelLength, 5);
         EXPECT_EQ(r.editor->GamePath(), "NOPE\\");
         EXPECT_EQ(ConfigBytes(r.Working()), ConfigBytes(EditorDefaults()));
+    }
+}
+
+TEST(MainForm, TheCommandLineDirectoryShowsAsTheTurnsLogShowsIt) {
+    // The word given, and the Path field once it is checked: upper-cased with
+    // one backslash after it, always, a backslash it ends in kept too; OK
+    // saves to that directory.
+    const TestCase<std::string, std::string> cases[] = {
+        {"lowgame", "LOWGAME\\"},
+        {"lowgame\\", "LOWGAME\\\\"},
+        {"lowgame/", "LOWGAME/\\"},
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        EditorRun r;
+        std::filesystem::create_directory(r.g.InRoot("lowgame"));
+        r.commandLine = c.input;
+        r.screen.Then([&] { EXPECT_EQ(r.Main()["txtGamePath"].Text, c.expected); });
+        r.screen.Click(kOkRow + 1, kOkColumn + 3).Keys({'n'});
+        EXPECT_EQ(r.Execute(), 0);
+        EXPECT_EQ(r.editor->GamePath(), c.expected);
+        EXPECT_FALSE(r.screen.Shows("Directory Not Found"));
+        EXPECT_TRUE(GameDir::Exists(r.g.InRoot("lowgame/FSCONFIG.HST")));
     }
 }
 

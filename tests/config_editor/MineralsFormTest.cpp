@@ -85,22 +85,30 @@ TEST(MineralsForm, TheTotalAndWarningFollowEachAcceptedCargoMineral) {
 }
 
 TEST(MineralsForm, AcceptsOrRefusesEachCost) {
-    // A cost typed and Enter: the value kept, or the field's message.
+    // A cost typed and Enter: the value kept (the box then shows it where the
+    // text was not a whole number), or the field's message; a text that is no
+    // number has a box of its own.
     struct In {
         int row;
         const char* box;
         const char* text;
     };
-    const TestCase<In, int> cases[] = {
-        {{kNeutroniumRow, "txtNeutronium", "50"}, 50},
-        {{kNeutroniumRow, "txtNeutronium", "10000"}, -1},  // the whole text counts
-        {{kNeutroniumRow, "txtNeutronium", "1000.4"}, 1000},
-        {{kNeutroniumRow, "txtNeutronium", "49.5"}, 50},
-        {{kNeutroniumRow, "txtNeutronium", "49"}, -1},
-        {{kTritaniumRow, "txtTritanium", "1501"}, -1},
-        {{kDuraniumRow, "txtDuranium", "x"}, -1},
-        {{kMolybdenumRow, "txtMolybdenum", "60"}, 60},
-        {{kSuppliesRow, "txtSupplies", "2000"}, -1},
+    struct Out {
+        int stored;                   // -1: refused
+        const char* shown = nullptr;  // nullptr: as typed
+        bool number = true;           // false: refused as no number
+    };
+    const TestCase<In, Out> cases[] = {
+        {{kNeutroniumRow, "txtNeutronium", "50"}, {50}},
+        {{kNeutroniumRow, "txtNeutronium", "10000"}, {-1}},  // the whole text counts
+        {{kNeutroniumRow, "txtNeutronium", "1000.4"}, {1000, "1000"}},
+        {{kNeutroniumRow, "txtNeutronium", "49.5"}, {50, "50"}},
+        {{kNeutroniumRow, "txtNeutronium", "49"}, {-1}},
+        {{kTritaniumRow, "txtTritanium", "1501"}, {-1}},
+        {{kDuraniumRow, "txtDuranium", "x"}, {-1, nullptr, false}},
+        {{kDuraniumRow, "txtDuranium", "4,50"}, {-1, nullptr, false}},
+        {{kMolybdenumRow, "txtMolybdenum", "60"}, {60}},
+        {{kSuppliesRow, "txtSupplies", "2000"}, {-1}},
     };
     const char* names[] = {"Neutronium", "Tritanium", "Duranium", "Molybdenum", "Supplies"};
     for (const auto& c : cases) {
@@ -114,15 +122,20 @@ TEST(MineralsForm, AcceptsOrRefusesEachCost) {
                               w.SuppliesCost};
         const int defaults[] = {1000, 150, 450, 1500, 500};
         const int index = c.input.row == kNeutroniumRow ? 0 : c.input.row - kTritaniumRow + 1;
-        if (c.expected >= 0) {
-            EXPECT_EQ(values[index], c.expected) << what;
+        if (c.expected.stored >= 0) {
+            EXPECT_EQ(values[index], c.expected.stored) << what;
             EXPECT_FALSE(r.screen.Shows("Value Out Of Range")) << what;
-        } else {
+        } else if (c.expected.number) {
             EXPECT_EQ(values[index], defaults[index]) << what;
             EXPECT_TRUE(r.screen.Shows(std::string("Illegal value for ") + names[index] + ".")) << what;
             EXPECT_TRUE(r.screen.Shows("─ Value Out Of Range ─")) << what;
+        } else {
+            EXPECT_EQ(values[index], defaults[index]) << what;
+            EXPECT_TRUE(r.screen.Shows(std::string("Illegal value for ") + names[index] + ": not a number."))
+                << what;
+            EXPECT_TRUE(r.screen.Shows("─ Not A Number ─")) << what;
         }
-        EXPECT_EQ(r.Minerals()[c.input.box].Text, c.input.text) << what;
+        EXPECT_EQ(r.Minerals()[c.input.box].Text, c.expected.shown ? c.expected.shown : c.input.text) << what;
     }
 }
 

@@ -92,6 +92,54 @@ TEST(OkSequence, YesPreparesANewGame) {
     EXPECT_EQ(GameDir::ReadBytes(r.g.InGame("ALIENSHP.HST")), std::vector<uint8_t>(120, 0));
 }
 
+TEST(OkSequence, ANewGameReplacesEachFileWhereItStandsInAnySpelling) {
+    // FARSPAN.HST and ALIENSHP.HST in a spelling of their own, one a symbolic
+    // link to a file beside the game, one with mode 640: after OK and Yes the
+    // entry keeps its spelling, the link stays a link and its target holds the
+    // new game, the mode stays; no second spelling appears.
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links and modes are those of a POSIX disk";
+#endif
+    namespace fs = std::filesystem;
+    struct Spelling {
+        const char* farspan;
+        const char* aliens;
+    };
+    const Spelling cases[] = {
+        {"farspan.hst", "alienshp.hst"},
+        {"Farspan.Hst", "ALIENSHP.HST"},
+        {"FARSPAN.HST", "AlienShp.hst"},
+    };
+    for (const Spelling& c : cases) {
+        SCOPED_TRACE(std::string(c.farspan) + " " + c.aliens);
+        EditorRun r;
+        const std::string target = r.g.InRoot("shared-farspan.bin");
+        GameDir::WriteBytes(target, std::vector<uint8_t>(56, 0x33));
+        fs::create_symlink(target, r.g.InGame(c.farspan));
+        const std::string aliens = r.g.InGame(c.aliens);
+        GameDir::WriteBytes(aliens, std::vector<uint8_t>(120, 0x44));
+        fs::permissions(aliens, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        PressOk(r.screen);
+        r.screen.Keys({'y'});
+        EXPECT_EQ(r.Execute(), 0);
+        EXPECT_TRUE(fs::is_symlink(r.g.InGame(c.farspan)));
+        const auto written = GameDir::ReadBytes(target);
+        ASSERT_EQ(written.size(), 560u);
+        EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + sizeof(FarspanRecord)),
+                  RecordBytes(MakeFarspan(1, 12, 2000, 2000, 0, 1, 0)));
+        EXPECT_EQ(GameDir::ReadBytes(aliens), std::vector<uint8_t>(120, 0));
+        EXPECT_EQ(fs::status(aliens).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        std::vector<std::string> spellings;
+        for (const auto& entry : fs::directory_iterator(r.g.GamePath())) {
+            std::string name = entry.path().filename().string();
+            for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (name == "FARSPAN.HST" || name == "ALIENSHP.HST") spellings.push_back(name);
+        }
+        EXPECT_EQ(spellings.size(), 2u);
+    }
+}
+
 TEST(OkSequence, YesForgetsTheLastRunAndNoKeepsIt) {
     // A new game has no run to recognise or take back: FARSPAN.LST goes with
     // Yes, and stays with No.
@@ -207,19 +255,28 @@ TEST(OkSequence, TheNewGameQuestionStartsOnNoAndEscAnswersNo) {
 }
 
 TEST(OkSequence, FarspansPlayersOwnAreNamedBeforeANewGameRemovesThem) {
-    // FARSPAN.HST's slots (owners), the farspan count saved, and the second
-    // question Yes then asks ("" when none): No is its first answer, so Enter
-    // keeps the databases and Y makes them afresh.
+    // FARSPAN.HST's slots (owners; slot n holds Id n + 5), the farspan count
+    // saved, and the second question Yes then asks ("" when none): No is its
+    // first answer, so Enter keeps the databases and Y makes them afresh. A new
+    // game removes every player's farspan of the forty slots, so each is
+    // counted and named, past the count saved too.
     struct In {
         std::vector<int> owners;
         const char* count;
         bool pastTheCount = false;  // OK first asks about them, and is answered Yes
     };
+    std::vector<int> slot40(40, 0);
+    slot40[0] = 12;
+    slot40[1] = 3;
+    slot40[6] = 5;
+    slot40[39] = 11;
     const TestCase<In, const char*> cases[] = {
         {{{12, 0, 0}, "3"}, ""},
-        {{{12, 3, 0}, "3"}, "1 farspan in play will be removed. Start a new game?"},
-        {{{12, 3, 11, 1, 13, 0}, "6"}, "3 farspans in play will be removed. Start a new game?"},
-        {{{12, 0, 4}, "2", true}, ""},  // slot 3 lies beyond the count saved
+        {{{12, 3, 0}, "3"}, "1 farspan in play (F07) will be removed. Start a new game?"},
+        {{{12, 3, 11, 1, 13, 0}, "6"},
+         "3 farspans in play (F07, F08, F09) will be removed. Start a new game?"},
+        {{{12, 0, 4}, "2", true}, "1 farspan in play (F08) will be removed. Start a new game?"},
+        {{slot40, "3", true}, "3 farspans in play (F07, F12, F45) will be removed. Start a new game?"},
     };
     for (const auto& c : cases) {
         for (const bool yes : {false, true}) {
@@ -227,7 +284,7 @@ TEST(OkSequence, FarspansPlayersOwnAreNamedBeforeANewGameRemovesThem) {
             const std::string what = std::string(c.expected) + (yes ? " yes" : " enter");
             for (size_t i = 0; i < c.input.owners.size(); ++i)
                 r.g.PutFarspan(static_cast<int>(i + 1),
-                               MakeFarspan(static_cast<int>(i + 1), c.input.owners[i], 9, 9));
+                               MakeFarspan(static_cast<int>(i + 6), c.input.owners[i], 9, 9));
             const auto before = GameDir::ReadBytes(r.g.InGame("FARSPAN.HST"));
             r.Enter(kGatesRow, c.input.count);
             PressOk(r.screen);

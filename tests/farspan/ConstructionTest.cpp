@@ -139,6 +139,11 @@ TEST(Construction, TheNamedPlanetIsTheFirstTooCloseOrTheNearest) {
         {{"tie on rounded distance", 1000, 1000, {{100, 1040, 1006}, {200, 1040, 1000}, {300, 1000, 960}}},
          {kBuilt, "Planet 100"}},
         {{"nearest wins", 1000, 1000, {{100, 1040, 1006}, {200, 1039, 1000}}}, {kBuilt, "Planet 200"}},
+        // 40.45 and 39.62 both round to 40: the nearer one comes later.
+        {{"nearer by less than its rounding", 1000, 1000, {{100, 1040, 1006}, {200, 1039, 1007}}},
+         {kBuilt, "Planet 100"}},
+        {{"the nearest after farther ones", 1000, 1000, {{1, 3000, 3000}, {2, 1100, 1000}, {3, 1000, 1007}}},
+         {kBuilt, "Planet 3"}},
         {{"across the map", -32768, -32768, {{1, 32767, 32767}}}, {kBuilt, ""}},
     };
     for (const auto& c : cases) {

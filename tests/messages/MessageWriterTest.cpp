@@ -162,3 +162,59 @@ TEST(MessageWriter, AFullPointerFileIsLoggedAndNothingIsWritten) {
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("MESSPNT.TMP")), pnt);
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("MESS.TMP")), mess);
 }
+
+TEST(MessageWriter, ACountBeyondThePointersHeldIsSetToMatchAndLoggedOnce) {
+    // MESSPNT.TMP with a count of its own over two host pointers (to players
+    // 1 and 2), perhaps a part record after them; players 3 and 6 ask for the
+    // rules. The run's two messages follow the last whole pointer, the count
+    // then says exactly how many there are (never a zero pointer between, a
+    // message to no player), and a count above the pointers held is logged
+    // once. A count below them keeps its rule: ours follow the pointers it
+    // counts.
+    struct In {
+        int count;
+        int tail;  // bytes of a part record after the two pointers
+    };
+    struct Out {
+        std::vector<int> recipients;  // of every pointer the new count lists
+        bool logged;
+    };
+    const TestCase<In, Out> cases[] = {
+        {{5, 0}, {{1, 2, 3, 6}, true}},
+        {{3, 5}, {{1, 2, 3, 6}, true}},
+        {{2, 0}, {{1, 2, 3, 6}, false}},
+        {{1, 0}, {{1, 3, 6}, false}},
+    };
+    const std::string line =
+        "    ==> MESSPNT.TMP counts more messages than it holds: new messages follow the last one";
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        GameDir g;
+        g.WriteConfig(GameDir::DefaultConfig());
+        for (int player : {3, 6}) {
+            PlanetRecord planet{};
+            planet.Owner = player;
+            planet.FriendlyCode = "con";
+            g.PutPlanet(player, planet);
+        }
+        std::vector<uint8_t> pnt = {
+            static_cast<uint8_t>(c.input.count), 0, 1, 0, 1, 0, 0, 0, 5, 0, 2, 0, 6, 0, 0, 0, 5, 0};
+        pnt.insert(pnt.end(), static_cast<size_t>(c.input.tail), 0x77);
+        GameDir::WriteBytes(g.InGame("MESSPNT.TMP"), pnt);
+        GameDir::WriteBytes(g.InGame("MESS.TMP"), std::vector<uint8_t>(10, 60));
+
+        const TurnResult r = g.RunFarspan();
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(std::count(r.log.begin(), r.log.end(), line), c.expected.logged ? 1 : 0)
+            << ::testing::PrintToString(r.log);
+        const auto after = GameDir::ReadBytes(g.InGame("MESSPNT.TMP"));
+        const size_t listed = c.expected.recipients.size();
+        ASSERT_GE(after.size(), 2 + 8 * listed);
+        EXPECT_EQ(Word(after, 0), static_cast<int>(listed));
+        std::vector<int> recipients;
+        for (size_t n = 0; n < listed; ++n) recipients.push_back(Word(after, 2 + 8 * n));
+        EXPECT_EQ(recipients, c.expected.recipients);
+        // Ours name their texts at the end of MESS.TMP, the first right after the host's.
+        EXPECT_EQ(Long(after, 4 + 8 * (listed - 2)), 11);
+    }
+}

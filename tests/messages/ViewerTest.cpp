@@ -118,7 +118,9 @@ TEST(Viewer, ReportsWhatThePointerFileListsBeyondTheFiles) {
         {{Count(3) + Pointer(1, 1, 2), "hi"},
          {{"hi"},
           {true},
-          {"MESSPNT.TMP lists 3 messages but holds pointers for 1 only; the missing 2 cannot be shown."}}},
+          {"MESSPNT.TMP lists 3 messages but holds pointers for 1 only; the missing 2 cannot be shown, and "
+           "the "
+           "next run's messages follow the last one."}}},
         // The second text runs past the end of MESS.TMP.
         {{Count(2) + Pointer(1, 1, 2) + Pointer(4, 3, 10), "hiabc"},
          {{"hi", "abc"},

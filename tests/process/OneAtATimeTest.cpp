@@ -1,5 +1,5 @@
 // One program at a time on a game, with real processes: a farspan run held
-// mid-run (its console is a full pipe, so it waits at its first line with the
+// mid-run (its console is a full pipe, so it waits at its console with the
 // game locked) against a second farspan, against fsmessages and fsstatus
 // reading the game meanwhile; and a farspan started while another program
 // holds the game's lock, as fsconfig does while it saves.
@@ -20,43 +20,6 @@ namespace {
 
 const std::string kRefused = "Another farspan or fsconfig is working on this game; nothing was changed.";
 
-// A pipe filled to the brim: a program writing to it waits until the test
-// reads.
-struct FullPipe {
-    int read = -1, write = -1;
-    FullPipe() {
-        int p[2];
-        if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-        read = p[0];
-        write = p[1];
-        ::fcntl(write, F_SETFL, O_NONBLOCK);
-        const std::array<char, 4096> block{};
-        while (::write(write, block.data(), block.size()) > 0) {
-        }
-        while (::write(write, block.data(), 1) > 0) {
-        }
-        ::fcntl(write, F_SETFL, 0);
-    }
-    ~FullPipe() {
-        if (read >= 0) ::close(read);
-        if (write >= 0) ::close(write);
-    }
-    // Everything written until every writer has closed its end.
-    std::string Drain() {
-        ::close(write);
-        write = -1;
-        std::string all;
-        std::array<char, 4096> buffer{};
-        for (;;) {
-            const ssize_t n = ::read(read, buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            all.append(buffer.data(), static_cast<size_t>(n));
-        }
-        return all;
-    }
-};
-
 bool LockHeld(const ProcessGame& game) {
     LockState state = LockState::Free;
     GameLock::Query(SystemFileSystem(), game.g.InGame("FARSPAN.LCK"), state);
@@ -66,7 +29,7 @@ bool LockHeld(const ProcessGame& game) {
 }  // namespace
 
 TEST(OneAtATime, ASecondRunAndTheReadersMeetARunAtWork) {
-    // The first farspan takes the game and waits at its first console line.
+    // The first farspan takes the game and waits at its console (a full pipe).
     // Meanwhile: a second farspan is refused on the console only (status 4,
     // the log untouched); fsmessages and fsstatus say a run is in progress
     // and still read. Then the first run goes on and completes; the turn is

@@ -301,7 +301,9 @@ TEST(Words, EveryProgramTakesItsOptionsWhereverTheyStand) {
                 EXPECT_NE(r.out.find("Farspan finished."), std::string::npos) << r.out;
                 break;
             case Effect::Undone:
-                EXPECT_EQ(Changed(WithoutRecord(initial), WithoutRecord(after)), std::vector<std::string>{});
+                // The undo keeps the run's texts in MESS.TMP, pointed at by nothing.
+                EXPECT_EQ(Changed(WithoutRecord(initial), WithoutRecord(after)),
+                          std::vector<std::string>{"GAME/MESS.TMP added"});
                 break;
             case Effect::Saved:
                 EXPECT_EQ(Changed(before, after),
@@ -461,7 +463,7 @@ TEST(Words, FsconfigSavesWhatOkSavesAndRefusesWhatOkWouldAsk) {
          {"--new-game"},
          1,
          nothing,
-         "fsconfig: 1 farspan in play will be removed. Start a new game? No: nothing was saved; --yes "
+         "fsconfig: 1 farspan in play (F04) will be removed. Start a new game? No: nothing was saved; --yes "
          "answers Yes\n",
          {},
          ""},
@@ -469,7 +471,7 @@ TEST(Words, FsconfigSavesWhatOkSavesAndRefusesWhatOkWouldAsk) {
          {"--yes", "--new-game"},
          0,
          "Saved FSCONFIG.HST and AUXHOST2.INI in @; new game databases created\n",
-         "fsconfig: 1 farspan in play will be removed. Start a new game? Yes (--yes)\n",
+         "fsconfig: 1 farspan in play (F04) will be removed. Start a new game? Yes (--yes)\n",
          GameDir::DefaultConfig(),
          line},
         {noPlayers,

@@ -11,6 +11,7 @@
 #include "gamewriter/GameImage.h"
 #include "testkit/ImageRun.h"
 #include "testkit/JournalJudge.h"
+#include "testkit/LastRunJudge.h"
 #include "testkit/Ownership.h"
 
 namespace fsys = std::filesystem;
@@ -116,6 +117,20 @@ TEST(Corpus, JournalSeedsAndRegressionsRecoverCleanly) {
     for (const auto& file : all) {
         const auto bytes = Bytes(file);
         const auto wrong = JudgeJournalInput(bytes.data(), bytes.size());
+        EXPECT_TRUE(wrong.empty()) << file.filename() << Joined(wrong);
+    }
+}
+
+TEST(Corpus, LastRunSeedsAndRegressionsUndoCleanly) {
+    // The record target's seeds are there and each is judged clean, as is
+    // every input that once failed.
+    const auto seeds = InputsIn(FuzzFolder() / "last-run-corpus");
+    EXPECT_GE(seeds.size(), 3u);
+    std::vector<fsys::path> all = seeds;
+    for (const auto& file : InputsIn(FuzzFolder() / "last-run-regressions")) all.push_back(file);
+    for (const auto& file : all) {
+        const auto bytes = Bytes(file);
+        const auto wrong = JudgeLastRunInput(bytes.data(), bytes.size());
         EXPECT_TRUE(wrong.empty()) << file.filename() << Joined(wrong);
     }
 }

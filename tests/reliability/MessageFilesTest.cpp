@@ -102,11 +102,13 @@ TEST(MessageFiles, DamagedPointerFilesPutTheTextAtTheEnd) {
         int record;  // where the new pointer is
     };
     const TestCase<std::vector<uint8_t>, Out> cases[] = {
-        {PointerFile(-2, {p1, p2, p3}), {1, 1}},                  // count below zero
-        {PointerFile(-32768, {p1, p2, p3}), {1, 1}},              // the lowest count
-        {PointerFile(5, {p1, p2, p3}), {6, 6}},                   // lists more records than it holds
-        {cut(PointerFile(3, {p1, p2, p3}), 2 + 16 + 5), {4, 4}},  // cut inside the last record
-        {cut(PointerFile(3, {p1, p2, p3}), 2 + 16), {4, 4}},      // the last record missing
+        {PointerFile(-2, {p1, p2, p3}), {1, 1}},      // count below zero
+        {PointerFile(-32768, {p1, p2, p3}), {1, 1}},  // the lowest count
+        // Counts more records than it holds: the new one follows the last
+        // whole record, and the count matches.
+        {PointerFile(5, {p1, p2, p3}), {4, 4}},
+        {cut(PointerFile(3, {p1, p2, p3}), 2 + 16 + 5), {3, 3}},            // cut inside the last record
+        {cut(PointerFile(3, {p1, p2, p3}), 2 + 16), {3, 3}},                // the last record missing
         {PointerFile(3, {p1, p2, Pointer(3, INT32_MAX - 3, 20)}), {4, 4}},  // a start no pointer can follow
         {PointerFile(3, {p1, p2, Pointer(3, -100, 20)}), {4, 4}},           // a start below 1
         {PointerFile(3, {p1, p2, Pointer(3, 500, -20)}), {4, 4}},           // a last length below zero

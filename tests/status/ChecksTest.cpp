@@ -245,6 +245,34 @@ TEST(Checks, MoreThan32000MessagesWaitingIsANote) {
     EXPECT_EQ(out.status, 0);
 }
 
+TEST(Checks, AMessageCountBeyondThePointersHeldIsANote) {
+    // MESSPNT.TMP counting more messages than it holds whole pointers for
+    // (a part record after them counts for none): a note of what the next run
+    // does; a count of exactly the pointers held, or fewer, is all good.
+    const TestCase<std::pair<int, int>, std::vector<std::string>> cases[] = {
+        {{5, 0},
+         {"    note MESSPNT.TMP counts 5 messages but holds pointers for 2 only: the next run's messages "
+          "follow the last one and the count is set to match"}},
+        {{3, 4},
+         {"    note MESSPNT.TMP counts 3 messages but holds pointers for 2 only: the next run's messages "
+          "follow the last one and the count is set to match"}},
+        {{2, 0}, {"    all good"}},
+        {{1, 0}, {"    all good"}},
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        StatusGame game;
+        std::vector<uint8_t> pointers = {
+            static_cast<uint8_t>(c.input.first), 0, 1, 0, 1, 0, 0, 0, 1, 0, 2, 0, 2, 0, 0, 0, 1, 0};
+        pointers.insert(pointers.end(), static_cast<size_t>(c.input.second), 0);
+        GameDir::WriteBytes(game.g.InGame("MESSPNT.TMP"), pointers);
+        GameDir::WriteBytes(game.g.InGame("MESS.TMP"), {'A' + 13, 'B' + 13});
+        const auto out = game.Status();
+        EXPECT_EQ(SectionOf(game.Lines(out), "Checks"), c.expected) << game.Text(out);
+        EXPECT_EQ(out.status, 0);
+    }
+}
+
 TEST(Checks, ARunInProgressAndAnInterruptedRunAreSeenWithoutTouchingTheirFiles) {
     // The lock held by this process (fsstatus queries it from another) stops
     // the next run; a journal left by an interrupted run before its commit
@@ -268,8 +296,8 @@ TEST(Checks, ARunInProgressAndAnInterruptedRunAreSeenWithoutTouchingTheirFiles) 
 
 TEST(Checks, TheLastRunIsSeenAsProcessedAndAsOneToTakeBack) {
     // After a run: the next would change nothing, and --undo could take the
-    // run back. Once the host has run (SHIP.HST changed), the turn is new;
-    // the run wrote no ship, so it can still be taken back.
+    // run back, a changed message file or not. Once the host has run
+    // (SHIP.HST changed), the turn is new and nothing can be taken back.
     StatusGame game;
     game.PutFarspan(2, 1, 2100, 1900, 2);  // its owner gets a status report
     game.PutShip(4, 1, 2000, 2000, "abc");
@@ -289,14 +317,20 @@ TEST(Checks, TheLastRunIsSeenAsProcessedAndAsOneToTakeBack) {
         << game.Text(out);
     EXPECT_EQ(out.status, 0);
 
-    game.PutShip(4, 1, 2010, 2000, "abc");
+    // A message file the run wrote has changed: the undo keeps MESS.TMP's
+    // bytes as they are, so the run can still be taken back.
+    GameDir::WriteBytes(game.g.InGame("MESS.TMP"), {1});
     out = game.Status();
     EXPECT_EQ(SectionOf(game.Lines(out), "Checks"),
-              std::vector<std::string>{"    note farspan --undo can take back the last run (" + time +
-                                       "): the game's files as they were before it"})
+              (std::vector<std::string>{"    note This turn was processed already (" + time +
+                                            "): the next run changes nothing; farspan --again processes it "
+                                            "once more",
+                                        "    note farspan --undo can take back the last run (" + time +
+                                            "): the game's files as they were before it"}))
         << game.Text(out);
-    // A message file the run wrote has changed: nothing to say.
-    GameDir::WriteBytes(game.g.InGame("MESS.TMP"), {1});
+    // The host has run (SHIP.HST changed, no stamp to tell otherwise): the
+    // turn is new and the run can no longer be taken back.
+    game.PutShip(4, 1, 2010, 2000, "abc");
     out = game.Status();
     EXPECT_EQ(SectionOf(game.Lines(out), "Checks"), std::vector<std::string>{"    all good"})
         << game.Text(out);
@@ -352,4 +386,82 @@ TEST(Checks, AFileTheRunMustChangeButMayNotIsAStopAsAnUnprivilegedUser) {
         EXPECT_EQ(SectionOf(game.Lines(out), "Checks"), c.checks) << out.text;
         EXPECT_EQ(out.status, c.status);
     }
+}
+
+TEST(Checks, AnAuxHostLineThatWouldNotStartThisGameIsANoteWithItsFix) {
+    // AUXHOST2.INI as the host may have left it, fsstatus run from ROOT (the
+    // host's directory): no line that starts farspan, two of them, or one
+    // whose directory leads elsewhere from here; each a note naming the fix,
+    // the run itself completes (exit 0).
+    const std::string fix = "run fsconfig GAMEDIR from the host's directory (the one with PLANET.NM)";
+    const std::string elsewhere = " which does not lead to this game from the current directory (it is ";
+    struct Case {
+        const char* name;
+        const char* text;  // nullptr: no AUXHOST2.INI
+        std::vector<std::string> checks;
+    };
+    const Case cases[] = {
+        {"the game's line", "PHOST.EXE\r\nFARSPAN.EXE GAME\r\n", {"    all good"}},
+        {"its line in another case, a directory before the program",
+         "c:\\vgap\\farspan.exe game\r\n",
+         {"    all good"}},
+        {"no file",
+         nullptr,
+         {"    note AUXHOST2.INI (ROOT/GAME/AUXHOST2.INI) is missing: the host will not run farspan; " +
+          fix}},
+        {"no farspan line",
+         "PHOST.EXE\r\n",
+         {"    note AUXHOST2.INI (ROOT/GAME/AUXHOST2.INI) has no line that starts farspan: the host will not "
+          "run farspan; " +
+          fix}},
+        {"two lines",
+         "FARSPAN.EXE GAME\r\nA\r\nfarspan GAME\r\n",
+         {"    note AUXHOST2.INI starts farspan 2 times (lines 1 and 3): each host run runs it once for each "
+          "line; remove all but one, or " +
+          fix + " and remove the others"}},
+        {"a line with nothing after the program",
+         "FARSPAN.EXE \r\n",
+         {"    note AUXHOST2.INI line 1 (FARSPAN.EXE ) names no directory, the host's own," + elsewhere +
+          "ROOT): " + fix}},
+        {"a line naming another game",
+         "FARSPAN.EXE GAME2\r\n",
+         {"    note AUXHOST2.INI line 1 (FARSPAN.EXE GAME2) names GAME2" + elsewhere +
+          "ROOT/GAME2): " + fix}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusGame game;
+        const std::string path = game.g.InGame("AUXHOST2.INI");
+        std::filesystem::remove(path);
+        if (c.text != nullptr)
+            GameDir::WriteBytes(path, std::vector<uint8_t>(c.text, c.text + strlen(c.text)));
+        const auto out = game.Status();
+        const auto lines = game.Lines(out);
+        EXPECT_EQ(SectionOf(lines, "Checks"), c.checks) << game.Text(out);
+        EXPECT_EQ(out.status, 0);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), kCompletes);
+    }
+}
+
+TEST(Checks, TheAuxHostLineIsCheckedFromTheDirectoryFsstatusRunsIn) {
+    // The same line, FARSPAN.EXE GAME, leads to the game from ROOT and nowhere
+    // from inside the game; the JSON carries the line and where it leads.
+    StatusGame game;
+    const auto fromRoot = programs::RunCommand(
+        "cd " + programs::Quoted(game.g.Root()) + " && " +
+        programs::Quoted((programs::BuildDirectory() / "fsstatus").string()) + " --json GAME");
+    EXPECT_NE(fromRoot.text.find("{\"line\": 1, \"text\": \"FARSPAN.EXE GAME\", \"argument\": \"GAME\", "
+                                 "\"directory\": \"" +
+                                 game.g.GamePath() + "\", \"leadsHere\": true}"),
+              std::string::npos)
+        << fromRoot.text;
+    const auto fromGame = programs::RunCommand(
+        "cd " + programs::Quoted(game.g.GamePath()) + " && " +
+        programs::Quoted((programs::BuildDirectory() / "fsstatus").string()) + " --json");
+    EXPECT_NE(fromGame.text.find("\"leadsHere\": false"), std::string::npos) << fromGame.text;
+    EXPECT_NE(fromGame.text.find("AUXHOST2.INI line 1 (FARSPAN.EXE GAME) names GAME which does not lead"),
+              std::string::npos)
+        << fromGame.text;
+    EXPECT_EQ(fromRoot.status, 0);
 }

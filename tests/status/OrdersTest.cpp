@@ -27,9 +27,8 @@ const std::vector<std::string> kOrdersGameLines = {
     "    Ship #11 'Shade' (Veshari) at (2000, 2000), jump to F03: cloaked and barred",
     "    Ship #1 'Mason' (Quorlith) at (2200, 2200), build: builds F04 in slot 4 at (2200, 2200) (UFO record "
     "4)",
-    "    Ship #2 'Surveyor' (Brannic) at (1502, 1502), build: refused: too close to planet Aldara (it must "
-    "be at "
-    "least 5.01 light years away)",
+    "    Ship #2 'Surveyor' (Brannic) at (1502, 1502), build: refused: too close to planet Aldara (its "
+    "distance, rounded to a whole number of light years, is 5 or less)",
     "    Ship #3 'Digger' (Veshari) at (2300, 2300), build: refused: missing Tritanium (has 10 of 150)",
 };
 
@@ -81,11 +80,16 @@ TEST(Orders, TheFollowingRunDoesWhatThePreviewSaidForEveryOrderWithoutChance) {
     const auto after = game.Status();
     EXPECT_EQ(SectionOf(game.Lines(after), "Farspans"),
               (std::vector<std::string>{
-                  "    Id   Slot Owner         Position      Nearest planet            Damage   Used  UFO",
-                  "    F01  1    ancient       (2000, 2000)  Aldara (707)              0.0 %    0     #1",
-                  "    F02  2    Quorlith      (2100, 1900)  Aldara (721)              16.0 %   32    #2",
-                  "    F03  3    Brannic       (1900, 2120)  Corvin (552)              48.0 %   0     #3",
-                  "    F04  4    Quorlith      (2200, 2200)  Brask (424)               0.0 %    0     #4",
+                  "    Id   Slot Owner         Position      Nearest planet                        Damage   "
+                  "Used  UFO",
+                  "    F01  1    ancient       (2000, 2000)  Aldara, 707 light years               0.0 %    "
+                  "0     #1",
+                  "    F02  2    Quorlith      (2100, 1900)  Aldara, 721 light years               16.0 %   "
+                  "32    #2",
+                  "    F03  3    Brannic       (1900, 2120)  Corvin, 552 light years               48.0 %   "
+                  "0     #3",
+                  "    F04  4    Quorlith      (2200, 2200)  Brask, 424 light years                0.0 %    "
+                  "0     #4",
               }));
     // Refused builders keep their cargo.
     EXPECT_EQ(game.g.Ship(2).Cargo[Cargo::Tritanium], 150);
@@ -144,10 +148,14 @@ TEST(Orders, ABuildPastTheEndOfFarspanHstIsShownWithTheIdItsSlotReadsWith) {
     EXPECT_EQ(GameDir::ReadBytes(game.g.InGame("FARSPAN.HST")).size(), 3 * sizeof(FarspanRecord));
     EXPECT_EQ(SectionOf(game.Lines(game.Status()), "Farspans"),
               (std::vector<std::string>{
-                  "    Id   Slot Owner         Position      Nearest planet            Damage   Used  UFO",
-                  "    F01  1    ancient       (2000, 2000)  Aldara (707)              0.0 %    0     #1",
-                  "    F03  2    Brannic       (2100, 1900)  Aldara (721)              0.0 %    0     #2",
-                  "    F02  3    Quorlith      (2200, 2200)  Brask (424)               0.0 %    0     #3",
+                  "    Id   Slot Owner         Position      Nearest planet                        Damage   "
+                  "Used  UFO",
+                  "    F01  1    ancient       (2000, 2000)  Aldara, 707 light years               0.0 %    "
+                  "0     #1",
+                  "    F03  2    Brannic       (2100, 1900)  Aldara, 721 light years               0.0 %    "
+                  "0     #2",
+                  "    F02  3    Quorlith      (2200, 2200)  Brask, 424 light years                0.0 %    "
+                  "0     #3",
               }));
 }
 
@@ -157,11 +165,12 @@ TEST(Orders, PlayerOptionShowsOnlyThatPlayersFarspansAndOrders) {
     StatusGame game(OrdersConfig());
     MakeOrdersGame(game);
     const auto lines = game.Lines(game.Status("--player 1"));
-    EXPECT_EQ(SectionOf(lines, "Farspans"),
-              (std::vector<std::string>{
-                  "    Id   Slot Owner         Position      Nearest planet            Damage   Used  UFO",
-                  "    F02  2    Quorlith      (2100, 1900)  Aldara (721)              20.0 %   31    #2",
-              }));
+    EXPECT_EQ(SectionOf(lines, "Farspans"), (std::vector<std::string>{
+                                                "    Id   Slot Owner         Position      Nearest planet    "
+                                                "                    Damage   Used  UFO",
+                                                "    F02  2    Quorlith      (2100, 1900)  Aldara, 721 light "
+                                                "years               20.0 %   31    #2",
+                                            }));
     EXPECT_EQ(SectionOf(lines, "This turn's orders"),
               (std::vector<std::string>{kOrdersGameLines[3], kOrdersGameLines[7], kOrdersGameLines[9]}));
 }
@@ -227,5 +236,50 @@ TEST(Orders, AJumpIsMarkedWithTheChancesTheRulesLeave) {
         game.PutShip(8, 2, 2000, 2000, "F02");
         EXPECT_EQ(SectionOf(game.Lines(game.Status()), "This turn's orders"),
                   std::vector<std::string>{c.expected});
+    }
+}
+
+TEST(Orders, ABuildIsTooCloseWhenItsRoundedDistanceIsFiveOrLess) {
+    // A builder beside Aldara (1500, 1500): at 5.39 light years (rounded: 5)
+    // it is refused though it lies beyond 5.01, at 5.83 (6) and 6 it builds;
+    // the preview says so in the run's terms, the run that follows does what
+    // the preview said, and the farspan built shows its planet and distance.
+    struct Case {
+        int x, y;
+        bool builds;
+        const char* nearest;  // the new farspan's row
+    };
+    const Case cases[] = {
+        {1505, 1502, false, nullptr},
+        {1505, 1500, false, nullptr},
+        {1503, 1505, true, "Aldara, 6 light years"},
+        {1506, 1500, true, "Aldara, 6 light years"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        StatusGame game;
+        ShipRecord builder = StatusGame::ShipOf(2, 2, c.x, c.y, "BFS", 0, "Surveyor");
+        builder.Cargo[Cargo::Neutronium] = 1000;
+        builder.Cargo[Cargo::Tritanium] = 150;
+        builder.Cargo[Cargo::Duranium] = 450;
+        builder.Cargo[Cargo::Molybdenum] = 1500;
+        builder.Cargo[Cargo::Supplies] = 500;
+        game.PutShip(builder);
+        const std::string at = "    Ship #2 'Surveyor' (Brannic) at (" + std::to_string(c.x) + ", " +
+                               std::to_string(c.y) + "), build: ";
+        const std::string outcome =
+            c.builds
+                ? "builds F02 in slot 2 at (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                      ") (UFO record 2)"
+                : "refused: too close to planet Aldara (its distance, rounded to a whole number of light "
+                  "years, is 5 or less)";
+        EXPECT_EQ(SectionOf(game.Lines(game.Status()), "This turn's orders"),
+                  std::vector<std::string>{at + outcome});
+        EXPECT_EQ(ExpectTheRunFollowsThePreview(game), 1);
+        const auto farspans = SectionOf(game.Lines(game.Status()), "Farspans");
+        ASSERT_EQ(farspans.size(), c.builds ? 3u : 2u);
+        if (c.builds) {
+            EXPECT_NE(farspans[2].find(c.nearest), std::string::npos) << farspans[2];
+        }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "OrdersGame.h"
 #include "StatusGame.h"
+#include "hostio/HostStamp.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ void MakeSmallGame(StatusGame& game) {
     alien.Ammunition = 20;
     game.g.PutShip(400, alien);
     game.g.PutAlien(1, MakeAlienEntry(400, 1500, 2500));
+    const HostStamp stamp = MakeHostStamp("01-03-202712:00:00", 23);
+    GameDir::WriteBytes(game.g.InGame("NEXTTURN.HST"), {stamp.bytes.begin(), stamp.bytes.end()});
 }
 
 }  // namespace
@@ -36,6 +39,7 @@ TEST(Report, TextShowsEverySectionOfASmallGame) {
     const auto out = game.Status();
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(game.Text(out), R"TXT(Game directory: ROOT/GAME
+Host turn: 23 (2027-01-03 12:00:00)
 
 Files
     FSCONFIG.HST  ROOT/GAME/FSCONFIG.HST
@@ -49,6 +53,7 @@ Files
     FARSPAN.HST   ROOT/GAME/FARSPAN.HST
     PDATA.HST     ROOT/GAME/PDATA.HST
     RACE.NM       ROOT/GAME/RACE.NM
+    NEXTTURN.HST  ROOT/GAME/NEXTTURN.HST
     MESSPNT.TMP   ROOT/GAME/MESSPNT.TMP (missing)
     MESS.TMP      ROOT/GAME/MESS.TMP (missing)
     FARSPAN.LOG   ROOT/GAME/FARSPAN.LOG (missing)
@@ -73,9 +78,9 @@ Rules
              Ancient farspan for a new game                yes   (yes or no)
 
 Farspans
-    Id   Slot Owner         Position      Nearest planet            Damage   Used  UFO
-    F01  1    ancient       (2000, 2000)  Aldara (707)              0.0 %    0     #1
-    F02  2    Quorlith      (2100, 1900)  Aldara (721)              25.0 %   3     #2
+    Id   Slot Owner         Position      Nearest planet                        Damage   Used  UFO
+    F01  1    ancient       (2000, 2000)  Aldara, 707 light years               0.0 %    0     #1
+    F02  2    Quorlith      (2100, 1900)  Aldara, 721 light years               25.0 %   3     #2
 
 Alien ships
     Entry Ship  Hull                      Position      Heads for                     Fuel  Ammunition
@@ -100,6 +105,7 @@ TEST(Report, JsonHoldsTheSameContent) {
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(game.Text(out), R"JSON({
   "directory": "ROOT/GAME",
+  "hostTurn": {"turn": 23, "time": "2027-01-03 12:00:00"},
   "files": [
     {"name": "FSCONFIG.HST", "lookedFor": "GAME\\FSCONFIG.HST", "path": "ROOT/GAME/FSCONFIG.HST", "kind": "regular", "link": false, "writable": true, "runWrites": false, "size": 32},
     {"name": "SHIP.HST", "lookedFor": "GAME\\SHIP.HST", "path": "ROOT/GAME/SHIP.HST", "kind": "regular", "link": false, "writable": true, "runWrites": true, "size": 53502},
@@ -112,6 +118,7 @@ TEST(Report, JsonHoldsTheSameContent) {
     {"name": "FARSPAN.HST", "lookedFor": "GAME\\FARSPAN.HST", "path": "ROOT/GAME/FARSPAN.HST", "kind": "regular", "link": false, "writable": true, "runWrites": true, "size": 140},
     {"name": "PDATA.HST", "lookedFor": "GAME\\PDATA.HST", "path": "ROOT/GAME/PDATA.HST", "kind": "regular", "link": false, "writable": true, "runWrites": false, "size": 42502},
     {"name": "RACE.NM", "lookedFor": "GAME\\RACE.NM", "path": "ROOT/GAME/RACE.NM", "kind": "regular", "link": false, "writable": true, "runWrites": false, "size": 682},
+    {"name": "NEXTTURN.HST", "lookedFor": "GAME\\NEXTTURN.HST", "path": "ROOT/GAME/NEXTTURN.HST", "kind": "regular", "link": false, "writable": true, "runWrites": false, "size": 20},
     {"name": "MESSPNT.TMP", "lookedFor": "GAME\\MESSPNT.TMP", "path": "ROOT/GAME/MESSPNT.TMP", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0},
     {"name": "MESS.TMP", "lookedFor": "GAME\\MESS.TMP", "path": "ROOT/GAME/MESS.TMP", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0},
     {"name": "FARSPAN.LOG", "lookedFor": "GAME\\FARSPAN.LOG", "path": "ROOT/GAME/FARSPAN.LOG", "kind": "missing", "link": false, "writable": false, "runWrites": true, "size": 0},
@@ -147,6 +154,9 @@ TEST(Report, JsonHoldsTheSameContent) {
     {"ship": 4, "shipName": "Tin \"ker\" \\1", "owner": 1, "ownerName": "Quorlith", "order": "repair", "target": null, "x": 2100, "y": 1900, "done": true, "outcome": "repairs F02: damage 25 % -> 23 %", "chances": [], "log": ["    Ship #4 attempting to repair Farspan", "    Farspan ID# 2 has been repaird"]}
   ],
   "checks": [],
+  "auxhost": {"path": "ROOT/GAME/AUXHOST2.INI", "found": true, "lines": [
+      {"line": 1, "text": "FARSPAN.EXE GAME", "argument": "GAME", "directory": "ROOT/GAME", "leadsHere": true}
+    ]},
   "nextRun": {"completes": true, "reason": null}
 }
 )JSON");

@@ -51,6 +51,9 @@ StatusGame::StatusGame(const FarspanConfig& config) {
     game.Races(std::vector<std::string>(std::begin(kRaces), std::end(kRaces)));
     for (int slot = 1; slot <= 10; ++slot) game.FreeSlot(slot, slot);
     game.Farspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1, 0), AncientFarspanUfo());
+    // The host starts farspan from ROOT, as fsconfig GAME run there writes it.
+    GameDir::WriteBytes(g.InGame("AUXHOST2.INI"), {'F', 'A', 'R', 'S', 'P', 'A', 'N', '.', 'E', 'X', 'E', ' ',
+                                                   'G', 'A', 'M', 'E', '\r', '\n'});
 }
 
 void StatusGame::PutFarspan(int slot, int owner, int x, int y, int ufoRecord, int damage,

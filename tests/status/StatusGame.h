@@ -16,7 +16,7 @@ class StatusGame {
     // 2500); hulls 1 "Ember Class Scout", 2 "Rook Class Freighter"; races 1
     // to 11 "Quorlith", "Brannic", "Veshari", ... ; FARSPAN.HST with Ids 1 to
     // 10 in slots 1 to 10 and the ancient farspan F01 at (2000, 2000) shown
-    // by UFO record 1.
+    // by UFO record 1; AUXHOST2.INI starts farspan with GAME.
     explicit StatusGame(const FarspanConfig& config = Config());
 
     // The editor's defaults, alien ships allowed at 2 %.

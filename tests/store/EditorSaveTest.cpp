@@ -22,6 +22,7 @@ const std::string kGame = "/w/GAME";
 
 void SetUpEditorGame(MemoryFileSystem& fs) {
     fs.AddDirectory("/w");
+    fs.AddFile("/w/PLANET.NM", {});  // /w is the host's directory
     fs.AddDirectory(kGame);
     fs.AddDirectory("/shared");
     fs.AddFile(kGame + "/FSCONFIG.HST", Bytes(40, 0x33));
@@ -109,8 +110,11 @@ void CheckNextStart(MemoryFileSystem& fs, const States& s, const std::string& wh
     const bool after = now == s.after;
     EXPECT_TRUE(before || after) << what << ": neither before nor after the save";
     if (journal) {
+        // A save's own lines; a journal killed before its kind was written is
+        // any program's, undone.
         const std::string& line = session.RecoveryLine();
-        EXPECT_TRUE((line == RecoveryText::kUndone && before) || (line == RecoveryText::kCompleted && after))
+        EXPECT_TRUE(((line == RecoveryText::kSaveUndone || line == RecoveryText::kUndone) && before) ||
+                    (line == RecoveryText::kSaveCompleted && after))
             << what << ": " << line;
     }
 }
@@ -233,6 +237,7 @@ TEST(EditorSave, ASaveWhoseJournalCannotBeRemovedMarksItAppliedOrSaysSo) {
 // case, the add-on's line in auxhost2.ini, no FARSPAN.HST yet.
 void SetUpAnotherAddOnsGame(MemoryFileSystem& fs) {
     fs.AddDirectory("/w");
+    fs.AddFile("/w/PLANET.NM", {});  // /w is the host's directory
     fs.AddDirectory(kGame);
     const FarspanConfig config = GameDir::DefaultConfig();
     const auto* c = reinterpret_cast<const uint8_t*>(&config);

@@ -222,7 +222,12 @@ TEST(Journal, LengthsOffsetsAndFlagsNoRunWritesMakeItDamagedOrTornAndNothingOuts
     }
 }
 
-TEST(Journal, TheOlderJournalRecoversWhenEveryPathLiesInItsOwnDirectory) {
+TEST(Journal, TheOlderJournalRecoversWhenEveryPathLiesInItsOwnDirectoryHoweverItIsSpelled) {
+    // The run that wrote an older journal may have spelled the game directory
+    // otherwise than this start does: a path whose words lead into the
+    // journal's own directory counts, one that leads anywhere else is damage.
+    // Nothing outside the game directory is looked at to decide it, so a
+    // link's name for the directory is another directory.
     using Outcome = RecoveryResult::Outcome;
     struct Case {
         const char* what;
@@ -232,18 +237,29 @@ TEST(Journal, TheOlderJournalRecoversWhenEveryPathLiesInItsOwnDirectory) {
     const Case cases[] = {
         {"every path in the game directory", "/game/SHIP.HST", Outcome::Completed},
         {"one path in another directory", "/other/SHIP.HST", Outcome::Damaged},
-        {"one path through ..", "/game/sub/../SHIP.HST", Outcome::Damaged},
+        {"one path through .. back into the game directory", "/game/sub/../SHIP.HST", Outcome::Completed},
+        {"one path through .", "/game/./SHIP.HST", Outcome::Completed},
+        {"one path with doubled separators", "//game//SHIP.HST", Outcome::Completed},
+        {"one path through a link to the game directory", "/alias/SHIP.HST", Outcome::Damaged},
+        {"one path through a link to another directory", "/elsewhere/SHIP.HST", Outcome::Damaged},
+        {"one path through .. above the root", "/../game/SHIP.HST", Outcome::Completed},
+        {"one relative path", "game/SHIP.HST", Outcome::Damaged},
+        {"one path through .. out of the game directory", "/game/../other/SHIP.HST", Outcome::Damaged},
         {"one path below the game directory", "/game/sub/VICTIM", Outcome::Damaged},
         {"one path without a directory", "SHIP.HST", Outcome::Damaged},
     };
     for (const Case& c : cases) {
         MemoryFileSystem fs;
         SetUpWithVictims(fs);
+        fs.AddSymbolicLink("/alias", "/game");
+        fs.AddSymbolicLink("/elsewhere", "/other");
         Journal journal = RunJournal(fs);
         for (JournalFile& file : journal.files) file.name = "/game/" + file.name;
         journal.files[0].name = c.ships;
         MemoryFileSystem reference;
         SetUpWithVictims(reference);
+        reference.AddSymbolicLink("/alias", "/game");
+        reference.AddSymbolicLink("/elsewhere", "/other");
         Write(reference, "/game/SHIP.HST", 0, ShipsAfter(fs));
         Write(reference, "/game/UFO.HST", 0, UfosAfter(fs));
         Write(reference, "/game/MESS.TMP", 0, Bytes(25, 0xA3), OpenFor::Create);
@@ -450,6 +466,84 @@ TEST(Journal, AnUndosJournalSaysSoInItsLinesInEitherFormat) {
         const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
         EXPECT_EQ(r.kind, JournalKind::Undo) << c.what;
         EXPECT_STREQ(r.Line(), c.line) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Journal, AJournalThatCreatesAFileAnotherSpellingNamesIsDamaged) {
+    // The run's journal creates MESS.TMP; the game holds a file of another
+    // spelling of it (another add-on's mess.tmp): no run creates a second
+    // spelling, so the journal is not a run's and nothing is written. The same
+    // journal completes where no spelling of MESS.TMP is there.
+    using Outcome = RecoveryResult::Outcome;
+    struct Case {
+        const char* there;  // the file of the game directory before recovery, or none
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {nullptr, Outcome::Completed},
+        {"/game/mess.tmp", Outcome::Damaged},
+        {"/game/Mess.Tmp", Outcome::Damaged},
+        {"/game/MESS.TMP.OLD", Outcome::Completed},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem fs;
+        SetUpWithVictims(fs);
+        const Journal journal = RunJournal(fs);
+        ASSERT_TRUE(journal.files[2].created);
+        if (c.there != nullptr) fs.AddFile(c.there, Bytes(7, 0x55));
+        fs.AddFile(kJournal, Committed(EncodeJournalList(journal)));
+        const MemorySnapshot before = fs.Snapshot();
+        const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
+        const std::string what = c.there != nullptr ? c.there : "no other spelling";
+        EXPECT_EQ(r.outcome, c.expected) << what;
+        if (c.expected == Outcome::Damaged) {
+            EXPECT_EQ(fs.Snapshot(), before) << what;
+        } else {
+            EXPECT_EQ(fs.Contents("/game/MESS.TMP"), Bytes(25, 0xA3)) << what;
+            EXPECT_FALSE(fs.Exists(kJournal)) << what;
+        }
+    }
+}
+
+TEST(Journal, AJournalThatIsALinkOrNoRegularFileIsNeitherReadNorWrittenThrough) {
+    // A journal in the place of FARSPAN.JNL as a link (to a committed
+    // journal elsewhere, or to nothing), a directory or a FIFO: recovery
+    // stops with the remedy, the link and its target stay as they are, and no
+    // game file changes.
+    struct Case {
+        const char* what;
+        std::function<void(MemoryFileSystem&)> put;
+    };
+    const Case cases[] = {
+        {"a link to a committed journal",
+         [](MemoryFileSystem& fs) {
+             fs.AddFile("/other/FARSPAN.JNL", Committed(EncodeJournalList(RunJournal(fs))));
+             fs.AddSymbolicLink(kJournal, "/other/FARSPAN.JNL");
+         }},
+        {"a link to nothing",
+         [](MemoryFileSystem& fs) { fs.AddSymbolicLink(kJournal, "/nowhere/FARSPAN.JNL"); }},
+        {"a directory", [](MemoryFileSystem& fs) { fs.AddDirectory(kJournal); }},
+        {"a FIFO", [](MemoryFileSystem& fs) { fs.AddFifo(kJournal); }},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem fs;
+        SetUpWithVictims(fs);
+        c.put(fs);
+        const MemorySnapshot before = fs.Snapshot();
+        const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
+        EXPECT_EQ(r.outcome, RecoveryResult::Outcome::NotAFile) << c.what;
+        EXPECT_TRUE(r.Stops()) << c.what;
+        EXPECT_EQ(r.failure.fileName, "FARSPAN.JNL") << c.what;
+        EXPECT_EQ(r.failure.error.dos, DosError::PathFileAccess) << c.what;
+        EXPECT_STREQ(r.Line(),
+                     "FARSPAN.JNL is a symbolic link or not a regular file, no journal farspan or fsconfig "
+                     "writes: nothing was written. Move it away, then run farspan again.")
+            << c.what;
+        EXPECT_EQ(fs.Snapshot(), before) << c.what;
     }
 }
 

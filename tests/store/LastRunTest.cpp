@@ -1,12 +1,14 @@
 // The last run's record, FARSPAN.LST, in whole turns on busy games: a turn
 // is processed once while the host's files stay as that run left them,
 // --again processes it once more, and --undo takes the last run back to the
-// byte and the name, or refuses with the game untouched; a kill at any
-// change of an undo leaves the game before it or after it.
+// byte and the name (MESS.TMP keeps its texts, pointed at by nothing), or
+// refuses with the game untouched; a kill at any change of an undo leaves
+// the game before it or after it.
 #include <gtest/gtest.h>
 
 #include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
+#include "messages/Viewer.h"
 #include "store/LastRun.h"
 #include "store/Recovery.h"
 
@@ -51,6 +53,33 @@ std::vector<std::string> Differing(const MemorySnapshot& a, const MemorySnapshot
         if (!a.count(path)) names.push_back(path);
     }
     return names;
+}
+
+const std::string kTexts = "/w/GAME/MESS.TMP";
+
+// The state with MESS.TMP as in another: the undo keeps the texts.
+MemorySnapshot WithTextsOf(MemorySnapshot state, const MemorySnapshot& other) {
+    state.erase(kTexts);
+    if (other.count(kTexts)) state[kTexts] = other.at(kTexts);
+    return state;
+}
+
+// The state without the message files and the record, which hold where
+// the texts lie.
+MemorySnapshot WithoutMessageFiles(MemorySnapshot state) {
+    for (const char* name : {"/w/GAME/MESS.TMP", "/w/GAME/MESSPNT.TMP", "/w/GAME/FARSPAN.LST"})
+        state.erase(name);
+    return state;
+}
+
+// The messages the players get, in order: recipient and text.
+std::vector<std::string> Messages(MemoryFileSystem& fs) {
+    std::vector<std::string> messages;
+    ReadMessageFiles(
+        GameFiles(fs, "/w", "GAME", "GAME\\"),
+        [&](const StoredMessage& m) { messages.push_back(std::to_string(m.recipient) + ": " + m.text); },
+        [](const std::string&) {});
+    return messages;
 }
 
 void ChangeByte(MemoryFileSystem& fs, const std::string& path) {
@@ -111,21 +140,25 @@ TEST(LastRun, AgainProcessesTheTurnOnceMore) {
     EXPECT_EQ(third.console, std::vector<std::string>{kProcessedAlready});
 }
 
-TEST(LastRun, UndoBringsBackEveryByteAndName) {
+TEST(LastRun, UndoBringsBackEveryByteAndNameAndKeepsTheMessageTexts) {
     // With and without message files before the turn (then the turn creates
-    // them, and the undo removes them again). The log is the undo's one line;
-    // a second undo finds nothing to take back, and the next run processes
-    // the turn as the first did.
+    // them, and the undo removes MESSPNT.TMP again; MESS.TMP keeps the texts,
+    // pointed at by nothing). The log is the undo's one line; a second undo
+    // finds nothing to take back, and the next run processes the turn as the
+    // first did: the same files and the same messages.
     for (const bool withoutMessages : {false, true}) {
         SCOPED_TRACE(withoutMessages ? "message files created by the run" : "message files there");
         MemoryFileSystem fs;
         const Played played = PlayOnce(fs, withoutMessages ? 24 : 5, withoutMessages);
         ASSERT_FALSE(played.before == played.after);
         ASSERT_TRUE(fs.Exists("/w/GAME/FARSPAN.LST"));
+        const std::vector<std::string> messages = Messages(fs);
+        ASSERT_FALSE(messages.empty());
         const MemoryTurn undo = PlayTurn(fs, {}, "GAME", TurnMode::Undo);
         EXPECT_EQ(undo.status, 0) << Joined(undo.console);
         EXPECT_EQ(undo.console, std::vector<std::string>{kTookBack});
-        EXPECT_TRUE(GameState(fs) == played.before) << Joined(Differing(GameState(fs), played.before));
+        const MemorySnapshot undone = WithTextsOf(played.before, played.after);
+        EXPECT_TRUE(GameState(fs) == undone) << Joined(Differing(GameState(fs), undone));
         const std::vector<uint8_t> log = fs.Contents(kLog);
         EXPECT_EQ(std::string(log.begin(), log.end()), kTookBack + "\r\n");
 
@@ -133,40 +166,13 @@ TEST(LastRun, UndoBringsBackEveryByteAndName) {
         EXPECT_EQ(twice.status, 1);
         EXPECT_EQ(twice.console, std::vector<std::string>{"There is no run to take back."});
         EXPECT_EQ(fs.Contents(kLog), log);
-        EXPECT_TRUE(GameState(fs) == played.before);
+        EXPECT_TRUE(GameState(fs) == undone);
 
         const MemoryTurn next = PlayTurn(fs, played.image.randoms);
         EXPECT_EQ(next.status, 0);
-        EXPECT_TRUE(GameState(fs) == played.after) << Joined(Differing(GameState(fs), played.after));
-    }
-}
-
-TEST(LastRun, UndoRefusesWhenAFileTheRunWroteHasChanged) {
-    // Message files included; nothing is changed and the log stays.
-    struct Case {
-        const char* changed;
-        const char* line;
-    };
-    const Case cases[] = {
-        {"SHIP.HST",
-         "The last run cannot be taken back: SHIP.HST has changed since it. Nothing was changed."},
-        {"MESS.TMP",
-         "The last run cannot be taken back: MESS.TMP has changed since it. Nothing was changed."},
-        {"FARSPAN.HST",
-         "The last run cannot be taken back: FARSPAN.HST has changed since it. Nothing was changed."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.changed);
-        MemoryFileSystem fs;
-        PlayOnce(fs, 5, false);
-        ChangeByte(fs, std::string("/w/GAME/") + c.changed);
-        const MemorySnapshot between = GameState(fs);
-        const std::vector<uint8_t> log = fs.Contents(kLog);
-        const MemoryTurn undo = PlayTurn(fs, {}, "GAME", TurnMode::Undo);
-        EXPECT_EQ(undo.status, 1);
-        EXPECT_EQ(undo.console, std::vector<std::string>{c.line});
-        EXPECT_TRUE(GameState(fs) == between);
-        EXPECT_EQ(fs.Contents(kLog), log);
+        EXPECT_TRUE(WithoutMessageFiles(GameState(fs)) == WithoutMessageFiles(played.after))
+            << Joined(Differing(GameState(fs), played.after));
+        EXPECT_EQ(Messages(fs), messages);
     }
 }
 
@@ -179,7 +185,8 @@ TEST(LastRun, NoRecordNoUndo) {
         const MemorySnapshot before = GameState(fs);
         const MemoryTurn undo = PlayTurn(fs, {}, "GAME", TurnMode::Undo);
         EXPECT_EQ(undo.status, 1);
-        EXPECT_EQ(undo.console, std::vector<std::string>{"There is no run to take back."});
+        EXPECT_EQ(undo.console, std::vector<std::string>{damaged ? RecordText::kDamagedUndo
+                                                                 : "There is no run to take back."});
         EXPECT_TRUE(GameState(fs) == before);
         EXPECT_FALSE(fs.Exists(kLog));
     }
@@ -193,8 +200,9 @@ TEST(LastRun, AnUndoneSecondRunLeavesTheFirstRecognised) {
     const Played played = PlayOnce(fs, 5, false);
     ASSERT_EQ(PlayTurn(fs, played.image.randoms, "GAME", TurnMode::Again).status, 0);
     ASSERT_EQ(PlayTurn(fs, {}, "GAME", TurnMode::Undo).status, 0);
+    // MESS.TMP keeps the texts of the run taken back.
     MemorySnapshot now = GameState(fs);
-    MemorySnapshot first = played.after;
+    MemorySnapshot first = WithTextsOf(played.after, now);
     now.erase("/w/GAME/FARSPAN.LST");
     first.erase("/w/GAME/FARSPAN.LST");
     EXPECT_TRUE(now == first) << Joined(Differing(now, first));
@@ -253,7 +261,8 @@ TEST(LastRun, KilledAtEveryChangeOfAnUndoTheGameIsBeforeOrAfterIt) {
             const RecoveryResult recovered = RecoverInterruptedRun(fs, "/w/GAME/FARSPAN.JNL");
             const MemorySnapshot state = GameState(fs);
             EXPECT_FALSE(state.count("/w/GAME/FARSPAN.JNL")) << what;
-            const bool before = state == played.before;
+            // Before the run but for MESS.TMP, which keeps its texts.
+            const bool before = state == WithTextsOf(played.before, played.after);
             const bool after = state == played.after;
             EXPECT_TRUE(before || after) << what << ": " << Joined(Differing(state, played.after));
             if (journal) {

@@ -22,7 +22,7 @@ namespace {
 
 const FsError kEio{DosError::DeviceIo, "Input/output error"};
 
-// A game with both message files; RACE.NM in the game directory or only in
+// A game with both message files and its AUXHOST2.INI line; RACE.NM in the game directory or only in
 // the current directory.
 GameImage GameWith(bool raceNamesInGame) {
     GameImage image = GenerateGame(5).image;
@@ -31,6 +31,8 @@ GameImage GameWith(bool raceNamesInGame) {
     image.files[raceNamesInGame ? "GAME/RACE.NM" : "RACE.NM"].bytes = std::vector<uint8_t>(12 * 62, 'x');
     if (!image.files.count("GAME/MESSPNT.TMP")) image.files["GAME/MESSPNT.TMP"].bytes = {0, 0};
     if (!image.files.count("GAME/MESS.TMP")) image.files["GAME/MESS.TMP"].bytes = {};
+    const std::string line = "FARSPAN.EXE GAME\r\n";
+    image.files["GAME/AUXHOST2.INI"].bytes = std::vector<uint8_t>(line.begin(), line.end());
     return image;
 }
 
@@ -65,6 +67,7 @@ struct Sweep {
     // the readers of the last run's record (FARSPAN.LST, none in these
     // games) take a record they cannot look up for none.
     int asClean = 0;
+    int64_t calls = 0;  // of the operation in a clean run
 };
 
 // Fails the n-th call of the operation, for every n a clean run makes.
@@ -76,8 +79,8 @@ Sweep FailEach(const GameImage& image, MemoryFileSystem::Operation operation) {
     EXPECT_EQ(PlayTurn(clean, image.randoms).status, 0);
     const MemorySnapshot after = GameState(clean);
     const int64_t calls = clean.Count(operation) - start;
-    EXPECT_GT(calls, 10);
     Sweep sweep;
+    sweep.calls = calls;
     for (int64_t n = 1; n <= calls; ++n) {
         MemoryFileSystem fs;
         LoadImage(fs, image);
@@ -119,14 +122,15 @@ TEST(LookUps, EveryListingThatFailsStopsTheRunBeforeAnyChange) {
     // ends with status 1, the error line and the open-failure block of the
     // name it was looking up (the configuration's read error, or the console's
     // log lines when the log itself could not be looked up), and the game is
-    // as it was. Every name the run looks up is met so.
-    const std::set<std::string> common = {
-        "FARSPAN.JNL", "FARSPAN.LOG", "FARSPAN.LCK",  "FSCONFIG.HST", "SHIP.HST",     "UFO.HST",
-        "XYPLAN.DAT",  "PLANET.NM",   "HULLSPEC.DAT", "SHIPXY.HST",   "ALIENSHP.HST", "FARSPAN.HST",
-        "PDATA.HST",   "RACE.NM",     "MESSPNT.TMP",  "MESS.TMP",     "FARSPAN.LST"};
+    // as it was. A directory is listed once until the run creates, removes
+    // or renames a file in it: a few listings for the whole run, met by the
+    // first name looked up in each directory and by those after a creation.
+    const std::set<std::string> common = {"FARSPAN.JNL", "PLANET.NM", "FARSPAN.LST"};
     for (const bool raceNamesInGame : {true, false}) {
         SCOPED_TRACE(raceNamesInGame ? "RACE.NM in the game directory" : "RACE.NM in the current directory");
         const Sweep sweep = FailEach(GameWith(raceNamesInGame), MemoryFileSystem::Operation::List);
+        EXPECT_GE(sweep.calls, 3);
+        EXPECT_LE(sweep.calls, 8);
         EXPECT_TRUE(sweep.wrong.empty()) << Joined(sweep.wrong);
         EXPECT_LE(sweep.asClean, 3);
         std::set<std::string> met;
@@ -140,6 +144,7 @@ TEST(LookUps, EveryStatusLookThatFailsStopsTheRunBeforeAnyChange) {
     // The same for each look at an entry's status (the game directory's, a
     // file's): the error, never a missing file.
     const Sweep sweep = FailEach(GameWith(false), MemoryFileSystem::Operation::Inspect);
+    EXPECT_GT(sweep.calls, 10);
     EXPECT_TRUE(sweep.wrong.empty()) << Joined(sweep.wrong);
     EXPECT_LE(sweep.asClean, 4);
     EXPECT_GE(sweep.stoppedOn.count("RACE.NM"), 1u);

@@ -202,16 +202,6 @@ TEST(GameFiles, NamesThatStandForSeveralEntriesAreClashes) {
     EXPECT_EQ(planets->paths, (std::vector<std::string>{root + "/Planet.NM", root + "/planet.nm"}));
 }
 
-TEST(GameFiles, OnlyAPathWithoutBlanksCanBeCarriedOnTheHostLine) {
-    // The host splits its AUXHOST2.INI lines at blanks.
-    const TestCase<std::string, bool> cases[] = {
-        {"C:\\VGAP\\GAME1", true}, {"", true}, {"my game", false}, {"a\tb", false}, {"/srv/g-1", true}};
-    for (const auto& c : cases) {
-        const auto trace = c.Trace();
-        EXPECT_EQ(CanBeCarriedOnTheHostLine(c.input), c.expected);
-    }
-}
-
 TEST(GameFiles, NoGameDirectoryIsTheCurrentDirectory) {
     // An empty game directory: GamePath is empty and every file is looked for
     // in the current directory.

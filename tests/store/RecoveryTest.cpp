@@ -289,3 +289,126 @@ TEST(Recovery, NoJournalNoRecoveryAndTheLinesAreTheProgramsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The journal's handle as a disk shows a sparse file: its bytes, then zeros
+// up to the length it claims; every read counted.
+class SparseJournal final : public FileHandle {
+  public:
+    SparseJournal(std::unique_ptr<FileHandle> file, int64_t length, int64_t& reads)
+        : file_(std::move(file)), length_(length), reads_(reads) {}
+    FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
+        ++reads_;
+        return file_->ReadAt(offset, buffer, n);
+    }
+    FsError WriteAt(int64_t offset, const void* buffer, size_t n) override {
+        return file_->WriteAt(offset, buffer, n);
+    }
+    FsError Size(int64_t& size) override {
+        size = length_;
+        return FsOk();
+    }
+    FsError Resize(int64_t length) override { return file_->Resize(length); }
+    FsError Reserve(int64_t offset, int64_t length) override { return file_->Reserve(offset, length); }
+    FsError Sync() override { return file_->Sync(); }
+    FsError TryLock() override { return file_->TryLock(); }
+    FsError QueryLock(LockState& state) override { return file_->QueryLock(state); }
+
+  private:
+    std::unique_ptr<FileHandle> file_;
+    int64_t length_;
+    int64_t& reads_;
+};
+
+// The in-memory disk with two faults of the real one at the journal: a
+// journal that claims a length (sparse), and an open that creates the
+// journal and then fails at its first status look.
+class JournalDisk final : public FileSystem {
+  public:
+    explicit JournalDisk(MemoryFileSystem& base) : base_(base) {}
+    int64_t claimedLength = 0;  // 0: the journal's own
+    bool failAfterCreating = false;
+    int64_t reads = 0;
+
+    FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override {
+        if (path != kJournal) return base_.Open(path, mode, file);
+        if (FsError e = base_.Open(path, mode, file)) return e;
+        if (failAfterCreating && mode == OpenFor::Truncate) {
+            file.reset();
+            return {DosError::DeviceIo, "Input/output error"};
+        }
+        if (claimedLength > 0) file = std::make_unique<SparseJournal>(std::move(file), claimedLength, reads);
+        return FsOk();
+    }
+    FsError Inspect(const std::string& path, EntryInfo& info) override {
+        if (FsError e = base_.Inspect(path, info)) return e;
+        if (path == kJournal && claimedLength > 0 && info.kind == EntryKind::Regular)
+            info.size = claimedLength;
+        return FsOk();
+    }
+    FsError List(const std::string& directory, std::vector<std::string>& names) override {
+        return base_.List(directory, names);
+    }
+    FsError Rename(const std::string& from, const std::string& to) override { return base_.Rename(from, to); }
+    FsError Unlink(const std::string& path) override { return base_.Unlink(path); }
+    FsError SyncDirectory(const std::string& directory) override { return base_.SyncDirectory(directory); }
+    FsError ReadLink(const std::string& path, std::string& target) override {
+        return base_.ReadLink(path, target);
+    }
+    std::string CurrentDirectory() override { return base_.CurrentDirectory(); }
+    std::string RootOf(const std::string& name, size_t& length) const override {
+        return base_.RootOf(name, length);
+    }
+
+  private:
+    MemoryFileSystem& base_;
+};
+
+TEST(Recovery, AJournalLongerThan64MiBIsDamagedByItsLengthAloneAndNotRead) {
+    // A committed journal on a disk that shows it longer, its tail sparse: up
+    // to 64 MiB it is read (and damaged by the bytes past its records); one
+    // byte more, or 20 GB, and it is damaged unread. Nothing is written, and
+    // the reader's question reads nothing of it either.
+    struct Case {
+        int64_t length;
+        bool read;
+    };
+    const Case cases[] = {
+        {kMaxJournalLength, true}, {kMaxJournalLength + 1, false}, {int64_t{20} << 30, false}};
+    EXPECT_EQ(kMaxJournalLength, int64_t{64} << 20);
+    for (const Case& c : cases) {
+        MemoryFileSystem memory;
+        SetUpGame(memory);
+        memory.AddFile(kJournal, CommittedJournal());
+        const MemorySnapshot before = memory.Snapshot();
+        JournalDisk disk(memory);
+        disk.claimedLength = c.length;
+        const RecoveryResult r = RecoverInterruptedRun(disk, kJournal);
+        EXPECT_EQ(r.outcome, RecoveryResult::Outcome::Damaged) << c.length;
+        EXPECT_EQ(disk.reads > 0, c.read) << c.length;
+        EXPECT_EQ(memory.Snapshot(), before) << c.length;
+        if (!c.read) {
+            EXPECT_TRUE(Awaits(disk, kJournal));
+            EXPECT_EQ(disk.reads, 0) << c.length;
+        }
+    }
+}
+
+TEST(Recovery, AJournalWhoseOpenFailsAfterCreatingItIsRemovedAndAnnouncesNothing) {
+    // The journal's open creates it, then fails (its first status look): the
+    // transaction does not begin, no journal is left, and the next start has
+    // nothing to recover.
+    MemoryFileSystem memory;
+    SetUpGame(memory);
+    const MemorySnapshot before = memory.Snapshot();
+    JournalDisk disk(memory);
+    disk.failAfterCreating = true;
+    Transaction t(disk, kJournal);
+    EXPECT_EQ(t.Begin().dos, DosError::DeviceIo);
+    EXPECT_EQ(memory.Snapshot(), before);
+    EXPECT_FALSE(Awaits(memory, kJournal));
+    EXPECT_EQ(RecoverInterruptedRun(memory, kJournal).outcome, RecoveryResult::Outcome::Nothing);
+}
+
+}  // namespace

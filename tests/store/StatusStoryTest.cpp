@@ -1,10 +1,13 @@
 // fsstatus and the run on games of the memory file system, for what a test's
 // own disk cannot show (files this process may not write): what fsstatus says
-// of an interrupted run, the run that follows does.
+// of an interrupted run or of a processed turn, the run that follows does.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
+#include "gamewriter/HostStep.h"
 #include "main/Phases.h"
 #include "status/Gather.h"
 #include "store/Journal.h"
@@ -103,4 +106,61 @@ TEST(StatusStory, AfterARunKilledPastItsCommitPointTheOrdersAreAsThatRunMetThem)
         }
     }
     EXPECT_GT(killedPast, 0);
+}
+
+TEST(StatusStory, OnAProcessedTurnFsstatusStopsWhereTheRunStopsAndNamesTheTurn) {
+    // The turn processed once, NEXTTURN.HST of turn 23 there; then each
+    // state: fsstatus's next run stops exactly when the run that follows does.
+    const GameImage image = GenerateGame(5).image;
+    const std::vector<uint8_t> stamp23 = {'0', '1', '-', '0', '3', '-', '2', '0', '2', '7',
+                                          '1', '2', ':', '0', '0', ':', '0', '0', 23,  0};
+    struct Case {
+        const char* name;
+        std::function<void(MemoryFileSystem&)> then;
+        bool stops;
+        int hostTurn = 23;  // fsstatus's; 0: none
+    };
+    const Case cases[] = {
+        {"nothing changed", [](MemoryFileSystem&) {}, false},
+        {"a second spelling of SHIP.HST", [](MemoryFileSystem& fs) { fs.AddFile("/w/GAME/ship.hst", {1}); },
+         true},
+        {"a second spelling of NEXTTURN.HST",
+         [&](MemoryFileSystem& fs) { fs.AddFile("/w/GAME/nextturn.hst", stamp23); }, true},
+        {"NEXTTURN.HST a directory",
+         [](MemoryFileSystem& fs) {
+             fs.Unlink("/w/GAME/NEXTTURN.HST");
+             fs.AddDirectory("/w/GAME/NEXTTURN.HST");
+         },
+         true, 0},
+        {"NEXTTURN.HST a FIFO",
+         [](MemoryFileSystem& fs) {
+             fs.Unlink("/w/GAME/NEXTTURN.HST");
+             fs.AddFifo("/w/GAME/NEXTTURN.HST");
+         },
+         true, 0},
+        {"no PLANET.NM", [](MemoryFileSystem& fs) { fs.Unlink("/w/PLANET.NM"); }, true},
+        {"no FSCONFIG.HST", [](MemoryFileSystem& fs) { fs.Unlink("/w/GAME/FSCONFIG.HST"); }, true},
+        {"a damaged FARSPAN.LST",
+         [](MemoryFileSystem& fs) {
+             fs.AddFile("/w/GAME/FARSPAN.LST", {1, 2});
+         },
+         false},
+        {"the host's next turn",
+         [](MemoryFileSystem& fs) { ASSERT_FALSE(StepHost(GameFiles(fs, "/w", "GAME", "GAME\\"))); }, false,
+         24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFileSystem fs("/w");
+        LoadImage(fs, image);
+        fs.AddFile("/w/GAME/NEXTTURN.HST", stamp23);
+        ASSERT_EQ(PlayTurn(fs, image.randoms).status, 0);
+        c.then(fs);
+        if (HasFatalFailure()) return;
+        const GameStatus s = GatherStatus({fs, "/w", "GAME", std::nullopt}, FarspanPhases());
+        EXPECT_EQ(s.stopReason.has_value(), c.stops) << s.stopReason.value_or("");
+        EXPECT_EQ(s.hostTurn.value_or(0), c.hostTurn);
+        const MemoryTurn turn = PlayTurn(fs, image.randoms);
+        EXPECT_EQ(turn.status != 0, c.stops) << Joined(turn.console);
+    }
 }

@@ -257,3 +257,48 @@ TEST(Turn, ARunOutOfMemoryStopsWithALineAndIsUndone) {
                   "No file of the game was changed.", "----------------------------", "Aborting program."}));
     EXPECT_EQ(GameState(fs), game.before);
 }
+
+TEST(Turn, KilledFromTheJournalsListOnTheLogHoldsEveryLineTheConsoleShowed) {
+    // The log is written in pieces, but all of it is out before the commit
+    // begins and again before the journal's removal: only a kill at the write
+    // of that last piece may leave the log without it.
+    const Played& game = Game();
+    const auto killedAt = [&](int64_t n, MemoryFileSystem& fs) {
+        LoadImage(fs, game.image);
+        fs.KillAtChange(n);
+        const MemoryTurn turn = PlayTurn(fs, game.image.randoms);
+        fs.Revive();
+        return turn;
+    };
+    const auto journalHolds = [&](int64_t n) {
+        MemoryFileSystem fs;
+        killedAt(n, fs);
+        return fs.Exists(kJournalPath) && !fs.Contents(kJournalPath).empty();
+    };
+    int64_t listWritten = game.commitPoint;
+    while (listWritten > 1 && journalHolds(listWritten - 1)) --listWritten;
+    ASSERT_LT(listWritten, game.commitPoint);
+    const auto text = [](const std::vector<std::string>& lines) {
+        std::vector<uint8_t> bytes;
+        for (const std::string& line : lines) {
+            bytes.insert(bytes.end(), line.begin(), line.end());
+            bytes.push_back('\r');
+            bytes.push_back('\n');
+        }
+        return bytes;
+    };
+    int lastPieceLost = 0;
+    for (int64_t n = listWritten; n <= game.changes; ++n) {
+        MemoryFileSystem fs;
+        const MemoryTurn turn = killedAt(n, fs);
+        ASSERT_TRUE(turn.killed) << n;
+        const std::vector<uint8_t> log = fs.Contents("/w/GAME/FARSPAN.LOG");
+        if (log == text(turn.console)) continue;
+        const std::vector<std::string> finished = {"Farspan finished.", " "};
+        ASSERT_GE(turn.console.size(), 2u) << n;
+        ASSERT_EQ(Tail(turn.console, 2), finished) << "killed at change " << n << ": the log lacks lines";
+        EXPECT_EQ(log, text(std::vector<std::string>(turn.console.begin(), turn.console.end() - 2))) << n;
+        ++lastPieceLost;
+    }
+    EXPECT_LE(lastPieceLost, 1);
+}

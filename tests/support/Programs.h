@@ -6,10 +6,12 @@
 // host's shell, cron job or pipe would leave them, and their exit status or
 // signal read back (Spawn).
 #pragma once
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -146,3 +148,40 @@ std::string BuiltProgram(const std::string& name);
 
 // Lines of a text split at "\n".
 std::vector<std::string> Lines(const std::string& text);
+
+// A pipe filled to the brim: a program writing to it waits until the test
+// reads.
+struct FullPipe {
+    int read = -1, write = -1;
+    FullPipe() {
+        int p[2];
+        if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        read = p[0];
+        write = p[1];
+        ::fcntl(write, F_SETFL, O_NONBLOCK);
+        const std::array<char, 4096> block{};
+        while (::write(write, block.data(), block.size()) > 0) {
+        }
+        while (::write(write, block.data(), 1) > 0) {
+        }
+        ::fcntl(write, F_SETFL, 0);
+    }
+    ~FullPipe() {
+        if (read >= 0) ::close(read);
+        if (write >= 0) ::close(write);
+    }
+    // Everything written until every writer has closed its end.
+    std::string Drain() {
+        ::close(write);
+        write = -1;
+        std::string all;
+        std::array<char, 4096> buffer{};
+        for (;;) {
+            const ssize_t n = ::read(read, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            all.append(buffer.data(), static_cast<size_t>(n));
+        }
+        return all;
+    }
+};

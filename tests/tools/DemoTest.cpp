@@ -139,8 +139,15 @@ TEST(Demo, ShowsEveryKindOfEvent) {
         EXPECT_TRUE(Has(turn(n), "Farspan finished."));
     }
     EXPECT_NE(FirstTurnWith(demo, "The demo's game is in .*/demo; .*"), 0);
-    // The last step: fsstatus on the game after its last turn, and its map.
+    // The last step: fsstatus on the game after its last turn, and its map:
+    // the host's stand-in stamped turn 7 at its time, which farspan has
+    // processed.
     EXPECT_TRUE(Has(turn(7), "The next run would complete."));
+    EXPECT_TRUE(Has(turn(7), "Host turn: 7 (2027-01-07 12:00:00)"));
+    EXPECT_EQ(FirstTurnWith(demo,
+                            "    note Turn 7 was processed already \\(.*\\): the next run changes nothing; "
+                            "farspan --again processes it once more"),
+              7);
     EXPECT_NE(FirstTurnWith(demo,
                             "The map of the game after its last turn is .*/demo/map.svg: open it in a web "
                             "browser."),

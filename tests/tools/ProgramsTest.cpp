@@ -269,9 +269,10 @@ TEST(Programs, FsmessagesListsAGameDirectoryAndOnePlayer) {
     GameDir::WriteBytes(g.InGame("messpnt.tmp"), pointers);
     const auto damaged = RunCommand(Program("fsmessages") + " " + game);
     EXPECT_EQ(damaged.status, 1);
-    EXPECT_NE(damaged.text.find("fsmessages: MESSPNT.TMP lists 9 messages but holds pointers for 2 only; the "
-                                "missing 7 cannot be shown.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        damaged.text.find("fsmessages: MESSPNT.TMP lists 9 messages but holds pointers for 2 only; the "
+                          "missing 7 cannot be shown, and the next run's messages follow the last one.\n"),
+        std::string::npos)
         << damaged.text;
     EXPECT_NE(damaged.text.find("    two\n"), std::string::npos);
 

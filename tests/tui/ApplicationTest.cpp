@@ -107,6 +107,29 @@ TEST(Application, ASmallScreenShowsANoticeUntilResized) {
     EXPECT_EQ(h["txtA"].Text, "abc");
 }
 
+TEST(Application, TheSmallScreenNoticeWrapsOnANarrowScreen) {
+    // The notice is 56 characters: at 55 columns and below it wraps at blanks,
+    // every word whole, and the Ctrl+C line follows it.
+    const TestCase<int, std::vector<std::string>> cases[] = {
+        {56, {"Please make the terminal at least 80 columns by 24 rows.", "Ctrl+C quits."}},
+        {55, {"Please make the terminal at least 80 columns by 24", "rows.", "Ctrl+C quits."}},
+        {20, {"Please make the", "terminal at least 80", "columns by 24 rows.", "Ctrl+C quits."}},
+    };
+    for (const auto& c : cases) {
+        const auto trace = c.Trace();
+        Harness h(c.input, 20);
+        h.screen.Then([&] {
+            std::vector<std::string> rows;
+            for (int row = 0; row < static_cast<int>(c.expected.size()); ++row)
+                rows.push_back(TrimRight(h.screen.Row(row)));
+            EXPECT_EQ(rows, c.expected);
+            EXPECT_EQ(TrimRight(h.screen.Row(static_cast<int>(c.expected.size()))), "");
+        });
+        h.screen.Keys({Key::CtrlC});
+        h.Execute();
+    }
+}
+
 TEST(Application, CtrlCQuitsWhileTheScreenIsTooSmall) {
     // As the notice says: on a 60 x 20 screen Ctrl+C ends the program with
     // the interrupt status, the form never loaded.
