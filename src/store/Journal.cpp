@@ -542,6 +542,20 @@ FsError WriteJournalRanges(FileHandle& handle, const JournalFile& file) {
     return FsOk();
 }
 
+bool MarkJournalApplied(FileSystem& fs, const std::string& journalPath, int64_t listLength,
+                        const std::vector<uint8_t>& commitRecord, const std::vector<uint8_t>& appliedRecord,
+                        int& syncs) {
+    if (commitRecord.empty()) return false;
+    std::unique_ptr<FileHandle> journal;
+    if (fs.Open(journalPath, OpenFor::ReadWrite, journal)) return false;
+    std::vector<uint8_t> records = commitRecord;
+    records.insert(records.end(), appliedRecord.begin(), appliedRecord.end());
+    if (journal->WriteAt(listLength, records.data(), records.size())) return false;
+    if (journal->Resize(listLength + static_cast<int64_t>(records.size()))) return false;
+    ++syncs;
+    return !journal->Sync();
+}
+
 StoreFailure ApplyJournal(FileSystem& fs, JournalToApply& journal, int& syncs) {
     // Every file written first, its writeback started, then each synced: the
     // disk takes all the writes at once and the syncs wait for less.

@@ -108,6 +108,15 @@ void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, 
 // one write, the file's own bytes between them read back and written unchanged.
 FsError WriteJournalRanges(FileHandle& handle, const JournalFile& file);
 
+// Marks a complete journal that could not be removed applied, so that the next
+// start removes it without looking at the files (which the host will have
+// changed by then): the commit and applied records written after the list, the
+// journal synced (syncs is raised for it). False when that fails too, or when
+// nothing was committed (no commit record): the journal then stays as it is.
+bool MarkJournalApplied(FileSystem& fs, const std::string& journalPath, int64_t listLength,
+                        const std::vector<uint8_t>& commitRecord, const std::vector<uint8_t>& appliedRecord,
+                        int& syncs);
+
 // ---- Applying a journal: the commit after its commit point and recovery of a
 // committed journal bring the files to its after images through one
 // function; only where the ranges' bytes come from differs.

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Path.h"
 #include "store/ByteReader.h"
 #include "store/ByteWriter.h"
 #include "store/Digest.h"

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/Path.h"
-#include "store/Transaction.h"
 
 namespace {
 
@@ -78,7 +77,7 @@ bool PathsInDirectory(const FileSystem& fs, const JournalContents& journal, cons
         if (journal.pathsNative) {
             const size_t at = entry.name.find_last_of(std::string("/") + fs.Separator());
             if (at == std::string::npos) return false;
-            name = entry.name.substr(at + 1);
+            name = LastComponent(entry.name, fs.Separator());
             const std::string joined = JoinPath(directory, name, fs.Separator());
             if (joined != entry.name && !(windows && EqualNoCaseAscii(joined, entry.name))) {
                 const std::string spelled = at == 0 ? entry.name.substr(0, 1) : entry.name.substr(0, at);
@@ -399,12 +398,9 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
             return fail(StoreFailure::Writing(removal, journalName));
         // The files are complete: the journal must not be completed again
         // over the host's next changes.
-        std::unique_ptr<FileHandle> marked;
-        FsError e = fs.Open(journalPath, OpenFor::ReadWrite, marked);
-        if (!e)
-            e = MarkJournalApplied(*marked, contents.listLength, contents.commitRecord,
-                                   contents.appliedRecord);
-        if (e) {
+        int markSyncs = 0;  // recovery's figures count the syncs of a journal it removes
+        if (!MarkJournalApplied(fs, journalPath, contents.listLength, contents.commitRecord,
+                                contents.appliedRecord, markSyncs)) {
             result.outcome = RecoveryResult::Outcome::NotRemoved;
             result.failure = StoreFailure::Writing(removal, journalName);
         }
@@ -467,15 +463,6 @@ FsError NotAFileError(EntryKind kind) {
     if (kind == EntryKind::SymbolicLink) return {DosError::PathFileAccess, "Is a symbolic link"};
     if (kind == EntryKind::Directory) return {DosError::PathFileAccess, "Is a directory"};
     return {DosError::PathFileAccess, "Not a regular file"};
-}
-
-FsError MarkJournalApplied(FileHandle& journal, int64_t listLength, const std::vector<uint8_t>& commitRecord,
-                           const std::vector<uint8_t>& appliedRecord) {
-    std::vector<uint8_t> records = commitRecord;
-    records.insert(records.end(), appliedRecord.begin(), appliedRecord.end());
-    if (FsError e = journal.WriteAt(listLength, records.data(), records.size())) return e;
-    if (FsError e = journal.Resize(listLength + static_cast<int64_t>(records.size()))) return e;
-    return journal.Sync();
 }
 
 FsError InterruptedRunAwaits(FileSystem& fs, const std::string& journalPath, bool& awaits) {

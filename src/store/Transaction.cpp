@@ -5,28 +5,11 @@
 #include "store/Transaction.h"
 
 #include <algorithm>
-#include <cctype>
 #include <new>
 
 #include "platform/Extents.h"
 #include "platform/Path.h"
 #include "store/Journal.h"
-#include "store/Recovery.h"
-
-std::string PlainFileName(const std::string& path, char separator) {
-    const size_t at = path.find_last_of(std::string("/") + separator);
-    std::string name = at == std::string::npos ? path : path.substr(at + 1);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
-std::string DirectoryOfPath(const FileSystem& fs, const std::string& path) {
-    size_t root = 0;
-    fs.RootOf(path, root);
-    const size_t at = path.find_last_of(std::string("/") + fs.Separator());
-    if (at == std::string::npos || at < root) return root > 0 ? path.substr(0, root) : ".";
-    return path.substr(0, at);
-}
 
 namespace {
 // The old bytes a commit digests are read this many at a time.
@@ -335,7 +318,7 @@ FsError Transaction::List(const std::string& directory, std::vector<std::string>
     if (FsError e = base_.List(directory, names)) return e;
     for (const auto& [path, overlay] : files_) {
         if (DirectoryOfPath(base_, path) != directory) continue;
-        const std::string name = path.substr(path.find_last_of(std::string("/") + base_.Separator()) + 1);
+        const std::string name = LastComponent(path, base_.Separator());
         const auto at = std::find(names.begin(), names.end(), name);
         if (overlay->exists && at == names.end()) names.push_back(name);
         if (!overlay->exists && at != names.end()) names.erase(at);
@@ -438,8 +421,7 @@ std::optional<CommitResult> Transaction::DescribeChanges(std::vector<Overlay*>& 
         Overlay& o = *holder;
         if (!o.touched || (!o.existedBefore && !o.exists)) continue;
         JournalFile file;
-        const size_t at = o.path.find_last_of(std::string("/") + base_.Separator());
-        file.name = at == std::string::npos ? o.path : o.path.substr(at + 1);
+        file.name = LastComponent(o.path, base_.Separator());
         if (!IsPlainFileName(file.name) ||
             JoinPath(journalDirectory_, file.name, base_.Separator()) != o.path)
             return Undone({}, StoreFailure::Writing(
@@ -566,14 +548,9 @@ CloseResult Transaction::Close() {
     if (FsError removal = base_.Unlink(journalPath_)) {
         // The files are complete: the next start must not complete the
         // journal again over the host's next changes.
-        std::unique_ptr<FileHandle> marked;
-        FsError e = commitRecord_.empty() ? FsError{DosError::BadFileNumber, "Nothing committed"}
-                                          : base_.Open(journalPath_, OpenFor::ReadWrite, marked);
-        if (!e) {
-            ++syncs_;
-            e = MarkJournalApplied(*marked, listLength_, commitRecord_, appliedRecord_);
-        }
-        return {e ? CloseResult::Outcome::Kept : CloseResult::Outcome::MarkedApplied,
+        const bool marked =
+            MarkJournalApplied(base_, journalPath_, listLength_, commitRecord_, appliedRecord_, syncs_);
+        return {marked ? CloseResult::Outcome::MarkedApplied : CloseResult::Outcome::Kept,
                 StoreFailure::Writing(removal, journalName)};
     }
     // Every file is complete; a journal whose removal a power cut loses is

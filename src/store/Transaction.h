@@ -175,9 +175,3 @@ class Transaction : public FileSystem {
     std::function<bool()> gate_;
     int syncs_ = 0;
 };
-
-// The plain upper-case name of a native path's last component, as the log
-// lines name files.
-std::string PlainFileName(const std::string& path, char separator);
-// The directory part of a native path (a root stays a root: "C:\\", "/").
-std::string DirectoryOfPath(const FileSystem& fs, const std::string& path);
