@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "store/ByteReader.h"
 #include "store/ByteWriter.h"
 
 namespace {
@@ -20,20 +21,11 @@ constexpr char kOldUndoListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'U', '0', '1'};
 constexpr char kCommitMagic[8] = {'F', 'S', 'C', 'O', 'M', 'M', 'I', 'T'};
 constexpr char kAppliedMagic[8] = {'F', 'S', 'A', 'P', 'P', 'L', 'I', 'D'};
 constexpr uint64_t kAppliedSeed = 0x9e3779b97f4a7c15ull;
-// Equal runs shorter than this between two changes are written again rather
-// than splitting the range.
-constexpr int64_t kJoinGap = 16;
 constexpr size_t kBlock = kJournalBlock;
 // The longest name (an older journal's native path) held in memory.
 constexpr size_t kMaxHeldName = 32 * 1024;
 // Ranges at most this many bytes apart are written to the file as one.
 constexpr int64_t kCoalesceGap = 4096;
-
-uint64_t LittleEndian(const uint8_t* b, int n) {
-    uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[i];
-    return v;
-}
 
 // Reads the list in order, feeding every byte to the digests the checksum
 // and the commit and applied records are made of.
@@ -73,16 +65,13 @@ class ListReader {
     bool U8(uint8_t& v) { return Bytes(&v, 1); }
     bool U32(uint32_t& v) {
         uint8_t b[4];
-        if (!Bytes(b, 4)) return false;
-        v = static_cast<uint32_t>(LittleEndian(b, 4));
-        return true;
+        return Bytes(b, 4) && ByteReader(b, 4).U32(v);
     }
     bool U64(uint64_t& v) {
         uint8_t b[8];
-        if (!Bytes(b, 8)) return false;
-        v = LittleEndian(b, 8);
-        return true;
+        return Bytes(b, 8) && ByteReader(b, 8).U64(v);
     }
+    // Signed as the journal writes it: a negative length is read, and found not to fit.
     bool I64(int64_t& v) {
         uint64_t u = 0;
         if (!U64(u)) return false;
@@ -192,16 +181,9 @@ uint64_t DigestOutside(const std::vector<uint8_t>& image, int64_t end,
 }  // namespace
 
 uint64_t DigestBytes(const uint8_t* bytes, size_t n, uint64_t seed) {
-    uint64_t h = seed;
-    for (size_t i = 0; i < n; ++i) {
-        h ^= bytes[i];
-        h *= 0x100000001b3ull;
-    }
-    // A final mix, so that digests of different lengths spread apart.
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
+    StreamDigest digest(seed);
+    digest.Add(bytes, n);
+    return digest.Value();
 }
 
 void StreamDigest::Add(const uint8_t* bytes, size_t n) {
@@ -212,6 +194,7 @@ void StreamDigest::Add(const uint8_t* bytes, size_t n) {
 }
 
 uint64_t StreamDigest::Value() const {
+    // A final mix, so that digests of different lengths spread apart.
     uint64_t h = h_;
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
@@ -427,9 +410,12 @@ bool RangeCursor::Next(JournalRangeAt& range, FsError& error) {
     if (left_ == 0) return false;
     uint8_t b[16];
     if (!journal_.Read(at_, b, sizeof b, error)) return false;
-    range.offset = static_cast<int64_t>(LittleEndian(b, 8));
-    range.afterLength = static_cast<uint32_t>(LittleEndian(b + 8, 4));
-    range.beforeLength = static_cast<uint32_t>(LittleEndian(b + 12, 4));
+    ByteReader r(b, sizeof b);
+    uint64_t offset = 0;
+    r.U64(offset);
+    r.U32(range.afterLength);
+    r.U32(range.beforeLength);
+    range.offset = static_cast<int64_t>(offset);
     range.afterAt = at_ + 16;
     range.beforeAt = range.afterAt + range.afterLength;
     at_ = range.beforeAt + range.beforeLength;
@@ -448,8 +434,11 @@ bool LooksApplied(BlockReader& journal) {
     FsError error;
     if (!journal.Read(journal.Length() - kTail, b, sizeof b, error)) return false;
     const auto listLength = static_cast<uint64_t>(journal.Length() - kTail);
-    return std::memcmp(b, kCommitMagic, 8) == 0 && LittleEndian(b + 8, 8) == listLength &&
-           std::memcmp(b + 24, kAppliedMagic, 8) == 0 && LittleEndian(b + 32, 8) == listLength;
+    uint64_t committed = 0, applied = 0;
+    ByteReader(b + 8, 8).U64(committed);
+    ByteReader(b + 32, 8).U64(applied);
+    return std::memcmp(b, kCommitMagic, 8) == 0 && committed == listLength &&
+           std::memcmp(b + 24, kAppliedMagic, 8) == 0 && applied == listLength;
 }
 
 JournalState JournalStateOf(const std::vector<uint8_t>& bytes) {
@@ -462,7 +451,6 @@ JournalState JournalStateOf(const std::vector<uint8_t>& bytes) {
 
 void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, size_t beforeN,
                       const uint8_t* after, size_t afterN) {
-    const auto n = static_cast<int64_t>(afterN);
     const auto known = static_cast<int64_t>(beforeN);
     // Bytes past the old end always count as changed: a range must say what
     // the file is to hold there.
@@ -470,30 +458,14 @@ void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, 
         return i >= known || offset + i >= file.beforeLength ||
                before[static_cast<size_t>(i)] != after[static_cast<size_t>(i)];
     };
-    int64_t p = 0;
-    while (p < n) {
-        if (!differs(p)) {
-            ++p;
-            continue;
-        }
-        int64_t end = p + 1;
-        int64_t equalRun = 0;
-        for (int64_t q = end; q < n && equalRun < kJoinGap; ++q) {
-            if (differs(q)) {
-                end = q + 1;
-                equalRun = 0;
-            } else {
-                ++equalRun;
-            }
-        }
+    ForEachChangedRun(static_cast<int64_t>(afterN), differs, [&](int64_t p, int64_t end) {
         JournalRange range;
         range.offset = offset + p;
         range.after.assign(after + p, after + end);
         const int64_t beforeEnd = std::min(end, std::min(known, file.beforeLength - offset));
         if (beforeEnd > p) range.before.assign(before + p, before + beforeEnd);
         file.ranges.push_back(std::move(range));
-        p = end;
-    }
+    });
 }
 
 void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before,

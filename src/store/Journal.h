@@ -92,6 +92,29 @@ std::vector<uint8_t> EncodeAppliedRecord(const std::vector<uint8_t>& list);
 constexpr size_t kCommitRecordSize = 24;
 constexpr size_t kAppliedRecordSize = 24;
 
+// Equal runs shorter than this between two changed bytes are kept with them
+// rather than splitting the run.
+constexpr int64_t kJoinGap = 16;
+
+// Calls changed(from, to) for each run of changed bytes among [0, n), in
+// order: each begins and ends with a byte for which differs(i) holds, and
+// keeps the equal runs shorter than kJoinGap inside it.
+template <class Differs, class Changed>
+void ForEachChangedRun(int64_t n, Differs differs, Changed changed) {
+    for (int64_t p = 0; p < n;) {
+        if (!differs(p)) {
+            ++p;
+            continue;
+        }
+        int64_t end = p + 1;
+        for (int64_t q = end; q < n && q - end < kJoinGap; ++q) {
+            if (differs(q)) end = q + 1;
+        }
+        changed(p, end);
+        p = end;
+    }
+}
+
 // Fills a file's digests and ranges from its image before the run (the file's
 // first beforeLength bytes) and after it (afterLength bytes). Runs of equal
 // bytes are left out of the ranges; close runs are joined. For journals

@@ -163,7 +163,7 @@ void RecordLastRun(Run& run, const GameFiles& before) {
     if (!run.env.transaction) return;
     LastRun record;
     StoreFailure failure;
-    if (!DescribeRun(run.files, before, run.session.WrittenPaths(), run.env.runTime, record, failure))
+    if (!DescribeRun(run.files, before, run.session, run.env.runTime, record, failure))
         StopAtFailure(run, failure);
     const std::vector<uint8_t> bytes = EncodeLastRun(record);
     std::unique_ptr<FileHandle> file;
