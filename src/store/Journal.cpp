@@ -13,9 +13,10 @@
 
 namespace {
 
-// The list's magic: 02 names files by plain name and says the run's kind; 01,
-// an older journal, named them by native path.
-constexpr char kListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '2'};
+// The list's magic: 03 digests words; 02 names files by plain name and says
+// the run's kind; 01, an older journal, named them by native path.
+constexpr char kListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '3'};
+constexpr char kPlainNameListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '2'};
 constexpr char kOldListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr char kOldUndoListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'U', '0', '1'};
 constexpr char kCommitMagic[8] = {'F', 'S', 'C', 'O', 'M', 'M', 'I', 'T'};
@@ -32,6 +33,20 @@ constexpr int64_t kCoalesceGap = 4096;
 class ListReader {
   public:
     explicit ListReader(BlockReader& journal) : journal_(journal) {}
+
+    // The magic, read before the digests can be chosen: they start with it.
+    bool Magic(char (&magic)[8]) {
+        if (journal_.Length() < 8) return Fail();
+        if (!journal_.Read(0, magic, 8, error_)) return Fail();
+        at_ = 8;
+        return true;
+    }
+    void Start(int format, const char (&magic)[8]) {
+        list_ = JournalDigest(format, kDigestSeed);
+        commit_ = JournalDigest(format, ~kDigestSeed);
+        applied_ = JournalDigest(format, kAppliedSeed);
+        Feed(reinterpret_cast<const uint8_t*>(magic), 8);
+    }
 
     bool Bytes(void* out, size_t n) {
         if (failed_) return false;
@@ -103,9 +118,9 @@ class ListReader {
     bool failed_ = false;
     bool listEnded_ = false;
     FsError error_;
-    StreamDigest list_{kDigestSeed};
-    StreamDigest commit_{~kDigestSeed};
-    StreamDigest applied_{kAppliedSeed};
+    JournalDigest list_;
+    JournalDigest commit_;
+    JournalDigest applied_;
     std::vector<uint8_t> block_;
 };
 
@@ -172,9 +187,27 @@ class BytesHandle : public FileHandle {
 
 // The digest of image[0, end) without the bytes of the ranges.
 uint64_t DigestOutside(const std::vector<uint8_t>& image, int64_t end,
-                       const std::vector<JournalRange>& ranges) {
-    StreamDigest digest;
+                       const std::vector<JournalRange>& ranges, int format) {
+    JournalDigest digest(format);
     DigestOutsideRanges(digest, image.data(), 0, end, ranges);
+    return digest.Value();
+}
+
+// The format a list's magic names (0: none of ours).
+int FormatOf(const char* magic) {
+    if (std::memcmp(magic, kListMagic, 8) == 0) return 3;
+    if (std::memcmp(magic, kPlainNameListMagic, 8) == 0) return 2;
+    if (std::memcmp(magic, kOldListMagic, 8) == 0 || std::memcmp(magic, kOldUndoListMagic, 8) == 0) return 1;
+    return 0;
+}
+
+int FormatOfList(const std::vector<uint8_t>& list) {
+    return list.size() >= 8 ? FormatOf(reinterpret_cast<const char*>(list.data())) : kJournalFormat;
+}
+
+uint64_t ListDigest(const std::vector<uint8_t>& list, size_t n, uint64_t seed) {
+    JournalDigest digest(FormatOfList(list), seed);
+    digest.Add(list.data(), n);
     return digest.Value();
 }
 
@@ -202,7 +235,7 @@ uint64_t StreamDigest::Value() const {
     return h;
 }
 
-void DigestOutsideRanges(StreamDigest& digest, const uint8_t* bytes, int64_t from, int64_t to,
+void DigestOutsideRanges(JournalDigest& digest, const uint8_t* bytes, int64_t from, int64_t to,
                          const std::vector<JournalRange>& ranges) {
     // Ranges are in ascending order and do not overlap: start at the first
     // one that ends past from.
@@ -245,7 +278,7 @@ bool IsPlainFileName(const std::string& name) {
 
 std::vector<uint8_t> EncodeJournalList(const Journal& journal) {
     ByteWriter w;
-    w.Bytes(kListMagic, 8);
+    w.Bytes(journal.format == 2 ? kPlainNameListMagic : kListMagic, 8);
     w.U8(static_cast<uint8_t>(journal.kind));
     w.U32(static_cast<uint32_t>(journal.files.size()));
     for (const JournalFile& file : journal.files) {
@@ -265,16 +298,22 @@ std::vector<uint8_t> EncodeJournalList(const Journal& journal) {
             w.Bytes(range.before.data(), range.before.size());
         }
     }
-    w.U64(DigestBytes(w.out.data(), w.out.size(), kDigestSeed));
+    return SealJournalList(std::move(w.out));
+}
+
+std::vector<uint8_t> SealJournalList(std::vector<uint8_t> body) {
+    ByteWriter w;
+    w.out = std::move(body);
+    w.U64(ListDigest(w.out, w.out.size(), kDigestSeed));
     return w.out;
 }
 
 std::vector<uint8_t> EncodeCommitRecord(const std::vector<uint8_t>& list) {
-    return ClosingRecord(kCommitMagic, list.size(), DigestBytes(list.data(), list.size(), ~kDigestSeed));
+    return ClosingRecord(kCommitMagic, list.size(), ListDigest(list, list.size(), ~kDigestSeed));
 }
 
 std::vector<uint8_t> EncodeAppliedRecord(const std::vector<uint8_t>& list) {
-    return ClosingRecord(kAppliedMagic, list.size(), DigestBytes(list.data(), list.size(), kAppliedSeed));
+    return ClosingRecord(kAppliedMagic, list.size(), ListDigest(list, list.size(), kAppliedSeed));
 }
 
 bool BlockReader::Read(int64_t offset, void* out, size_t n, FsError& error) {
@@ -321,16 +360,14 @@ FsError ReadJournal(BlockReader& journal, JournalContents& contents) {
         return error;
     };
     char magic[8];
-    if (!r.Bytes(magic, 8)) return torn();
+    if (!r.Magic(magic)) return torn();
+    const int format = FormatOf(magic);
+    if (format == 0) return torn();
+    r.Start(format, magic);
     uint8_t kind = static_cast<uint8_t>(JournalKind::Run);
-    if (std::memcmp(magic, kOldListMagic, 8) == 0) {
-        contents.pathsNative = true;
-    } else if (std::memcmp(magic, kOldUndoListMagic, 8) == 0) {
-        contents.pathsNative = true;
-        kind = static_cast<uint8_t>(JournalKind::Undo);
-    } else if (std::memcmp(magic, kListMagic, 8) != 0) {
-        return torn();
-    }
+    contents.format = format;
+    contents.pathsNative = format == 1;
+    if (std::memcmp(magic, kOldUndoListMagic, 8) == 0) kind = static_cast<uint8_t>(JournalKind::Undo);
     if (!contents.pathsNative && !r.U8(kind)) return torn();
     if (kind >= static_cast<uint8_t>(JournalKind::Run) && kind <= static_cast<uint8_t>(JournalKind::Undo))
         seen = static_cast<JournalKind>(kind);
@@ -468,14 +505,15 @@ void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, 
     });
 }
 
-void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before,
-                    const std::vector<uint8_t>& after) {
+void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                    int format) {
     file.beforeLength = static_cast<int64_t>(before.size());
     file.afterLength = static_cast<int64_t>(after.size());
     file.ranges.clear();
     AddChangedRanges(file, 0, before.data(), before.size(), after.data(), after.size());
-    file.untouchedDigest = DigestOutside(before, file.beforeLength, file.ranges);
-    file.keptDigest = DigestOutside(before, std::min(file.beforeLength, file.afterLength), file.ranges);
+    file.untouchedDigest = DigestOutside(before, file.beforeLength, file.ranges, format);
+    file.keptDigest =
+        DigestOutside(before, std::min(file.beforeLength, file.afterLength), file.ranges, format);
 }
 
 FsError WriteJournalRanges(FileHandle& handle, const JournalFile& file) {

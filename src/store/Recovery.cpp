@@ -126,8 +126,8 @@ struct Blocks {
 // Compares the present file with a journal entry in one pass of blocks.
 class Judge {
   public:
-    Judge(BlockReader& journal, Blocks& blocks, const std::string& journalName)
-        : journal_(journal), blocks_(blocks), journalName_(journalName) {}
+    Judge(BlockReader& journal, int format, Blocks& blocks, const std::string& journalName)
+        : journal_(journal), blocks_(blocks), journalName_(journalName), format_(format), digest_(format) {}
 
     bool Look(FileSystem& fs, const std::string& path, const std::string& name, const JournalEntry& entry,
               Verdict& verdict, StoreFailure& failure) {
@@ -155,7 +155,7 @@ class Judge {
         if (!verdict.asBefore && !verdict.onTheWay) return true;
 
         BlockReader file(*handle, length);
-        digest_ = StreamDigest();
+        digest_ = JournalDigest(format_);
         digestEnd_ = std::min(length, entry.beforeLength);
         beforeLength_ = entry.beforeLength;
         RangeCursor ranges(journal_, entry);
@@ -237,7 +237,8 @@ class Judge {
     BlockReader& journal_;
     Blocks& blocks_;
     const std::string& journalName_;
-    StreamDigest digest_;
+    int format_;
+    JournalDigest digest_;
     int64_t digestEnd_ = 0;
     int64_t beforeLength_ = 0;
 };
@@ -345,7 +346,7 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
         // A committed run is completed when every file is on its way; one whose
         // commit record is not whole is decided by the files: all as before,
         // it had not committed; some with the run's bytes, it had.
-        Judge judge(journal, blocks, journalName);
+        Judge judge(journal, contents.format, blocks, journalName);
         bool allBefore = true, allOnTheWay = true;
         std::string changed;  // the file found neither on the way nor as before
         for (size_t i = 0; i < paths.size() && allOnTheWay; ++i) {

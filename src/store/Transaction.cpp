@@ -127,7 +127,7 @@ struct Transaction::Overlay {
         const int64_t before = file.beforeLength;
         const int64_t after = file.afterLength;
         const int64_t kept = std::min(before, after);
-        StreamDigest untouched;
+        JournalDigest untouched(kJournalFormat);
         WordDigest whole, appended;
         file.keptDigest = untouched.Value();
         std::vector<uint8_t> old, now;
