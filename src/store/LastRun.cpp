@@ -484,9 +484,9 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, Session& sessi
     }
     record.run.stamp = stamp.stamp;
 
-    std::vector<const FileChange*> changes;
+    std::vector<FileChange*> changes;
     if ((failure = session.DescribeWritten(changes))) return false;
-    for (const FileChange* change : changes) {
+    for (FileChange* change : changes) {
         const std::string directory = DirectoryOfPath(files.System(), change->path);
         WrittenFile file;
         file.name = PlainFileName(change->path, separator);
@@ -509,8 +509,10 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, Session& sessi
         file.appendedTo = file.afterLength;
         file.afterDigest = change->afterDigest;
         file.grownDigest = change->appendedDigest;
-        for (const JournalRange& range : change->replaced)
-            file.replaced.push_back({range.offset, range.before, range.after});
+        // The record takes the bytes replaced: the journal has its ranges.
+        for (JournalRange& range : change->replaced)
+            file.replaced.push_back({range.offset, std::move(range.before), std::move(range.after)});
+        change->replaced.clear();
         if (file.name == kPointerFile) {
             File old, now;
             int64_t length = 0;

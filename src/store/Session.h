@@ -88,7 +88,7 @@ class Session {
     FileSystem& Files() { return transaction_; }
     // The changes of the files the transaction has written, created or
     // removed so far, each described once (Transaction::DescribeWritten).
-    StoreFailure DescribeWritten(std::vector<const FileChange*>& changes) {
+    StoreFailure DescribeWritten(std::vector<FileChange*>& changes) {
         return transaction_.DescribeWritten(changes);
     }
 

@@ -376,7 +376,7 @@ std::vector<std::string> Transaction::WrittenPaths() const {
     return paths;
 }
 
-StoreFailure Transaction::DescribeWritten(std::vector<const FileChange*>& changes) {
+StoreFailure Transaction::DescribeWritten(std::vector<FileChange*>& changes) {
     changes.clear();
     for (auto& [path, holder] : files_) {
         Overlay& o = *holder;

@@ -92,6 +92,7 @@ struct FileChange {
     uint64_t appendedDigest = 0;  // word digest of its bytes past the old length
     // The bytes replaced below the old length, each run of them inside one
     // block of kChangeBlock, before and after; empty for a file cut short.
+    // FARSPAN.LST's record takes them (the journal has its ranges).
     std::vector<JournalRange> replaced;
 };
 // The blocks a file's old bytes are read in when its change is described.
@@ -138,7 +139,7 @@ class Transaction : public FileSystem {
     // once: a file is described again only when it is written after it. The
     // old bytes are read in blocks of kChangeBlock, once; a read that fails
     // names its file.
-    StoreFailure DescribeWritten(std::vector<const FileChange*>& changes);
+    StoreFailure DescribeWritten(std::vector<FileChange*>& changes);
 
     // Syncs made so far (files and directories), for the benchmark.
     int Syncs() const { return syncs_; }
