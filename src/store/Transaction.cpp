@@ -368,14 +368,6 @@ FsError Transaction::Open(const std::string& path, OpenFor mode, std::unique_ptr
     return FsOk();
 }
 
-std::vector<std::string> Transaction::WrittenPaths() const {
-    std::vector<std::string> paths;
-    for (const auto& [path, overlay] : files_) {
-        if (overlay->touched) paths.push_back(path);
-    }
-    return paths;
-}
-
 StoreFailure Transaction::DescribeWritten(std::vector<FileChange*>& changes) {
     changes.clear();
     for (auto& [path, holder] : files_) {

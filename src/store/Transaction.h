@@ -132,10 +132,8 @@ class Transaction : public FileSystem {
     // Drops every change and removes the journal: the files are as before.
     FsError Abandon();
 
-    // The native paths of the files written, created or removed so far.
-    std::vector<std::string> WrittenPaths() const;
     // The changes of the files written, created or removed so far (not those
-    // created and removed again), in the order of WrittenPaths, each described
+    // created and removed again), in the order of their paths, each described
     // once: a file is described again only when it is written after it. The
     // old bytes are read in blocks of kChangeBlock, once; a read that fails
     // names its file.
