@@ -41,10 +41,6 @@ done
 # The circles held for now, as the check names them, each until the change
 # that ends it; any other circle fails.
 known_circles=(
-  # The recovery takes its path helpers from the transaction, the transaction
-  # the journal's marking from the recovery: goes when the store's path
-  # helpers move below both.
-  "store: Recovery Transaction"
   # The abort reports through the sink, and the sink's stop lines take the
   # abort's rule line (kErrorRule): goes when the rule line moves to the sink
   # with the run's one checked error.

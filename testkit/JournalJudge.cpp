@@ -93,9 +93,7 @@ class Watched : public FileSystem {
 };
 
 std::vector<uint8_t> Sealed(std::vector<uint8_t> body) {
-    const uint64_t checksum = DigestBytes(body.data(), body.size(), kDigestSeed);
-    for (int i = 0; i < 8; ++i) body.push_back(static_cast<uint8_t>(checksum >> (8 * i)));
-    return body;
+    return SealJournalList(std::move(body));
 }
 
 std::vector<uint8_t> JournalOf(const uint8_t* data, size_t size) {
@@ -215,7 +213,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> JournalSeeds() {
     const std::vector<uint8_t> was = Filled(2 + 107 * 20, 1);
     std::vector<uint8_t> now = was;
     std::fill(now.begin() + 2 + 107 * 7, now.begin() + 2 + 107 * 8, uint8_t{0xB1});
-    DescribeChange(ships, was, now);
+    DescribeChange(ships, was, now, 1);
+    older.format = 2;
     older.files.push_back(ships);
     std::vector<uint8_t> body = EncodeJournalList(older);
     body.resize(body.size() - 8);

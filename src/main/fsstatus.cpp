@@ -32,22 +32,15 @@ bool SameEntry(FileSystem& fs, const std::string& a, const std::string& b) {
     return first.device == second.device && first.inode == second.inode;
 }
 
-std::string Upper(std::string name) {
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
 // A map named as one of the programs' files, in any case, in the game
 // directory or the current directory: on a file system that tells case apart
 // it would stand beside the game's own file as a second spelling, and the
 // next run would stop on the two.
 bool IsNameOfTheGame(FileSystem& fs, const GameStatus& status, const std::string& cwd,
                      const std::string& path) {
-    const size_t cut = path.find_last_of(std::string("/") + fs.Separator());
-    const std::string name = Upper(cut == std::string::npos ? path : path.substr(cut + 1));
-    const std::string directory = cut == std::string::npos ? cwd
-                                  : cut == 0               ? path.substr(0, 1)
-                                                           : path.substr(0, cut);
+    const std::string name = PlainFileName(path, fs.Separator());
+    const std::string directory =
+        LastComponent(path, fs.Separator()) == path ? cwd : DirectoryOfPath(fs, path);
     std::vector<std::string> names = {kLockFileName, kJournalFileName};
     for (const RunFile& f : kRunFiles) names.push_back(f.name);
     if (std::find(names.begin(), names.end(), name) == names.end()) return false;

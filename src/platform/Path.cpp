@@ -46,6 +46,25 @@ std::string JoinPath(const std::string& directory, const std::string& name, char
     return directory + separator + name;
 }
 
+std::string LastComponent(const std::string& path, char separator) {
+    const size_t at = path.find_last_of(std::string("/") + separator);
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+std::string PlainFileName(const std::string& path, char separator) {
+    std::string name = LastComponent(path, separator);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::string DirectoryOfPath(const FileSystem& fs, const std::string& path) {
+    size_t root = 0;
+    fs.RootOf(path, root);
+    const size_t at = path.find_last_of(std::string("/") + fs.Separator());
+    if (at == std::string::npos || at < root) return root > 0 ? path.substr(0, root) : ".";
+    return path.substr(0, at);
+}
+
 EntryLookup LookUpEntry(FileSystem& fs, const std::string& directory, const std::string& name,
                         NameKind kind) {
     if (name == "." || name == "..") return {name, {}, {}};

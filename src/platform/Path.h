@@ -56,5 +56,15 @@ PathLookup ResolveTyped(FileSystem& fs, const std::string& baseDirectory, const 
 // that a path shown to the host has one kind of separator ("Z:\tmp\game1\SHIP.HST").
 std::string JoinPath(const std::string& directory, const std::string& name, char separator);
 
+// The last component of a native path, as written ("/" and the file
+// system's separator both end a component).
+std::string LastComponent(const std::string& path, char separator);
+// The plain upper-case name of a native path's last component, as the log
+// lines name files.
+std::string PlainFileName(const std::string& path, char separator);
+// The directory part of a native path (a root stays a root: "C:\\", "/";
+// a bare name lies in ".").
+std::string DirectoryOfPath(const FileSystem& fs, const std::string& path);
+
 // The process's current working directory, as the system reports it.
 std::string CurrentDirectory();

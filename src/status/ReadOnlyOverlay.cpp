@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/Extents.h"
+#include "platform/Path.h"
 
 namespace {
 
@@ -88,12 +89,6 @@ class ImageHandle : public FileHandle {
     std::shared_ptr<Image> image_;
 };
 
-std::string DirectoryOf(const std::string& path, char separator) {
-    const auto at = path.find_last_of(separator);
-    if (at == std::string::npos) return ".";
-    return at == 0 ? path.substr(0, 1) : path.substr(0, at);
-}
-
 }  // namespace
 
 FsError ReadOnlyOverlay::ImageOf(const std::string& path, std::shared_ptr<Image>& image) {
@@ -124,13 +119,13 @@ FsError ReadOnlyOverlay::Open(const std::string& path, OpenFor mode, std::unique
     if (!image->exists) {
         if (mode == OpenFor::Read || mode == OpenFor::ReadWrite) {
             EntryInfo directory;
-            below_.Inspect(DirectoryOf(path, Separator()), directory);
+            below_.Inspect(DirectoryOfPath(*this, path), directory);
             return {
                 directory.target == EntryKind::Directory ? DosError::FileNotFound : DosError::PathNotFound,
                 "No such file or directory"};
         }
         EntryInfo directory;
-        below_.Inspect(DirectoryOf(path, Separator()), directory);
+        below_.Inspect(DirectoryOfPath(*this, path), directory);
         if (directory.target != EntryKind::Directory)
             return {DosError::PathNotFound, "No such file or directory"};
         image->exists = true;

@@ -8,38 +8,45 @@
 #include <cctype>
 #include <cstring>
 
+#include "store/ByteReader.h"
 #include "store/ByteWriter.h"
 
 namespace {
 
-// The list's magic: 02 names files by plain name and says the run's kind; 01,
-// an older journal, named them by native path.
-constexpr char kListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '2'};
+// The list's magic: 03 digests words; 02 names files by plain name and says
+// the run's kind; 01, an older journal, named them by native path.
+constexpr char kListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '3'};
+constexpr char kPlainNameListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '2'};
 constexpr char kOldListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr char kOldUndoListMagic[8] = {'F', 'S', 'J', 'R', 'N', 'U', '0', '1'};
 constexpr char kCommitMagic[8] = {'F', 'S', 'C', 'O', 'M', 'M', 'I', 'T'};
 constexpr char kAppliedMagic[8] = {'F', 'S', 'A', 'P', 'P', 'L', 'I', 'D'};
 constexpr uint64_t kAppliedSeed = 0x9e3779b97f4a7c15ull;
-// Equal runs shorter than this between two changes are written again rather
-// than splitting the range.
-constexpr int64_t kJoinGap = 16;
 constexpr size_t kBlock = kJournalBlock;
 // The longest name (an older journal's native path) held in memory.
 constexpr size_t kMaxHeldName = 32 * 1024;
 // Ranges at most this many bytes apart are written to the file as one.
 constexpr int64_t kCoalesceGap = 4096;
 
-uint64_t LittleEndian(const uint8_t* b, int n) {
-    uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[i];
-    return v;
-}
-
 // Reads the list in order, feeding every byte to the digests the checksum
 // and the commit and applied records are made of.
 class ListReader {
   public:
     explicit ListReader(BlockReader& journal) : journal_(journal) {}
+
+    // The magic, read before the digests can be chosen: they start with it.
+    bool Magic(char (&magic)[8]) {
+        if (journal_.Length() < 8) return Fail();
+        if (!journal_.Read(0, magic, 8, error_)) return Fail();
+        at_ = 8;
+        return true;
+    }
+    void Start(int format, const char (&magic)[8]) {
+        list_ = JournalDigest(format, kDigestSeed);
+        commit_ = JournalDigest(format, ~kDigestSeed);
+        applied_ = JournalDigest(format, kAppliedSeed);
+        Feed(reinterpret_cast<const uint8_t*>(magic), 8);
+    }
 
     bool Bytes(void* out, size_t n) {
         if (failed_) return false;
@@ -73,16 +80,13 @@ class ListReader {
     bool U8(uint8_t& v) { return Bytes(&v, 1); }
     bool U32(uint32_t& v) {
         uint8_t b[4];
-        if (!Bytes(b, 4)) return false;
-        v = static_cast<uint32_t>(LittleEndian(b, 4));
-        return true;
+        return Bytes(b, 4) && ByteReader(b, 4).U32(v);
     }
     bool U64(uint64_t& v) {
         uint8_t b[8];
-        if (!Bytes(b, 8)) return false;
-        v = LittleEndian(b, 8);
-        return true;
+        return Bytes(b, 8) && ByteReader(b, 8).U64(v);
     }
+    // Signed as the journal writes it: a negative length is read, and found not to fit.
     bool I64(int64_t& v) {
         uint64_t u = 0;
         if (!U64(u)) return false;
@@ -114,9 +118,9 @@ class ListReader {
     bool failed_ = false;
     bool listEnded_ = false;
     FsError error_;
-    StreamDigest list_{kDigestSeed};
-    StreamDigest commit_{~kDigestSeed};
-    StreamDigest applied_{kAppliedSeed};
+    JournalDigest list_;
+    JournalDigest commit_;
+    JournalDigest applied_;
     std::vector<uint8_t> block_;
 };
 
@@ -183,25 +187,36 @@ class BytesHandle : public FileHandle {
 
 // The digest of image[0, end) without the bytes of the ranges.
 uint64_t DigestOutside(const std::vector<uint8_t>& image, int64_t end,
-                       const std::vector<JournalRange>& ranges) {
-    StreamDigest digest;
+                       const std::vector<JournalRange>& ranges, int format) {
+    JournalDigest digest(format);
     DigestOutsideRanges(digest, image.data(), 0, end, ranges);
+    return digest.Value();
+}
+
+// The format a list's magic names (0: none of ours).
+int FormatOf(const char* magic) {
+    if (std::memcmp(magic, kListMagic, 8) == 0) return 3;
+    if (std::memcmp(magic, kPlainNameListMagic, 8) == 0) return 2;
+    if (std::memcmp(magic, kOldListMagic, 8) == 0 || std::memcmp(magic, kOldUndoListMagic, 8) == 0) return 1;
+    return 0;
+}
+
+int FormatOfList(const std::vector<uint8_t>& list) {
+    return list.size() >= 8 ? FormatOf(reinterpret_cast<const char*>(list.data())) : kJournalFormat;
+}
+
+uint64_t ListDigest(const std::vector<uint8_t>& list, size_t n, uint64_t seed) {
+    JournalDigest digest(FormatOfList(list), seed);
+    digest.Add(list.data(), n);
     return digest.Value();
 }
 
 }  // namespace
 
 uint64_t DigestBytes(const uint8_t* bytes, size_t n, uint64_t seed) {
-    uint64_t h = seed;
-    for (size_t i = 0; i < n; ++i) {
-        h ^= bytes[i];
-        h *= 0x100000001b3ull;
-    }
-    // A final mix, so that digests of different lengths spread apart.
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
+    StreamDigest digest(seed);
+    digest.Add(bytes, n);
+    return digest.Value();
 }
 
 void StreamDigest::Add(const uint8_t* bytes, size_t n) {
@@ -212,6 +227,7 @@ void StreamDigest::Add(const uint8_t* bytes, size_t n) {
 }
 
 uint64_t StreamDigest::Value() const {
+    // A final mix, so that digests of different lengths spread apart.
     uint64_t h = h_;
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
@@ -219,7 +235,7 @@ uint64_t StreamDigest::Value() const {
     return h;
 }
 
-void DigestOutsideRanges(StreamDigest& digest, const uint8_t* bytes, int64_t from, int64_t to,
+void DigestOutsideRanges(JournalDigest& digest, const uint8_t* bytes, int64_t from, int64_t to,
                          const std::vector<JournalRange>& ranges) {
     // Ranges are in ascending order and do not overlap: start at the first
     // one that ends past from.
@@ -262,7 +278,7 @@ bool IsPlainFileName(const std::string& name) {
 
 std::vector<uint8_t> EncodeJournalList(const Journal& journal) {
     ByteWriter w;
-    w.Bytes(kListMagic, 8);
+    w.Bytes(journal.format == 2 ? kPlainNameListMagic : kListMagic, 8);
     w.U8(static_cast<uint8_t>(journal.kind));
     w.U32(static_cast<uint32_t>(journal.files.size()));
     for (const JournalFile& file : journal.files) {
@@ -282,16 +298,22 @@ std::vector<uint8_t> EncodeJournalList(const Journal& journal) {
             w.Bytes(range.before.data(), range.before.size());
         }
     }
-    w.U64(DigestBytes(w.out.data(), w.out.size(), kDigestSeed));
+    return SealJournalList(std::move(w.out));
+}
+
+std::vector<uint8_t> SealJournalList(std::vector<uint8_t> body) {
+    ByteWriter w;
+    w.out = std::move(body);
+    w.U64(ListDigest(w.out, w.out.size(), kDigestSeed));
     return w.out;
 }
 
 std::vector<uint8_t> EncodeCommitRecord(const std::vector<uint8_t>& list) {
-    return ClosingRecord(kCommitMagic, list.size(), DigestBytes(list.data(), list.size(), ~kDigestSeed));
+    return ClosingRecord(kCommitMagic, list.size(), ListDigest(list, list.size(), ~kDigestSeed));
 }
 
 std::vector<uint8_t> EncodeAppliedRecord(const std::vector<uint8_t>& list) {
-    return ClosingRecord(kAppliedMagic, list.size(), DigestBytes(list.data(), list.size(), kAppliedSeed));
+    return ClosingRecord(kAppliedMagic, list.size(), ListDigest(list, list.size(), kAppliedSeed));
 }
 
 bool BlockReader::Read(int64_t offset, void* out, size_t n, FsError& error) {
@@ -338,16 +360,14 @@ FsError ReadJournal(BlockReader& journal, JournalContents& contents) {
         return error;
     };
     char magic[8];
-    if (!r.Bytes(magic, 8)) return torn();
+    if (!r.Magic(magic)) return torn();
+    const int format = FormatOf(magic);
+    if (format == 0) return torn();
+    r.Start(format, magic);
     uint8_t kind = static_cast<uint8_t>(JournalKind::Run);
-    if (std::memcmp(magic, kOldListMagic, 8) == 0) {
-        contents.pathsNative = true;
-    } else if (std::memcmp(magic, kOldUndoListMagic, 8) == 0) {
-        contents.pathsNative = true;
-        kind = static_cast<uint8_t>(JournalKind::Undo);
-    } else if (std::memcmp(magic, kListMagic, 8) != 0) {
-        return torn();
-    }
+    contents.format = format;
+    contents.pathsNative = format == 1;
+    if (std::memcmp(magic, kOldUndoListMagic, 8) == 0) kind = static_cast<uint8_t>(JournalKind::Undo);
     if (!contents.pathsNative && !r.U8(kind)) return torn();
     if (kind >= static_cast<uint8_t>(JournalKind::Run) && kind <= static_cast<uint8_t>(JournalKind::Undo))
         seen = static_cast<JournalKind>(kind);
@@ -427,9 +447,12 @@ bool RangeCursor::Next(JournalRangeAt& range, FsError& error) {
     if (left_ == 0) return false;
     uint8_t b[16];
     if (!journal_.Read(at_, b, sizeof b, error)) return false;
-    range.offset = static_cast<int64_t>(LittleEndian(b, 8));
-    range.afterLength = static_cast<uint32_t>(LittleEndian(b + 8, 4));
-    range.beforeLength = static_cast<uint32_t>(LittleEndian(b + 12, 4));
+    ByteReader r(b, sizeof b);
+    uint64_t offset = 0;
+    r.U64(offset);
+    r.U32(range.afterLength);
+    r.U32(range.beforeLength);
+    range.offset = static_cast<int64_t>(offset);
     range.afterAt = at_ + 16;
     range.beforeAt = range.afterAt + range.afterLength;
     at_ = range.beforeAt + range.beforeLength;
@@ -448,8 +471,11 @@ bool LooksApplied(BlockReader& journal) {
     FsError error;
     if (!journal.Read(journal.Length() - kTail, b, sizeof b, error)) return false;
     const auto listLength = static_cast<uint64_t>(journal.Length() - kTail);
-    return std::memcmp(b, kCommitMagic, 8) == 0 && LittleEndian(b + 8, 8) == listLength &&
-           std::memcmp(b + 24, kAppliedMagic, 8) == 0 && LittleEndian(b + 32, 8) == listLength;
+    uint64_t committed = 0, applied = 0;
+    ByteReader(b + 8, 8).U64(committed);
+    ByteReader(b + 32, 8).U64(applied);
+    return std::memcmp(b, kCommitMagic, 8) == 0 && committed == listLength &&
+           std::memcmp(b + 24, kAppliedMagic, 8) == 0 && applied == listLength;
 }
 
 JournalState JournalStateOf(const std::vector<uint8_t>& bytes) {
@@ -462,7 +488,6 @@ JournalState JournalStateOf(const std::vector<uint8_t>& bytes) {
 
 void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, size_t beforeN,
                       const uint8_t* after, size_t afterN) {
-    const auto n = static_cast<int64_t>(afterN);
     const auto known = static_cast<int64_t>(beforeN);
     // Bytes past the old end always count as changed: a range must say what
     // the file is to hold there.
@@ -470,40 +495,25 @@ void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, 
         return i >= known || offset + i >= file.beforeLength ||
                before[static_cast<size_t>(i)] != after[static_cast<size_t>(i)];
     };
-    int64_t p = 0;
-    while (p < n) {
-        if (!differs(p)) {
-            ++p;
-            continue;
-        }
-        int64_t end = p + 1;
-        int64_t equalRun = 0;
-        for (int64_t q = end; q < n && equalRun < kJoinGap; ++q) {
-            if (differs(q)) {
-                end = q + 1;
-                equalRun = 0;
-            } else {
-                ++equalRun;
-            }
-        }
+    ForEachChangedRun(static_cast<int64_t>(afterN), differs, [&](int64_t p, int64_t end) {
         JournalRange range;
         range.offset = offset + p;
         range.after.assign(after + p, after + end);
         const int64_t beforeEnd = std::min(end, std::min(known, file.beforeLength - offset));
         if (beforeEnd > p) range.before.assign(before + p, before + beforeEnd);
         file.ranges.push_back(std::move(range));
-        p = end;
-    }
+    });
 }
 
-void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before,
-                    const std::vector<uint8_t>& after) {
+void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                    int format) {
     file.beforeLength = static_cast<int64_t>(before.size());
     file.afterLength = static_cast<int64_t>(after.size());
     file.ranges.clear();
     AddChangedRanges(file, 0, before.data(), before.size(), after.data(), after.size());
-    file.untouchedDigest = DigestOutside(before, file.beforeLength, file.ranges);
-    file.keptDigest = DigestOutside(before, std::min(file.beforeLength, file.afterLength), file.ranges);
+    file.untouchedDigest = DigestOutside(before, file.beforeLength, file.ranges, format);
+    file.keptDigest =
+        DigestOutside(before, std::min(file.beforeLength, file.afterLength), file.ranges, format);
 }
 
 FsError WriteJournalRanges(FileHandle& handle, const JournalFile& file) {
@@ -540,6 +550,20 @@ FsError WriteJournalRanges(FileHandle& handle, const JournalFile& file) {
         i = last;
     }
     return FsOk();
+}
+
+bool MarkJournalApplied(FileSystem& fs, const std::string& journalPath, int64_t listLength,
+                        const std::vector<uint8_t>& commitRecord, const std::vector<uint8_t>& appliedRecord,
+                        int& syncs) {
+    if (commitRecord.empty()) return false;
+    std::unique_ptr<FileHandle> journal;
+    if (fs.Open(journalPath, OpenFor::ReadWrite, journal)) return false;
+    std::vector<uint8_t> records = commitRecord;
+    records.insert(records.end(), appliedRecord.begin(), appliedRecord.end());
+    if (journal->WriteAt(listLength, records.data(), records.size())) return false;
+    if (journal->Resize(listLength + static_cast<int64_t>(records.size()))) return false;
+    ++syncs;
+    return !journal->Sync();
 }
 
 StoreFailure ApplyJournal(FileSystem& fs, JournalToApply& journal, int& syncs) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "store/Digest.h"
 #include "store/StoreFailure.h"
 
 // What wrote a journal; recovery names it in its line. New kinds take the next numbers.
@@ -43,8 +44,14 @@ struct JournalFile {
     std::vector<JournalRange> ranges;
 };
 
+// The journal's formats: 1 named files by native path and held no kind, 2
+// names them by plain name and holds the kind, 3 (written now) digests eight
+// bytes at a time (store/Digest.h) where 1 and 2 digest byte by byte.
+constexpr int kJournalFormat = 3;
+
 struct Journal {
     JournalKind kind = JournalKind::Run;
+    int format = kJournalFormat;  // 2 or 3: the older one for the tests that recover it
     std::vector<JournalFile> files;
 };
 
@@ -79,24 +86,73 @@ class StreamDigest {
     uint64_t h_;
 };
 
+// The digest a journal of the given format takes, of its list, its records
+// and the bytes a run leaves alone: the word digest from format 3 on, the
+// byte-by-byte one before it; the same whatever the pieces.
+class JournalDigest {
+  public:
+    explicit JournalDigest(int format = kJournalFormat, uint64_t seed = kDigestSeed)
+        : words_(format >= 3), bytes_(seed), word_(seed) {}
+    void Add(const uint8_t* bytes, size_t n) {
+        if (words_) {
+            word_.Add(bytes, n);
+        } else {
+            bytes_.Add(bytes, n);
+        }
+    }
+    uint64_t Value() const { return words_ ? word_.Value() : bytes_.Value(); }
+
+  private:
+    bool words_;
+    StreamDigest bytes_;
+    WordDigest word_;
+};
+
 // Feeds a digest the bytes of image[from, to) (bytes holds image[from]
 // first) that lie outside every range.
-void DigestOutsideRanges(StreamDigest& digest, const uint8_t* bytes, int64_t from, int64_t to,
+void DigestOutsideRanges(JournalDigest& digest, const uint8_t* bytes, int64_t from, int64_t to,
                          const std::vector<JournalRange>& ranges);
 
 // The list with its closing checksum, the commit record that follows it, and
-// the applied record that may follow that.
+// the applied record that may follow that; each in the format of the list.
 std::vector<uint8_t> EncodeJournalList(const Journal& journal);
 std::vector<uint8_t> EncodeCommitRecord(const std::vector<uint8_t>& list);
 std::vector<uint8_t> EncodeAppliedRecord(const std::vector<uint8_t>& list);
+// A list's body (from its magic on) closed with the checksum its magic's
+// format takes: for journals written by hand.
+std::vector<uint8_t> SealJournalList(std::vector<uint8_t> body);
 constexpr size_t kCommitRecordSize = 24;
 constexpr size_t kAppliedRecordSize = 24;
+
+// Equal runs shorter than this between two changed bytes are kept with them
+// rather than splitting the run.
+constexpr int64_t kJoinGap = 16;
+
+// Calls changed(from, to) for each run of changed bytes among [0, n), in
+// order: each begins and ends with a byte for which differs(i) holds, and
+// keeps the equal runs shorter than kJoinGap inside it.
+template <class Differs, class Changed>
+void ForEachChangedRun(int64_t n, Differs differs, Changed changed) {
+    for (int64_t p = 0; p < n;) {
+        if (!differs(p)) {
+            ++p;
+            continue;
+        }
+        int64_t end = p + 1;
+        for (int64_t q = end; q < n && q - end < kJoinGap; ++q) {
+            if (differs(q)) end = q + 1;
+        }
+        changed(p, end);
+        p = end;
+    }
+}
 
 // Fills a file's digests and ranges from its image before the run (the file's
 // first beforeLength bytes) and after it (afterLength bytes). Runs of equal
 // bytes are left out of the ranges; close runs are joined. For journals
 // written by hand: the tests' and the fuzz target's seeds.
-void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after);
+void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                    int format = kJournalFormat);
 // Adds the ranges of one stretch of a file, [offset, offset + afterN): after
 // holds the run's bytes there and before the first beforeN bytes found there
 // (fewer where the old file ends: file.beforeLength must be set). The
@@ -107,6 +163,15 @@ void AddChangedRanges(JournalFile& file, int64_t offset, const uint8_t* before, 
 // Writes a file's ranges into the open file; ranges a few KiB apart go out as
 // one write, the file's own bytes between them read back and written unchanged.
 FsError WriteJournalRanges(FileHandle& handle, const JournalFile& file);
+
+// Marks a complete journal that could not be removed applied, so that the next
+// start removes it without looking at the files (which the host will have
+// changed by then): the commit and applied records written after the list, the
+// journal synced (syncs is raised for it). False when that fails too, or when
+// nothing was committed (no commit record): the journal then stays as it is.
+bool MarkJournalApplied(FileSystem& fs, const std::string& journalPath, int64_t listLength,
+                        const std::vector<uint8_t>& commitRecord, const std::vector<uint8_t>& appliedRecord,
+                        int& syncs);
 
 // ---- Applying a journal: the commit after its commit point and recovery of a
 // committed journal bring the files to its after images through one
@@ -200,7 +265,8 @@ class BlockReader {
 struct JournalContents {
     JournalState state = JournalState::Torn;
     JournalKind kind = JournalKind::Run;
-    bool pathsNative = false;  // an older journal: its entries name files by native path
+    int format = kJournalFormat;  // of its list, once its magic is read
+    bool pathsNative = false;     // an older journal: its entries name files by native path
     std::vector<JournalEntry> files;
     int64_t listLength = 0;              // where the commit record starts
     std::vector<uint8_t> commitRecord;   // the list's commit record, as it is to read

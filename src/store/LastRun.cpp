@@ -38,10 +38,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Path.h"
 #include "store/ByteReader.h"
 #include "store/ByteWriter.h"
 #include "store/Digest.h"
 #include "store/Journal.h"
+#include "store/Session.h"
 #include "store/Transaction.h"
 
 namespace {
@@ -49,9 +51,6 @@ namespace {
 constexpr char kMagicFirst[8] = {'F', 'S', 'L', 'A', 'S', 'T', '0', '1'};
 constexpr char kMagic[8] = {'F', 'S', 'L', 'A', 'S', 'T', '0', '2'};
 constexpr int64_t kBlock = 64 * 1024;
-// Equal runs shorter than this between two changes are kept with them
-// rather than splitting the bytes replaced.
-constexpr int64_t kJoinGap = 16;
 // A record longer than this is no record of ours.
 constexpr int64_t kLongestRecord = 64 * 1024 * 1024;
 // A message pointer file: its count of messages, then a pointer per message.
@@ -368,27 +367,6 @@ FsError PointerCount(FileHandle* file, int64_t length, int64_t& count) {
     return FsOk();
 }
 
-// Adds the stretches of [from, from + n) where before and after differ.
-void AddReplaced(WrittenFile& file, int64_t from, const uint8_t* before, const uint8_t* after, int64_t n) {
-    int64_t p = 0;
-    while (p < n) {
-        if (before[p] == after[p]) {
-            ++p;
-            continue;
-        }
-        int64_t end = p + 1;
-        for (int64_t q = end; q < n && q - end < kJoinGap; ++q) {
-            if (before[q] != after[q]) end = q + 1;
-        }
-        ReplacedBytes bytes;
-        bytes.offset = from + p;
-        bytes.bytes.assign(before + p, before + end);
-        bytes.after.assign(after + p, after + end);
-        file.replaced.push_back(std::move(bytes));
-        p = end;
-    }
-}
-
 }  // namespace
 
 LastRunRead ReadLastRun(const GameFiles& files) {
@@ -480,8 +458,8 @@ bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark, StoreFailure
     return true;
 }
 
-bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vector<std::string>& written,
-                 const std::string& time, LastRun& record, StoreFailure& failure) {
+bool DescribeRun(const GameFiles& files, const GameFiles& before, Session& session, const std::string& time,
+                 LastRun& record, StoreFailure& failure) {
     const char separator = files.System().Separator();
     std::string inGame, inCurrent;
     if (FsError e = files.Find(kLastRunFileName, inGame)) return Failed(&failure, e, kLastRunFileName, false);
@@ -506,31 +484,42 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vec
     }
     record.run.stamp = stamp.stamp;
 
-    for (const std::string& path : written) {
-        const std::string directory = DirectoryOfPath(files.System(), path);
+    std::vector<FileChange*> changes;
+    if ((failure = session.DescribeWritten(changes))) return false;
+    for (FileChange* change : changes) {
+        const std::string directory = DirectoryOfPath(files.System(), change->path);
         WrittenFile file;
-        file.name = PlainFileName(path, separator);
+        file.name = PlainFileName(change->path, separator);
         if (directory == currentDirectory && directory != gameDirectory)
             file.where = Where::CurrentDirectory;
         else if (directory != gameDirectory)
             continue;
         // The log and this record are the run's own, not the game's.
         if (RecordedFileNamed(file.name, file.where) == nullptr) continue;
-        File old, now;
-        if (FsError e = OpenIfThere(before, file.name, file.where, old, file.beforeLength))
-            return Failed(&failure, e, file.name, false);
-        if (FsError e = OpenIfThere(files, file.name, file.where, now, file.afterLength))
-            return Failed(&failure, e, file.name, false);
-        if (old == nullptr && now == nullptr) continue;
-        file.created = old == nullptr;
-        if (now == nullptr || file.afterLength < file.beforeLength) {
+        if (!change->changed) continue;
+        file.created = change->entry.created;
+        file.beforeLength = change->entry.beforeLength;
+        file.afterLength = change->entry.afterLength;
+        if (change->entry.removed || file.afterLength < file.beforeLength) {
             // A file removed or cut short is beyond what the record keeps.
             record.canBeTakenBack = false;
             continue;
         }
         file.appendedFrom = file.beforeLength;
         file.appendedTo = file.afterLength;
+        file.afterDigest = change->afterDigest;
+        file.grownDigest = change->appendedDigest;
+        // The record takes the bytes replaced: the journal has its ranges.
+        for (JournalRange& range : change->replaced)
+            file.replaced.push_back({range.offset, std::move(range.before), std::move(range.after)});
+        change->replaced.clear();
         if (file.name == kPointerFile) {
+            File old, now;
+            int64_t length = 0;
+            if (FsError e = OpenIfThere(before, file.name, file.where, old, length))
+                return Failed(&failure, e, file.name, false);
+            if (FsError e = OpenIfThere(files, file.name, file.where, now, length))
+                return Failed(&failure, e, file.name, false);
             int64_t countBefore = 0, countAfter = 0;
             if (FsError e = PointerCount(old.get(), file.beforeLength, countBefore))
                 return Failed(&failure, e, file.name, true);
@@ -541,25 +530,13 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vec
             // Pointers that are not the run's appended ones: nothing to take out.
             if (countAfter < countBefore || file.appendedTo > file.afterLength)
                 file.appendedFrom = file.appendedTo = file.afterLength;
-        }
-        WordDigest digest, grown;
-        std::vector<uint8_t> oldBlock, newBlock;
-        for (int64_t at = 0; at < file.afterLength; at += kBlock) {
-            if (FsError e = ReadBlock(old.get(), file.beforeLength, at, at + kBlock, oldBlock))
+            // The pointers appended: a few bytes, read again.
+            WordDigest grown;
+            if (FsError e =
+                    DigestStretch(now.get(), file.afterLength, file.appendedFrom, file.appendedTo, grown))
                 return Failed(&failure, e, file.name, true);
-            if (FsError e = ReadBlock(now.get(), file.afterLength, at, at + kBlock, newBlock))
-                return Failed(&failure, e, file.name, true);
-            digest.Add(newBlock.data(), newBlock.size());
-            const int64_t from =
-                std::clamp<int64_t>(file.appendedFrom - at, 0, static_cast<int64_t>(newBlock.size()));
-            const int64_t to =
-                std::clamp<int64_t>(file.appendedTo - at, 0, static_cast<int64_t>(newBlock.size()));
-            if (to > from) grown.Add(newBlock.data() + from, static_cast<size_t>(to - from));
-            AddReplaced(file, at, oldBlock.data(), newBlock.data(), static_cast<int64_t>(oldBlock.size()));
+            file.grownDigest = grown.Value();
         }
-        file.afterDigest = digest.Value();
-        file.grownDigest = grown.Value();
-        if (!file.created && file.replaced.empty() && file.beforeLength == file.afterLength) continue;
         record.written.push_back(std::move(file));
     }
     for (const std::string& name : FilesTheHostRewrites()) {

@@ -13,9 +13,10 @@
 
 #include "platform/FileSystem.h"
 #include "store/GameFiles.h"
+#include "store/LastRunFile.h"
+#include "store/Session.h"
 #include "store/StoreFailure.h"
 
-constexpr const char* kLastRunFileName = "FARSPAN.LST";
 constexpr const char* kNextTurnFileName = "NEXTTURN.HST";
 
 // NEXTTURN.HST, as the host writes it before each turn:
@@ -162,10 +163,11 @@ bool MarkFile(const GameFiles& files, const std::string& name, Where where, File
 bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark, StoreFailure* failure = nullptr);
 
 // The record of a run about to commit: files sees the game through the run's
-// transaction, before the game as it stands (the old bytes); written are the
-// native paths the run wrote. False after a file error.
-bool DescribeRun(const GameFiles& files, const GameFiles& before, const std::vector<std::string>& written,
-                 const std::string& time, LastRun& record, StoreFailure& failure);
+// transaction, before the game as it stands; the files the run wrote come
+// from the session's one description of its changes, which its journal is
+// written from too. False after a file error.
+bool DescribeRun(const GameFiles& files, const GameFiles& before, Session& session, const std::string& time,
+                 LastRun& record, StoreFailure& failure);
 
 // The first file the run wrote that is no longer as it left it (or that
 // could not be read); empty when every one is.

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/Path.h"
-#include "store/Transaction.h"
 
 namespace {
 
@@ -78,7 +77,7 @@ bool PathsInDirectory(const FileSystem& fs, const JournalContents& journal, cons
         if (journal.pathsNative) {
             const size_t at = entry.name.find_last_of(std::string("/") + fs.Separator());
             if (at == std::string::npos) return false;
-            name = entry.name.substr(at + 1);
+            name = LastComponent(entry.name, fs.Separator());
             const std::string joined = JoinPath(directory, name, fs.Separator());
             if (joined != entry.name && !(windows && EqualNoCaseAscii(joined, entry.name))) {
                 const std::string spelled = at == 0 ? entry.name.substr(0, 1) : entry.name.substr(0, at);
@@ -127,8 +126,8 @@ struct Blocks {
 // Compares the present file with a journal entry in one pass of blocks.
 class Judge {
   public:
-    Judge(BlockReader& journal, Blocks& blocks, const std::string& journalName)
-        : journal_(journal), blocks_(blocks), journalName_(journalName) {}
+    Judge(BlockReader& journal, int format, Blocks& blocks, const std::string& journalName)
+        : journal_(journal), blocks_(blocks), journalName_(journalName), format_(format), digest_(format) {}
 
     bool Look(FileSystem& fs, const std::string& path, const std::string& name, const JournalEntry& entry,
               Verdict& verdict, StoreFailure& failure) {
@@ -156,7 +155,7 @@ class Judge {
         if (!verdict.asBefore && !verdict.onTheWay) return true;
 
         BlockReader file(*handle, length);
-        digest_ = StreamDigest();
+        digest_ = JournalDigest(format_);
         digestEnd_ = std::min(length, entry.beforeLength);
         beforeLength_ = entry.beforeLength;
         RangeCursor ranges(journal_, entry);
@@ -238,7 +237,8 @@ class Judge {
     BlockReader& journal_;
     Blocks& blocks_;
     const std::string& journalName_;
-    StreamDigest digest_;
+    int format_;
+    JournalDigest digest_;
     int64_t digestEnd_ = 0;
     int64_t beforeLength_ = 0;
 };
@@ -346,7 +346,7 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
         // A committed run is completed when every file is on its way; one whose
         // commit record is not whole is decided by the files: all as before,
         // it had not committed; some with the run's bytes, it had.
-        Judge judge(journal, blocks, journalName);
+        Judge judge(journal, contents.format, blocks, journalName);
         bool allBefore = true, allOnTheWay = true;
         std::string changed;  // the file found neither on the way nor as before
         for (size_t i = 0; i < paths.size() && allOnTheWay; ++i) {
@@ -399,12 +399,9 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
             return fail(StoreFailure::Writing(removal, journalName));
         // The files are complete: the journal must not be completed again
         // over the host's next changes.
-        std::unique_ptr<FileHandle> marked;
-        FsError e = fs.Open(journalPath, OpenFor::ReadWrite, marked);
-        if (!e)
-            e = MarkJournalApplied(*marked, contents.listLength, contents.commitRecord,
-                                   contents.appliedRecord);
-        if (e) {
+        int markSyncs = 0;  // recovery's figures count the syncs of a journal it removes
+        if (!MarkJournalApplied(fs, journalPath, contents.listLength, contents.commitRecord,
+                                contents.appliedRecord, markSyncs)) {
             result.outcome = RecoveryResult::Outcome::NotRemoved;
             result.failure = StoreFailure::Writing(removal, journalName);
         }
@@ -467,15 +464,6 @@ FsError NotAFileError(EntryKind kind) {
     if (kind == EntryKind::SymbolicLink) return {DosError::PathFileAccess, "Is a symbolic link"};
     if (kind == EntryKind::Directory) return {DosError::PathFileAccess, "Is a directory"};
     return {DosError::PathFileAccess, "Not a regular file"};
-}
-
-FsError MarkJournalApplied(FileHandle& journal, int64_t listLength, const std::vector<uint8_t>& commitRecord,
-                           const std::vector<uint8_t>& appliedRecord) {
-    std::vector<uint8_t> records = commitRecord;
-    records.insert(records.end(), appliedRecord.begin(), appliedRecord.end());
-    if (FsError e = journal.WriteAt(listLength, records.data(), records.size())) return e;
-    if (FsError e = journal.Resize(listLength + static_cast<int64_t>(records.size()))) return e;
-    return journal.Sync();
 }
 
 FsError InterruptedRunAwaits(FileSystem& fs, const std::string& journalPath, bool& awaits) {

@@ -119,9 +119,3 @@ RecoveryResult RecoverInterruptedRun(FileSystem& fs, const std::string& journalP
 // journal is not), or the error of its status look (whether one waits is
 // then not known).
 FsError InterruptedRunAwaits(FileSystem& fs, const std::string& journalPath, bool& awaits);
-
-// Marks a journal that could not be removed applied, so that the next start
-// removes it without looking at the files: the commit and applied records
-// written after the list, the journal synced.
-FsError MarkJournalApplied(FileHandle& journal, int64_t listLength, const std::vector<uint8_t>& commitRecord,
-                           const std::vector<uint8_t>& appliedRecord);

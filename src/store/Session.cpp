@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "store/LastRun.h"
+#include "store/LastRunFile.h"
 
 namespace {
 

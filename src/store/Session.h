@@ -86,8 +86,11 @@ class Session {
     // The game's files as the session writes them: through the transaction
     // once it has begun (reads before it see the files as they are).
     FileSystem& Files() { return transaction_; }
-    // The native paths the transaction has written, created or removed so far.
-    std::vector<std::string> WrittenPaths() const { return transaction_.WrittenPaths(); }
+    // The changes of the files the transaction has written, created or
+    // removed so far, each described once (Transaction::DescribeWritten).
+    StoreFailure DescribeWritten(std::vector<FileChange*>& changes) {
+        return transaction_.DescribeWritten(changes);
+    }
 
     // Commits the transaction; gate, when given, is asked just before the
     // commit point, and false holds the commit back and undoes it. Undone or

@@ -5,33 +5,12 @@
 #include "store/Transaction.h"
 
 #include <algorithm>
-#include <cctype>
 #include <new>
 
 #include "platform/Extents.h"
 #include "platform/Path.h"
+#include "store/Digest.h"
 #include "store/Journal.h"
-#include "store/Recovery.h"
-
-std::string PlainFileName(const std::string& path, char separator) {
-    const size_t at = path.find_last_of(std::string("/") + separator);
-    std::string name = at == std::string::npos ? path : path.substr(at + 1);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
-std::string DirectoryOfPath(const FileSystem& fs, const std::string& path) {
-    size_t root = 0;
-    fs.RootOf(path, root);
-    const size_t at = path.find_last_of(std::string("/") + fs.Separator());
-    if (at == std::string::npos || at < root) return root > 0 ? path.substr(0, root) : ".";
-    return path.substr(0, at);
-}
-
-namespace {
-// The old bytes a commit digests are read this many at a time.
-constexpr int64_t kDigestBlock = 64 * 1024;
-}  // namespace
 
 struct Transaction::Overlay {
     std::string path;
@@ -46,6 +25,13 @@ struct Transaction::Overlay {
     int64_t length = 0;
     int64_t baseVisible = 0;  // old bytes below this still show through
     Extents extents;
+    std::unique_ptr<FileChange> change;  // described, and not written since
+
+    // Every change drops the description.
+    void Touch() {
+        touched = true;
+        change.reset();
+    }
 
     FsError Read(int64_t offset, uint8_t* out, size_t n) const {
         std::fill(out, out + n, uint8_t{0});
@@ -79,14 +65,14 @@ struct Transaction::Overlay {
     }
 
     void Write(int64_t offset, const uint8_t* in, size_t n) {
-        touched = true;
+        Touch();
         if (n == 0) return;
         WriteExtent(extents, offset, in, n);
         length = std::max(length, offset + static_cast<int64_t>(n));
     }
 
     void Resize(int64_t newLength) {
-        touched = true;
+        Touch();
         if (newLength < length) {
             baseVisible = std::min(baseVisible, newLength);
             auto it = extents.lower_bound(newLength);
@@ -132,22 +118,97 @@ struct Transaction::Overlay {
         return FsOk();
     }
 
-    // The digests of the old bytes outside the ranges, read in blocks.
-    FsError DigestUntouched(JournalFile& file) const {
-        const int64_t kept = std::min(file.beforeLength, file.afterLength);
-        StreamDigest digest;
-        file.keptDigest = digest.Value();
-        std::vector<uint8_t> block;
-        for (int64_t at = 0; at < file.beforeLength;) {
-            int64_t to = std::min(file.beforeLength, at + kDigestBlock);
-            if (at < kept) to = std::min(to, kept);
-            block.resize(static_cast<size_t>(to - at));
-            if (FsError e = base->ReadAt(at, block.data(), block.size())) return e;
-            DigestOutsideRanges(digest, block.data(), at, to, file.ranges);
-            at = to;
-            if (at == kept) file.keptDigest = digest.Value();
+    // One pass over the file in blocks, its old bytes read once: the
+    // digests of the old bytes outside the ranges, the file as the run leaves
+    // it (the old bytes still showing through, the run's on top) with its
+    // digests, and the bytes replaced below the old length.
+    FsError Walk(FileChange& described) const {
+        JournalFile& file = described.entry;
+        const int64_t before = file.beforeLength;
+        const int64_t after = file.afterLength;
+        const int64_t kept = std::min(before, after);
+        JournalDigest untouched(kJournalFormat);
+        WordDigest whole, appended;
+        file.keptDigest = untouched.Value();
+        std::vector<uint8_t> old, now;
+        for (int64_t at = 0; at < std::max(before, after); at += kChangeBlock) {
+            const int64_t to = std::min(std::max(before, after), at + kChangeBlock);
+            const int64_t oldTo = std::min(to, before);
+            old.resize(static_cast<size_t>(std::max<int64_t>(0, oldTo - at)));
+            if (!old.empty()) {
+                if (FsError e = base->ReadAt(at, old.data(), old.size())) return e;
+            }
+            if (at < kept) {
+                const int64_t keptTo = std::min(oldTo, kept);
+                DigestOutsideRanges(untouched, old.data(), at, keptTo, file.ranges);
+                if (keptTo == kept) file.keptDigest = untouched.Value();
+            }
+            if (oldTo > std::max(at, kept)) {
+                const int64_t from = std::max(at, kept);
+                DigestOutsideRanges(untouched, old.data() + (from - at), from, oldTo, file.ranges);
+            }
+            if (at >= after) continue;
+            const int64_t newTo = std::min(to, after);
+            now.assign(static_cast<size_t>(newTo - at), 0);
+            const int64_t shows = std::clamp<int64_t>(std::min(baseVisible, oldTo) - at, 0, newTo - at);
+            std::copy(old.begin(), old.begin() + shows, now.begin());
+            CopyExtents(at, newTo, now.data());
+            whole.Add(now.data(), now.size());
+            const int64_t grown = std::clamp<int64_t>(before - at, 0, newTo - at);
+            appended.Add(now.data() + grown, now.size() - static_cast<size_t>(grown));
+            if (after >= before) AddReplaced(described.replaced, at, old, now, file.ranges);
         }
-        file.untouchedDigest = digest.Value();
+        file.untouchedDigest = untouched.Value();
+        described.afterDigest = whole.Value();
+        described.appendedDigest = appended.Value();
+        return FsOk();
+    }
+
+    // The runs of bytes of one block, below the old length, where old and
+    // now differ: only inside the ranges can they.
+    static void AddReplaced(std::vector<JournalRange>& replaced, int64_t at, const std::vector<uint8_t>& old,
+                            const std::vector<uint8_t>& now, const std::vector<JournalRange>& ranges) {
+        const int64_t end = at + static_cast<int64_t>(std::min(old.size(), now.size()));
+        auto it =
+            std::upper_bound(ranges.begin(), ranges.end(), at, [](int64_t v, const JournalRange& range) {
+                return v < range.offset + static_cast<int64_t>(range.after.size());
+            });
+        if (it == ranges.end() || it->offset >= end) return;
+        const int64_t from = std::max(at, it->offset);
+        int64_t to = from;
+        for (; it != ranges.end() && it->offset < end; ++it)
+            to = std::min(end, it->offset + static_cast<int64_t>(it->after.size()));
+        const uint8_t* was = old.data() + (from - at);
+        const uint8_t* is = now.data() + (from - at);
+        ForEachChangedRun(
+            to - from, [&](int64_t i) { return was[i] != is[i]; },
+            [&](int64_t p, int64_t q) {
+                JournalRange range;
+                range.offset = from + p;
+                range.before.assign(was + p, was + q);
+                range.after.assign(is + p, is + q);
+                replaced.push_back(std::move(range));
+            });
+    }
+
+    // Describes the file's change once: the journal's ranges from the
+    // stretches written, then the pass over its blocks.
+    FsError DescribeOnce(char separator) {
+        if (change != nullptr) return FsOk();
+        auto fresh = std::make_unique<FileChange>();
+        fresh->path = path;
+        fresh->name = name;
+        JournalFile& file = fresh->entry;
+        file.name = LastComponent(path, separator);
+        file.created = !existedBefore;
+        file.removed = !exists;
+        if (FsError e = Describe(file)) return e;
+        fresh->changed =
+            !(existedBefore && exists && file.ranges.empty() && file.afterLength == file.beforeLength);
+        if (fresh->changed) {
+            if (FsError e = Walk(*fresh)) return e;
+        }
+        change = std::move(fresh);
         return FsOk();
     }
 
@@ -155,7 +216,7 @@ struct Transaction::Overlay {
         extents.clear();
         baseVisible = 0;
         length = 0;
-        touched = true;
+        Touch();
     }
 };
 
@@ -286,7 +347,7 @@ FsError Transaction::OpenOverlay(const std::string& path, OpenFor mode, Overlay*
         if (mode == OpenFor::Read || mode == OpenFor::ReadWrite)
             return {DosError::FileNotFound, "No such file or directory"};
         o.exists = true;
-        o.touched = true;
+        o.Touch();
     }
     if (writing && o.base != nullptr && !o.baseWritable) {
         std::unique_ptr<FileHandle> writable;
@@ -307,12 +368,15 @@ FsError Transaction::Open(const std::string& path, OpenFor mode, std::unique_ptr
     return FsOk();
 }
 
-std::vector<std::string> Transaction::WrittenPaths() const {
-    std::vector<std::string> paths;
-    for (const auto& [path, overlay] : files_) {
-        if (overlay->touched) paths.push_back(path);
+StoreFailure Transaction::DescribeWritten(std::vector<FileChange*>& changes) {
+    changes.clear();
+    for (auto& [path, holder] : files_) {
+        Overlay& o = *holder;
+        if (!o.touched || (!o.existedBefore && !o.exists)) continue;
+        if (FsError e = o.DescribeOnce(base_.Separator())) return StoreFailure::Reading(e, o.name);
+        changes.push_back(o.change.get());
     }
-    return paths;
+    return {};
 }
 
 FsError Transaction::Inspect(const std::string& path, EntryInfo& info) {
@@ -335,7 +399,7 @@ FsError Transaction::List(const std::string& directory, std::vector<std::string>
     if (FsError e = base_.List(directory, names)) return e;
     for (const auto& [path, overlay] : files_) {
         if (DirectoryOfPath(base_, path) != directory) continue;
-        const std::string name = path.substr(path.find_last_of(std::string("/") + base_.Separator()) + 1);
+        const std::string name = LastComponent(path, base_.Separator());
         const auto at = std::find(names.begin(), names.end(), name);
         if (overlay->exists && at == names.end()) names.push_back(name);
         if (!overlay->exists && at != names.end()) names.erase(at);
@@ -429,28 +493,25 @@ CommitResult Transaction::Commit() {
 
 std::optional<CommitResult> Transaction::DescribeChanges(std::vector<Overlay*>& changed) {
     // What changes: each file's written stretches against the bytes they
-    // cover; the bytes the run left alone are only digested. The journal
-    // names each file by its plain name in the journal's directory, so that
-    // it recovers wherever the directory is copied or moved.
+    // cover, described once (FARSPAN.LST's record took the same); the bytes
+    // the run left alone are only digested. The journal names each file by
+    // its plain name in the journal's directory, so that it recovers wherever
+    // the directory is copied or moved.
     prepared_ = Journal{};
     prepared_.kind = kind_;
     for (auto& [path, holder] : files_) {
         Overlay& o = *holder;
         if (!o.touched || (!o.existedBefore && !o.exists)) continue;
-        JournalFile file;
-        const size_t at = o.path.find_last_of(std::string("/") + base_.Separator());
-        file.name = at == std::string::npos ? o.path : o.path.substr(at + 1);
-        if (!IsPlainFileName(file.name) ||
-            JoinPath(journalDirectory_, file.name, base_.Separator()) != o.path)
+        const std::string name = LastComponent(o.path, base_.Separator());
+        if (!IsPlainFileName(name) || JoinPath(journalDirectory_, name, base_.Separator()) != o.path)
             return Undone({}, StoreFailure::Writing(
                                   {DosError::BadFileName, "Not a file of the game directory"}, o.name));
-        file.created = !o.existedBefore;
-        file.removed = !o.exists;
-        if (FsError e = o.Describe(file)) return Undone({}, StoreFailure::Reading(e, o.name));
-        if (o.existedBefore && o.exists && file.ranges.empty() && file.afterLength == file.beforeLength)
-            continue;
-        if (FsError e = o.DigestUntouched(file)) return Undone({}, StoreFailure::Reading(e, o.name));
-        prepared_.files.push_back(std::move(file));
+        if (FsError e = o.DescribeOnce(base_.Separator()))
+            return Undone({}, StoreFailure::Reading(e, o.name));
+        if (!o.change->changed) continue;
+        // The overlay is finished: its description goes to the journal.
+        prepared_.files.push_back(std::move(o.change->entry));
+        o.change.reset();
         changed.push_back(&o);
     }
     return std::nullopt;
@@ -566,14 +627,9 @@ CloseResult Transaction::Close() {
     if (FsError removal = base_.Unlink(journalPath_)) {
         // The files are complete: the next start must not complete the
         // journal again over the host's next changes.
-        std::unique_ptr<FileHandle> marked;
-        FsError e = commitRecord_.empty() ? FsError{DosError::BadFileNumber, "Nothing committed"}
-                                          : base_.Open(journalPath_, OpenFor::ReadWrite, marked);
-        if (!e) {
-            ++syncs_;
-            e = MarkJournalApplied(*marked, listLength_, commitRecord_, appliedRecord_);
-        }
-        return {e ? CloseResult::Outcome::Kept : CloseResult::Outcome::MarkedApplied,
+        const bool marked =
+            MarkJournalApplied(base_, journalPath_, listLength_, commitRecord_, appliedRecord_, syncs_);
+        return {marked ? CloseResult::Outcome::MarkedApplied : CloseResult::Outcome::Kept,
                 StoreFailure::Writing(removal, journalName)};
     }
     // Every file is complete; a journal whose removal a power cut loses is

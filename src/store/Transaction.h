@@ -79,6 +79,25 @@ struct CloseResult {
     bool ok() const { return outcome != Outcome::Kept; }
 };
 
+// What a run changed in one file, described once from the bytes before and
+// after it: the journal's entry (name, lengths, ranges with their bytes
+// before and after, digests of the bytes left alone), and what FARSPAN.LST
+// keeps of it.
+struct FileChange {
+    std::string path;             // native path
+    std::string name;             // plain upper-case name, for the lines
+    JournalFile entry;            // entry.name: the last component as found on disk
+    bool changed = false;         // false: every byte and the length as before
+    uint64_t afterDigest = 0;     // word digest of the file as the run leaves it
+    uint64_t appendedDigest = 0;  // word digest of its bytes past the old length
+    // The bytes replaced below the old length, each run of them inside one
+    // block of kChangeBlock, before and after; empty for a file cut short.
+    // FARSPAN.LST's record takes them (the journal has its ranges).
+    std::vector<JournalRange> replaced;
+};
+// The blocks a file's old bytes are read in when its change is described.
+constexpr int64_t kChangeBlock = 64 * 1024;
+
 class Transaction : public FileSystem {
   public:
     // journalPath: the journal's native path (FARSPAN.JNL in the game
@@ -113,8 +132,12 @@ class Transaction : public FileSystem {
     // Drops every change and removes the journal: the files are as before.
     FsError Abandon();
 
-    // The native paths of the files written, created or removed so far.
-    std::vector<std::string> WrittenPaths() const;
+    // The changes of the files written, created or removed so far (not those
+    // created and removed again), in the order of their paths, each described
+    // once: a file is described again only when it is written after it. The
+    // old bytes are read in blocks of kChangeBlock, once; a read that fails
+    // names its file.
+    StoreFailure DescribeWritten(std::vector<FileChange*>& changes);
 
     // Syncs made so far (files and directories), for the benchmark.
     int Syncs() const { return syncs_; }
@@ -175,9 +198,3 @@ class Transaction : public FileSystem {
     std::function<bool()> gate_;
     int syncs_ = 0;
 };
-
-// The plain upper-case name of a native path's last component, as the log
-// lines name files.
-std::string PlainFileName(const std::string& path, char separator);
-// The directory part of a native path (a root stays a root: "C:\\", "/").
-std::string DirectoryOfPath(const FileSystem& fs, const std::string& path);

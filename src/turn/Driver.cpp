@@ -155,7 +155,7 @@ void RecordLastRun(Run& run, const GameFiles& before, const std::optional<HostSt
     if (!run.env.transaction) return;
     LastRun record;
     StoreFailure failure;
-    if (!DescribeRun(run.files, before, run.session.WrittenPaths(), run.env.runTime, record, failure))
+    if (!DescribeRun(run.files, before, run.session, run.env.runTime, record, failure))
         StopAtFailure(run, failure);
     record.run.stamp = stamp;
     const std::vector<uint8_t> bytes = EncodeLastRun(record);

@@ -42,14 +42,14 @@ case_of "three units in a circle" 1 "layers: a circle of includes inside src/cor
   core/A.cpp:core/B.h core/B.cpp:core/C.h core/C.h:core/A.h core/D.cpp:core/A.h
 case_of "a chain is no circle" 0 "" core/A.h:core/B.h core/B.cpp:core/C.h core/C.cpp:core/C.h
 case_of "a unit's .cpp takes its own .h" 0 "" core/A.cpp:core/A.h core/A.h:
-case_of "the known circle of the store" 0 "" \
-  store/Recovery.cpp:store/Transaction.h store/Transaction.cpp:store/Recovery.h
+case_of "the known circle of the core" 0 "" \
+  core/Abort.cpp:core/LineSink.h core/LineSink.cpp:core/Abort.h
 case_of "the known circle grown by a third unit" 1 \
-  "layers: a circle of includes inside src/store/: Journal Recovery Transaction" \
-  store/Recovery.cpp:store/Transaction.h store/Transaction.cpp:store/Recovery.h \
-  store/Transaction.h:store/Journal.h store/Journal.cpp:store/Recovery.h
-case_of "the known names in another folder" 1 "layers: a circle of includes inside src/core/: Recovery Transaction" \
-  core/Recovery.cpp:core/Transaction.h core/Transaction.cpp:core/Recovery.h
+  "layers: a circle of includes inside src/core/: Abort LineSink Numeric" \
+  core/Abort.cpp:core/LineSink.h core/LineSink.cpp:core/Abort.h \
+  core/LineSink.h:core/Numeric.h core/Numeric.cpp:core/Abort.h
+case_of "the known names in another folder" 1 "layers: a circle of includes inside src/store/: Abort LineSink" \
+  store/Abort.cpp:store/LineSink.h store/LineSink.cpp:store/Abort.h
 case_of "a folder that includes one above it" 1 \
   "layers: core/A.h:1 includes store/, which is not below core/" core/A.h:store/B.h store/B.h:
 exit $failed

@@ -25,7 +25,7 @@ void PutCommittedJournal(StatusGame& game, bool spoiled, const std::string& name
     JournalFile file;
     file.name = name;
     file.beforeLength = file.afterLength = static_cast<int64_t>(bytes.size());
-    StreamDigest digest;
+    JournalDigest digest;
     DigestOutsideRanges(digest, bytes.data(), 0, file.beforeLength, file.ranges);
     file.untouchedDigest = file.keptDigest = digest.Value() + (spoiled ? 1 : 0);
     Journal journal;

@@ -40,11 +40,11 @@ std::vector<uint8_t> Contents(const MemoryFileSystem& fs, const std::string& pat
 
 // One entry changing a file of name from what it holds to after.
 JournalFile Change(const MemoryFileSystem& fs, const std::string& name, const std::string& path,
-                   const std::vector<uint8_t>& after) {
+                   const std::vector<uint8_t>& after, int format = kJournalFormat) {
     JournalFile file;
     file.name = name;
     file.created = !fs.Exists(path);
-    DescribeChange(file, Contents(fs, path), after);
+    DescribeChange(file, Contents(fs, path), after, format);
     return file;
 }
 
@@ -62,20 +62,21 @@ std::vector<uint8_t> UfosAfter(const MemoryFileSystem& fs) {
 
 // The run of the small game: a ship rewritten, two UFO records added, a
 // message file created.
-Journal RunJournal(const MemoryFileSystem& fs) {
+// Its digests those of the format given (a journal of format 1 is made of
+// one of format 2 by OldList).
+Journal RunJournal(const MemoryFileSystem& fs, int format = kJournalFormat) {
     Journal journal;
-    journal.files.push_back(Change(fs, "SHIP.HST", "/game/SHIP.HST", ShipsAfter(fs)));
-    journal.files.push_back(Change(fs, "UFO.HST", "/game/UFO.HST", UfosAfter(fs)));
-    journal.files.push_back(Change(fs, "MESS.TMP", "/game/MESS.TMP", Bytes(25, 0xA3)));
+    journal.format = std::max(format, 2);
+    journal.files.push_back(Change(fs, "SHIP.HST", "/game/SHIP.HST", ShipsAfter(fs), format));
+    journal.files.push_back(Change(fs, "UFO.HST", "/game/UFO.HST", UfosAfter(fs), format));
+    journal.files.push_back(Change(fs, "MESS.TMP", "/game/MESS.TMP", Bytes(25, 0xA3), format));
     return journal;
 }
 
 // The list without its checksum, sealed again with one: the journal a
 // hostile hand writes is as whole as the run's own.
 std::vector<uint8_t> Seal(std::vector<uint8_t> body) {
-    const uint64_t checksum = DigestBytes(body.data(), body.size(), kDigestSeed);
-    for (int i = 0; i < 8; ++i) body.push_back(static_cast<uint8_t>(checksum >> (8 * i)));
-    return body;
+    return SealJournalList(std::move(body));
 }
 
 std::vector<uint8_t> Body(const Journal& journal) {
@@ -253,7 +254,7 @@ TEST(Journal, TheOlderJournalRecoversWhenEveryPathLiesInItsOwnDirectoryHoweverIt
         SetUpWithVictims(fs);
         fs.AddSymbolicLink("/alias", "/game");
         fs.AddSymbolicLink("/elsewhere", "/other");
-        Journal journal = RunJournal(fs);
+        Journal journal = RunJournal(fs, 1);
         for (JournalFile& file : journal.files) file.name = "/game/" + file.name;
         journal.files[0].name = c.ships;
         MemoryFileSystem reference;
@@ -450,7 +451,7 @@ TEST(Journal, AnUndosJournalSaysSoInItsLinesInEitherFormat) {
     for (const Case& c : cases) {
         MemoryFileSystem fs;
         SetUpWithVictims(fs);
-        Journal journal = RunJournal(fs);
+        Journal journal = RunJournal(fs, c.older ? 1 : kJournalFormat);
         journal.kind = JournalKind::Undo;
         if (c.hostile) journal.files[0].name = "../VICTIM";
         std::vector<uint8_t> list = EncodeJournalList(journal);
@@ -544,6 +545,53 @@ TEST(Journal, AJournalThatIsALinkOrNoRegularFileIsNeitherReadNorWrittenThrough) 
                      "writes: nothing was written. Move it away, then run farspan again.")
             << c.what;
         EXPECT_EQ(fs.Snapshot(), before) << c.what;
+    }
+}
+
+TEST(Journal, AJournalOfEachFormatARunWroteIsRecoveredByItsOwnDigests) {
+    // The run's journal in each format (1: native paths; 2: plain names, byte
+    // digests; 3: word digests), committed, over the files as before and over
+    // a ship the run never wrote changed since; and journals whose digests are
+    // another format's than their magic says. Expected: completed to the run's
+    // files, or nothing written.
+    using Outcome = RecoveryResult::Outcome;
+    struct Case {
+        int format;         // the list's
+        int digests;        // the format its digests are taken in
+        bool changedSince;  // a ship the run never wrote changed
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {1, 1, false, Outcome::Completed},    {2, 2, false, Outcome::Completed},
+        {3, 3, false, Outcome::Completed},    {1, 1, true, Outcome::FilesChanged},
+        {2, 2, true, Outcome::FilesChanged},  {3, 3, true, Outcome::FilesChanged},
+        {2, 3, false, Outcome::FilesChanged}, {3, 2, false, Outcome::FilesChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.digests) + " " +
+                     std::to_string(c.changedSince));
+        MemoryFileSystem fs;
+        SetUpWithVictims(fs);
+        Journal journal = RunJournal(fs, c.digests);
+        journal.format = std::max(c.format, 2);
+        std::vector<uint8_t> list = EncodeJournalList(journal);
+        if (c.format == 1) {
+            for (JournalFile& file : journal.files) file.name = "/game/" + file.name;
+            list = OldList(journal);
+        }
+        const std::vector<uint8_t> committed = Committed(list);
+        ASSERT_EQ(JournalStateOf(committed), JournalState::Committed);
+        fs.AddFile(kJournal, committed);
+        if (c.changedSince) Write(fs, "/game/SHIP.HST", 2 + 107 * 9, Bytes(1, 0x5A));
+        MemoryFileSystem reference;
+        SetUpWithVictims(reference);
+        Write(reference, "/game/SHIP.HST", 0, ShipsAfter(fs));
+        Write(reference, "/game/UFO.HST", 0, UfosAfter(fs));
+        Write(reference, "/game/MESS.TMP", 0, Bytes(25, 0xA3), OpenFor::Create);
+        const MemorySnapshot before = fs.Snapshot();
+        const RecoveryResult r = RecoverInterruptedRun(fs, kJournal);
+        EXPECT_EQ(r.outcome, c.expected);
+        EXPECT_EQ(fs.Snapshot(), c.expected == Outcome::Completed ? reference.Snapshot() : before);
     }
 }
 

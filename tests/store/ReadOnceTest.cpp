@@ -156,4 +156,33 @@ TEST(ReadOnce, RangesAFewKiBApartReachTheFileInOneWrite) {
     }
 }
 
+TEST(ReadOnce, TheCommitReadsAGrownMessageFileOnceForTheJournalAndTheRecordAlike) {
+    // MESS.TMP made longer by whole blocks of 64 KiB before the turn: the
+    // turn only appends to it, and the commit describes it once for the
+    // journal and FARSPAN.LST together, so each block more is one read more.
+    // Expected: the same game as without the padding (the padding kept) and
+    // the reads grown by the blocks, not by two or three times as many.
+    const int64_t kBlock = 64 * 1024;
+    auto turnWith = [&](int64_t blocks, MemoryFileSystem& fs) {
+        GameImage padded = Image();
+        std::vector<uint8_t>& texts = padded.File("GAME/MESS.TMP");
+        texts.resize(texts.size() + static_cast<size_t>(blocks * kBlock), 0x41);
+        LoadImage(fs, padded);
+        return PlayTurn(fs, padded.randoms);
+    };
+    MemoryFileSystem plain;
+    const MemoryTurn plainTurn = turnWith(0, plain);
+    ASSERT_EQ(plainTurn.status, 0) << Joined(plainTurn.console);
+    for (const int64_t blocks : {int64_t{4}, int64_t{16}}) {
+        SCOPED_TRACE(blocks);
+        MemoryFileSystem big;
+        const MemoryTurn bigTurn = turnWith(blocks, big);
+        ASSERT_EQ(bigTurn.status, 0) << Joined(bigTurn.console);
+        EXPECT_EQ(bigTurn.console, plainTurn.console);
+        EXPECT_LE(
+            big.Count(MemoryFileSystem::Operation::Read) - plain.Count(MemoryFileSystem::Operation::Read),
+            blocks + 1);
+    }
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 // syncs does not grow with the number of writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "TransactionFixture.h"
+#include "store/Digest.h"
 #include "store/Transaction.h"
 
 namespace {
@@ -102,6 +104,91 @@ TEST(Transaction, ACommittedRunLeavesTheFilesAsTheSameWritesMadeDirectly) {
         EXPECT_TRUE(result.ok()) << c.what << ": " << result.failure.fileName << " "
                                  << result.failure.error.dos;
         EXPECT_EQ(through.Snapshot(), direct.Snapshot()) << c.what;
+    }
+}
+
+TEST(Transaction, EachChangeIsDescribedAsTheFileStandsAndAgainAfterALaterWrite) {
+    // A first script, then the description of the changes, then a second
+    // script. Expected: the description says what the first left (the
+    // digests of the file and of its appended bytes, every byte replaced
+    // below the old length with its old and new value), and the commit leaves
+    // the files as both scripts made directly.
+    struct Case {
+        const char* what;
+        std::function<void(FileSystem&)> first, then;
+    };
+    const auto none = [](FileSystem&) {};
+    const Case cases[] = {
+        {"ships rewritten, nothing after",
+         [](FileSystem& f) { Write(f, "/game/SHIP.HST", 300, Bytes(2000, 7)); }, none},
+        {"ships rewritten across a block, rewritten again",
+         [](FileSystem& f) { Write(f, "/game/SHIP.HST", 65000, Bytes(1000, 7)); },
+         [](FileSystem& f) { Write(f, "/game/SHIP.HST", 65400, Bytes(30, 8)); }},
+        {"two changes a few bytes apart, then appended",
+         [](FileSystem& f) {
+             Write(f, "/game/UFO.HST", 10, Bytes(3, 1));
+             Write(f, "/game/UFO.HST", 20, Bytes(3, 1));
+         },
+         [](FileSystem& f) { Write(f, "/game/UFO.HST", 78 * 40, Bytes(78, 9)); }},
+        {"appended, then cut shorter than before",
+         [](FileSystem& f) { Write(f, "/game/FARSPAN.HST", 140, Bytes(14, 3)); },
+         [](FileSystem& f) {
+             std::unique_ptr<FileHandle> h;
+             ASSERT_FALSE(f.Open("/game/FARSPAN.HST", OpenFor::ReadWrite, h));
+             ASSERT_FALSE(h->Resize(20));
+         }},
+        {"created, then removed",
+         [](FileSystem& f) { Write(f, "/game/MESS.TMP", 0, Bytes(30, 60), OpenFor::Create); },
+         [](FileSystem& f) { ASSERT_FALSE(f.Unlink("/game/MESS.TMP")); }},
+        {"removed, then made afresh", [](FileSystem& f) { ASSERT_FALSE(f.Unlink("/game/SHIPXY.HST")); },
+         [](FileSystem& f) { Write(f, "/game/SHIPXY.HST", 0, Bytes(40, 2), OpenFor::Create); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem direct, middle, through;
+        SetUpGame(direct);
+        SetUpGame(middle);
+        SetUpGame(through);
+        const MemoryFileSystem& original = through;
+        const MemorySnapshot old = original.Snapshot();
+        c.first(direct);
+        c.then(direct);
+        c.first(middle);
+        Transaction t(through, kJournal);
+        ASSERT_FALSE(t.Begin());
+        c.first(t);
+        std::vector<FileChange*> changes;
+        ASSERT_FALSE(t.DescribeWritten(changes));
+        ASSERT_FALSE(changes.empty());
+        for (const FileChange* change : changes) {
+            SCOPED_TRACE(change->path);
+            if (change->entry.removed) {
+                EXPECT_FALSE(middle.Exists(change->path));
+                continue;
+            }
+            const std::vector<uint8_t> was =
+                old.count(change->path) != 0 ? old.at(change->path).bytes : std::vector<uint8_t>{};
+            const std::vector<uint8_t> now = middle.Contents(change->path);
+            EXPECT_EQ(change->entry.beforeLength, static_cast<int64_t>(was.size()));
+            EXPECT_EQ(change->entry.afterLength, static_cast<int64_t>(now.size()));
+            EXPECT_EQ(change->afterDigest, DigestWords(now.data(), now.size()));
+            const size_t grown = std::min(was.size(), now.size());
+            EXPECT_EQ(change->appendedDigest, DigestWords(now.data() + grown, now.size() - grown));
+            // The bytes replaced, put back over the new ones, give the old ones.
+            std::vector<uint8_t> back(now.begin(), now.begin() + static_cast<int64_t>(grown));
+            for (const JournalRange& range : change->replaced) {
+                ASSERT_EQ(range.before.size(), range.after.size());
+                ASSERT_LE(range.offset + static_cast<int64_t>(range.before.size()),
+                          static_cast<int64_t>(grown));
+                EXPECT_TRUE(std::equal(range.after.begin(), range.after.end(), now.begin() + range.offset));
+                std::copy(range.before.begin(), range.before.end(), back.begin() + range.offset);
+            }
+            EXPECT_TRUE(std::equal(back.begin(), back.end(), was.begin()));
+        }
+        c.then(t);
+        ASSERT_TRUE(t.Commit().ok());
+        EXPECT_EQ(t.Close().outcome, CloseResult::Outcome::Removed);
+        EXPECT_EQ(through.Snapshot(), direct.Snapshot());
     }
 }
 
