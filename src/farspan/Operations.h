@@ -2,7 +2,15 @@
 // attack, repair, travel and construction, and the status reports. Each phase
 // walks the ships in id order and writes every change through at once.
 #pragma once
+#include <cstdint>
+
 #include "turn/Run.h"
+
+// The orders of a ship this turn, bits of Run::ShipFlags.
+constexpr int16_t BuildRequest = 1;
+constexpr int16_t RepairRequest = 2;
+constexpr int16_t AttackRequest = 4;
+constexpr int16_t TravelRequest = 8;
 
 // Marks ShipFlags and TravelTarget for ships 1 to 500 and counts the requests
 // and the alien ships in play; writes no file.

@@ -7,7 +7,6 @@
 AlienRun::AlienRun(const GameDir& g, std::vector<float> randoms, FileSystem& fileSystem)
     : random_(std::move(randoms)),
       env_{g.Root(), [this](const std::string& line) { lines_.push_back(line); }, &random_, 0, fileSystem} {
-    env_.transaction = false;  // each phase's writes are read back from the files at once
     run_ = std::make_unique<Run>(env_, TurnGameFiles(env_, g.GamePath()));
     Run& r = *run_;
     ReadFarspanConfig(r.log, r.files, r.config);

@@ -9,6 +9,7 @@
 #include "AlienRun.h"
 #include "aliens/Aliens.h"
 #include "core/Abort.h"
+#include "farspan/Operations.h"
 #include "support/GameDir.h"
 
 namespace {

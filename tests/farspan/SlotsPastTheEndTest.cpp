@@ -101,7 +101,6 @@ TEST(SlotsPastTheEnd, TheFreeSlotsBeforeAWrittenSlotAreWrittenWithTheirIds) {
     ScriptedRandom random({});
     std::vector<std::string> lines;
     Environment env{g.Root(), [&](const std::string& line) { lines.push_back(line); }, &random, 0};
-    env.transaction = false;
     ::Run run(env, TurnGameFiles(env, g.GamePath()));
     run.config = config;
     ASSERT_TRUE(run.io.OpenFarspanDatabase());
