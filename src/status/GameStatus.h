@@ -10,6 +10,13 @@
 #include "data/FarspanConfig.h"
 #include "platform/FileSystem.h"
 
+// "F07": a farspan as players name it in a travel code.
+inline std::string FarspanName(int id) {
+    std::string digits = std::to_string(id < 0 ? 0 : id);
+    if (digits.size() < 2) digits = "0" + digits;
+    return "F" + digits;
+}
+
 // One file of the game as a run of farspan would look for it.
 struct FileFinding {
     std::string name;                     // the DOS name: SHIP.HST
