@@ -79,9 +79,7 @@ int NearestPlanet(const GameStatus& s, int x, int y, int& distance) {
     int nearest = 0;
     distance = 0;
     for (const PlanetDot& p : s.planets) {
-        const float dx = static_cast<float>(std::abs(p.x - x));
-        const float dy = static_cast<float>(std::abs(p.y - y));
-        const int d = RoundToInt16(static_cast<double>(Distance(dx, dy)));
+        const int d = RoundToInt16(static_cast<double>(MapDistance(p.x, p.y, x, y)));
         if (nearest == 0 || d < distance) {
             nearest = p.id;
             distance = d;
@@ -157,7 +155,8 @@ std::string UfoRecordTakenOver(const GameStatus& s, VGAP32IO& io, const RunStop&
                PrepareAnew(s);
     }
     return record + " of " + FarspanName(slot.Id) + " (slot " + std::to_string(stop.slot) + ") carries " +
-           parent + ", not 101: another program took it over; if a new game was started, " + PrepareAnew(s);
+           parent + ", not " + std::to_string(kFarspanParentId) +
+           ": another program took it over; if a new game was started, " + PrepareAnew(s);
 }
 
 bool ReadTables(GameStatus& s, const GameFiles& files, VGAP32IO& io) {
@@ -288,8 +287,9 @@ bool ReadTables(GameStatus& s, const GameFiles& files, VGAP32IO& io) {
             const bool entered =
                 std::any_of(s.aliens.begin(), s.aliens.end(), [n](const AlienRow& a) { return a.ship == n; });
             if (entered) continue;
-            s.checks.push_back({false, "Ship #" + std::to_string(n) +
-                                           " is an alien ship (race 12) without an entry in ALIENSHP.HST: it "
+            s.checks.push_back({false, "Ship #" + std::to_string(n) + " is an alien ship (race " +
+                                           std::to_string(kAlienRace) +
+                                           ") without an entry in ALIENSHP.HST: it "
                                            "counts against Max Alien Ships (" +
                                            std::to_string(static_cast<int>(s.config.MaxAlienShips)) +
                                            ") but is never moved or restocked; it stays until the host "
