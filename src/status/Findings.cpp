@@ -180,50 +180,76 @@ std::string PrepareAnew(const GameStatus& s) {
     return remedy;
 }
 
-void FindFiles(GameStatus& s, const GameFiles& files, const std::string& gamePath) {
+void FindFiles(GameStatus& s, const GameFiles& files) {
     for (const RunFile* w : FilesOfTheGame()) s.files.push_back(Find(files, *w));
+}
+
+void OpenAsTheRun(GameStatus& s, const GameFiles& files, VGAP32IO& io) {
+    for (size_t i = 0; i < s.files.size(); ++i) {
+        const RunFile& w = *FilesOfTheGame()[i];
+        if (w.kind != RunFileKind::Record) continue;
+        std::optional<Where> where;
+        const FsError lookUp = WhereFound(files, w, where);
+        s.files[i].openStops = lookUp || (where && !(io.*w.open)(*where));
+    }
+}
+
+size_t CheckFiles(GameStatus& s, const std::string& gamePath) {
+    std::vector<Check> checks;
     for (size_t i = 0; i < s.files.size(); ++i) {
         const FileFinding& f = s.files[i];
         const RunFile& w = *FilesOfTheGame()[i];
+        // A record file stops the run when the run's own opening of it
+        // failed; the others by what the run does with them.
+        const auto stops = [&](bool otherwise) {
+            return w.kind == RunFileKind::Record ? f.openStops : otherwise;
+        };
         const std::string where = f.inGameDirectory ? "the game directory" : "the current directory";
         if (f.lookUpError != 0) {
-            s.checks.push_back(
-                {true, f.name + " (" + f.path + ") cannot be looked up in " + where + " (error " +
-                           std::to_string(f.lookUpError) +
-                           "): the run stops on it; look again when the directory can be read"});
+            if (stops(true))
+                checks.push_back(
+                    {true, f.name + " (" + f.path + ") cannot be looked up in " + where + " (error " +
+                               std::to_string(f.lookUpError) +
+                               "): the run stops on it; look again when the directory can be read"});
             continue;
         }
         if (f.kind == EntryKind::Missing) {
             if (f.name == "FSCONFIG.HST") {
-                s.checks.push_back({true, "FSCONFIG.HST is missing (" + f.path + "): run fsconfig " +
-                                              (gamePath.empty() ? "" : "for this game ") +
-                                              "to write the rules"});
-            } else if (w.mustExist) {
-                s.checks.push_back({true, f.name + " is missing from " + where + " (" + f.path +
-                                              "): copy the host's " + f.name + " there"});
+                checks.push_back({true, "FSCONFIG.HST is missing (" + f.path + "): run fsconfig " +
+                                            (gamePath.empty() ? "" : "for this game ") +
+                                            "to write the rules"});
+            } else if (stops(w.mustExist)) {
+                checks.push_back({true, f.name + " is missing from " + where + " (" + f.path +
+                                            "): copy the host's " + f.name + " there"});
             } else if (f.name == "FARSPAN.HST" || f.name == "ALIENSHP.HST") {
                 // Said once the farspans in play are known (CheckDataPrepared).
             } else if (f.name == "RACE.NM") {
-                s.checks.push_back({false,
-                                    "RACE.NM is missing from the game and the current directory: race "
-                                    "names read as blanks; copy the host's RACE.NM into the game directory"});
+                checks.push_back({false,
+                                  "RACE.NM is missing from the game and the current directory: race "
+                                  "names read as blanks; copy the host's RACE.NM into the game directory"});
             }
             continue;
         }
         if (f.kind != EntryKind::Regular) {
-            s.checks.push_back({true, f.name + " (" + f.path + ") is " + KindText(f.kind) +
-                                          ": put the game's own file in its place"});
+            if (stops(true))
+                checks.push_back({true, f.name + " (" + f.path + ") is " + KindText(f.kind) +
+                                            ": put the game's own file in its place"});
             continue;
         }
-        if (f.runWrites && !f.writable) {
-            s.checks.push_back({true, f.name + " (" + f.path +
-                                          ") is not writable: the run must change it; chmod u+w " + f.path});
+        if (f.runWrites && !f.writable && stops(true)) {
+            checks.push_back({true, f.name + " (" + f.path +
+                                        ") is not writable: the run must change it; chmod u+w " + f.path});
         }
         // The run stops before any change; a new game is no remedy, it would
         // wipe the farspans in play.
         if (f.name == "FARSPAN.HST" && !HoldsWholeFarspanRecords(f.size))
-            s.checks.push_back({true, DamagedFarspanFileLine(f.size) + " " + kDamagedFarspanFileRemedy});
+            checks.push_back({true, DamagedFarspanFileLine(f.size) + " " + kDamagedFarspanFileRemedy});
     }
+    s.checks.insert(s.checks.begin(), checks.begin(), checks.end());
+    return checks.size();
+}
+
+void CheckSpellings(GameStatus& s, const GameFiles& files) {
     for (const FileFinding& f : s.files) {
         const Where where = f.inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory;
         if (f.lookUpError != 0) continue;  // named already

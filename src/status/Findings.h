@@ -30,9 +30,21 @@ std::string Listed(const std::vector<std::string>& paths);
 // it removes.
 std::string PrepareAnew(const GameStatus& status);
 
-// Each file of the run into status.files, with the checks of what stands
-// there: missing, no regular file, not writable, cut, in two spellings.
-void FindFiles(GameStatus& status, const GameFiles& files, const std::string& gamePath);
+// Each file of the run into status.files: what stands where the run looks
+// for it.
+void FindFiles(GameStatus& status, const GameFiles& files);
+
+// The run's own opening of each record file, as its driver makes it: where
+// the run finds the file, then the access layer's open (a failure is io's
+// sink's). Sets each finding's openStops; the files stay open for the tables.
+void OpenAsTheRun(GameStatus& status, const GameFiles& files, VGAP32IO& io);
+
+// The checks of what stands at each file (missing, no regular file, not
+// writable, cut), put before every other check; returns how many.
+size_t CheckFiles(GameStatus& status, const std::string& gamePath);
+
+// The checks of files of the run in more than one spelling.
+void CheckSpellings(GameStatus& status, const GameFiles& files);
 
 // NEXTTURN.HST: the host's turn and time, or the check of a file of another
 // length.

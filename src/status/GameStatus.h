@@ -28,7 +28,8 @@ struct FileFinding {
     bool writable = false;
     bool runWrites = false;  // the run changes it (or creates it)
     int64_t size = 0;
-    int lookUpError = 0;  // a DOS error number: the name could not be looked up (kind is then Other)
+    int lookUpError = 0;     // a DOS error number: the name could not be looked up (kind is then Other)
+    bool openStops = false;  // a record file whose opening, as the run opens it, fails: the run stops on it
 };
 
 // One line of the rules: a numbered configuration item with its range, or a

@@ -77,22 +77,24 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         s.checks.push_back({true, *s.stopReason});
         return s;
     }
-    FindFiles(s, files, gamePath);
+    FindFiles(s, files);
+    CheckSpellings(s, files);
     const HostStampRead stamp = ReadTurnOfTheHost(s, files);
-    const size_t fileChecks = s.checks.size();
+    size_t fileChecks = s.checks.size();
     // Asked of the game itself: the run meets both before its recovery.
-    const RunGuards guards = CheckLockAndJournal(s, files, request.fileSystem);
+    RunGuards guards = CheckLockAndJournal(s, files, request.fileSystem);
     s.notice = NoticeLine(guards.notice);
     CheckLastRun(s, files, stamp.stamp);
 
     // Errors of the access layer are the checks' business, not the screen's.
     CapturedLines ignored;
     VGAP32IO io(ignored, files);
-    for (size_t i = 0; i < s.files.size(); ++i) {
-        const RunFile& w = *FilesOfTheGame()[i];
-        if (w.open != nullptr && s.files[i].kind == EntryKind::Regular)
-            (io.*w.open)(s.files[i].inGameDirectory ? Where::GameDirectory : Where::CurrentDirectory);
-    }
+    // The files are opened as the run opens them once the host's files are
+    // judged (an open may make a file in the overlay); their checks come first.
+    OpenAsTheRun(s, files, io);
+    const size_t fileStops = CheckFiles(s, gamePath);
+    fileChecks += fileStops;
+    for (size_t& at : guards.beforeRecovery) at += fileStops;
     const bool slotsDamaged = ReadTables(s, files, io);
     CheckMessageFiles(s, files);
 
