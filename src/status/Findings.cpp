@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Abort.h"
 #include "data/Databases.h"
+#include "data/FarspanConfig.h"
 #include "hostio/GameFacts.h"
 #include "messages/Viewer.h"
 #include "status/Reports.h"
@@ -187,6 +189,17 @@ void FindFiles(GameStatus& s, const GameFiles& files) {
 void OpenAsTheRun(GameStatus& s, const GameFiles& files, VGAP32IO& io) {
     for (size_t i = 0; i < s.files.size(); ++i) {
         const RunFile& w = *FilesOfTheGame()[i];
+        if (w.kind == RunFileKind::Configuration) {
+            // The run's own reading of the rules, which stops it when the
+            // file is missing or cannot be read.
+            CapturedLines lines;
+            try {
+                ReadFarspanConfig(lines, files, s.config);
+            } catch (const RunAborted&) {
+                s.files[i].openStops = true;
+            }
+            continue;
+        }
         if (w.kind != RunFileKind::Record) continue;
         std::optional<Where> where;
         const FsError lookUp = WhereFound(files, w, where);
@@ -199,11 +212,11 @@ size_t CheckFiles(GameStatus& s, const std::string& gamePath) {
     for (size_t i = 0; i < s.files.size(); ++i) {
         const FileFinding& f = s.files[i];
         const RunFile& w = *FilesOfTheGame()[i];
-        // A record file stops the run when the run's own opening of it
-        // failed; the others by what the run does with them.
-        const auto stops = [&](bool otherwise) {
-            return w.kind == RunFileKind::Record ? f.openStops : otherwise;
-        };
+        // The rules and a record file stop the run when the run's own
+        // reading or opening of them failed; the others by what the run does
+        // with them.
+        const bool opened = w.kind == RunFileKind::Record || w.kind == RunFileKind::Configuration;
+        const auto stops = [&](bool otherwise) { return opened ? f.openStops : otherwise; };
         const std::string where = f.inGameDirectory ? "the game directory" : "the current directory";
         if (f.lookUpError != 0) {
             if (stops(true))
@@ -215,9 +228,10 @@ size_t CheckFiles(GameStatus& s, const std::string& gamePath) {
         }
         if (f.kind == EntryKind::Missing) {
             if (f.name == "FSCONFIG.HST") {
-                checks.push_back({true, "FSCONFIG.HST is missing (" + f.path + "): run fsconfig " +
-                                            (gamePath.empty() ? "" : "for this game ") +
-                                            "to write the rules"});
+                if (stops(true))
+                    checks.push_back({true, "FSCONFIG.HST is missing (" + f.path + "): run fsconfig " +
+                                                (gamePath.empty() ? "" : "for this game ") +
+                                                "to write the rules"});
             } else if (stops(w.mustExist)) {
                 checks.push_back({true, f.name + " is missing from " + where + " (" + f.path +
                                             "): copy the host's " + f.name + " there"});

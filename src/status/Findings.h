@@ -34,9 +34,10 @@ std::string PrepareAnew(const GameStatus& status);
 // for it.
 void FindFiles(GameStatus& status, const GameFiles& files);
 
-// The run's own opening of each record file, as its driver makes it: where
-// the run finds the file, then the access layer's open (a failure is io's
-// sink's). Sets each finding's openStops; the files stay open for the tables.
+// The run's own reading of the rules into status.config, and its opening of
+// each record file as its driver makes it: where the run finds the file, then
+// the access layer's open (a failure is io's sink's). Sets each finding's
+// openStops; the files stay open for the tables.
 void OpenAsTheRun(GameStatus& status, const GameFiles& files, VGAP32IO& io);
 
 // The checks of what stands at each file (missing, no regular file, not

@@ -28,8 +28,10 @@ struct FileFinding {
     bool writable = false;
     bool runWrites = false;  // the run changes it (or creates it)
     int64_t size = 0;
-    int lookUpError = 0;     // a DOS error number: the name could not be looked up (kind is then Other)
-    bool openStops = false;  // a record file whose opening, as the run opens it, fails: the run stops on it
+    int lookUpError = 0;  // a DOS error number: the name could not be looked up (kind is then Other)
+    // The rules or a record file, whose reading or opening as the run makes
+    // it fails: the run stops on it.
+    bool openStops = false;
 };
 
 // One line of the rules: a numbered configuration item with its range, or a

@@ -95,7 +95,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     const size_t fileStops = CheckFiles(s, gamePath);
     fileChecks += fileStops;
     for (size_t& at : guards.beforeRecovery) at += fileStops;
-    const bool slotsDamaged = ReadTables(s, files, io);
+    const bool slotsDamaged = ReadTables(s, io);
     CheckMessageFiles(s, files);
 
     // A file missing or unusable stops the run before its orders; whatever

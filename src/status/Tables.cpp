@@ -159,15 +159,13 @@ std::string UfoRecordTakenOver(const GameStatus& s, VGAP32IO& io, const RunStop&
            ": another program took it over; if a new game was started, " + PrepareAnew(s);
 }
 
-bool ReadTables(GameStatus& s, const GameFiles& files, VGAP32IO& io) {
+bool ReadTables(GameStatus& s, VGAP32IO& io) {
+    // The rules as the run read them (OpenAsTheRun).
     if (Usable(s, "FSCONFIG.HST")) {
-        CapturedLines configLines;
-        try {
-            ReadFarspanConfig(configLines, files, s.config);
-            s.configRead = true;
-        } catch (const RunAborted&) {
+        if (Finding(s, "FSCONFIG.HST")->openStops)
             s.checks.push_back({true, "FSCONFIG.HST cannot be read: run fsconfig to write the rules again"});
-        }
+        else
+            s.configRead = true;
     }
     if (s.configRead) {
         AddRules(s);

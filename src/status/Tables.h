@@ -9,9 +9,10 @@
 #include "status/GameStatus.h"
 #include "store/GameFiles.h"
 
-// Fills the tables of status from io, whose usable files of status.files are
-// open. True when some slot of FARSPAN.HST holds no farspan.
-bool ReadTables(GameStatus& status, const GameFiles& files, VGAP32IO& io);
+// Fills the tables of status from the rules OpenAsTheRun read and from io,
+// whose usable files of status.files are open. True when some slot of
+// FARSPAN.HST holds no farspan.
+bool ReadTables(GameStatus& status, VGAP32IO& io);
 
 // The run's stop at the UFO records, told with what stands in the slot it
 // names.
