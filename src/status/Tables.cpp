@@ -1,12 +1,10 @@
 #include "status/Tables.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 
 #include "aliens/AlienTable.h"
-#include "core/Abort.h"
 #include "core/Distance.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
