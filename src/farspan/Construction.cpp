@@ -27,6 +27,8 @@ OrderEvent BuildStep(OrderStep step, int s) {
 }
 
 constexpr double kFarthestLooked = 5000;
+// A planet at this distance or less, rounded to whole light years, is too close.
+constexpr int kTooClose = 5;
 
 struct PlanetCheck {
     bool farEnough = true;
@@ -64,7 +66,7 @@ PlanetCheck CheckPlanets(Run& run, PlanetPositions& planets, const ShipRecord& s
         const auto dx = static_cast<float>(std::abs(planets.x[p] - shipX));
         const auto dy = static_cast<float>(std::abs(planets.y[p] - shipY));
         const float distance = Distance(dx, dy);
-        if (distance < 5.5F) {
+        if (distance < static_cast<float>(kTooClose) + 0.5F) {
             check.farEnough = false;
             check.nearest = p;
             break;
@@ -94,6 +96,7 @@ bool Build(Run& run, PlanetPositions& positions, ShipRecord& ship, int s, int sl
         TooCloseNotice(run, ship.Owner, s);
         OrderEvent refused = BuildStep(OrderStep::TooCloseToPlanet, s);
         refused.name = TrimRight(planetName);
+        refused.limit = kTooClose;
         run.Report(refused);
         return false;
     }
@@ -149,7 +152,9 @@ void ProcessConstruction(Run& run) {
             }
             ufoRecord = FindFreeUfoRecord(run.io);
             if (ufoRecord == 0) {
-                run.Report(BuildStep(OrderStep::NoFreeUfoRecord, 0));
+                OrderEvent cancelled = BuildStep(OrderStep::NoFreeUfoRecord, 0);
+                cancelled.limit = kFarspanUfoLimit;
+                run.Report(cancelled);
                 return;
             }
             looked = true;

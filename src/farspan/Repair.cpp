@@ -25,7 +25,10 @@ void Repair(Run& run, ShipRecord& ship, int s) {
     run.Report(RepairStep(OrderStep::Begun, s));
     int supplies = ship.Cargo[Cargo::Supplies];
     if (supplies < kSuppliesPerPoint) {
-        run.Report(RepairStep(OrderStep::TooFewSupplies, s));
+        OrderEvent refused = RepairStep(OrderStep::TooFewSupplies, s);
+        refused.have = supplies;
+        refused.need = kSuppliesPerPoint;
+        run.Report(refused);
         return;
     }
     const int slot = FarspanAt(run, ship.X, ship.Y);

@@ -10,6 +10,13 @@
 #include "data/FarspanConfig.h"
 #include "platform/FileSystem.h"
 
+// "F07": a farspan as players name it in a travel code.
+inline std::string FarspanName(int id) {
+    std::string digits = std::to_string(id < 0 ? 0 : id);
+    if (digits.size() < 2) digits = "0" + digits;
+    return "F" + digits;
+}
+
 // One file of the game as a run of farspan would look for it.
 struct FileFinding {
     std::string name;                     // the DOS name: SHIP.HST
@@ -22,6 +29,9 @@ struct FileFinding {
     bool runWrites = false;  // the run changes it (or creates it)
     int64_t size = 0;
     int lookUpError = 0;  // a DOS error number: the name could not be looked up (kind is then Other)
+    // The rules or a record file, whose reading or opening as the run makes
+    // it fails: the run stops on it.
+    bool openStops = false;
 };
 
 // One line of the rules: a numbered configuration item with its range, or a

@@ -1,7 +1,8 @@
-// Gathering a game's status: every file found as the turn processor finds it
-// and read through its access layer opened read-only (a missing file stays
-// missing, a FIFO or directory is never opened), the databases loaded as the
-// run loads them, the checks, and the dry run of this turn's orders.
+// Gathering a game's status in its order: the findings (every file found as
+// the turn processor finds it, the lock, the journal, the last run), the
+// tables read through the access layer opened read-only (a missing file stays
+// missing, a FIFO or directory is never opened), then the dry run of this
+// turn's orders, whose recovery and stop are the run's own.
 #pragma once
 #include <optional>
 #include <string>
@@ -19,6 +20,3 @@ struct StatusRequest {
 };
 
 GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& phases);
-
-// "F07": a farspan as players name it in a travel code.
-std::string FarspanName(int id);

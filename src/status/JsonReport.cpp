@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "status/Gather.h"
 #include "status/Reports.h"
 
 namespace {

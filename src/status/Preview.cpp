@@ -8,7 +8,6 @@
 #include "core/NumberText.h"
 #include "farspan/Operations.h"
 #include "platform/Path.h"
-#include "status/Gather.h"
 #include "status/ReadOnlyOverlay.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
@@ -184,7 +183,8 @@ class OrderListener : public TurnListener {
                                   " (UFO record " + std::to_string(e->farspan.UfoRecord) + ")";
                 } else if (const OrderEvent* near = Step(r, OrderStep::TooCloseToPlanet)) {
                     row.outcome = "refused: too close to planet " + near->name +
-                                  " (its distance, rounded to a whole number of light years, is 5 or less)";
+                                  " (its distance, rounded to a whole number of light years, is " +
+                                  std::to_string(near->limit) + " or less)";
                 } else if (const OrderEvent* missing = Step(r, OrderStep::MissingMaterial)) {
                     row.outcome = std::string("refused: missing ") + CargoName(missing->material) + " (has " +
                                   std::to_string(missing->have) + " of " + std::to_string(missing->need) +
@@ -193,14 +193,15 @@ class OrderListener : public TurnListener {
                     row.outcome = "cancelled: all " + std::to_string(r.cancel.limit) +
                                   " farspan slots are in use (Number of Farspans)";
                 } else if (r.cancelled) {
-                    row.outcome = "cancelled: no free record among the first 100 of UFO.HST";
+                    row.outcome = "cancelled: no free record among the first " +
+                                  std::to_string(r.cancel.limit) + " of UFO.HST";
                 } else {
                     row.outcome = "ignored: the record holds no ship";
                 }
                 break;
             case Order::Repair:
-                if (has(OrderStep::TooFewSupplies)) {
-                    row.outcome = "refused: fewer than 5 supplies aboard";
+                if (const OrderEvent* few = Step(r, OrderStep::TooFewSupplies)) {
+                    row.outcome = "refused: fewer than " + std::to_string(few->need) + " supplies aboard";
                 } else if (has(OrderStep::NoFarspanHere)) {
                     row.outcome = "refused: no farspan at its position";
                 } else if (const OrderEvent* e = Step(r, OrderStep::Repaired)) {

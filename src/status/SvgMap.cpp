@@ -14,7 +14,6 @@
 #include <map>
 #include <set>
 
-#include "status/Gather.h"
 #include "status/Reports.h"
 
 namespace {

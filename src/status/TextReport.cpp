@@ -3,7 +3,6 @@
 // on the next run, the reason last.
 #include <cstdio>
 
-#include "status/Gather.h"
 #include "status/Reports.h"
 
 namespace {

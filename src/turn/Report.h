@@ -22,12 +22,12 @@ enum class OrderStep {
     Given,             // the scan found the order (owner, name, position, target)
     EmptyRecord,       // the record holds no ship: the phase passes it by
     Begun,             // the ship's first line (an attacker is named: name)
-    TooCloseToPlanet,  // build refused: name is the planet
+    TooCloseToPlanet,  // build refused: name is the planet, limit the largest rounded distance refused
     MissingMaterial,   // build refused: material (the first kind short), have, need
     NoFreeSlot,        // ship 0: the construction phase ends, every builder left is cancelled
-    NoFreeUfoRecord,   // ship 0: the same, for the first 100 records of UFO.HST
+    NoFreeUfoRecord,   // ship 0: the same; limit: the records of UFO.HST looked through
     Built,             // slot, farspan (as built)
-    TooFewSupplies,    // repair refused
+    TooFewSupplies,    // repair refused: have (the supplies aboard), need (the supplies of one point)
     NoFarspanHere,     // repair, attack or jump: nothing to work on at the ship's position
     Repaired,          // slot, farspan (after), damageBefore, limit
     UnderPoweredBeams,
@@ -53,7 +53,7 @@ struct OrderEvent {
     int slot = 0;
     FarspanRecord farspan{};
     int damageBefore = 0;
-    int limit = 0;  // DamageToDestroy; the Number of Farspans for NoFreeSlot
+    int limit = 0;  // DamageToDestroy; the Number of Farspans, the UFO records or the distance the step names
     Cargo material = Cargo::Neutronium;
     int have = 0, need = 0;
     float value = 0;   // the hyperspace check value

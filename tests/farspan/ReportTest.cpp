@@ -184,3 +184,93 @@ TEST(Report, AStopIsReportedWithItsKindAfterTheFileFailureThatCausedIt) {
         EXPECT_EQ(failed, c.failureFirst);
     }
 }
+
+TEST(Report, ARefusalCarriesTheRuleValueItWasJudgedBy) {
+    // The refusal names what it was judged by: the largest rounded distance
+    // to a planet that refuses a build, the supplies aboard against those of
+    // one point of repair.
+    struct Case {
+        int ship;
+        Order order;
+        OrderStep step;
+        int limit, have, need;
+    };
+    const Case cases[] = {
+        {1, Order::Build, OrderStep::TooCloseToPlanet, 5, 0, 0},
+        {2, Order::Repair, OrderStep::TooFewSupplies, 0, 4, 5},
+        {3, Order::Repair, OrderStep::TooFewSupplies, 0, 0, 5},
+    };
+    GameDir g;
+    FarspanConfig config = TestConfig();
+    config.NumberOfFarspans = 4;
+    SetUpGame(g, config);
+    GameBuilder game(g);
+    game.Farspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1), MakeFarspanUfo(2000, 2000, 50));
+    game.FreeSlot(2, 42);
+    game.Farspan(3, MakeFarspan(55, 6, 100, 100, 30, 2), MakeFarspanUfo(100, 100, 50));
+    game.FreeSlot(4, 66);
+    game.PlanetAt(250, 1000, 1000);
+    g.PutShip(1, Builder(1, 1003, 1004, 150));
+    ShipRecord few = ShipAt(2, 4, 100, 100, "RFS");
+    few.Cargo[Cargo::Supplies] = 4;
+    g.PutShip(2, few);
+    g.PutShip(3, ShipAt(3, 5, 100, 100, "RFS"));
+
+    const HeardRun run = RunWithListener(g);
+    EXPECT_EQ(run.result.exitStatus, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("ship " + std::to_string(c.ship));
+        const OrderEvent* step = LastStep(run.events, c.ship, c.order);
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->step, c.step);
+        EXPECT_EQ(step->limit, c.limit);
+        EXPECT_EQ(step->have, c.have);
+        EXPECT_EQ(step->need, c.need);
+    }
+    EXPECT_EQ(LastStep(run.events, 1, Order::Build)->name, "Planet 250");
+}
+
+TEST(Report, AConstructionPhaseWithoutRoomCarriesTheRoomItHad) {
+    // No free slot: the Number of Farspans; no free UFO record: the records
+    // looked through.
+    struct Case {
+        const char* what;
+        int numberOfFarspans;
+        int slotsInUse;  // from slot 1, each with its own UFO record
+        int ufoRecordsInUse;
+        OrderStep step;
+        int limit;
+    };
+    const Case cases[] = {
+        {"every slot of two in use", 2, 2, 2, OrderStep::NoFreeSlot, 2},
+        {"every slot of three in use", 3, 3, 3, OrderStep::NoFreeSlot, 3},
+        {"the first 100 UFO records in use", 4, 3, 100, OrderStep::NoFreeUfoRecord, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDir g;
+        FarspanConfig config = TestConfig();
+        config.NumberOfFarspans = static_cast<int16_t>(c.numberOfFarspans);
+        SetUpGame(g, config);
+        GameBuilder game(g);
+        game.Farspan(1, MakeFarspan(1, 12, 2000, 2000, 0, 1), MakeFarspanUfo(2000, 2000, 50));
+        for (int slot = 2; slot <= 4; ++slot) {
+            if (slot <= c.slotsInUse)
+                game.Farspan(slot, MakeFarspan(40 + slot, 3, 600 + slot, 700, 0, slot),
+                             MakeFarspanUfo(600 + slot, 700, 50));
+            else
+                game.FreeSlot(slot, 40 + slot);
+        }
+        UfoObjectRecord other{};
+        other.Color = 3;
+        other.ParentId = 9;
+        for (int n = c.slotsInUse + 1; n <= c.ufoRecordsInUse; ++n) g.PutUfo(n, other);
+        g.PutShip(9, Builder(9, 2500, 2500, 150));
+
+        const HeardRun run = RunWithListener(g);
+        const OrderEvent* ended = LastStep(run.events, 0, Order::Build);
+        ASSERT_NE(ended, nullptr);
+        EXPECT_EQ(ended->step, c.step);
+        EXPECT_EQ(ended->limit, c.limit);
+    }
+}
