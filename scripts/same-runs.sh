@@ -4,7 +4,7 @@
 # dice, and compares every file, log and console text they leave. For a change
 # that must not change what the programs do. Usage:
 #   scripts/same-runs.sh BUILD_BEFORE BUILD_AFTER [WORKDIR]
-# Each build needs farspan, fsmessages, fsstatus, fs_worstgame and
+# Each build needs farspan, fsconfig, fsmessages, fsstatus, fs_worstgame and
 # tools/fsdemo-game, tools/fsdemo-host. Needs faketime (scripts/deps.sh test
 # installs it). Exit status 0 when everything is the same.
 set -euo pipefail
@@ -23,7 +23,7 @@ play() { # LABEL BUILD
   mkdir -p "$wrap/tools" "$out"
   printf '#!/bin/sh\nexec faketime "%s" "%s" "$@"\n' "$clock" "$build/farspan" >"$wrap/farspan"
   chmod +x "$wrap/farspan"
-  for p in fsmessages fsstatus; do ln -s "$build/$p" "$wrap/$p"; done
+  for p in fsconfig fsmessages fsstatus; do ln -s "$build/$p" "$wrap/$p"; done
   for p in fsdemo-game fsdemo-host; do ln -s "$build/tools/$p" "$wrap/tools/$p"; done
   "$here/tools/demo.sh" "$wrap" "$out/demo" 2>&1 | sed "s#$out#OUT#g; s#$wrap#BIN#g" >"$out/demo.txt"
   for n in 25 100 500; do
