@@ -330,17 +330,17 @@ int SetConfiguration(const HeadlessRequest& request, std::ostream& out, std::ost
             return end(kStatusFileError);
         }
         // Every question is answered before anything is saved.
-        if (!Answer(LeftOutQuestion(files, config.NumberOfFarspans), request.yes, err))
+        const std::vector<PlayerFarspan> farspans = ReadPlayerFarspans(files);
+        if (!Answer(LeftOutQuestion(farspans, config.NumberOfFarspans), request.yes, err))
             return end(kStatusStoppedBeforeAnyChange);
-        if (request.newGame && !Answer(NewGameOverFarspansQuestion(files), request.yes, err))
+        if (request.newGame && !Answer(NewGameOverFarspansQuestion(farspans), request.yes, err))
             return end(kStatusStoppedBeforeAnyChange);
 
         SavedRules rules;
         session->Save(
             [&](const GameFiles& through) { rules = SaveRules(through, config, !request.keepAuxHost); });
         session.reset();
-        saved = rules.AuxHostSaved() ? "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory
-                                     : "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
+        saved = SavedLine(directory, rules.AuxHostSaved());
         outcome = saved + "; the game's databases kept";
         if (rules.farspanLines.size() > 1) PrintBox(err, FarspanStartedTwiceText(rules.farspanLines));
         if (rules.hostLine && rules.hostLine->box) PrintBox(err, rules.hostLine->box->text);

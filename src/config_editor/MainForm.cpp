@@ -133,9 +133,11 @@ void MainForm::Load() {
     state_.app.Load(minerals_.form());
     {
         // The lock is held while the files are read, after the recovery of an interrupted run.
-        SaveSession session(state_.Files());
+        const GameFiles files = state_.Files();
+        SaveSession session(files);
         ReportSession(session);
-        if (const auto stored = LoadConfig(state_)) {
+        if (state_.app.Ending()) return;
+        if (const auto stored = LoadConfig(state_, files)) {
             for (const NumericBox& field : fields_) field.box.Text = FieldText(field.rule, *stored);
             toggles_.ShowConfig(*stored);
             minerals_.ShowConfig(*stored);
@@ -218,13 +220,14 @@ void MainForm::ShowHelp() {
     state_.app.MessageBox(kHelpText, "Keys", MessageButtons::Ok);
 }
 
-bool MainForm::CheckOneSpellingEach() {
-    const GameFiles::ClashCheck check = state_.Files().FileClash(FilesTheEditorSaves());
+bool MainForm::CheckOneSpellingEach(const GameFiles& files) {
+    const GameFiles::ClashCheck check = files.FileClash(FilesTheEditorSaves());
     if (check.error) {
         // The directory could not be listed: nothing is saved.
         const EditorFileError error{check.name, check.error.dos, check.error.system};
         state_.outcome = FileErrorLine(error);
         EndAfterFileError(error);
+        return false;
     }
     const auto& clash = check.clash;
     if (!clash) return true;
@@ -260,6 +263,7 @@ bool MainForm::ReportSession(const SaveSession& session) {
     if (session.Current() == SaveSession::State::Stopped) {
         state_.outcome = session.RecoveryLine() + " Nothing saved";
         state_.app.End(kStatusJournalKept);
+        return false;
     }
     if (session.Current() == SaveSession::State::Locked) {
         state_.app.MessageBox(LockText::kRefused, "Game Locked", MessageButtons::Ok);
@@ -268,66 +272,83 @@ bool MainForm::ReportSession(const SaveSession& session) {
     return true;
 }
 
-bool MainForm::MayLeaveFarspansOut() {
-    const std::string text = LeftOutQuestion(state_.Files(), state_.working.NumberOfFarspans);
-    if (text.empty()) return true;
-    return state_.app.MessageBox(text, kLeftOutTitle, MessageButtons::YesNo) == MessageResult::Yes;
+bool MainForm::MayLeaveFarspansOut(const std::string& question) {
+    if (question.empty()) return true;
+    return state_.app.MessageBox(question, kLeftOutTitle, MessageButtons::YesNo) == MessageResult::Yes;
+}
+
+bool MainForm::CheckBeforeSave(const GameFiles& files) {
+    return CheckWholeConfig() && CheckOneSpellingEach(files);
+}
+
+bool MainForm::SaveUnderLock(SaveSession& session, const GameFiles& files, SavedRules& rules) {
+    if (!ReportSession(session)) return false;
+    if (!MayLeaveFarspansOut(LeftOutQuestion(ReadPlayerFarspans(files), state_.working.NumberOfFarspans)))
+        return false;
+    // The line names the game as the host sees it; a path with a blank
+    // would start nothing, as the host splits its lines at blanks.
+    session.Save([&](const GameFiles& through) { rules = SaveRules(through, state_.working, true); });
+    return true;
+}
+
+bool MainForm::WantsNewGame(const GameFiles& files) {
+    if (state_.app.MessageBox(kQuestion, kTitle, MessageButtons::YesNo) != MessageResult::Yes) return false;
+    const std::string removed = NewGameOverFarspansQuestion(ReadPlayerFarspans(files));
+    return removed.empty() ||
+           state_.app.MessageBox(removed, kNewGameTitle, MessageButtons::YesNo) == MessageResult::Yes;
+}
+
+void MainForm::ShowSavedBoxes(const SavedRules& rules) {
+    // The lines after the first are the host's to remove: each starts the turn once more.
+    if (rules.farspanLines.size() > 1) {
+        const EditorBox twice = FarspanStartedBox(rules.farspanLines);
+        state_.app.MessageBox(twice.text, twice.title, MessageButtons::Ok);
+    }
+    if (rules.hostLine && rules.hostLine->box)
+        state_.app.MessageBox(rules.hostLine->box->text, rules.hostLine->box->title, MessageButtons::Ok);
+}
+
+void MainForm::StartNewGame(const GameFiles& files, const std::string& saved) {
+    // The new game's three files take effect together or not at all.
+    AncientPlacement ancient;
+    {
+        SaveSession session(files);
+        if (!ReportSession(session)) {
+            state_.app.End(kStatusGameLocked);
+            return;
+        }
+        session.Save([&](const GameFiles& through) {
+            ancient = PrepareNewGame(through, state_.working, state_.environment.uniform);
+        });
+    }
+    if (ancient.noRoom) {
+        state_.outcome = saved + "; no room for the ancient farspan in UFO.HST: the databases kept";
+        state_.app.MessageBox(kNoRoomText, "No Room For Farspan", MessageButtons::Ok);
+        state_.app.End(kStatusFileError);
+        return;
+    }
+    state_.outcome = saved + "; new game databases created";
 }
 
 void MainForm::Ok() {
-    if (!CheckWholeConfig()) return;
-    if (!CheckOneSpellingEach()) return;
-    const std::string directory = state_.Files().Directory();
+    const GameFiles files = state_.Files();
+    if (!CheckBeforeSave(files)) return;
+    const std::string directory = files.Directory();
     std::string saved;
     try {
-        // The lock and the recovery are those of the directory saved to; a
-        // game locked now keeps the form.
-        std::optional<SaveSession> session(std::in_place, state_.Files());
-        if (!ReportSession(*session)) return;
-        if (!MayLeaveFarspansOut()) return;
-        // The line names the game as the host sees it; a path with a blank
-        // would start nothing, as the host splits its lines at blanks.
-        HostLine hostLine;
-        std::vector<int> farspanLines;
-        session->Save([&](const GameFiles& files) {
-            const SavedRules rules = SaveRules(files, state_.working, true);
-            hostLine = *rules.hostLine;
-            farspanLines = rules.farspanLines;
-        });
-        session.reset();
-        saved = hostLine.carried ? "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory
-                                 : "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
+        // The lock and the recovery are those of the directory saved to (a
+        // game locked now keeps the form); the lock stays until the host has
+        // answered the questions about the game as this save leaves it.
+        std::optional<SaveSession> session(std::in_place, files);
+        SavedRules rules;
+        if (!SaveUnderLock(*session, files, rules)) return;
+        saved = SavedLine(directory, rules.AuxHostSaved());
         state_.outcome = saved;
-        // The lines after the first are the host's to remove: each starts the turn once more.
-        if (farspanLines.size() > 1) {
-            const EditorBox twice = FarspanStartedBox(farspanLines);
-            state_.app.MessageBox(twice.text, twice.title, MessageButtons::Ok);
-        }
-        if (hostLine.box) state_.app.MessageBox(hostLine.box->text, hostLine.box->title, MessageButtons::Ok);
+        ShowSavedBoxes(rules);
         state_.outcome = saved + "; the game's databases kept";
-        bool newGame = state_.app.MessageBox(kQuestion, kTitle, MessageButtons::YesNo) == MessageResult::Yes;
-        if (newGame) {
-            const std::string removed = NewGameOverFarspansQuestion(state_.Files());
-            if (!removed.empty())
-                newGame = state_.app.MessageBox(removed, kNewGameTitle, MessageButtons::YesNo) ==
-                          MessageResult::Yes;
-        }
-        if (newGame) {
-            // The new game's three files take effect together or not at all.
-            session.emplace(state_.Files());
-            if (!ReportSession(*session)) state_.app.End(kStatusGameLocked);
-            AncientPlacement ancient;
-            session->Save([&](const GameFiles& files) {
-                ancient = PrepareNewGame(files, state_.working, state_.environment.uniform);
-            });
-            session.reset();
-            if (ancient.noRoom) {
-                state_.outcome = saved + "; no room for the ancient farspan in UFO.HST: the databases kept";
-                state_.app.MessageBox(kNoRoomText, "No Room For Farspan", MessageButtons::Ok);
-                state_.app.End(kStatusFileError);
-            }
-            state_.outcome = saved + "; new game databases created";
-        }
+        const bool newGame = WantsNewGame(files);
+        session.reset();
+        if (newGame) StartNewGame(files, saved);
     } catch (const EditorFileError& error) {
         state_.outcome = saved.empty() ? FileErrorLine(error) : saved + "; " + FileErrorLine(error);
         EndAfterFileError(error);
@@ -342,6 +363,8 @@ void MainForm::Ok() {
                               MessageButtons::Ok);
         state_.app.End(kStatusJournalKept);
     }
+    // Every way out of OK ends the editor but a refusal before the save;
+    // an end of its own keeps its status.
     state_.app.End(kStatusCompleted);
 }
 

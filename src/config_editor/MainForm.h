@@ -9,6 +9,7 @@
 
 #include "config_editor/EditorState.h"
 #include "config_editor/MineralsForm.h"
+#include "config_editor/OkSteps.h"
 #include "config_editor/Saving.h"
 #include "config_editor/TogglesForm.h"
 
@@ -32,15 +33,33 @@ class MainForm {
     void ShowHelp();
     bool CheckWholeConfig();
     // Each file OK writes has one spelling in the game directory; a box otherwise.
-    bool CheckOneSpellingEach();
+    bool CheckOneSpellingEach(const GameFiles& files);
     // Asks before a lower number of farspans leaves players' farspans in the
-    // slots past it; false when the host answers No.
-    bool MayLeaveFarspansOut();
+    // slots past it (question, empty when there are none); false when the
+    // host answers No.
+    bool MayLeaveFarspansOut(const std::string& question);
+
+    // OK, over one look-up of the game directory: the checks, the save of the
+    // rules, and the new game when the host answers Yes.
     void Ok();
+    bool CheckBeforeSave(const GameFiles& files);
+    // The rules saved under the session's lock, once the host allowed what
+    // the players' farspans read there ask; false when nothing was saved (the
+    // form stays, or the editor ends).
+    bool SaveUnderLock(SaveSession& session, const GameFiles& files, SavedRules& rules);
+    // The boxes after the save: AUXHOST2.INI's line.
+    void ShowSavedBoxes(const SavedRules& rules);
+    // The question of a new game and, on Yes, the one naming the farspans it
+    // removes, counted under the lock of the save just made.
+    bool WantsNewGame(const GameFiles& files);
+    // The new game's three files, under a lock of their own; saved is the
+    // line of the rules' save.
+    void StartNewGame(const GameFiles& files, const std::string& saved);
+
     // Shows what the lock and recovery found; false when another program
-    // holds the game. Ends the editor when recovery had to stop.
+    // holds the game, or when recovery had to stop (the editor then ends).
     bool ReportSession(const SaveSession& session);
-    [[noreturn]] void EndAfterFileError(const EditorFileError& error);
+    void EndAfterFileError(const EditorFileError& error);
 
     EditorState& state_;
     TogglesForm& toggles_;

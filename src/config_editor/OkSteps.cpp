@@ -7,14 +7,18 @@ const char* const kNoRoomText =
     "The first 100 records in the UFO database is full!  The Ancient Farspan cannot be used until room is "
     "made in the database.";
 
-std::string LeftOutQuestion(const GameFiles& files, int numberOfFarspans) {
-    const std::vector<int> ids = PlayerFarspansPast(files, numberOfFarspans);
+std::string LeftOutQuestion(const std::vector<PlayerFarspan>& farspans, int numberOfFarspans) {
+    const std::vector<int> ids = IdsPast(farspans, numberOfFarspans);
     return ids.empty() ? "" : LeaveFarspansOutText(ids, numberOfFarspans);
 }
 
-std::string NewGameOverFarspansQuestion(const GameFiles& files) {
-    const std::vector<int> ids = PlayerFarspansInPlay(files);
-    return ids.empty() ? "" : NewGameQuestionText(ids);
+std::string NewGameOverFarspansQuestion(const std::vector<PlayerFarspan>& farspans) {
+    return farspans.empty() ? "" : NewGameQuestionText(IdsOf(farspans));
+}
+
+std::string SavedLine(const std::string& directory, bool auxHostSaved) {
+    return auxHostSaved ? "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory
+                        : "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
 }
 
 std::string SpellingClashText(const NameClash& clash) {

@@ -9,21 +9,29 @@
 #include <vector>
 
 #include "config_editor/Initialisation.h"
+#include "config_editor/NewGame.h"
 #include "store/GameFiles.h"
 
+// OK's two questions over the players' farspans of FARSPAN.HST (NewGame.h's
+// ReadPlayerFarspans), read under the lock of the save that follows.
+
 // The question before a number of farspans that leaves players' farspans in
-// the slots past it; empty when there are none. Throws EditorFileError.
-std::string LeftOutQuestion(const GameFiles& files, int numberOfFarspans);
+// the slots past it; empty when there are none.
+std::string LeftOutQuestion(const std::vector<PlayerFarspan>& farspans, int numberOfFarspans);
 constexpr const char* kLeftOutTitle = "Number of Farspans";
 
 // The question before a new game removes players' farspans, naming every one
 // Yes takes away (each player's farspan of the forty slots, wherever Number
-// of Farspans stands); empty when there are none. Throws EditorFileError.
-std::string NewGameOverFarspansQuestion(const GameFiles& files);
+// of Farspans stands); empty when there are none.
+std::string NewGameOverFarspansQuestion(const std::vector<PlayerFarspan>& farspans);
 constexpr const char* kNewGameTitle = "New Game";
 
 // The box of a file OK writes that is there in two spellings.
 std::string SpellingClashText(const NameClash& clash);
+
+// The line at the end once the rules are saved, before what became of the
+// databases: whether AUXHOST2.INI was saved with FSCONFIG.HST.
+std::string SavedLine(const std::string& directory, bool auxHostSaved);
 
 // The box of a UFO.HST with no room for the ancient farspan.
 extern const char* const kNoRoomText;
