@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -46,25 +45,10 @@ const std::string kQuestion = std::string("Would you like to initialize the Fars
 
 constexpr const char* kTitle = "Farspan Configuration";
 
-// a to z only, as the turn processor's GamePath: the bytes of a name in
-// another language stay as typed whatever the terminal's locale.
-std::string UpperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The GamePath a path text gives when it is accepted.
-std::string GamePathOf(const std::string& text) {
-    const std::string p = UpperCase(text);
-    // An empty field keeps the current directory rather than the root of the drive.
-    return p.empty() || p.back() == '\\' ? p : p + "\\";
 }
 
 std::string BoundText(double value) {
@@ -115,6 +99,7 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
         field.range.Caption = RangeCaption(field.rule.bound);
     }
 
+    gamePath_.Text.Bind(state_.working.pathText);
     gamePath_.KeyPress = [this](int key) {
         if (key == Key::Enter) AcceptGamePath();
         if (key == Key::Escape) RestoreGamePath();
@@ -124,10 +109,10 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
 }
 
 void MainForm::Load() {
-    state_.typedPath = state_.environment.commandLine;
-    state_.gamePath = GamePathFromArgument(state_.environment.commandLine);
-    const bool pathGiven = !state_.gamePath.empty();
-    gamePath_.Text = state_.gamePath;
+    state_.working.typedPath = state_.environment.commandLine;
+    state_.working.gamePath = GamePathFromArgument(state_.environment.commandLine);
+    const bool pathGiven = !state_.working.gamePath.empty();
+    gamePath_.Text = state_.working.gamePath;
     Place();
     state_.app.Load(toggles_.form());
     state_.app.Load(minerals_.form());
@@ -143,11 +128,10 @@ void MainForm::Load() {
             minerals_.ShowConfig(*stored);
         }
     }
-    state_.working = Typed();
-    toggles_.TakeConfig(state_.working);
-    minerals_.TakeConfig(state_.working);
+    // The values start as the boxes show them.
+    state_.working.values = TypedValues(state_.working);
+    toggles_.TakeConfig(state_.working.values);
     loaded_ = state_.working;
-    loadedPath_ = state_.gamePath;
     state_.app.Show(form_);
     if (pathGiven) AcceptGamePath();
 }
@@ -165,9 +149,9 @@ bool MainForm::AcceptGamePath() {
     // The field shows the DOS form; the directory is looked for as typed. A
     // field left as it stands keeps its GamePath: "game1\" given on the
     // command line is GAME1\\, as the turn's log shows it.
-    const bool unchanged = box.Text == state_.gamePath;
-    const std::string typed = unchanged ? state_.typedPath : box.Text;
-    const std::string dosPath = unchanged ? state_.gamePath : GamePathOf(typed);
+    const bool unchanged = box.Text == state_.working.gamePath;
+    const std::string typed = unchanged ? state_.working.typedPath : box.Text;
+    const std::string dosPath = unchanged ? state_.working.gamePath : GamePathOf(typed);
     const GameFiles files = state_.FilesOf(typed, dosPath);
     const auto refuse = [&](const std::string& text, const char* title) {
         state_.app.MessageBox(text, title, MessageButtons::Ok);
@@ -182,32 +166,22 @@ bool MainForm::AcceptGamePath() {
     }
     // The path itself must be a directory; an empty path is the current directory.
     if (!files.DirectoryExists()) return refuse("Not a valid DOS path for Game Path.", "Directory Not Found");
-    state_.typedPath = typed;
-    state_.gamePath = dosPath;
-    box.Text = state_.gamePath;
+    state_.working.typedPath = typed;
+    state_.working.gamePath = dosPath;
+    box.Text = state_.working.gamePath;
     KeepSelectionInText(box);
     return true;
 }
 
 void MainForm::RestoreGamePath() {
     Control& box = gamePath_;
-    box.Text = Trimmed(state_.gamePath);
+    box.Text = Trimmed(state_.working.gamePath);
     SelectAll(box);
 }
 
-FarspanConfig MainForm::Typed() const {
-    FarspanConfig typed = state_.working;
-    for (const NumericBox& field : fields_) StoreUnchecked(field.rule, field.box.Text, typed);
-    return typed;
-}
-
 bool MainForm::Changed() const {
-    if (std::memcmp(&state_.working, &loaded_, sizeof loaded_) != 0) return true;
-    if (state_.gamePath != loadedPath_ || GamePathOf(gamePath_.Text) != state_.gamePath) return true;
-    // A value typed but not yet taken, on this form or the mineral costs.
-    FarspanConfig typed = Typed();
-    minerals_.TakeConfig(typed);
-    return std::memcmp(&typed, &state_.working, sizeof typed) != 0;
+    // A value typed but not yet taken counts, on this form or the mineral costs.
+    return !(state_.working == loaded_);
 }
 
 bool MainForm::MayDiscard() {
@@ -236,17 +210,17 @@ bool MainForm::CheckOneSpellingEach(const GameFiles& files) {
 }
 
 bool MainForm::CheckWholeConfig() {
-    const std::vector<int> bad = BadConfigItems(state_.working);
+    const std::vector<int> bad = BadConfigItems(state_.working.values);
     if (bad.empty()) return true;
     std::string text = "The turn processor would refuse these values, so nothing was saved:\r\n";
     for (int item : bad) {
         if (item == kCargoItem) {
-            text += "\r\nCargo Total: " + NumberTextBare(CargoTotal(state_.working)) + " (at most " +
+            text += "\r\nCargo Total: " + NumberTextBare(CargoTotal(state_.working.values)) + " (at most " +
                     NumberTextBare(kCargoLimit) + ", Edit Mineral Costs)";
             continue;
         }
         const ConfigBound& b = ConfigBounds()[static_cast<size_t>(item - 1)];
-        text += "\r\n" + std::string(b.label) + ": " + ValueText(b, state_.working) + " (" +
+        text += "\r\n" + std::string(b.label) + ": " + ValueText(b, state_.working.values) + " (" +
                 BoundText(b.low) + " to " + BoundText(b.high) +
                 (OnMainForm(item) ? ", main form)" : ", Edit Mineral Costs)");
     }
@@ -283,11 +257,12 @@ bool MainForm::CheckBeforeSave(const GameFiles& files) {
 
 bool MainForm::SaveUnderLock(SaveSession& session, const GameFiles& files, SavedRules& rules) {
     if (!ReportSession(session)) return false;
-    if (!MayLeaveFarspansOut(LeftOutQuestion(ReadPlayerFarspans(files), state_.working.NumberOfFarspans)))
+    if (!MayLeaveFarspansOut(
+            LeftOutQuestion(ReadPlayerFarspans(files), state_.working.values.NumberOfFarspans)))
         return false;
     // The line names the game as the host sees it; a path with a blank
     // would start nothing, as the host splits its lines at blanks.
-    session.Save([&](const GameFiles& through) { rules = SaveRules(through, state_.working, true); });
+    session.Save([&](const GameFiles& through) { rules = SaveRules(through, state_.working.values, true); });
     return true;
 }
 
@@ -318,7 +293,7 @@ void MainForm::StartNewGame(const GameFiles& files, const std::string& saved) {
             return;
         }
         session.Save([&](const GameFiles& through) {
-            ancient = PrepareNewGame(through, state_.working, state_.environment.uniform);
+            ancient = PrepareNewGame(through, state_.working.values, state_.environment.uniform);
         });
     }
     if (ancient.noRoom) {

@@ -26,8 +26,7 @@ class MainForm {
     void Place();
     bool AcceptGamePath();
     void RestoreGamePath();
-    // WorkingConfig with the values the main form's boxes hold, taken or not.
-    FarspanConfig Typed() const;
+    // The working configuration is not the one loaded.
     bool Changed() const;
     bool MayDiscard();
     void ShowHelp();
@@ -68,8 +67,7 @@ class MainForm {
     // The controls the handlers use, resolved when the form is built.
     std::vector<NumericBox> fields_;
     Control& gamePath_;
-    FarspanConfig loaded_{};  // WorkingConfig as it stood after start-up
-    std::string loadedPath_;
+    WorkingConfig loaded_;  // the working configuration as it stood after start-up
 };
 
 // The line below the main form and the help box's text.
