@@ -297,12 +297,12 @@ void MainForm::StartNewGame(const GameFiles& files, const std::string& saved) {
         });
     }
     if (ancient.noRoom) {
-        state_.outcome = saved + "; no room for the ancient farspan in UFO.HST: the databases kept";
+        state_.outcome = saved + kNoRoomDatabasesKept;
         state_.app.MessageBox(kNoRoomText, "No Room For Farspan", MessageButtons::Ok);
         state_.app.End(kStatusFileError);
         return;
     }
-    state_.outcome = saved + "; new game databases created";
+    state_.outcome = saved + kNewGameCreated;
 }
 
 void MainForm::Ok() {
@@ -320,23 +320,17 @@ void MainForm::Ok() {
         saved = SavedLine(directory, rules.AuxHostSaved());
         state_.outcome = saved;
         ShowSavedBoxes(rules);
-        state_.outcome = saved + "; the game's databases kept";
+        state_.outcome = saved + kDatabasesKept;
         const bool newGame = WantsNewGame(files);
         session.reset();
         if (newGame) StartNewGame(files, saved);
     } catch (const EditorFileError& error) {
-        state_.outcome = saved.empty() ? FileErrorLine(error) : saved + "; " + FileErrorLine(error);
+        state_.outcome = FileErrorAfter(saved, error);
         EndAfterFileError(error);
     } catch (const SaveNotCompleted& stopped) {
-        state_.outcome = FileErrorLine(stopped.error) + "; " + kSaveNotCompleted;
-        state_.app.MessageBox(FileErrorText(stopped.error) + "\r\n\r\n" + kSaveNotCompleted, "File Error",
-                              MessageButtons::Ok);
-        state_.app.End(kStatusJournalKept);
+        EndAfterStoppedSave(StoppedSaveOf(stopped));
     } catch (const SaveJournalNotRemoved& kept) {
-        state_.outcome = FileErrorLine(kept.error) + "; " + kSaveJournalNotRemoved;
-        state_.app.MessageBox(FileErrorText(kept.error) + "\r\n\r\n" + kSaveJournalNotRemoved, "File Error",
-                              MessageButtons::Ok);
-        state_.app.End(kStatusJournalKept);
+        EndAfterStoppedSave(StoppedSaveOf(kept));
     }
     // Every way out of OK ends the editor but a refusal before the save;
     // an end of its own keeps its status.
@@ -348,4 +342,10 @@ void MainForm::EndAfterFileError(const EditorFileError& error) {
     const char* rest = error.directory.empty() ? "\r\n\r\nThe remaining steps have not been run." : "";
     state_.app.MessageBox(FileErrorText(error) + rest, "File Error", MessageButtons::Ok);
     state_.app.End(kStatusFileError);
+}
+
+void MainForm::EndAfterStoppedSave(const StoppedSave& stopped) {
+    state_.outcome = stopped.line;
+    state_.app.MessageBox(stopped.box, "File Error", MessageButtons::Ok);
+    state_.app.End(kStatusJournalKept);
 }

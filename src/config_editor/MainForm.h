@@ -59,6 +59,8 @@ class MainForm {
     // holds the game, or when recovery had to stop (the editor then ends).
     bool ReportSession(const SaveSession& session);
     void EndAfterFileError(const EditorFileError& error);
+    // A save that stopped at or past its commit point: the journal is kept.
+    void EndAfterStoppedSave(const StoppedSave& stopped);
 
     EditorState& state_;
     TogglesForm& toggles_;

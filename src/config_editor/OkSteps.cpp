@@ -1,6 +1,7 @@
 // OK's steps and texts.
 #include "config_editor/OkSteps.h"
 
+#include "config_editor/EditorState.h"
 #include "config_editor/NewGame.h"
 
 const char* const kNoRoomText =
@@ -19,6 +20,26 @@ std::string NewGameOverFarspansQuestion(const std::vector<PlayerFarspan>& farspa
 std::string SavedLine(const std::string& directory, bool auxHostSaved) {
     return auxHostSaved ? "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory
                         : "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
+}
+
+std::string FileErrorAfter(const std::string& saved, const EditorFileError& error) {
+    return saved.empty() ? FileErrorLine(error) : saved + "; " + FileErrorLine(error);
+}
+
+namespace {
+
+StoppedSave Stopped(const EditorFileError& error, const char* what) {
+    return {FileErrorLine(error) + "; " + what, FileErrorText(error) + "\r\n\r\n" + what};
+}
+
+}  // namespace
+
+StoppedSave StoppedSaveOf(const SaveNotCompleted& stopped) {
+    return Stopped(stopped.error, kSaveNotCompleted);
+}
+
+StoppedSave StoppedSaveOf(const SaveJournalNotRemoved& kept) {
+    return Stopped(kept.error, kSaveJournalNotRemoved);
 }
 
 std::string SpellingClashText(const NameClash& clash) {
