@@ -2,7 +2,7 @@
 #include "config_editor/Editor.h"
 
 Editor::Editor(Application& app, EditorEnvironment environment)
-    : state_{app, std::move(environment), {}, {}, "Nothing saved"},
+    : state_{app, std::move(environment), {}, "Nothing saved"},
       toggles_(state_),
       minerals_(state_),
       main_(state_, toggles_, minerals_) {}

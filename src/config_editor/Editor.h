@@ -22,8 +22,8 @@ class Editor {
     // when the terminal went away, 130 after Ctrl+C.
     int Execute();
 
-    const FarspanConfig& WorkingConfig() const { return state_.working; }
-    const std::string& GamePath() const { return state_.gamePath; }
+    const FarspanConfig& WorkingConfig() const { return state_.working.values; }
+    const std::string& GamePath() const { return state_.working.gamePath; }
     // What happened, for the one line on standard output at the end.
     const std::string& Outcome() const { return state_.outcome; }
     Form& Main() { return main_.form(); }

@@ -1,6 +1,7 @@
 // The shared state's helpers and the handlers every numeric box shares.
 #include "config_editor/EditorState.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
@@ -19,17 +20,50 @@ bool Accept(EditorState& state, Control& box, const NumericField& field,
         SelectAll(box);
         return false;
     }
-    AcceptField(field, box.Text, state.working);
+    AcceptField(field, box.Text, state.working.values);
     // The box shows what is saved: "2.5" in a whole-number field becomes 2.
-    if (!KeptAsTyped(field, box.Text, state.working)) {
-        box.Text = FieldText(field, state.working);
+    if (!KeptAsTyped(field, box.Text, state.working.values)) {
+        box.Text = FieldText(field, state.working.values);
         KeepSelectionInText(box);
     }
     if (accepted) accepted();
     return true;
 }
 
+// a to z only, as the turn processor's GamePath: the bytes of a name in
+// another language stay as typed whatever the terminal's locale.
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 }  // namespace
+
+std::string GamePathOf(const std::string& text) {
+    const std::string p = UpperCase(text);
+    // An empty field keeps the current directory rather than the root of the drive.
+    return p.empty() || p.back() == '\\' ? p : p + "\\";
+}
+
+FarspanConfig TypedValues(const WorkingConfig& working) {
+    FarspanConfig typed = working.values;
+    for (const auto fields : {MainFormFields(), MineralFields()}) {
+        for (const NumericField& field : fields) {
+            const auto text = working.texts.find(field.bound.item);
+            if (text != working.texts.end()) StoreUnchecked(field, text->second, typed);
+        }
+    }
+    return typed;
+}
+
+bool operator==(const WorkingConfig& a, const WorkingConfig& b) {
+    const FarspanConfig typedA = TypedValues(a);
+    const FarspanConfig typedB = TypedValues(b);
+    return std::memcmp(&a.values, &b.values, sizeof a.values) == 0 &&
+           std::memcmp(&typedA, &typedB, sizeof typedA) == 0 && a.gamePath == b.gamePath &&
+           GamePathOf(a.pathText) == GamePathOf(b.pathText);
+}
 
 std::vector<NumericBox> ResolveFields(const Form& form, std::span<const NumericField> fields) {
     std::vector<NumericBox> boxes;
@@ -53,10 +87,11 @@ void WireNumericBox(EditorState& state, const NumericBox& numeric, std::function
     const NumericField& field = numeric.rule;
     // A box holds no more characters than it shows.
     box.MaxLength = box.Width;
+    box.Text.Bind(state.working.texts[field.bound.item]);
     box.KeyPress = [&state, &box, &field, accepted](int key) {
         if (key == Key::Enter) Accept(state, box, field, accepted);
         if (key == Key::Escape) {
-            box.Text = FieldText(field, state.working);
+            box.Text = FieldText(field, state.working.values);
             SelectAll(box);
         }
     };

@@ -3,6 +3,7 @@
 // at the end what was saved. Nothing is written to any file before OK.
 #pragma once
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,16 +21,37 @@ struct EditorEnvironment {
     FileSystem& fileSystem = SystemFileSystem();  // every file the editor reads or writes
 };
 
+// The configuration as the forms edit it: each numeric box is bound to its
+// text here and the Path box to pathText; a check box's click sets its
+// toggle in values at once, and a value is taken into values when its box
+// accepts it. OK saves values in the game directory.
+struct WorkingConfig {
+    FarspanConfig values{};            // WorkingConfig: the values taken
+    std::map<int, std::string> texts;  // each numeric box's text, by the record's item
+    std::string gamePath;              // GamePath: empty or ending in a backslash
+    std::string typedPath;             // the same directory as typed, by which it is looked for
+    std::string pathText;              // the Path box's text
+};
+
+// The values with each box's text read as its field keeps it, taken or not.
+FarspanConfig TypedValues(const WorkingConfig& working);
+
+// The same edits, as the host would see them: the values taken and typed,
+// the game directory taken and the one the Path box names. The host has
+// changed something while the working configuration is not the one loaded.
+bool operator==(const WorkingConfig& a, const WorkingConfig& b);
+
+// The GamePath a Path box's text gives when it is accepted.
+std::string GamePathOf(const std::string& text);
+
 struct EditorState {
     Application& app;
     EditorEnvironment environment;
-    FarspanConfig working{};  // WorkingConfig
-    std::string gamePath;     // GamePath: empty or ending in a backslash
-    std::string typedPath;    // the same directory as typed, by which it is looked for
+    WorkingConfig working;
     std::string outcome = "Nothing saved";
 
-    // The game directory, looked for afresh by each step.
-    GameFiles Files() const { return FilesOf(typedPath, gamePath); }
+    // The game directory, looked up afresh: once for each start-up or OK.
+    GameFiles Files() const { return FilesOf(working.typedPath, working.gamePath); }
     GameFiles FilesOf(const std::string& typed, const std::string& dosPath) const {
         return GameFiles(environment.fileSystem, environment.baseDirectory, typed, dosPath);
     }

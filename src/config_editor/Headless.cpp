@@ -330,18 +330,18 @@ int SetConfiguration(const HeadlessRequest& request, std::ostream& out, std::ost
             return end(kStatusFileError);
         }
         // Every question is answered before anything is saved.
-        if (!Answer(LeftOutQuestion(files, config.NumberOfFarspans), request.yes, err))
+        const std::vector<PlayerFarspan> farspans = ReadPlayerFarspans(files);
+        if (!Answer(LeftOutQuestion(farspans, config.NumberOfFarspans), request.yes, err))
             return end(kStatusStoppedBeforeAnyChange);
-        if (request.newGame && !Answer(NewGameOverFarspansQuestion(files), request.yes, err))
+        if (request.newGame && !Answer(NewGameOverFarspansQuestion(farspans), request.yes, err))
             return end(kStatusStoppedBeforeAnyChange);
 
         SavedRules rules;
         session->Save(
             [&](const GameFiles& through) { rules = SaveRules(through, config, !request.keepAuxHost); });
         session.reset();
-        saved = rules.AuxHostSaved() ? "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory
-                                     : "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
-        outcome = saved + "; the game's databases kept";
+        saved = SavedLine(directory, rules.AuxHostSaved());
+        outcome = saved + kDatabasesKept;
         if (rules.farspanLines.size() > 1) PrintBox(err, FarspanStartedTwiceText(rules.farspanLines));
         if (rules.hostLine && rules.hostLine->box) PrintBox(err, rules.hostLine->box->text);
         if (request.newGame) {
@@ -354,23 +354,25 @@ int SetConfiguration(const HeadlessRequest& request, std::ostream& out, std::ost
             });
             session.reset();
             if (ancient.noRoom) {
-                outcome = saved + "; no room for the ancient farspan in UFO.HST: the databases kept";
+                outcome = saved + kNoRoomDatabasesKept;
                 PrintBox(err, kNoRoomText);
                 return end(kStatusFileError);
             }
-            outcome = saved + "; new game databases created";
+            outcome = saved + kNewGameCreated;
         }
     } catch (const EditorFileError& error) {
-        outcome = saved.empty() ? FileErrorLine(error) : saved + "; " + FileErrorLine(error);
+        outcome = FileErrorAfter(saved, error);
         PrintBox(err, FileErrorText(error) + "\r\n\r\nThe remaining steps have not been run.");
         return end(kStatusFileError);
     } catch (const SaveNotCompleted& stopped) {
-        outcome = FileErrorLine(stopped.error) + "; " + kSaveNotCompleted;
-        PrintBox(err, FileErrorText(stopped.error) + "\r\n\r\n" + kSaveNotCompleted);
+        const StoppedSave what = StoppedSaveOf(stopped);
+        outcome = what.line;
+        PrintBox(err, what.box);
         return end(kStatusJournalKept);
     } catch (const SaveJournalNotRemoved& kept) {
-        outcome = FileErrorLine(kept.error) + "; " + kSaveJournalNotRemoved;
-        PrintBox(err, FileErrorText(kept.error) + "\r\n\r\n" + kSaveJournalNotRemoved);
+        const StoppedSave what = StoppedSaveOf(kept);
+        outcome = what.line;
+        PrintBox(err, what.box);
         return end(kStatusJournalKept);
     }
     return end(kStatusCompleted);

@@ -9,9 +9,9 @@ constexpr int64_t kIgnoredLength = 20;
 
 }  // namespace
 
-std::optional<FarspanConfig> LoadConfig(EditorState& state) {
+std::optional<FarspanConfig> LoadConfig(EditorState& state, const GameFiles& files) {
     FarspanConfig stored{};
-    const ConfigFileRead read = ReadConfigFile(state.Files(), stored);
+    const ConfigFileRead read = ReadConfigFile(files, stored);
     if (!read.exists) return std::nullopt;
     if (read.error) {
         // The editor goes on with the designed values; OK would write them.

@@ -7,4 +7,5 @@
 
 #include "config_editor/EditorState.h"
 
-std::optional<FarspanConfig> LoadConfig(EditorState& state);
+// files: the game directory as the start-up's save session looked it up.
+std::optional<FarspanConfig> LoadConfig(EditorState& state, const GameFiles& files);

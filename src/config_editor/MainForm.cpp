@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -46,25 +45,10 @@ const std::string kQuestion = std::string("Would you like to initialize the Fars
 
 constexpr const char* kTitle = "Farspan Configuration";
 
-// a to z only, as the turn processor's GamePath: the bytes of a name in
-// another language stay as typed whatever the terminal's locale.
-std::string UpperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The GamePath a path text gives when it is accepted.
-std::string GamePathOf(const std::string& text) {
-    const std::string p = UpperCase(text);
-    // An empty field keeps the current directory rather than the root of the drive.
-    return p.empty() || p.back() == '\\' ? p : p + "\\";
 }
 
 std::string BoundText(double value) {
@@ -115,6 +99,7 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
         field.range.Caption = RangeCaption(field.rule.bound);
     }
 
+    gamePath_.Text.Bind(state_.working.pathText);
     gamePath_.KeyPress = [this](int key) {
         if (key == Key::Enter) AcceptGamePath();
         if (key == Key::Escape) RestoreGamePath();
@@ -124,28 +109,29 @@ MainForm::MainForm(EditorState& state, TogglesForm& toggles, MineralsForm& miner
 }
 
 void MainForm::Load() {
-    state_.typedPath = state_.environment.commandLine;
-    state_.gamePath = GamePathFromArgument(state_.environment.commandLine);
-    const bool pathGiven = !state_.gamePath.empty();
-    gamePath_.Text = state_.gamePath;
+    state_.working.typedPath = state_.environment.commandLine;
+    state_.working.gamePath = GamePathFromArgument(state_.environment.commandLine);
+    const bool pathGiven = !state_.working.gamePath.empty();
+    gamePath_.Text = state_.working.gamePath;
     Place();
     state_.app.Load(toggles_.form());
     state_.app.Load(minerals_.form());
     {
         // The lock is held while the files are read, after the recovery of an interrupted run.
-        SaveSession session(state_.Files());
+        const GameFiles files = state_.Files();
+        SaveSession session(files);
         ReportSession(session);
-        if (const auto stored = LoadConfig(state_)) {
+        if (state_.app.Ending()) return;
+        if (const auto stored = LoadConfig(state_, files)) {
             for (const NumericBox& field : fields_) field.box.Text = FieldText(field.rule, *stored);
             toggles_.ShowConfig(*stored);
             minerals_.ShowConfig(*stored);
         }
     }
-    state_.working = Typed();
-    toggles_.TakeConfig(state_.working);
-    minerals_.TakeConfig(state_.working);
+    // The values start as the boxes show them.
+    state_.working.values = TypedValues(state_.working);
+    toggles_.TakeConfig(state_.working.values);
     loaded_ = state_.working;
-    loadedPath_ = state_.gamePath;
     state_.app.Show(form_);
     if (pathGiven) AcceptGamePath();
 }
@@ -163,9 +149,9 @@ bool MainForm::AcceptGamePath() {
     // The field shows the DOS form; the directory is looked for as typed. A
     // field left as it stands keeps its GamePath: "game1\" given on the
     // command line is GAME1\\, as the turn's log shows it.
-    const bool unchanged = box.Text == state_.gamePath;
-    const std::string typed = unchanged ? state_.typedPath : box.Text;
-    const std::string dosPath = unchanged ? state_.gamePath : GamePathOf(typed);
+    const bool unchanged = box.Text == state_.working.gamePath;
+    const std::string typed = unchanged ? state_.working.typedPath : box.Text;
+    const std::string dosPath = unchanged ? state_.working.gamePath : GamePathOf(typed);
     const GameFiles files = state_.FilesOf(typed, dosPath);
     const auto refuse = [&](const std::string& text, const char* title) {
         state_.app.MessageBox(text, title, MessageButtons::Ok);
@@ -180,32 +166,22 @@ bool MainForm::AcceptGamePath() {
     }
     // The path itself must be a directory; an empty path is the current directory.
     if (!files.DirectoryExists()) return refuse("Not a valid DOS path for Game Path.", "Directory Not Found");
-    state_.typedPath = typed;
-    state_.gamePath = dosPath;
-    box.Text = state_.gamePath;
+    state_.working.typedPath = typed;
+    state_.working.gamePath = dosPath;
+    box.Text = state_.working.gamePath;
     KeepSelectionInText(box);
     return true;
 }
 
 void MainForm::RestoreGamePath() {
     Control& box = gamePath_;
-    box.Text = Trimmed(state_.gamePath);
+    box.Text = Trimmed(state_.working.gamePath);
     SelectAll(box);
 }
 
-FarspanConfig MainForm::Typed() const {
-    FarspanConfig typed = state_.working;
-    for (const NumericBox& field : fields_) StoreUnchecked(field.rule, field.box.Text, typed);
-    return typed;
-}
-
 bool MainForm::Changed() const {
-    if (std::memcmp(&state_.working, &loaded_, sizeof loaded_) != 0) return true;
-    if (state_.gamePath != loadedPath_ || GamePathOf(gamePath_.Text) != state_.gamePath) return true;
-    // A value typed but not yet taken, on this form or the mineral costs.
-    FarspanConfig typed = Typed();
-    minerals_.TakeConfig(typed);
-    return std::memcmp(&typed, &state_.working, sizeof typed) != 0;
+    // A value typed but not yet taken counts, on this form or the mineral costs.
+    return !(state_.working == loaded_);
 }
 
 bool MainForm::MayDiscard() {
@@ -218,13 +194,14 @@ void MainForm::ShowHelp() {
     state_.app.MessageBox(kHelpText, "Keys", MessageButtons::Ok);
 }
 
-bool MainForm::CheckOneSpellingEach() {
-    const GameFiles::ClashCheck check = state_.Files().FileClash(FilesTheEditorSaves());
+bool MainForm::CheckOneSpellingEach(const GameFiles& files) {
+    const GameFiles::ClashCheck check = files.FileClash(FilesTheEditorSaves());
     if (check.error) {
         // The directory could not be listed: nothing is saved.
         const EditorFileError error{check.name, check.error.dos, check.error.system};
         state_.outcome = FileErrorLine(error);
         EndAfterFileError(error);
+        return false;
     }
     const auto& clash = check.clash;
     if (!clash) return true;
@@ -233,17 +210,17 @@ bool MainForm::CheckOneSpellingEach() {
 }
 
 bool MainForm::CheckWholeConfig() {
-    const std::vector<int> bad = BadConfigItems(state_.working);
+    const std::vector<int> bad = BadConfigItems(state_.working.values);
     if (bad.empty()) return true;
     std::string text = "The turn processor would refuse these values, so nothing was saved:\r\n";
     for (int item : bad) {
         if (item == kCargoItem) {
-            text += "\r\nCargo Total: " + NumberTextBare(CargoTotal(state_.working)) + " (at most " +
+            text += "\r\nCargo Total: " + NumberTextBare(CargoTotal(state_.working.values)) + " (at most " +
                     NumberTextBare(kCargoLimit) + ", Edit Mineral Costs)";
             continue;
         }
         const ConfigBound& b = ConfigBounds()[static_cast<size_t>(item - 1)];
-        text += "\r\n" + std::string(b.label) + ": " + ValueText(b, state_.working) + " (" +
+        text += "\r\n" + std::string(b.label) + ": " + ValueText(b, state_.working.values) + " (" +
                 BoundText(b.low) + " to " + BoundText(b.high) +
                 (OnMainForm(item) ? ", main form)" : ", Edit Mineral Costs)");
     }
@@ -260,6 +237,7 @@ bool MainForm::ReportSession(const SaveSession& session) {
     if (session.Current() == SaveSession::State::Stopped) {
         state_.outcome = session.RecoveryLine() + " Nothing saved";
         state_.app.End(kStatusJournalKept);
+        return false;
     }
     if (session.Current() == SaveSession::State::Locked) {
         state_.app.MessageBox(LockText::kRefused, "Game Locked", MessageButtons::Ok);
@@ -268,80 +246,94 @@ bool MainForm::ReportSession(const SaveSession& session) {
     return true;
 }
 
-bool MainForm::MayLeaveFarspansOut() {
-    const std::string text = LeftOutQuestion(state_.Files(), state_.working.NumberOfFarspans);
-    if (text.empty()) return true;
-    return state_.app.MessageBox(text, kLeftOutTitle, MessageButtons::YesNo) == MessageResult::Yes;
+bool MainForm::MayLeaveFarspansOut(const std::string& question) {
+    if (question.empty()) return true;
+    return state_.app.MessageBox(question, kLeftOutTitle, MessageButtons::YesNo) == MessageResult::Yes;
+}
+
+bool MainForm::CheckBeforeSave(const GameFiles& files) {
+    return CheckWholeConfig() && CheckOneSpellingEach(files);
+}
+
+bool MainForm::SaveUnderLock(SaveSession& session, const GameFiles& files, SavedRules& rules) {
+    if (!ReportSession(session)) return false;
+    if (!MayLeaveFarspansOut(
+            LeftOutQuestion(ReadPlayerFarspans(files), state_.working.values.NumberOfFarspans)))
+        return false;
+    // The line names the game as the host sees it; a path with a blank
+    // would start nothing, as the host splits its lines at blanks.
+    session.Save([&](const GameFiles& through) { rules = SaveRules(through, state_.working.values, true); });
+    return true;
+}
+
+bool MainForm::WantsNewGame(const GameFiles& files) {
+    if (state_.app.MessageBox(kQuestion, kTitle, MessageButtons::YesNo) != MessageResult::Yes) return false;
+    const std::string removed = NewGameOverFarspansQuestion(ReadPlayerFarspans(files));
+    return removed.empty() ||
+           state_.app.MessageBox(removed, kNewGameTitle, MessageButtons::YesNo) == MessageResult::Yes;
+}
+
+void MainForm::ShowSavedBoxes(const SavedRules& rules) {
+    // The lines after the first are the host's to remove: each starts the turn once more.
+    if (rules.farspanLines.size() > 1) {
+        const EditorBox twice = FarspanStartedBox(rules.farspanLines);
+        state_.app.MessageBox(twice.text, twice.title, MessageButtons::Ok);
+    }
+    if (rules.hostLine && rules.hostLine->box)
+        state_.app.MessageBox(rules.hostLine->box->text, rules.hostLine->box->title, MessageButtons::Ok);
+}
+
+void MainForm::StartNewGame(const GameFiles& files, const std::string& saved) {
+    // The new game's three files take effect together or not at all.
+    AncientPlacement ancient;
+    {
+        SaveSession session(files);
+        if (!ReportSession(session)) {
+            state_.app.End(kStatusGameLocked);
+            return;
+        }
+        session.Save([&](const GameFiles& through) {
+            ancient = PrepareNewGame(through, state_.working.values, state_.environment.uniform);
+        });
+    }
+    if (ancient.noRoom) {
+        state_.outcome = saved + kNoRoomDatabasesKept;
+        state_.app.MessageBox(kNoRoomText, "No Room For Farspan", MessageButtons::Ok);
+        state_.app.End(kStatusFileError);
+        return;
+    }
+    state_.outcome = saved + kNewGameCreated;
 }
 
 void MainForm::Ok() {
-    if (!CheckWholeConfig()) return;
-    if (!CheckOneSpellingEach()) return;
-    const std::string directory = state_.Files().Directory();
+    const GameFiles files = state_.Files();
+    if (!CheckBeforeSave(files)) return;
+    const std::string directory = files.Directory();
     std::string saved;
     try {
-        // The lock and the recovery are those of the directory saved to; a
-        // game locked now keeps the form.
-        std::optional<SaveSession> session(std::in_place, state_.Files());
-        if (!ReportSession(*session)) return;
-        if (!MayLeaveFarspansOut()) return;
-        // The line names the game as the host sees it; a path with a blank
-        // would start nothing, as the host splits its lines at blanks.
-        HostLine hostLine;
-        std::vector<int> farspanLines;
-        session->Save([&](const GameFiles& files) {
-            const SavedRules rules = SaveRules(files, state_.working, true);
-            hostLine = *rules.hostLine;
-            farspanLines = rules.farspanLines;
-        });
-        session.reset();
-        saved = hostLine.carried ? "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory
-                                 : "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
+        // The lock and the recovery are those of the directory saved to (a
+        // game locked now keeps the form); the lock stays until the host has
+        // answered the questions about the game as this save leaves it.
+        std::optional<SaveSession> session(std::in_place, files);
+        SavedRules rules;
+        if (!SaveUnderLock(*session, files, rules)) return;
+        saved = SavedLine(directory, rules.AuxHostSaved());
         state_.outcome = saved;
-        // The lines after the first are the host's to remove: each starts the turn once more.
-        if (farspanLines.size() > 1) {
-            const EditorBox twice = FarspanStartedBox(farspanLines);
-            state_.app.MessageBox(twice.text, twice.title, MessageButtons::Ok);
-        }
-        if (hostLine.box) state_.app.MessageBox(hostLine.box->text, hostLine.box->title, MessageButtons::Ok);
-        state_.outcome = saved + "; the game's databases kept";
-        bool newGame = state_.app.MessageBox(kQuestion, kTitle, MessageButtons::YesNo) == MessageResult::Yes;
-        if (newGame) {
-            const std::string removed = NewGameOverFarspansQuestion(state_.Files());
-            if (!removed.empty())
-                newGame = state_.app.MessageBox(removed, kNewGameTitle, MessageButtons::YesNo) ==
-                          MessageResult::Yes;
-        }
-        if (newGame) {
-            // The new game's three files take effect together or not at all.
-            session.emplace(state_.Files());
-            if (!ReportSession(*session)) state_.app.End(kStatusGameLocked);
-            AncientPlacement ancient;
-            session->Save([&](const GameFiles& files) {
-                ancient = PrepareNewGame(files, state_.working, state_.environment.uniform);
-            });
-            session.reset();
-            if (ancient.noRoom) {
-                state_.outcome = saved + "; no room for the ancient farspan in UFO.HST: the databases kept";
-                state_.app.MessageBox(kNoRoomText, "No Room For Farspan", MessageButtons::Ok);
-                state_.app.End(kStatusFileError);
-            }
-            state_.outcome = saved + "; new game databases created";
-        }
+        ShowSavedBoxes(rules);
+        state_.outcome = saved + kDatabasesKept;
+        const bool newGame = WantsNewGame(files);
+        session.reset();
+        if (newGame) StartNewGame(files, saved);
     } catch (const EditorFileError& error) {
-        state_.outcome = saved.empty() ? FileErrorLine(error) : saved + "; " + FileErrorLine(error);
+        state_.outcome = FileErrorAfter(saved, error);
         EndAfterFileError(error);
     } catch (const SaveNotCompleted& stopped) {
-        state_.outcome = FileErrorLine(stopped.error) + "; " + kSaveNotCompleted;
-        state_.app.MessageBox(FileErrorText(stopped.error) + "\r\n\r\n" + kSaveNotCompleted, "File Error",
-                              MessageButtons::Ok);
-        state_.app.End(kStatusJournalKept);
+        EndAfterStoppedSave(StoppedSaveOf(stopped));
     } catch (const SaveJournalNotRemoved& kept) {
-        state_.outcome = FileErrorLine(kept.error) + "; " + kSaveJournalNotRemoved;
-        state_.app.MessageBox(FileErrorText(kept.error) + "\r\n\r\n" + kSaveJournalNotRemoved, "File Error",
-                              MessageButtons::Ok);
-        state_.app.End(kStatusJournalKept);
+        EndAfterStoppedSave(StoppedSaveOf(kept));
     }
+    // Every way out of OK ends the editor but a refusal before the save;
+    // an end of its own keeps its status.
     state_.app.End(kStatusCompleted);
 }
 
@@ -350,4 +342,10 @@ void MainForm::EndAfterFileError(const EditorFileError& error) {
     const char* rest = error.directory.empty() ? "\r\n\r\nThe remaining steps have not been run." : "";
     state_.app.MessageBox(FileErrorText(error) + rest, "File Error", MessageButtons::Ok);
     state_.app.End(kStatusFileError);
+}
+
+void MainForm::EndAfterStoppedSave(const StoppedSave& stopped) {
+    state_.outcome = stopped.line;
+    state_.app.MessageBox(stopped.box, "File Error", MessageButtons::Ok);
+    state_.app.End(kStatusJournalKept);
 }

@@ -9,6 +9,7 @@
 
 #include "config_editor/EditorState.h"
 #include "config_editor/MineralsForm.h"
+#include "config_editor/OkSteps.h"
 #include "config_editor/Saving.h"
 #include "config_editor/TogglesForm.h"
 
@@ -25,22 +26,41 @@ class MainForm {
     void Place();
     bool AcceptGamePath();
     void RestoreGamePath();
-    // WorkingConfig with the values the main form's boxes hold, taken or not.
-    FarspanConfig Typed() const;
+    // The working configuration is not the one loaded.
     bool Changed() const;
     bool MayDiscard();
     void ShowHelp();
     bool CheckWholeConfig();
     // Each file OK writes has one spelling in the game directory; a box otherwise.
-    bool CheckOneSpellingEach();
+    bool CheckOneSpellingEach(const GameFiles& files);
     // Asks before a lower number of farspans leaves players' farspans in the
-    // slots past it; false when the host answers No.
-    bool MayLeaveFarspansOut();
+    // slots past it (question, empty when there are none); false when the
+    // host answers No.
+    bool MayLeaveFarspansOut(const std::string& question);
+
+    // OK, over one look-up of the game directory: the checks, the save of the
+    // rules, and the new game when the host answers Yes.
     void Ok();
+    bool CheckBeforeSave(const GameFiles& files);
+    // The rules saved under the session's lock, once the host allowed what
+    // the players' farspans read there ask; false when nothing was saved (the
+    // form stays, or the editor ends).
+    bool SaveUnderLock(SaveSession& session, const GameFiles& files, SavedRules& rules);
+    // The boxes after the save: AUXHOST2.INI's line.
+    void ShowSavedBoxes(const SavedRules& rules);
+    // The question of a new game and, on Yes, the one naming the farspans it
+    // removes, counted under the lock of the save just made.
+    bool WantsNewGame(const GameFiles& files);
+    // The new game's three files, under a lock of their own; saved is the
+    // line of the rules' save.
+    void StartNewGame(const GameFiles& files, const std::string& saved);
+
     // Shows what the lock and recovery found; false when another program
-    // holds the game. Ends the editor when recovery had to stop.
+    // holds the game, or when recovery had to stop (the editor then ends).
     bool ReportSession(const SaveSession& session);
-    [[noreturn]] void EndAfterFileError(const EditorFileError& error);
+    void EndAfterFileError(const EditorFileError& error);
+    // A save that stopped at or past its commit point: the journal is kept.
+    void EndAfterStoppedSave(const StoppedSave& stopped);
 
     EditorState& state_;
     TogglesForm& toggles_;
@@ -49,8 +69,7 @@ class MainForm {
     // The controls the handlers use, resolved when the form is built.
     std::vector<NumericBox> fields_;
     Control& gamePath_;
-    FarspanConfig loaded_{};  // WorkingConfig as it stood after start-up
-    std::string loadedPath_;
+    WorkingConfig loaded_;  // the working configuration as it stood after start-up
 };
 
 // The line below the main form and the help box's text.

@@ -39,10 +39,6 @@ void MineralsForm::ShowConfig(const FarspanConfig& config) {
     for (const NumericBox& field : fields_) field.box.Text = FieldText(field.rule, config);
 }
 
-void MineralsForm::TakeConfig(FarspanConfig& config) const {
-    for (const NumericBox& field : fields_) StoreUnchecked(field.rule, field.box.Text, config);
-}
-
 void MineralsForm::PlaceBeside(const Form& main) {
     form_.Top = main.Top + MineralsFormTable().form.top - kMainTopAt80;
     form_.Left = main.Left + MineralsFormTable().form.left - kMainLeftAt80;
@@ -53,7 +49,7 @@ void MineralsForm::ShowCargoWarnings(bool visible) {
 }
 
 void MineralsForm::UpdateCargoTotal() {
-    const int total = CargoTotal(state_.working);
+    const int total = CargoTotal(state_.working.values);
     total_.Caption = NumberTextBare(total);
     ShowCargoWarnings(total > kCargoLimit);
 }
@@ -68,8 +64,8 @@ void MineralsForm::Ok() {
             return;
         }
     }
-    TakeConfig(state_.working);
-    const int total = CargoTotal(state_.working);
+    for (const NumericBox& field : fields_) StoreUnchecked(field.rule, field.box.Text, state_.working.values);
+    const int total = CargoTotal(state_.working.values);
     total_.Caption = NumberTextBare(total);
     if (total <= kCargoLimit) {
         state_.app.Hide(form_);

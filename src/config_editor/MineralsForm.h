@@ -17,8 +17,8 @@ class MineralsForm {
     Form& form() { return form_; }
     // Shown modally; returns when its OK hid it.
     void Show();
+    // The boxes show the costs of config.
     void ShowConfig(const FarspanConfig& config);
-    void TakeConfig(FarspanConfig& config) const;
     void PlaceBeside(const Form& main);
 
   private:

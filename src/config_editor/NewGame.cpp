@@ -32,15 +32,22 @@ std::vector<FarspanRecord> ReadSlots(const GameFiles& files, int slots) {
 
 }  // namespace
 
-std::vector<int> PlayerFarspansInPlay(const GameFiles& files) {
-    return PlayerFarspansPast(files, 0);
+std::vector<PlayerFarspan> ReadPlayerFarspans(const GameFiles& files) {
+    const std::vector<FarspanRecord> records = ReadSlots(files, kMaxFarspans);
+    std::vector<PlayerFarspan> farspans;
+    for (size_t n = 0; n < records.size(); ++n)
+        if (IsPlayer(records[n].Owner)) farspans.push_back({static_cast<int>(n) + 1, records[n].Id});
+    return farspans;
 }
 
-std::vector<int> PlayerFarspansPast(const GameFiles& files, int numberOfFarspans) {
-    const std::vector<FarspanRecord> records = ReadSlots(files, kMaxFarspans);
+std::vector<int> IdsOf(const std::vector<PlayerFarspan>& farspans) {
+    return IdsPast(farspans, 0);
+}
+
+std::vector<int> IdsPast(const std::vector<PlayerFarspan>& farspans, int numberOfFarspans) {
     std::vector<int> ids;
-    for (size_t n = static_cast<size_t>(std::max(numberOfFarspans, 0)); n < records.size(); ++n)
-        if (IsPlayer(records[n].Owner)) ids.push_back(records[n].Id);
+    for (const PlayerFarspan& farspan : farspans)
+        if (farspan.slot > numberOfFarspans) ids.push_back(farspan.id);
     return ids;
 }
 

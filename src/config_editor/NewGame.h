@@ -8,15 +8,24 @@
 
 #include "config_editor/Initialisation.h"
 
-// The Ids of the players' farspans in whole records of FARSPAN.HST, slots 1
-// to 40, in slot order: all of them go with a new game.
-// Throws EditorFileError when the file is there but cannot be read.
-std::vector<int> PlayerFarspansInPlay(const GameFiles& files);
+// A player's farspan in one of FARSPAN.HST's slots 1 to 40.
+struct PlayerFarspan {
+    int slot;  // 1 to 40
+    int id;
+};
 
-// The Ids of the players' farspans in whole records of FARSPAN.HST past slot
-// numberOfFarspans (up to slot 40, the last the turn can use), in slot order.
+// The players' farspans in whole records of FARSPAN.HST, slots 1 to 40, in
+// slot order: all of them go with a new game. Read once, under the lock of
+// the save, for both of OK's questions.
 // Throws EditorFileError when the file is there but cannot be read.
-std::vector<int> PlayerFarspansPast(const GameFiles& files, int numberOfFarspans);
+std::vector<PlayerFarspan> ReadPlayerFarspans(const GameFiles& files);
+
+// The Ids of those farspans, in slot order.
+std::vector<int> IdsOf(const std::vector<PlayerFarspan>& farspans);
+
+// The Ids of those past slot numberOfFarspans (up to slot 40, the last the
+// turn can use), in slot order.
+std::vector<int> IdsPast(const std::vector<PlayerFarspan>& farspans, int numberOfFarspans);
 
 // "F07, F12, F66": farspans as players name them in a travel code.
 std::string FarspanNameList(const std::vector<int>& ids);

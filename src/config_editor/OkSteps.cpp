@@ -1,20 +1,45 @@
 // OK's steps and texts.
 #include "config_editor/OkSteps.h"
 
+#include "config_editor/EditorState.h"
 #include "config_editor/NewGame.h"
 
 const char* const kNoRoomText =
     "The first 100 records in the UFO database is full!  The Ancient Farspan cannot be used until room is "
     "made in the database.";
 
-std::string LeftOutQuestion(const GameFiles& files, int numberOfFarspans) {
-    const std::vector<int> ids = PlayerFarspansPast(files, numberOfFarspans);
+std::string LeftOutQuestion(const std::vector<PlayerFarspan>& farspans, int numberOfFarspans) {
+    const std::vector<int> ids = IdsPast(farspans, numberOfFarspans);
     return ids.empty() ? "" : LeaveFarspansOutText(ids, numberOfFarspans);
 }
 
-std::string NewGameOverFarspansQuestion(const GameFiles& files) {
-    const std::vector<int> ids = PlayerFarspansInPlay(files);
-    return ids.empty() ? "" : NewGameQuestionText(ids);
+std::string NewGameOverFarspansQuestion(const std::vector<PlayerFarspan>& farspans) {
+    return farspans.empty() ? "" : NewGameQuestionText(IdsOf(farspans));
+}
+
+std::string SavedLine(const std::string& directory, bool auxHostSaved) {
+    return auxHostSaved ? "Saved FSCONFIG.HST and AUXHOST2.INI in " + directory
+                        : "Saved FSCONFIG.HST in " + directory + "; AUXHOST2.INI left as it was";
+}
+
+std::string FileErrorAfter(const std::string& saved, const EditorFileError& error) {
+    return saved.empty() ? FileErrorLine(error) : saved + "; " + FileErrorLine(error);
+}
+
+namespace {
+
+StoppedSave Stopped(const EditorFileError& error, const char* what) {
+    return {FileErrorLine(error) + "; " + what, FileErrorText(error) + "\r\n\r\n" + what};
+}
+
+}  // namespace
+
+StoppedSave StoppedSaveOf(const SaveNotCompleted& stopped) {
+    return Stopped(stopped.error, kSaveNotCompleted);
+}
+
+StoppedSave StoppedSaveOf(const SaveJournalNotRemoved& kept) {
+    return Stopped(kept.error, kSaveJournalNotRemoved);
 }
 
 std::string SpellingClashText(const NameClash& clash) {

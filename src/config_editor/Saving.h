@@ -1,8 +1,8 @@
 // fsconfig's saving as transactions of the same kind as a turn: the game's
-// lock is held only while the editor reads the files and while it saves,
-// recovery of an interrupted run or save comes first, and each group of
-// saves (those of OK, then those of a new game) reaches the files wholly or
-// not at all. A file the editor replaces keeps its mode and its link.
+// lock is held only while the editor reads the files, while it saves and
+// while the host answers what OK asks about the files it reads, recovery of an interrupted run or save comes
+// first, and each group of saves (those of OK, then those of a new game) reaches the files wholly or not at
+// all. A file the editor replaces keeps its mode and its link.
 #pragma once
 #include <functional>
 #include <optional>

@@ -9,7 +9,7 @@ TogglesForm::TogglesForm(EditorState& state)
       toggles_(ResolveToggles(form_, ToggleFields())) {
     for (const ToggleBox& t : toggles_) {
         Control& box = t.box;
-        box.Click = [this, &box, field = t.toggle.field] { state_.working.*field = box.Value; };
+        box.Click = [this, &box, field = t.toggle.field] { state_.working.values.*field = box.Value; };
     }
     Control& ok = form_.Resolve("btnOK", ControlKind::Button, "the Toggles form's OK");
     ok.Click = [this] { state_.app.Hide(form_); };

@@ -46,6 +46,7 @@ FsError FilesOfTheRun(const GameFiles& files, std::vector<std::pair<std::string,
     failed = nullptr;
     for (const Where place : {kGame, kCurrent}) {
         for (const RunFile& f : kRunFiles) {
+            // The run cuts its log to nothing and never opens the editor's own file.
             if (f.kind == RunFileKind::Log || f.kind == RunFileKind::EditorOnly) continue;
             if (f.where == place) names.emplace_back(f.name, place);
             // The current directory's counts only when the game truly has none.

@@ -18,8 +18,12 @@ enum class RunFileKind {
     HostStamp,      // NEXTTURN.HST, the host's turn and time: read before the guard, never written
     Message,        // MESSPNT.TMP and MESS.TMP: opened when present, created with the first message
     Log,            // FARSPAN.LOG, cut to nothing by each run
-    LastRun,     // FARSPAN.LST, the record of the last run, written with its changes; a new game removes it
-    EditorOnly,  // a file fsconfig saves that the run never opens (AUXHOST2.INI)
+    LastRun,  // FARSPAN.LST, the record of the last run, written with its changes; a new game removes it
+    // A file fsconfig saves that the run never opens (AUXHOST2.INI): the
+    // spelling check of the run's files (FilesOfTheRun) and fsstatus's list
+    // of the game's files leave it out; fsconfig's check before it saves
+    // (FilesTheEditorSaves) takes it.
+    EditorOnly,
 };
 
 enum class Fallback {

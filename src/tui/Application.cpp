@@ -23,6 +23,12 @@ bool InTextBox(const Form& form) {
     return form.Focus() != nullptr && form.Focus()->Kind == ControlKind::TextBox;
 }
 
+// Ctrl+C or a terminal that went away, thrown from the event that brought it
+// and caught by Execute alone.
+struct Interrupted {
+    int status;
+};
+
 }  // namespace
 
 Application::Application(Screen& screen, int minimumWidth, int minimumHeight)
@@ -34,16 +40,16 @@ int Application::Execute(Form& start) {
         // so it loads only once the screen is large enough.
         EventLoop([this] { return !TooSmall(); });
         Load(start);
-        if (!start.Visible()) Show(start);
+        if (!Ending() && !start.Visible()) Show(start);
         EventLoop([] { return false; });
-    } catch (const ProgramEnd& end) {
-        return end.status;
+    } catch (const Interrupted& interrupted) {
+        return interrupted.status;
     }
-    return 0;
+    return *ending_;
 }
 
 void Application::End(int status) {
-    throw ProgramEnd{status};
+    if (!ending_) ending_ = status;
 }
 
 void Application::Load(Form& form) {
@@ -115,7 +121,7 @@ void Application::Give(Control& target) {
 }
 
 void Application::EventLoop(const std::function<bool()>& done) {
-    while (!done()) {
+    while (!Ending() && !done()) {
         Redraw();
         Dispatch(screen_.NextEvent());
     }
@@ -194,12 +200,12 @@ void Application::PlaceCursor() {
 void Application::Dispatch(const InputEvent& event) {
     switch (event.kind) {
         case InputEvent::Kind::Hangup:
-            End(kHangupStatus);
+            throw Interrupted{kHangupStatus};
         case InputEvent::Kind::Resize:
             Resized();
             return;
         case InputEvent::Kind::Key:
-            if (event.key == Key::CtrlC) End(kInterruptStatus);
+            if (event.key == Key::CtrlC) throw Interrupted{kInterruptStatus};
             break;
         case InputEvent::Kind::Click:
             break;
@@ -308,6 +314,8 @@ void Application::CloseForm(Form& form) {
     }
     if (form.QueryUnload && !form.QueryUnload()) return;
     if (form.Unload) form.Unload();
+    // An Unload that ended the program leaves the form as it stands.
+    if (Ending()) return;
     Hide(form);
     form.loaded_ = false;
 }

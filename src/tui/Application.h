@@ -3,10 +3,13 @@
 // the handlers, one event at a time. Every focus change goes through one
 // function: it asks the control being left whether it may go (Validate, told
 // where the focus is going), and a refusal cancels the move and the click
-// that caused it; LostFocus follows a move that happened. The program ends
-// only through End, which unwinds every modal loop.
+// that caused it; LostFocus follows a move that happened. A handler ends the
+// program through End, a flag every event loop checks; Ctrl+C and a terminal
+// that went away end it at once from any depth: nothing after the box or
+// handler that was waiting runs.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +17,6 @@
 #include "tui/Form.h"
 #include "tui/MessageBox.h"
 #include "tui/Screen.h"
-
-// Thrown by Application::End; Execute catches it and returns the status.
-struct ProgramEnd {
-    int status;
-};
 
 class Application {
   public:
@@ -32,7 +30,12 @@ class Application {
     // Waits for a screen of the minimum size, loads the start form, shows it
     // when its Load did not, and dispatches events until End.
     int Execute(Form& start);
-    [[noreturn]] void End(int status);
+    // Ends the program with status once the handler that asked returns: every
+    // event loop stops, a message box shown from then on answers None at
+    // once, and a later End keeps the first status. A handler that goes on
+    // after End checks Ending.
+    void End(int status);
+    bool Ending() const { return ending_.has_value(); }
 
     int ScreenWidth() const { return screen_.Width(); }
     int ScreenHeight() const { return screen_.Height(); }
@@ -80,4 +83,5 @@ class Application {
     int minimumHeight_;
     std::vector<Form*> shown_;             // bottom to top; the top one takes input
     std::vector<MessageBoxState*> boxes_;  // above every form
+    std::optional<int> ending_;            // End's status
 };

@@ -58,7 +58,10 @@ Form::Form(const FormSpec& design, std::span<const ControlSpec> controls,
         c->Height = s.height;
         c->Width = s.width;
         c->Alignment = s.alignment;
-        (s.kind == ControlKind::TextBox ? c->Text : c->Caption) = s.caption;
+        if (s.kind == ControlKind::TextBox)
+            c->Text = s.caption;
+        else
+            c->Caption = s.caption;
         c->Visible = s.visible;
         c->Value = s.value;
         controls_.push_back(std::move(c));

@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,40 @@ struct FocusMove {
     bool pressing;      // the move is there to press it (a click on a button or check box)
 };
 
+// A text box's text: a string of its own, or the program's string it is
+// bound to, which the box then shows and edits in place.
+class TextOfBox {
+  public:
+    TextOfBox() = default;
+    // A copy holds the text as a string of its own.
+    TextOfBox(const TextOfBox& other) : own_(other.str()) {}
+    TextOfBox& operator=(const TextOfBox& other) {
+        *text_ = other.str();
+        return *this;
+    }
+    TextOfBox& operator=(std::string text) {
+        *text_ = std::move(text);
+        return *this;
+    }
+
+    // From now on the box shows and edits text, which takes what the box held.
+    void Bind(std::string& text) {
+        text = *text_;
+        text_ = &text;
+    }
+
+    const std::string& str() const { return *text_; }
+    std::string& str() { return *text_; }
+    operator const std::string&() const { return *text_; }
+
+    friend bool operator==(const TextOfBox& text, std::string_view other) { return text.str() == other; }
+    friend std::ostream& operator<<(std::ostream& out, const TextOfBox& text) { return out << text.str(); }
+
+  private:
+    std::string own_;
+    std::string* text_ = &own_;
+};
+
 struct Control {
     std::string Name;
     ControlKind Kind = ControlKind::Label;
@@ -39,7 +74,7 @@ struct Control {
     Align Alignment = Align::Left;
 
     std::string Caption;  // frame, label, check box, button
-    std::string Text;     // text box
+    TextOfBox Text;       // text box
     int SelStart = 0;     // text box: the selection, or the caret when SelLength is 0
     int SelLength = 0;
     int Value = 0;  // check box: 0 or 1

@@ -15,7 +15,7 @@ int Length(const Control& box) {
 // Removes `count` characters from character `from` on.
 void EraseCharacters(Control& box, int from, int count) {
     const size_t begin = ByteOffsetOf(box.Text, from);
-    box.Text.erase(begin, ByteOffsetOf(box.Text, from + count) - begin);
+    box.Text.str().erase(begin, ByteOffsetOf(box.Text, from + count) - begin);
 }
 
 // Removes the selection; true when there was one.
@@ -56,7 +56,7 @@ bool EditText(Control& box, int key) {
         DeleteSelection(box);
         std::string typed;
         AppendUtf8(typed, static_cast<char32_t>(key));
-        box.Text.insert(ByteOffsetOf(box.Text, box.SelStart), typed);
+        box.Text.str().insert(ByteOffsetOf(box.Text, box.SelStart), typed);
         box.SelStart += 1;
         return true;
     }

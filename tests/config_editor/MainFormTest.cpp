@@ -527,6 +527,43 @@ TEST(MainForm, CancelAndCtrlWLeaveAndAskOnlyWhenSomethingChanged) {
     }
 }
 
+TEST(MainForm, CancelAsksWhenTheFormsHoldOtherRulesThanThoseLoaded) {
+    // A text counts as its field reads it, taken or not: one that reads as
+    // the value loaded is no change; a value taken stays a change though the
+    // text typed after it reads as the one loaded; a path counts as the
+    // GamePath it gives.
+    struct Case {
+        const char* name;
+        std::function<void(EditorRun&)> script;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"40.0 for 40, not taken", [](EditorRun& r) { r.screen.Type("40.0"); }, false},
+        {"40.0 for 40, taken", [](EditorRun& r) { r.screen.Type("40.0").Keys({Key::Enter}); }, false},
+        {"0.50 for 0.5",
+         [](EditorRun& r) { r.screen.Click(kChanceLostRow, kBoxColumn).Type("0.50").Keys({Key::Enter}); },
+         false},
+        {"12 taken, then 40 typed",
+         [](EditorRun& r) {
+             r.screen.Type("12").Keys({Key::Enter, Key::Backspace, Key::Backspace}).Type("40");
+         },
+         true},
+        {"41 typed", [](EditorRun& r) { r.screen.Type("41"); }, true},
+        {"the path in other letters",
+         [](EditorRun& r) { r.screen.Click(kGamePathRow, kGamePathColumn).Type("game"); }, false},
+    };
+    for (const Case& c : cases) {
+        EditorRun r;
+        c.script(r);
+        r.screen.Click(kCancelRow + 1, kCancelColumn + 2).Then([&] {
+            EXPECT_EQ(r.screen.Shows("Discard your changes?"), c.asks) << c.name;
+        });
+        if (c.asks) r.screen.Keys({'y'});
+        EXPECT_EQ(r.Execute(), 0) << c.name;
+        EXPECT_TRUE(NothingSaved(r.g)) << c.name;
+    }
+}
+
 TEST(MainForm, CancelLeavesPastARefusedValueOrPath) {
     // A refused value in a field, or a game directory that does not exist:
     // Tab and OK keep the host in the field and show the box again, but a

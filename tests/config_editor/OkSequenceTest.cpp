@@ -7,6 +7,7 @@
 
 #include "EditorHarness.h"
 #include "data/UfoMirror.h"
+#include "store/GameLock.h"
 
 using namespace MainCells;
 
@@ -519,4 +520,41 @@ TEST(OkSequence, APathWithABlankKeepsTheAuxHostLine) {
     const std::string directory = r.g.InRoot("my game");
     EXPECT_EQ(r.editor->Outcome(), "Saved FSCONFIG.HST in " + directory +
                                        "; AUXHOST2.INI left as it was; the game's databases kept");
+}
+
+TEST(OkSequence, TheLockOfTheSaveIsHeldUntilTheHostHasAnsweredItsQuestions) {
+    // FARSPAN.HST holds F07 of race 3. From OK's save until the host has
+    // answered what it asks about the files it read, another program finds
+    // the game locked; once the editor has ended, the lock is free.
+    struct In {
+        std::vector<int> keys;  // after OK
+        const char* showing;    // the box on the screen then ("": the editor has ended)
+    };
+    const TestCase<In, bool> cases[] = {
+        {{{}, "Would you like to initialize the Farspan database"}, true},
+        {{{'y'}, "─ New Game ─"}, true},
+        {{{Key::Enter}, ""}, false},
+        {{{'y', Key::Enter}, ""}, false},
+    };
+    for (const auto& c : cases) {
+        EditorRun r;
+        r.g.PutFarspan(1, MakeFarspan(7, 3, 9, 9));
+        PressOk(r.screen);
+        for (const int key : c.input.keys) r.screen.Keys({key});
+        const auto lockedForAnother = [&] {
+            GameLock other;
+            return other.Take(SystemFileSystem(), r.g.InGame("FARSPAN.LCK")).dos == DosError::FileAlreadyOpen;
+        };
+        bool locked = false;
+        if (*c.input.showing != '\0') {
+            r.screen.Then([&] {
+                EXPECT_TRUE(r.screen.Shows(c.input.showing)) << c.input.showing;
+                locked = lockedForAnother();
+            });
+            r.screen.Keys({Key::Escape});
+        }
+        EXPECT_EQ(r.Execute(), 0) << c.input.showing;
+        if (*c.input.showing == '\0') locked = lockedForAnother();
+        EXPECT_EQ(locked, c.expected) << c.input.showing << " " << c.input.keys.size();
+    }
 }
