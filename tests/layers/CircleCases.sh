@@ -15,8 +15,8 @@ case_of() {
   local name=$1 status=$2 line=$3
   shift 3
   rm -rf "$work/src" && mkdir -p "$work/src/core" "$work/src/store"
-  for spec in "$@"; do
-    local file=${spec%%:*} include=${spec#*:}
+  for entry in "$@"; do
+    local file=${entry%%:*} include=${entry#*:}
     mkdir -p "$(dirname "$work/src/$file")"
     [ -n "$include" ] && echo "#include \"$include\"" >>"$work/src/$file"
     touch "$work/src/$file"
