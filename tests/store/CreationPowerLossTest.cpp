@@ -72,7 +72,9 @@ TEST(CreationPowerLoss, EveryLossAtEveryChangeLeavesTheGameBeforeOrCompleted) {
                 EXPECT_FALSE(fs.Exists(kJournal)) << where;
                 now.erase(kJournal);
                 EXPECT_TRUE(now == before || now == after) << where << ": neither before nor completed";
-                if (r.outcome == RecoveryResult::Outcome::Undone) EXPECT_TRUE(now == before) << where;
+                if (r.outcome == RecoveryResult::Outcome::Undone) {
+                    EXPECT_TRUE(now == before) << where;
+                }
                 if (HasFailure()) return;
             }
         }
