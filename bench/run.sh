@@ -56,6 +56,13 @@ for n in "${sizes[@]}"; do
   rm -rf "$work/earlier-$n"
 done
 
+# The worst game with a MESS.TMP of 6 MiB: the host's texts, then bytes of
+# text no pointer lists up to 6 MiB (farspan's messages go after them).
+cp -r "$work/master-500" "$work/master-mess6"
+mess6="$work/master-mess6/GAME/MESS.TMP"
+perl -e 'binmode STDOUT; my $n = 6 * 1024 * 1024 - (-s $ARGV[0]); my $line = "An old text of the host, kept.\r\n";
+  print substr($line x (int($n / length($line)) + 1), 0, $n);' "$mess6" >>"$mess6"
+
 # One untimed run per size, on a fresh copy, with the program's count of its
 # record transfers; the messages it sent are read off MESSPNT.TMP.
 declare -A transfers sent
@@ -78,6 +85,10 @@ cp -r "$work/first-500" "$work/trace-first"
 (cd "$work/trace-first" && FARSPAN_REPORT_TRANSFERS=1 strace -f -y -s 0 -qq -o "$work/trace-first.txt" "$farspan" \
   GAME >/dev/null 2>"$work/trace-first.err")
 "$build/fs_benchtrace" "$work/trace-first.txt" "$work/trace-first" "$work/plan-first.bin" >"$work/syscalls-first.txt"
+# The game with the 6 MiB MESS.TMP, traced the same way.
+cp -r "$work/master-mess6" "$work/trace-mess6"
+(cd "$work/trace-mess6" && strace -f -y -s 0 -qq -o "$work/trace-mess6.txt" "$farspan" GAME >/dev/null)
+"$build/fs_benchtrace" "$work/trace-mess6.txt" "$work/trace-mess6" "$work/plan-mess6.bin" >"$work/syscalls-mess6.txt"
 # What a careful program needs for the same work (fs_floor careful), once
 # untimed for its counts of reads and writes and of syncs.
 careful_counts() { # PLAN MASTER
@@ -86,6 +97,7 @@ careful_counts() { # PLAN MASTER
 }
 careful_second=$(careful_counts "$work/plan.bin" "$work/master-500")
 careful_first=$(careful_counts "$work/plan-first.bin" "$work/first-500")
+careful_mess6=$(careful_counts "$work/plan-mess6.bin" "$work/master-mess6")
 kv() { echo "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
 # The same run with the game named by its absolute path, as a host may well
 # name it: the command line is taken in upper case, so every directory on
@@ -143,6 +155,8 @@ done
 entries+=("farspan-first|$work/first-500|$farspan GAME")
 entries+=("floor-careful|$work/master-500|$build/fs_floor $plan careful")
 entries+=("floor-careful-first|$work/first-500|$build/fs_floor $work/plan-first.bin careful")
+entries+=("farspan-mess6|$work/master-mess6|$farspan GAME")
+entries+=("floor-careful-mess6|$work/master-mess6|$build/fs_floor $work/plan-mess6.bin careful")
 entries+=("farspan-25|$work/master-25|$farspan GAME")
 entries+=("farspan-100|$work/master-100|$farspan GAME" "farspan-250|$work/master-250|$farspan GAME")
 entries+=("farspan-abspath|$work/master-500|$farspan $work/run/GAME")
@@ -162,9 +176,12 @@ t_careful=$(median floor-careful)
 t_careful_first=$(median floor-careful-first)
 ratio_second=$(calc "%.2f" "$t_farspan / $t_careful")
 ratio_first=$(calc "%.2f" "$t_first / $t_careful_first")
+t_mess6=$(median farspan-mess6)
+t_careful_mess6=$(median floor-careful-mess6)
+ratio_mess6=$(calc "%.2f" "$t_mess6 / $t_careful_mess6")
 us_per_ship=$(calc "%.2f" "($t_farspan - $t25) * 1000 / 475")
 median_rss_kib=$(median_rss farspan)
-for n in first 25 100 250; do r=$(median_rss "farspan-$n"); [ "${r%.*}" -gt "${median_rss_kib%.*}" ] && median_rss_kib=$r; done
+for n in first mess6 25 100 250; do r=$(median_rss "farspan-$n"); [ "${r%.*}" -gt "${median_rss_kib%.*}" ] && median_rss_kib=$r; done
 t250=$(median farspan-250)
 ratio=$(calc "%.2f" "$t_farspan / $t_physical")
 per_access=$(calc "%.3f" "$counted / $accesses")
@@ -235,6 +252,8 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
     "<= 1.30  $(verdict "$ratio_first <= 1.30")"
   printf "  %-44s %-28s %s\n" "farspan / careful floor, second run" "$ratio_second" \
     "<= 1.30  $(verdict "$ratio_second <= 1.30")"
+  printf "  %-44s %-28s %s\n" "6 MiB MESS.TMP: farspan / its careful floor" "$ratio_mess6 ($t_mess6 / $t_careful_mess6 ms)" \
+    "<= 1.50  $(verdict "$ratio_mess6 <= 1.50")"
   printf "  %-44s %-28s %s\n" "reads and writes with the log's, first run" "$calls_first (second run $calls_second)" \
     "<= 60  $(verdict "$calls_first <= 60 && $calls_second <= 60")"
   printf "  %-44s %-28s %s\n" "the same, the program's own count" "$own_first" "<= 60  $(verdict "$own_first <= 60")"

@@ -11,6 +11,7 @@
 #include "aliens/AlienTable.h"
 #include "aliens/Aliens.h"
 #include "core/NumberText.h"
+#include "core/Numeric.h"
 #include "messages/Notices.h"
 
 namespace {
@@ -65,7 +66,7 @@ void BuildAlienShip(Run& run, ShipRecord& ship, int record, int entry, const Far
     ship.EngineType = 9;
     ship.HullType = hullNumber;
     const double beamSpread = group.beamHigh - group.beamLow;
-    ship.BeamType = group.beamLow + static_cast<int>(std::floor(beamSpread * run.random.Next()));
+    ship.BeamType = group.beamLow + static_cast<int>(Floor(beamSpread * run.random.Next()));
     ship.BeamCount = hull.BeamCount;
     ship.FighterBays = hull.FighterBays;
     ship.TorpedoType = launchers ? group.torpedoType : 0;

@@ -37,15 +37,23 @@ double NumericValue(const std::string& text) {
     return std::strtod(number.c_str(), nullptr);
 }
 
+double Floor(double value) {
+    // From 2^52 on a double holds no fraction; a NaN fails the comparison.
+    if (!(std::fabs(value) < 4503599627370496.0)) return value;
+    const double toward = static_cast<double>(static_cast<int64_t>(value));
+    if (toward == value) return value;
+    return toward > value ? toward - 1.0 : toward;
+}
+
 double RoundHalfEven(double value) {
     // Worked out by hand rather than through the floating-point rounding mode,
     // which is process state and costs a mode switch on every call.
     if (!std::isfinite(value)) return value;
-    const double below = std::floor(value);
+    const double below = Floor(value);
     const double fraction = value - below;
     if (fraction > 0.5) return below + 1.0;
     if (fraction < 0.5) return below;
-    return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
+    return Floor(below * 0.5) * 2.0 == below ? below : below + 1.0;
 }
 
 bool FitsInt16(double value) {

@@ -8,6 +8,11 @@
 // the first character that cannot continue the number. No number gives 0.
 double NumericValue(const std::string& text);
 
+// The largest whole number not above value, as std::floor gives it (-0.0 and
+// the values too large to hold a fraction stay as they are), worked out here so
+// that farspan needs nothing of the maths library.
+double Floor(double value);
+
 // Nearest whole number, a half to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);
 

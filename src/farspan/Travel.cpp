@@ -10,6 +10,7 @@
 
 #include "aliens/Aliens.h"
 #include "core/NumberText.h"
+#include "core/Numeric.h"
 #include "farspan/FarspanMessages.h"
 #include "farspan/FarspanSearch.h"
 #include "farspan/Operations.h"
@@ -54,7 +55,7 @@ bool AllowedToTravel(Run& run, const ShipRecord& ship, int s) {
 // when it is at most ChanceLost.
 bool LostInHyperspace(Run& run, int s) {
     const int k =
-        std::clamp(static_cast<int>(std::floor(1000.0 * static_cast<double>(run.random.Next()))), 0, 999);
+        std::clamp(static_cast<int>(Floor(1000.0 * static_cast<double>(run.random.Next()))), 0, 999);
     const float check = ToSingle(static_cast<double>(k + 1) * 0.1);
     OrderEvent checked = JumpStep(OrderStep::HyperspaceCheck, s);
     checked.value = check;

@@ -277,7 +277,16 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 std::vector<uint8_t> EncodeJournalList(const Journal& journal) {
+    // The list is held once at its length, the checksum's eight bytes
+    // included, never grown by doubling: it can be the run's largest buffer.
+    size_t length = 8 + 1 + 4 + 8;
+    for (const JournalFile& file : journal.files) {
+        length += 4 + file.name.size() + 1 + 4 * 8 + 4;
+        for (const JournalRange& range : file.ranges)
+            length += 8 + 4 + 4 + range.after.size() + range.before.size();
+    }
     ByteWriter w;
+    w.out.reserve(length);
     w.Bytes(journal.format == 2 ? kPlainNameListMagic : kListMagic, 8);
     w.U8(static_cast<uint8_t>(journal.kind));
     w.U32(static_cast<uint32_t>(journal.files.size()));

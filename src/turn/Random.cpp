@@ -1,9 +1,9 @@
 #include "turn/Random.h"
 
-#include <cmath>
+#include "core/Numeric.h"
 
 int RandomSource::Draw(int n) {
-    return static_cast<int>(std::floor(static_cast<double>(n) * static_cast<double>(Next()))) + 1;
+    return static_cast<int>(Floor(static_cast<double>(n) * static_cast<double>(Next()))) + 1;
 }
 
 float SeededRandom::Next() {
