@@ -309,7 +309,7 @@ void Transaction::Expect(const char* step, std::initializer_list<TransactionStat
 }
 
 Transaction::Transaction(FileSystem& base, std::string journalPath, JournalKind kind, TransactionState start)
-    : base_(base), journalPath_(std::move(journalPath)), kind_(kind), state_(start) {
+    : ForwardingFileSystem(base), journalPath_(std::move(journalPath)), kind_(kind), state_(start) {
     journalDirectory_ = DirectoryOfPath(base_, journalPath_);
 }
 
@@ -474,10 +474,6 @@ FsError Transaction::Unlink(const std::string& path) {
 
 FsError Transaction::SyncDirectory(const std::string&) {
     return FsOk();  // the commit syncs
-}
-
-FsError Transaction::ReadLink(const std::string& path, std::string& target) {
-    return base_.ReadLink(path, target);
 }
 
 void Transaction::UndoCommit(const std::vector<Overlay*>& created) {

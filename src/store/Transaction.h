@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "store/ForwardingFileSystem.h"
 #include "store/Journal.h"
 #include "store/StoreFailure.h"
 
@@ -136,7 +137,7 @@ struct FileChange {
 // The blocks a file's old bytes are read in when its change is described.
 constexpr int64_t kChangeBlock = 64 * 1024;
 
-class Transaction : public FileSystem {
+class Transaction : public ForwardingFileSystem {
   public:
     // journalPath: the journal's native path (FARSPAN.JNL in the game
     // directory); its directory is synced with it, and every file the
@@ -202,12 +203,10 @@ class Transaction : public FileSystem {
     FsError Rename(const std::string& from, const std::string& to) override;
     FsError Unlink(const std::string& path) override;
     FsError SyncDirectory(const std::string& directory) override;
-    FsError ReadLink(const std::string& path, std::string& target) override;
-    std::string CurrentDirectory() override { return base_.CurrentDirectory(); }
-    char Separator() const override { return base_.Separator(); }
-    std::string RootOf(const std::string& name, size_t& length) const override {
-        return base_.RootOf(name, length);
-    }
+    // Whether a file may be written is asked of the files as the run leaves
+    // them (a file to be created is there); links, the current directory and
+    // the names' rules are those below.
+    bool MayWrite(const std::string& path) override { return FileSystem::MayWrite(path); }
 
     struct Overlay;
 
@@ -232,7 +231,6 @@ class Transaction : public FileSystem {
     // A commit stopped before its commit point, undone.
     CommitResult Undone(const std::vector<Overlay*>& created, StoreFailure failure);
 
-    FileSystem& base_;
     std::string journalPath_;
     std::string journalDirectory_;
     JournalKind kind_;
