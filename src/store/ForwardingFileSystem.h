@@ -43,7 +43,9 @@ class ForwardingHandle : public FileHandle {
   public:
     explicit ForwardingHandle(std::unique_ptr<FileHandle> file) : file_(std::move(file)) {}
 
-    FsError ReadAt(int64_t offset, void* buffer, size_t n) override { return file_->ReadAt(offset, buffer, n); }
+    FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
+        return file_->ReadAt(offset, buffer, n);
+    }
     FsError WriteAt(int64_t offset, const void* buffer, size_t n) override {
         return file_->WriteAt(offset, buffer, n);
     }

@@ -17,7 +17,8 @@ struct Layer : ForwardingFileSystem {
 };
 
 // Opens path below the layer through a bare forwarding handle.
-FsError OpenForwarded(FileSystem& fs, const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) {
+FsError OpenForwarded(FileSystem& fs, const std::string& path, OpenFor mode,
+                      std::unique_ptr<FileHandle>& file) {
     std::unique_ptr<FileHandle> below;
     if (FsError e = fs.Open(path, mode, below)) return e;
     file = std::make_unique<ForwardingHandle>(std::move(below));

@@ -45,7 +45,9 @@ const RunCase kRuns[] = {
      },
      true, true},
     {"a file replaced whole",
-     [](FileSystem& t) { Write(t, "/game/AUXHOST2.INI", 0, Text("farspan.exe GAME\r\n"), OpenFor::Truncate); },
+     [](FileSystem& t) {
+         Write(t, "/game/AUXHOST2.INI", 0, Text("farspan.exe GAME\r\n"), OpenFor::Truncate);
+     },
      true, true},
     {"a file removed", [](FileSystem& t) { ASSERT_FALSE(t.Unlink("/game/UFO.HST")); }, false, true},
 };
