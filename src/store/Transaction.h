@@ -50,15 +50,15 @@
 // database's pager keeps it. Each arrow names the function that takes it.
 //
 //   Started --Session::Lock--> Locked --Session::Recover--> Ready --Begin--> Begun
-//      |  \                      \                                  ^
-//      |   \                      `--Session::Recover (journal kept)--> Ended
-//      |    `--Session::Lock (no lock file could be made)--> WithoutLock --Begin--'
-//      `--Session::Lock (another program holds the game, a name not looked up)--> Ended
+//   Started --Session::Lock (no lock file could be made)--> WithoutLock --Begin--> Begun
+//   Started --Session::Lock (another program holds the game, a name not looked up)--> Ended
+//   Locked --Session::Recover (the journal kept)--> Ended
 //
 //   Begun --Commit: WriteList--> Prepared --Commit: PassCommitPoint--> Committed
 //   Committed --Commit: ApplyChanges--> Applied --Close--> Closed
 //   Begun --Commit (no byte changed)--> Applied
 //   Begun, Prepared --Commit (a failure before the commit point, the gate): UndoCommit--> Abandoned
+//   Committed --Commit: ApplyChanges (a file could not be completed)--> Committed, interrupted
 //   any state before Committed --Abandon--> Abandoned
 //
 // A transaction made alone (no session) starts at Ready. Begin, Commit, Close
