@@ -7,11 +7,10 @@
 #include "core/Fields.h"
 #include "core/NumberText.h"
 #include "farspan/Operations.h"
-#include "platform/Path.h"
 #include "status/ReadOnlyOverlay.h"
+#include "store/GameBefore.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
-#include "store/Transaction.h"
 
 namespace {
 
@@ -323,47 +322,6 @@ std::vector<OrderRow> ScannedOrders(FileSystem& fileSystem, const std::string& c
     return listener.Orders(outcome);
 }
 
-// The game as an interrupted run found it, over the overlay: each file its
-// journal names put back to its bytes before that run (the ranges' bytes
-// before, the length before; a file it created removed) and the journal
-// gone. False when the journal cannot give that back: a file the run removes
-// or has cut already, a journal that holds no whole list, a file error.
-bool PutBackTheGameBefore(FileSystem& overlay, const std::string& journalPath) {
-    std::unique_ptr<FileHandle> handle;
-    int64_t length = 0;
-    if (overlay.Open(journalPath, OpenFor::Read, handle) || handle->Size(length)) return false;
-    BlockReader journal(*handle, length);
-    JournalContents contents;
-    if (ReadJournal(journal, contents)) return false;
-    if (contents.state != JournalState::Committed && contents.state != JournalState::Prepared) return false;
-    const std::string directory = DirectoryOfPath(overlay, journalPath);
-    std::vector<uint8_t> bytes;
-    for (const JournalEntry& entry : contents.files) {
-        if (contents.pathsNative || !IsPlainFileName(entry.name) || entry.removed) return false;
-        const std::string path = JoinPath(directory, entry.name, overlay.Separator());
-        if (entry.created) {
-            overlay.Unlink(path);
-            continue;
-        }
-        std::unique_ptr<FileHandle> file;
-        int64_t now = 0;
-        if (overlay.Open(path, OpenFor::ReadWrite, file) || file->Size(now)) return false;
-        // Cut already: the bytes past the new end are in no range.
-        if (now < entry.beforeLength && entry.afterLength < entry.beforeLength) return false;
-        RangeCursor ranges(journal, entry);
-        JournalRangeAt range;
-        FsError error;
-        while (ranges.Next(range, error)) {
-            bytes.resize(range.beforeLength);
-            if (!journal.Read(range.beforeAt, bytes.data(), bytes.size(), error)) return false;
-            if (!bytes.empty() && file->WriteAt(range.offset, bytes.data(), bytes.size())) return false;
-        }
-        if (error || file->Resize(entry.beforeLength)) return false;
-    }
-    handle.reset();
-    return !overlay.Unlink(journalPath);
-}
-
 // The orders as the interrupted run met them: the dry run of the game as it
 // found it. Empty when that game cannot be put back.
 std::optional<std::vector<OrderRow>> OrdersOfTheInterruptedRun(FileSystem& fileSystem,
@@ -376,6 +334,8 @@ std::optional<std::vector<OrderRow>> OrdersOfTheInterruptedRun(FileSystem& fileS
     NoLossNoAlien random;
     Environment env{currentDirectory, nullptr, &random, 0, before};
     env.listener = &listener;
+    // The game as the interrupted run found it: the overlay put back to
+    // before the journal (the store reads its own journal).
     std::string journalPath;
     if (TurnGameFiles(env, typed).Find(kJournalFileName, journalPath) ||
         !PutBackTheGameBefore(before, journalPath))

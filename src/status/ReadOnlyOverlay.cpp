@@ -98,16 +98,16 @@ FsError ReadOnlyOverlay::ImageOf(const std::string& path, std::shared_ptr<Image>
     }
     image = std::make_shared<Image>();
     EntryInfo info;
-    below_.Inspect(path, info);
+    base_.Inspect(path, info);
     if (info.kind != EntryKind::Missing) {
         std::unique_ptr<FileHandle> file;
-        if (FsError error = below_.Open(path, OpenFor::Read, file)) return error;
+        if (FsError error = base_.Open(path, OpenFor::Read, file)) return error;
         int64_t size = 0;
         if (FsError error = file->Size(size)) return error;
         image->below = std::move(file);
         image->belowVisible = image->length = size;
         image->exists = true;
-        image->readOnlyBelow = !below_.MayWrite(path);
+        image->readOnlyBelow = !base_.MayWrite(path);
     }
     images_[path] = image;
     return FsOk();
@@ -119,13 +119,13 @@ FsError ReadOnlyOverlay::Open(const std::string& path, OpenFor mode, std::unique
     if (!image->exists) {
         if (mode == OpenFor::Read || mode == OpenFor::ReadWrite) {
             EntryInfo directory;
-            below_.Inspect(DirectoryOfPath(*this, path), directory);
+            base_.Inspect(DirectoryOfPath(*this, path), directory);
             return {
                 directory.target == EntryKind::Directory ? DosError::FileNotFound : DosError::PathNotFound,
                 "No such file or directory"};
         }
         EntryInfo directory;
-        below_.Inspect(DirectoryOfPath(*this, path), directory);
+        base_.Inspect(DirectoryOfPath(*this, path), directory);
         if (directory.target != EntryKind::Directory)
             return {DosError::PathNotFound, "No such file or directory"};
         image->exists = true;
@@ -140,10 +140,10 @@ FsError ReadOnlyOverlay::Open(const std::string& path, OpenFor mode, std::unique
 
 FsError ReadOnlyOverlay::Inspect(const std::string& path, EntryInfo& info) {
     const auto found = images_.find(path);
-    if (found == images_.end()) return below_.Inspect(path, info);
+    if (found == images_.end()) return base_.Inspect(path, info);
     info = EntryInfo{};
     if (!found->second->exists) return FsOk();
-    below_.Inspect(path, info);
+    base_.Inspect(path, info);
     if (info.kind != EntryKind::SymbolicLink) info.kind = EntryKind::Regular;
     info.target = EntryKind::Regular;
     info.size = found->second->length;
@@ -151,7 +151,7 @@ FsError ReadOnlyOverlay::Inspect(const std::string& path, EntryInfo& info) {
 }
 
 FsError ReadOnlyOverlay::List(const std::string& directory, std::vector<std::string>& names) {
-    if (FsError error = below_.List(directory, names)) return error;
+    if (FsError error = base_.List(directory, names)) return error;
     const std::string prefix = directory + Separator();
     for (const auto& [path, image] : images_) {
         if (path.rfind(prefix, 0) != 0 || path.find(Separator(), prefix.size()) != std::string::npos)

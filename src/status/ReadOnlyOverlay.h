@@ -13,26 +13,20 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "store/ForwardingFileSystem.h"
 
-class ReadOnlyOverlay : public FileSystem {
+class ReadOnlyOverlay : public ForwardingFileSystem {
   public:
-    explicit ReadOnlyOverlay(FileSystem& below) : below_(below) {}
+    explicit ReadOnlyOverlay(FileSystem& below) : ForwardingFileSystem(below) {}
 
+    // Links, the current directory, whether a file may be written and the
+    // names' rules are those below.
     FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override;
     FsError Inspect(const std::string& path, EntryInfo& info) override;
     FsError List(const std::string& directory, std::vector<std::string>& names) override;
     FsError Rename(const std::string& from, const std::string& to) override;
     FsError Unlink(const std::string& path) override;
     FsError SyncDirectory(const std::string&) override { return FsOk(); }
-    FsError ReadLink(const std::string& path, std::string& target) override {
-        return below_.ReadLink(path, target);
-    }
-    std::string CurrentDirectory() override { return below_.CurrentDirectory(); }
-    bool MayWrite(const std::string& path) override { return below_.MayWrite(path); }
-    char Separator() const override { return below_.Separator(); }
-    std::string RootOf(const std::string& name, size_t& length) const override {
-        return below_.RootOf(name, length);
-    }
 
     // A file as the overlay has it: the file below up to belowVisible, the
     // bytes written over it (runs that neither overlap nor touch, by
@@ -50,6 +44,5 @@ class ReadOnlyOverlay : public FileSystem {
     // The overlay's image of path, read from below at first use.
     FsError ImageOf(const std::string& path, std::shared_ptr<Image>& image);
 
-    FileSystem& below_;
     std::map<std::string, std::shared_ptr<Image>> images_;
 };

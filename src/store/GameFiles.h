@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "store/ForwardingFileSystem.h"
 
 // Where a file of the game is looked for.
 enum class Where {
@@ -105,29 +106,15 @@ class GameFiles {
 // removal or rename made through it drops every listing kept; everything
 // else is the machine's own answer. For a process that holds the game: a
 // file another program creates meanwhile is not seen.
-class ListingCache : public FileSystem {
+class ListingCache : public ForwardingFileSystem {
   public:
-    explicit ListingCache(FileSystem& base) : base_(base) {}
-    ListingCache(const ListingCache&) = delete;
-    ListingCache& operator=(const ListingCache&) = delete;
+    explicit ListingCache(FileSystem& base) : ForwardingFileSystem(base) {}
 
     FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override;
-    FsError Inspect(const std::string& path, EntryInfo& info) override { return base_.Inspect(path, info); }
     FsError List(const std::string& directory, std::vector<std::string>& names) override;
     FsError Rename(const std::string& from, const std::string& to) override;
     FsError Unlink(const std::string& path) override;
-    FsError SyncDirectory(const std::string& directory) override { return base_.SyncDirectory(directory); }
-    FsError ReadLink(const std::string& path, std::string& target) override {
-        return base_.ReadLink(path, target);
-    }
-    std::string CurrentDirectory() override { return base_.CurrentDirectory(); }
-    bool MayWrite(const std::string& path) override { return base_.MayWrite(path); }
-    char Separator() const override { return base_.Separator(); }
-    std::string RootOf(const std::string& name, size_t& length) const override {
-        return base_.RootOf(name, length);
-    }
 
   private:
-    FileSystem& base_;
     std::map<std::string, std::vector<std::string>> listed_;
 };

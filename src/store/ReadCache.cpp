@@ -34,10 +34,10 @@ struct ReadCache::Copy {
     }
 };
 
-class ReadCache::Handle : public FileHandle {
+class ReadCache::Handle : public ForwardingHandle {
   public:
     Handle(std::unique_ptr<FileHandle> file, std::shared_ptr<Copy> copy, int64_t limit)
-        : file_(std::move(file)), copy_(std::move(copy)), limit_(limit) {}
+        : ForwardingHandle(std::move(file)), copy_(std::move(copy)), limit_(limit) {}
 
     FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
         if (!copy_->loaded || offset < 0) {
@@ -79,12 +79,6 @@ class ReadCache::Handle : public FileHandle {
         if (copy_->loaded && length >= 0) copy_->bytes.resize(static_cast<size_t>(length), 0);
         return FsOk();
     }
-    FsError Reserve(int64_t offset, int64_t length) override { return file_->Reserve(offset, length); }
-    FsError Sync() override { return file_->Sync(); }
-    void StartWriteback() override { file_->StartWriteback(); }
-    FsError TryLock() override { return file_->TryLock(); }
-    FsError QueryLock(LockState& state) override { return file_->QueryLock(state); }
-
     // One read of the whole file; a larger one than the limit stays where it is.
     FsError ReadWhole() override {
         if (copy_->loaded) return FsOk();
@@ -102,7 +96,6 @@ class ReadCache::Handle : public FileHandle {
     }
 
   private:
-    std::unique_ptr<FileHandle> file_;
     std::shared_ptr<Copy> copy_;
     int64_t limit_;
 };

@@ -10,36 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
+#include "store/ForwardingFileSystem.h"
 
-class ReadCache : public FileSystem {
+class ReadCache : public ForwardingFileSystem {
   public:
     // Files up to this many bytes are read whole.
     static constexpr int64_t kWholeFileLimit = 16 * 1024 * 1024;
 
-    explicit ReadCache(FileSystem& base, int64_t limit = kWholeFileLimit) : base_(base), limit_(limit) {}
-    ReadCache(const ReadCache&) = delete;
-    ReadCache& operator=(const ReadCache&) = delete;
+    explicit ReadCache(FileSystem& base, int64_t limit = kWholeFileLimit)
+        : ForwardingFileSystem(base), limit_(limit) {}
 
     // FileSystem. Handles of one path share one copy; opening a file to cut
     // it, renaming or removing it drops the copy.
     FsError Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) override;
-    FsError Inspect(const std::string& path, EntryInfo& info) override { return base_.Inspect(path, info); }
-    FsError List(const std::string& directory, std::vector<std::string>& names) override {
-        return base_.List(directory, names);
-    }
     FsError Rename(const std::string& from, const std::string& to) override;
     FsError Unlink(const std::string& path) override;
-    FsError SyncDirectory(const std::string& directory) override { return base_.SyncDirectory(directory); }
-    FsError ReadLink(const std::string& path, std::string& target) override {
-        return base_.ReadLink(path, target);
-    }
-    std::string CurrentDirectory() override { return base_.CurrentDirectory(); }
-    bool MayWrite(const std::string& path) override { return base_.MayWrite(path); }
-    char Separator() const override { return base_.Separator(); }
-    std::string RootOf(const std::string& name, size_t& length) const override {
-        return base_.RootOf(name, length);
-    }
 
 #ifdef FARSPAN_COUNT_TRANSFERS
     // Reads and writes that reached the files below, in every cache of the
@@ -53,7 +38,6 @@ class ReadCache : public FileSystem {
     class Handle;
     void Drop(const std::string& path);
 
-    FileSystem& base_;
     int64_t limit_;
     std::map<std::string, std::shared_ptr<Copy>> copies_;
 };

@@ -1,5 +1,5 @@
-// The order of a session's steps lives here alone; the transaction checks its
-// own steps (begin, commit, close) besides.
+// The session's steps before its transaction (the lock, the recovery), taken
+// in the transaction's one state; its own steps are the transaction's.
 #include "store/Session.h"
 
 #include <utility>
@@ -7,8 +7,6 @@
 #include "store/LastRunFile.h"
 
 namespace {
-
-const FsError kOutOfOrder{DosError::BadFileMode, "Out of the session's order"};
 
 // The journal's path, or the error of looking it up; spellings: the paths of
 // the journals when there are two or more spellings of it.
@@ -46,7 +44,7 @@ std::string NotAFileRemedy(const std::string& name) {
 Session::Session(const GameFiles& files, FileSystem& through)
     : files_(files),
       journalPath_(FindJournal(files_, journalLookUp_, journalSpellings_)),
-      transaction_(through, journalPath_) {}
+      transaction_(through, journalPath_, JournalKind::Run, TransactionState::Started) {}
 
 StoreFailure Session::LookForJournal(bool& found) const {
     found = false;
@@ -59,19 +57,18 @@ StoreFailure Session::LookForJournal(bool& found) const {
 }
 
 LockResult Session::Lock() {
-    if (step_ != SessionStep::Started)
-        return {LockResult::Outcome::NotTaken, StoreFailure::Opening(kOutOfOrder, kLockFileName)};
+    transaction_.Expect("Lock", {TransactionState::Started});
     // A game directory that could not be looked up is met at its first file, the lock.
     std::string lockPath;
     FsError error = files_.DirectoryError();
     if (!error) error = files_.Find(kLockFileName, lockPath);
     if (error) {
-        step_ = SessionStep::Ended;
+        transaction_.Enter(TransactionState::Ended);
         return {LockResult::Outcome::NotLookedUp, StoreFailure::Opening(error, kLockFileName)};
     }
     std::string lastRunPath;
     if (const FsError e = files_.Find(kLastRunFileName, lastRunPath)) {
-        step_ = SessionStep::Ended;
+        transaction_.Enter(TransactionState::Ended);
         return {LockResult::Outcome::NotLookedUp, StoreFailure::Opening(e, kLastRunFileName)};
     }
     for (const auto& [name, path] :
@@ -79,29 +76,29 @@ LockResult Session::Lock() {
           std::pair<const char*, const std::string&>{kLastRunFileName, lastRunPath}}) {
         bool notAFile = false;
         if (const FsError e = NotAFile(files_, path, notAFile)) {
-            step_ = SessionStep::Ended;
+            transaction_.Enter(TransactionState::Ended);
             return {LockResult::Outcome::NotLookedUp, StoreFailure::Opening(e, name), notAFile};
         }
     }
     if (const FsError e = lock_.Take(files_.System(), lockPath)) {
         const bool another = e.dos == DosError::FileAlreadyOpen;
-        step_ = another ? SessionStep::Ended : SessionStep::WithoutLock;
+        transaction_.Enter(another ? TransactionState::Ended : TransactionState::WithoutLock);
         return {another ? LockResult::Outcome::HeldByAnother : LockResult::Outcome::NotTaken,
                 StoreFailure::Opening(e, kLockFileName)};
     }
-    step_ = SessionStep::Locked;
+    transaction_.Enter(TransactionState::Locked);
     return {};
 }
 
 RecoveryResult Session::Recover() {
     RecoveryResult result;
-    if (step_ != SessionStep::Locked || journalLookUp_) {
+    if (journalLookUp_) {
         // Nothing is read: a journal that could not be looked up is its error.
         result.outcome = RecoveryResult::Outcome::Failed;
-        result.failure =
-            journalLookUp_ ? journalLookUp_ : StoreFailure::Reading(kOutOfOrder, kJournalFileName);
+        result.failure = journalLookUp_;
         return result;
     }
+    transaction_.Expect("Recover", {TransactionState::Locked});
     // Two spellings of the journal: which one a run wrote is not known, and
     // neither is read.
     if (!journalSpellings_.empty()) {
@@ -110,38 +107,26 @@ RecoveryResult Session::Recover() {
     } else {
         result = RecoverInterruptedRun(files_.System(), journalPath_);
     }
-    step_ = result.Stops() ? SessionStep::Ended : SessionStep::Recovered;
+    transaction_.Enter(result.Stops() ? TransactionState::Ended : TransactionState::Ready);
     return result;
 }
 
 StoreFailure Session::Begin(JournalKind kind) {
     if (journalLookUp_) return journalLookUp_;
-    if (step_ != SessionStep::Recovered && step_ != SessionStep::WithoutLock)
-        return StoreFailure::Opening(kOutOfOrder, kJournalFileName);
     transaction_.SetKind(kind);
     if (const FsError e = transaction_.Begin()) return StoreFailure::Opening(e, kJournalFileName);
-    step_ = SessionStep::Begun;
     return {};
 }
 
 CommitResult Session::Commit(std::function<bool()> gate) {
-    if (step_ != SessionStep::Begun)
-        return {CommitResult::Outcome::Undone, StoreFailure::Writing(kOutOfOrder, kJournalFileName)};
     transaction_.SetCommitGate(std::move(gate));
-    CommitResult result = transaction_.Commit();
-    step_ = result.ok() ? SessionStep::Committed : SessionStep::Ended;
-    return result;
+    return transaction_.Commit();
 }
 
 CloseResult Session::Close() {
-    if (step_ != SessionStep::Committed)
-        return {CloseResult::Outcome::Kept, StoreFailure::Writing(kOutOfOrder, kJournalFileName)};
-    step_ = SessionStep::Closed;
     return transaction_.Close();
 }
 
 FsError Session::Abandon() {
-    const FsError e = transaction_.Abandon();
-    if (!transaction_.PastCommitPoint()) step_ = SessionStep::Ended;
-    return e;
+    return transaction_.Abandon();
 }

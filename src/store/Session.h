@@ -1,9 +1,11 @@
 // One program's work on a game, in the order farspan's turn, its undo and
 // fsconfig's saves all keep: the journal looked up, the lock looked up and
 // taken, an interrupted run recovered, then one transaction begun, committed
-// and closed. Each step checks that the steps before it came and did not stop
-// the session; a step out of its order is refused and changes nothing. The
-// results are the store's: each program tells them in its own words.
+// and closed. The session and its transaction share one state
+// (TransactionState, whose diagram names the function of each step); a step
+// out of its order, or after one that stopped the session, is the program's
+// fault and stops it (StepOutOfOrder). The results are the store's: each
+// program tells them in its own words.
 #pragma once
 #include <functional>
 #include <string>
@@ -17,27 +19,13 @@
 #include "store/StoreFailure.h"
 #include "store/Transaction.h"
 
-// Where a session stands; each step checks it.
-enum class SessionStep {
-    Started,      // the journal is looked up
-    Locked,       // the lock is held: recovery comes next
-    WithoutLock,  // the lock file could not be created or locked (a directory the program may not
-                  // write): there is no run to recover, and the transaction may begin
-    Recovered,    // nothing awaits recovery any more: the transaction may begin
-    Begun,        // the transaction's empty journal is durable
-    Committed,    // every file holds the changes: the journal's removal is left
-    Closed,       // the journal is removed (or marked applied, or kept: see Close)
-    Ended,        // nothing more: another program holds the game, a name could not be looked up,
-                  // recovery kept its journal, or the transaction was undone, interrupted or abandoned
-};
-
 // How the lock was taken.
 struct LockResult {
     enum class Outcome {
         Held,           // the lock is the session's
         HeldByAnother,  // another farspan or fsconfig works on the game (55)
         NotLookedUp,    // the game directory or the lock file could not be looked up
-        NotTaken,       // the lock file could not be created or locked (or the step came out of order)
+        NotTaken,       // the lock file could not be created or locked
     };
     Outcome outcome = Outcome::Held;
     StoreFailure failure;  // all but Held: opening FARSPAN.LCK (or the file notAFile names)
@@ -61,7 +49,8 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    SessionStep Step() const { return step_; }
+    // Where the session stands: its transaction's state.
+    TransactionState State() const { return transaction_.State(); }
 
     // The journal's look-up (opening FARSPAN.JNL); after an error there is
     // nothing to recover and nothing begins.
@@ -70,17 +59,17 @@ class Session {
     // run, without reading it; a look-up that fails is opening FARSPAN.JNL.
     StoreFailure LookForJournal(bool& found) const;
 
-    // Looks the lock file up and takes the lock; first of the steps. A lock
-    // file or FARSPAN.LST that is a link or no regular file is not looked
-    // through: NotLookedUp, notAFile.
+    // Looks the lock file up and takes the lock; first of the steps (from
+    // Started). A lock file or FARSPAN.LST that is a link or no regular file
+    // is not looked through: NotLookedUp, notAFile.
     LockResult Lock();
-    // Recovers an interrupted run under the lock. A result that Stops() ends
-    // the session with the journal kept. Out of order, or when the journal
-    // could not be looked up, it is refused as Failed, nothing read.
+    // Recovers an interrupted run under the lock (from Locked). A result that
+    // Stops() ends the session with the journal kept. When the journal could
+    // not be looked up, it is that error (Failed), nothing read.
     RecoveryResult Recover();
     // Begins the transaction, its journal of the given kind: after recovery,
     // or without a lock when none could be made. A journal that could not be
-    // looked up is its error.
+    // looked up is its error, in whatever state.
     StoreFailure Begin(JournalKind kind);
 
     // The game's files as the session writes them: through the transaction
@@ -96,10 +85,11 @@ class Session {
     // commit point, and false holds the commit back and undoes it. Undone or
     // interrupted, the session ends.
     CommitResult Commit(std::function<bool()> gate = nullptr);
-    // Removes the journal after a commit.
+    // Removes the journal after a commit that completed.
     CloseResult Close();
     // Drops every change before the commit point and removes the journal;
-    // the session ends.
+    // the session ends. Past the commit point it is refused (54): the journal
+    // is the run's, and the next start completes it.
     FsError Abandon();
     // Whether the commit has passed its commit point.
     bool PastCommitPoint() const { return transaction_.PastCommitPoint(); }
@@ -113,6 +103,5 @@ class Session {
     std::vector<std::string> journalSpellings_;  // the same; two or more: recovery stops naming them
     std::string journalPath_;
     GameLock lock_;
-    Transaction transaction_;
-    SessionStep step_ = SessionStep::Started;
+    Transaction transaction_;  // its state is the session's
 };

@@ -5,6 +5,8 @@
 #include "store/Transaction.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "platform/Extents.h"
@@ -269,8 +271,45 @@ class Transaction::Handle : public FileHandle {
     bool writable_;
 };
 
-Transaction::Transaction(FileSystem& base, std::string journalPath, JournalKind kind)
-    : base_(base), journalPath_(std::move(journalPath)), kind_(kind) {
+const char* StateName(TransactionState state) {
+    switch (state) {
+        case TransactionState::Started:
+            return "started";
+        case TransactionState::Locked:
+            return "locked";
+        case TransactionState::WithoutLock:
+            return "without a lock";
+        case TransactionState::Ready:
+            return "ready";
+        case TransactionState::Begun:
+            return "begun";
+        case TransactionState::Prepared:
+            return "prepared";
+        case TransactionState::Committed:
+            return "committed";
+        case TransactionState::Applied:
+            return "applied";
+        case TransactionState::Closed:
+            return "closed";
+        case TransactionState::Ended:
+            return "ended";
+        case TransactionState::Abandoned:
+            return "abandoned";
+    }
+    return "?";
+}
+
+void StepOutOfOrder(const char* step, TransactionState state) {
+    std::fprintf(stderr, "%s out of the session's order: the session is %s\n", step, StateName(state));
+    std::abort();
+}
+
+void Transaction::Expect(const char* step, std::initializer_list<TransactionState> from) const {
+    if (std::find(from.begin(), from.end(), state_) == from.end()) StepOutOfOrder(step, state_);
+}
+
+Transaction::Transaction(FileSystem& base, std::string journalPath, JournalKind kind, TransactionState start)
+    : ForwardingFileSystem(base), journalPath_(std::move(journalPath)), kind_(kind), state_(start) {
     journalDirectory_ = DirectoryOfPath(base_, journalPath_);
 }
 
@@ -280,10 +319,17 @@ Transaction::~Transaction() {
 
 namespace {
 const FsError kOver{DosError::BadFileMode, "The transaction is over"};
+
+// Whether the run may still open and remove files through the transaction.
+bool Writable(TransactionState state) {
+    return state == TransactionState::Started || state == TransactionState::Locked ||
+           state == TransactionState::WithoutLock || state == TransactionState::Ready ||
+           state == TransactionState::Ended || state == TransactionState::Begun;
+}
 }  // namespace
 
 FsError Transaction::Begin() {
-    if (state_ != TransactionState::Open) return {DosError::BadFileMode, "The transaction has begun"};
+    Expect("Begin", {TransactionState::Ready, TransactionState::WithoutLock});
     EntryInfo info;
     if (FsError e = base_.Inspect(journalPath_, info)) return e;
     // A journal left by an interrupted run is recovery's to read, never ours to cut.
@@ -361,7 +407,7 @@ FsError Transaction::OpenOverlay(const std::string& path, OpenFor mode, Overlay*
 }
 
 FsError Transaction::Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) {
-    if (state_ != TransactionState::Open && state_ != TransactionState::Begun) return kOver;
+    if (!Writable(state_)) return kOver;
     Overlay* overlay = nullptr;
     if (FsError e = OpenOverlay(path, mode, overlay)) return e;
     file = std::make_unique<Handle>(files_.at(path), mode != OpenFor::Read);
@@ -412,7 +458,7 @@ FsError Transaction::Rename(const std::string&, const std::string&) {
 }
 
 FsError Transaction::Unlink(const std::string& path) {
-    if (state_ != TransactionState::Open && state_ != TransactionState::Begun) return kOver;
+    if (!Writable(state_)) return kOver;
     auto found = files_.find(path);
     if (found == files_.end()) {
         Overlay* overlay = nullptr;
@@ -428,10 +474,6 @@ FsError Transaction::Unlink(const std::string& path) {
 
 FsError Transaction::SyncDirectory(const std::string&) {
     return FsOk();  // the commit syncs
-}
-
-FsError Transaction::ReadLink(const std::string& path, std::string& target) {
-    return base_.ReadLink(path, target);
 }
 
 void Transaction::UndoCommit(const std::vector<Overlay*>& created) {
@@ -466,8 +508,7 @@ CommitResult Transaction::Undone(const std::vector<Overlay*>& created, StoreFail
 
 CommitResult Transaction::Commit() {
     const std::string journalName = PlainFileName(journalPath_, base_.Separator());
-    if (state_ != TransactionState::Open && state_ != TransactionState::Begun)
-        return {CommitResult::Outcome::Undone, StoreFailure::Writing(kOver, journalName)};
+    Expect("Commit", {TransactionState::Begun});
     for (auto& [path, overlay] : files_) overlay->finished = true;
     std::vector<Overlay*> changed, created;
     try {
@@ -475,11 +516,6 @@ CommitResult Transaction::Commit() {
         if (prepared_.files.empty()) {
             state_ = TransactionState::Applied;
             return {};
-        }
-        if (journal_ == nullptr) {
-            state_ = TransactionState::Abandoned;
-            return {CommitResult::Outcome::Undone,
-                    StoreFailure::Writing({DosError::BadFileNumber, "No journal"}, journalName)};
         }
         if (auto stopped = WriteList(changed, created)) return *stopped;
         if (auto stopped = PassCommitPoint(created)) return *stopped;
@@ -607,11 +643,8 @@ CommitResult Transaction::ApplyChanges(const std::vector<Overlay*>& changed) {
 }
 
 CloseResult Transaction::Close() {
-    if (state_ == TransactionState::Closed) return {};
+    Expect("Close", {TransactionState::Applied});
     const std::string journalName = PlainFileName(journalPath_, base_.Separator());
-    if (state_ != TransactionState::Applied)
-        return {CloseResult::Outcome::Kept,
-                StoreFailure::Writing({DosError::BadFileMode, "The files are not complete"}, journalName)};
     state_ = TransactionState::Closed;
     if (journal_ == nullptr) return {};
     // Files created or removed must stay so before the journal can go.

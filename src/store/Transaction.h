@@ -27,11 +27,14 @@
 //  7. The syncs of a commit are fixed: the journal once, each changed file
 //     once, the directory once; when files are created or removed, the
 //     journal and the directory once more; Begin's directory sync besides.
-//  8. Each call checks the state (TransactionState): the run writes only
-//     before the commit, Begin and Commit come once, Close only after the
-//     files are complete, and nothing past the commit point is abandoned.
+//  8. One state (TransactionState) for the whole life, the session's lock and
+//     recovery included: a step out of its order stops the program
+//     (StepOutOfOrder), for it is the program's fault and no file's; the run
+//     writes only before the commit, and nothing past the commit point is
+//     abandoned (both refused as the file errors they are).
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,19 +42,55 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "store/ForwardingFileSystem.h"
 #include "store/Journal.h"
 #include "store/StoreFailure.h"
 
-// Where a transaction stands; each call checks it.
+// Where a session and its transaction stand: one state for one life, as a
+// database's pager keeps it. Each arrow names the function that takes it.
+//
+//   Started --Session::Lock--> Locked --Session::Recover--> Ready --Begin--> Begun
+//   Started --Session::Lock (no lock file could be made)--> WithoutLock --Begin--> Begun
+//   Started --Session::Lock (another program holds the game, a name not looked up)--> Ended
+//   Locked --Session::Recover (the journal kept)--> Ended
+//
+//   Begun --Commit: WriteList--> Prepared --Commit: PassCommitPoint--> Committed
+//   Committed --Commit: ApplyChanges--> Applied --Close--> Closed
+//   Begun --Commit (no byte changed)--> Applied
+//   Begun, Prepared --Commit (a failure before the commit point, the gate): UndoCommit--> Abandoned
+//   Committed --Commit: ApplyChanges (a file could not be completed)--> Committed, interrupted
+//   any state before Committed --Abandon--> Abandoned
+//
+// A transaction made alone (no session) starts at Ready. Begin, Commit, Close
+// and the session's Lock and Recover from any other state than their arrows
+// start from are a fault of the program: StepOutOfOrder. Reads and writes go
+// through the transaction in every state up to Begun (Ended too); from
+// Prepared on, and once Abandoned, an open or removal is refused (54), and
+// Abandon past the commit point is refused (54) and keeps the journal.
 enum class TransactionState {
-    Open,       // reads and writes are kept in memory; no journal yet
-    Begun,      // the empty journal is durable: an interruption is found by the next start
-    Prepared,   // the journal's list is written, the files to create are created
-    Committed,  // the commit record is durable: the commit point is passed
-    Applied,    // every file holds the run's bytes
-    Closed,     // the journal is removed (or marked applied, or kept: see Close)
-    Abandoned,  // undone before its commit point: no game file changed, no journal
+    Started,      // the journal is looked up; the lock comes next
+    Locked,       // the lock is held: recovery comes next
+    WithoutLock,  // the lock file could not be created or locked (a directory the program may not
+                  // write): there is no run to recover, and the transaction may begin
+    Ready,        // nothing awaits recovery: the transaction may begin; writes are kept in memory
+    Begun,        // the empty journal is durable: an interruption is found by the next start
+    Prepared,     // the journal's list is written, the files to create are created
+    Committed,    // the commit record is durable: the commit point is passed (an interrupted
+                  // commit stays here, its journal kept for the next start)
+    Applied,      // every file holds the run's bytes: the journal's removal is left
+    Closed,       // the journal is removed (or marked applied, or kept: see Close)
+    Ended,        // nothing begins: another program holds the game, a name could not be looked
+                  // up, or recovery kept its journal
+    Abandoned,    // undone before its commit point: no game file changed, no journal
 };
+
+// The name of a state, for the line of a step out of order.
+const char* StateName(TransactionState state);
+
+// A step taken from a state its arrow does not start from: says so on
+// standard error, naming the step and the state, and ends the program. The
+// journal stands as it stood, so the next start undoes or completes the run.
+[[noreturn]] void StepOutOfOrder(const char* step, TransactionState state);
 
 // How a commit ended.
 struct CommitResult {
@@ -98,19 +137,22 @@ struct FileChange {
 // The blocks a file's old bytes are read in when its change is described.
 constexpr int64_t kChangeBlock = 64 * 1024;
 
-class Transaction : public FileSystem {
+class Transaction : public ForwardingFileSystem {
   public:
     // journalPath: the journal's native path (FARSPAN.JNL in the game
     // directory); its directory is synced with it, and every file the
     // transaction changes must lie in it. kind: what the journal says wrote it.
-    Transaction(FileSystem& base, std::string journalPath, JournalKind kind = JournalKind::Run);
+    // Made alone, it starts Ready; a session's starts Started.
+    Transaction(FileSystem& base, std::string journalPath, JournalKind kind = JournalKind::Run,
+                TransactionState start = TransactionState::Ready);
     ~Transaction() override;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
     // Creates the empty journal, never through a symbolic link, and makes it
     // durable: from here on the next start finds the run if it is interrupted.
-    // A journal it created but could not make durable is removed again.
+    // A journal it created but could not make durable is removed again, and
+    // the state stays. From Ready or WithoutLock only.
     FsError Begin();
 
     // Asked just before the commit point: false holds the commit back and
@@ -122,14 +164,16 @@ class Transaction : public FileSystem {
 
     // Writes the journal, commits and applies it: every file is complete, and
     // the journal stays until Close, so that a program that dies before it has
-    // said so is found completed by the next start, not run again.
+    // said so is found completed by the next start, not run again. From Begun only.
     CommitResult Commit();
     // After a commit: removes the journal. A journal that cannot be removed is
     // marked applied, so that the next start removes it without looking at the
     // files (which the host will have changed by then); if that fails too, it
-    // stays as committed.
+    // stays as committed. From Applied only.
     CloseResult Close();
     // Drops every change and removes the journal: the files are as before.
+    // Past the commit point it is refused (54), the journal kept; once
+    // abandoned, it does nothing.
     FsError Abandon();
 
     // The changes of the files written, created or removed so far (not those
@@ -159,16 +203,18 @@ class Transaction : public FileSystem {
     FsError Rename(const std::string& from, const std::string& to) override;
     FsError Unlink(const std::string& path) override;
     FsError SyncDirectory(const std::string& directory) override;
-    FsError ReadLink(const std::string& path, std::string& target) override;
-    std::string CurrentDirectory() override { return base_.CurrentDirectory(); }
-    char Separator() const override { return base_.Separator(); }
-    std::string RootOf(const std::string& name, size_t& length) const override {
-        return base_.RootOf(name, length);
-    }
+    // Whether a file may be written is asked of the files as the run leaves
+    // them (a file to be created is there); links, the current directory and
+    // the names' rules are those below.
+    bool MayWrite(const std::string& path) override { return FileSystem::MayWrite(path); }
 
     struct Overlay;
 
   private:
+    friend class Session;  // takes the steps before the transaction: the lock and the recovery
+    // The step named comes from one of the states given, or StepOutOfOrder.
+    void Expect(const char* step, std::initializer_list<TransactionState> from) const;
+    void Enter(TransactionState to) { state_ = to; }
     class Handle;
     FsError OpenOverlay(const std::string& path, OpenFor mode, Overlay*& overlay);
     FsError SyncDirectoryCounted(const std::string& directory);
@@ -185,11 +231,10 @@ class Transaction : public FileSystem {
     // A commit stopped before its commit point, undone.
     CommitResult Undone(const std::vector<Overlay*>& created, StoreFailure failure);
 
-    FileSystem& base_;
     std::string journalPath_;
     std::string journalDirectory_;
     JournalKind kind_;
-    TransactionState state_ = TransactionState::Open;
+    TransactionState state_;
     std::unique_ptr<FileHandle> journal_;  // from Begin to the journal's removal
     std::map<std::string, std::shared_ptr<Overlay>> files_;
     Journal prepared_;  // what the commit writes: the files, their ranges until applied

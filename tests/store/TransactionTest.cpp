@@ -322,24 +322,19 @@ TEST(Transaction, AFullDiskIsMetBeforeTheCommitPoint) {
 
 }  // namespace
 
-TEST(Transaction, EachCallChecksWhereTheTransactionStands) {
-    // Begin and Commit come once, Close only once the files are complete,
-    // nothing past the commit point is abandoned, and no write follows the commit.
+TEST(Transaction, TheRunWritesOnlyBeforeTheCommitAndNothingPastItsPointIsAbandoned) {
     MemoryFileSystem fs;
     SetUpGame(fs);
     Transaction t(fs, kJournal);
-    EXPECT_EQ(t.State(), TransactionState::Open);
-    EXPECT_EQ(t.Close().outcome, CloseResult::Outcome::Kept);
+    EXPECT_EQ(t.State(), TransactionState::Ready);
     ASSERT_FALSE(t.Begin());
     EXPECT_EQ(t.State(), TransactionState::Begun);
-    EXPECT_EQ(t.Begin().dos, DosError::BadFileMode);
     Write(t, "/game/SHIP.HST", 2, Bytes(107, 0x5C));
     std::unique_ptr<FileHandle> held;
     ASSERT_FALSE(t.Open("/game/UFO.HST", OpenFor::ReadWrite, held));
     ASSERT_TRUE(t.Commit().ok());
     EXPECT_EQ(t.State(), TransactionState::Applied);
     EXPECT_TRUE(t.PastCommitPoint());
-    EXPECT_EQ(t.Commit().failure.error.dos, DosError::BadFileMode);
     EXPECT_EQ(t.Abandon().dos, DosError::BadFileMode);
     EXPECT_TRUE(fs.Exists(kJournal)) << "abandoned past the commit point";
     EXPECT_EQ(held->WriteAt(0, "x", 1).dos, DosError::BadFileNumber);
@@ -353,7 +348,54 @@ TEST(Transaction, EachCallChecksWhereTheTransactionStands) {
     Write(undone, "/game/SHIP.HST", 2, Bytes(107, 0x5D));
     EXPECT_FALSE(undone.Abandon());
     EXPECT_EQ(undone.State(), TransactionState::Abandoned);
+    EXPECT_FALSE(undone.Abandon()) << "a second abandon does nothing";
     EXPECT_FALSE(fs.Exists(kJournal));
     EXPECT_EQ(TryWrite(undone, "/game/SHIP.HST", 0, Bytes(1, 1)).dos, DosError::BadFileMode);
-    EXPECT_EQ(undone.Commit().failure.error.dos, DosError::BadFileMode);
+}
+
+TEST(TransactionDeathTest, BeginCommitAndCloseOutOfTheirOrderStopTheProgram) {
+    // Begin and Commit come once, Close only once the files are complete.
+    const struct {
+        const char* what;
+        std::function<void(Transaction&)> before;
+        std::function<void(Transaction&)> step;
+        const char* line;
+    } cases[] = {
+        {"a close before the begin", [](Transaction&) {}, [](Transaction& t) { t.Close(); },
+         "Close out of the session's order: the session is ready"},
+        {"a commit before the begin", [](Transaction&) {}, [](Transaction& t) { t.Commit(); },
+         "Commit out of the session's order: the session is ready"},
+        {"a second begin", [](Transaction& t) { t.Begin(); }, [](Transaction& t) { t.Begin(); },
+         "Begin out of the session's order: the session is begun"},
+        {"a second commit",
+         [](Transaction& t) {
+             t.Begin();
+             Write(t, "/game/SHIP.HST", 2, Bytes(107, 0x5C));
+             t.Commit();
+         },
+         [](Transaction& t) { t.Commit(); }, "Commit out of the session's order: the session is applied"},
+        {"a second close",
+         [](Transaction& t) {
+             t.Begin();
+             t.Commit();
+             t.Close();
+         },
+         [](Transaction& t) { t.Close(); }, "Close out of the session's order: the session is closed"},
+        {"a commit after an abandon",
+         [](Transaction& t) {
+             t.Begin();
+             t.Abandon();
+         },
+         [](Transaction& t) { t.Commit(); }, "Commit out of the session's order: the session is abandoned"},
+        {"a begin after an abandon", [](Transaction& t) { t.Abandon(); }, [](Transaction& t) { t.Begin(); },
+         "Begin out of the session's order: the session is abandoned"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem fs;
+        SetUpGame(fs);
+        Transaction t(fs, kJournal);
+        c.before(t);
+        EXPECT_DEATH(c.step(t), c.line);
+    }
 }
