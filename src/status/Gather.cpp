@@ -84,7 +84,9 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     // Asked of the game itself: the run meets both before its recovery.
     RunGuards guards = CheckLockAndJournal(s, files, request.fileSystem);
     s.notice = NoticeLine(guards.notice);
-    CheckLastRun(s, files, stamp.stamp);
+    const LastRunRead lastRun = ReadTheLastRun(s, files);
+    // Where the guard's judgement of the last run is said, once it is known.
+    size_t judgedAt = s.checks.size();
 
     // Errors of the access layer are the checks' business, not the screen's.
     CapturedLines ignored;
@@ -95,6 +97,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     const size_t fileStops = CheckFiles(s, gamePath);
     fileChecks += fileStops;
     for (size_t& at : guards.beforeRecovery) at += fileStops;
+    judgedAt += fileStops;
     const bool slotsDamaged = ReadTables(s, io);
     CheckMessageFiles(s, files);
 
@@ -105,11 +108,19 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     const bool blocked =
         std::any_of(s.checks.begin(), s.checks.begin() + static_cast<std::ptrdiff_t>(fileChecks),
                     [](const Check& c) { return c.stops; });
-    if (!blocked || guards.journalWaits) {
-        const TurnPreview preview = PreviewTurn(request.fileSystem, request.currentDirectory,
-                                                request.gameArgument, phases, s.raceNames);
-        JudgeTheNextRun(s, files, io, preview, guards, slotsDamaged);
+    std::optional<TurnPreview> preview;
+    if (!blocked || guards.journalWaits)
+        preview = PreviewTurn(request.fileSystem, request.currentDirectory, request.gameArgument, phases,
+                              s.raceNames);
+    // The dry run's guard judged the last run; one that stops before its
+    // guard leaves the judgement to be made here, on the game as it stands.
+    std::optional<TurnJudged> judged = preview ? preview->judged : std::nullopt;
+    if (!judged && lastRun.record) judged = JudgeAsTheGuard(files, lastRun, stamp.stamp);
+    if (judged) {
+        const std::vector<Check> said = LastRunChecks(*judged);
+        s.checks.insert(s.checks.begin() + static_cast<std::ptrdiff_t>(judgedAt), said.begin(), said.end());
     }
+    if (preview) JudgeTheNextRun(s, files, io, *preview, guards, slotsDamaged);
     io.CloseAll();
     CheckAuxHost(s, files);
     if (!s.stopReason) {
