@@ -260,6 +260,13 @@ size_t CheckFiles(GameStatus& s, const std::string& gamePath) {
                                             ": put the game's own file in its place"});
             continue;
         }
+        if (w.kind == RunFileKind::Log && f.link) {
+            // The log is cut to nothing at each run, never through a link.
+            checks.push_back({true, f.name + " (" + f.path +
+                                        ") is a symbolic link, and farspan never writes its log through one: "
+                                        "move it away, and the run makes a new log"});
+            continue;
+        }
         if (f.runWrites && !f.writable && stops(true)) {
             checks.push_back({true, f.name + " (" + f.path +
                                         ") is not writable: the run must change it; chmod u+w " + f.path});

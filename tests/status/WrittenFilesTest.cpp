@@ -1,6 +1,7 @@
-// The message files as the run checks them at its opening: whatever stands at
-// MESSPNT.TMP or MESS.TMP stops fsstatus's next run exactly when it stops
-// farspan, with the check that names the fix.
+// The files the run writes besides its records, as the run checks them at
+// its opening: whatever stands at MESSPNT.TMP, MESS.TMP or FARSPAN.LOG stops
+// fsstatus's next run exactly when it stops farspan, with the check that
+// names the fix.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,7 +11,7 @@
 #include "StatusGame.h"
 #include "support/TestCase.h"
 
-TEST(MessageFiles, WhatStandsAtAMessageFileStopsTheRunAsFarspansOwnCheckDoes) {
+TEST(WrittenFiles, WhatStandsAtAMessageFileOrTheLogStopsTheRunAsFarspanStops) {
     struct In {
         const char* what;
         std::function<void(StatusGame&)> setUp;
@@ -45,6 +46,20 @@ TEST(MessageFiles, WhatStandsAtAMessageFileStopsTheRunAsFarspansOwnCheckDoes) {
           }},
          {{"    STOP MESS.TMP (ROOT/GAME/MESS.TMP) is not a regular file (a FIFO, device or socket): put the "
            "game's own file in its place"},
+          1}},
+        {{"FARSPAN.LOG a link to a file",
+          [](StatusGame& g) {
+              GameDir::WriteBytes(g.g.InRoot("elsewhere.log"), {'x'});
+              std::filesystem::create_symlink(g.g.InRoot("elsewhere.log"), g.g.InGame("FARSPAN.LOG"));
+          }},
+         {{"    STOP FARSPAN.LOG (ROOT/GAME/FARSPAN.LOG) is a symbolic link, and farspan never writes its "
+           "log "
+           "through one: move it away, and the run makes a new log"},
+          1}},
+        {{"FARSPAN.LOG a directory",
+          [](StatusGame& g) { std::filesystem::create_directory(g.g.InGame("FARSPAN.LOG")); }},
+         {{"    STOP FARSPAN.LOG (ROOT/GAME/FARSPAN.LOG) is a directory: put the game's own file in its "
+           "place"},
           1}},
     };
     for (const auto& c : cases) {
