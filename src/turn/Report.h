@@ -1,5 +1,6 @@
 // What a turn reports as it goes: each order's steps and outcome, the phases,
-// the aliens drawn through, file failures, the recovery and the stop. The log
+// the aliens drawn through, file failures, the recovery, the guard's
+// judgement of the last run and the stop. The log
 // is one listener (it renders the lines through TurnLines, the one
 // formatter); fsstatus's preview of the orders is another.
 #pragma once
