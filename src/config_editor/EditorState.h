@@ -22,8 +22,8 @@ struct EditorEnvironment {
 };
 
 // The configuration as the forms edit it: each numeric box is bound to its
-// text here and the Path box to pathText; a check box's click sets its
-// toggle in values at once, and a value is taken into values when its box
+// text here and the Path box to pathText; each check box to its toggle in
+// values, which its click sets at once, and a value is taken into values when its box
 // accepts it. OK saves values in the game directory.
 struct WorkingConfig {
     FarspanConfig values{};            // WorkingConfig: the values taken

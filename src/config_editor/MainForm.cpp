@@ -130,7 +130,6 @@ void MainForm::Load() {
     }
     // The values start as the boxes show them.
     state_.working.values = TypedValues(state_.working);
-    toggles_.TakeConfig(state_.working.values);
     loaded_ = state_.working;
     state_.app.Show(form_);
     if (pathGiven) AcceptGamePath();

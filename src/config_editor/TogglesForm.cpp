@@ -7,10 +7,8 @@ TogglesForm::TogglesForm(EditorState& state)
     : state_(state),
       form_(TogglesFormTable().form, TogglesFormTable().controls, TogglesFormTable().tabOrder),
       toggles_(ResolveToggles(form_, ToggleFields())) {
-    for (const ToggleBox& t : toggles_) {
-        Control& box = t.box;
-        box.Click = [this, &box, field = t.toggle.field] { state_.working.values.*field = box.Value; };
-    }
+    // Each box shows and sets its toggle of the working configuration.
+    for (const ToggleBox& t : toggles_) t.box.Value.Bind(state_.working.values.*t.toggle.field);
     Control& ok = form_.Resolve("btnOK", ControlKind::Button, "the Toggles form's OK");
     ok.Click = [this] { state_.app.Hide(form_); };
     form_.CloseButton = &ok;
@@ -21,11 +19,7 @@ void TogglesForm::Show() {
 }
 
 void TogglesForm::ShowConfig(const FarspanConfig& config) {
-    for (const ToggleBox& t : toggles_) t.box.Value = config.*t.toggle.field != 0 ? 1 : 0;
-}
-
-void TogglesForm::TakeConfig(FarspanConfig& config) const {
-    for (const ToggleBox& t : toggles_) config.*t.toggle.field = t.box.Value;
+    for (const ToggleBox& t : toggles_) t.box.Value = config.*t.toggle.field;
 }
 
 void TogglesForm::PlaceBeside(const Form& main) {

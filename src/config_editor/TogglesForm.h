@@ -1,5 +1,5 @@
-// The Toggles form: four check boxes, each click changes its toggle in
-// WorkingConfig at once; OK (or Ctrl+W) hides the form. Each showing starts
+// The Toggles form: four check boxes, each bound to its toggle in
+// WorkingConfig, so that a click changes it at once; OK (or Ctrl+W) hides the form. Each showing starts
 // on chkCloaked.
 #pragma once
 #include <vector>
@@ -15,9 +15,9 @@ class TogglesForm {
     Form& form() { return form_; }
     // Shown modally; returns when its OK hid it.
     void Show();
-    // The check boxes show the toggles of config (any non-zero value checked).
+    // The toggles of config, each 0 or 1 (any value but 0 checked), into
+    // the working configuration and so onto the check boxes.
     void ShowConfig(const FarspanConfig& config);
-    void TakeConfig(FarspanConfig& config) const;
     // Kept at its place of the design, counted from the main form's corner.
     void PlaceBeside(const Form& main);
 

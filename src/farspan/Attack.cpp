@@ -61,7 +61,9 @@ void Attack(Run& run, const ShipRecord& ship, int s, const RaceNames& names, boo
     const int64_t damage = static_cast<int64_t>(std::max<int>(ship.BeamCount, 0)) * factor;
     const int slot = AttackableFarspanAt(run, ship.X, ship.Y);
     if (slot == 0) {
-        run.Report(AttackStep(OrderStep::NoFarspanHere, s));
+        OrderEvent none = AttackStep(OrderStep::NoFarspanHere, s);
+        none.target = kUnattackableFarspanId;
+        run.Report(none);
         return;
     }
     FarspanRecord& farspan = run.Slot(slot);

@@ -18,7 +18,8 @@ int FarspanAt(Run& run, int x, int y) {
 }
 
 int AttackableFarspanAt(Run& run, int x, int y) {
-    return FirstOccupied(run, [&](const FarspanRecord& f) { return f.X == x && f.Y == y && f.Id != 1; });
+    return FirstOccupied(
+        run, [&](const FarspanRecord& f) { return f.X == x && f.Y == y && f.Id != kUnattackableFarspanId; });
 }
 
 int FarspanWithId(Run& run, int id) {

@@ -6,7 +6,9 @@
 
 // The first farspan standing exactly at (x, y).
 int FarspanAt(Run& run, int x, int y);
-// The same, passing over the farspan with Id 1, which no attack can touch.
+// The farspan no attack can touch: the ancient one.
+constexpr int kUnattackableFarspanId = 1;
+// The same, passing over the farspan with that Id.
 int AttackableFarspanAt(Run& run, int x, int y);
 // The farspan whose Id players name in a travel code.
 int FarspanWithId(Run& run, int id);

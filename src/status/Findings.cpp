@@ -10,6 +10,7 @@
 #include "status/Reports.h"
 #include "store/GameLock.h"
 #include "store/LastRun.h"
+#include "turn/Driver.h"
 
 namespace {
 
@@ -200,6 +201,14 @@ void OpenAsTheRun(GameStatus& s, const GameFiles& files, VGAP32IO& io) {
             }
             continue;
         }
+        if (w.kind == RunFileKind::Message) {
+            // The run's own check: one that is there must open for reading and writing.
+            s.files[i].openStops = static_cast<bool>(CheckMessageFile(files, w, [&] {
+                std::unique_ptr<FileHandle> file;
+                return files.Open(w.name, OpenFor::ReadWrite, file, w.where);
+            }));
+            continue;
+        }
         if (w.kind != RunFileKind::Record) continue;
         std::optional<Where> where;
         const FsError lookUp = WhereFound(files, w, where);
@@ -212,10 +221,11 @@ size_t CheckFiles(GameStatus& s, const std::string& gamePath) {
     for (size_t i = 0; i < s.files.size(); ++i) {
         const FileFinding& f = s.files[i];
         const RunFile& w = *FilesOfTheGame()[i];
-        // The rules and a record file stop the run when the run's own
-        // reading or opening of them failed; the others by what the run does
-        // with them.
-        const bool opened = w.kind == RunFileKind::Record || w.kind == RunFileKind::Configuration;
+        // The rules, a record file and a message file stop the run when the
+        // run's own reading, opening or check of them failed; the others by
+        // what the run does with them.
+        const bool opened = w.kind == RunFileKind::Record || w.kind == RunFileKind::Configuration ||
+                            w.kind == RunFileKind::Message;
         const auto stops = [&](bool otherwise) { return opened ? f.openStops : otherwise; };
         const std::string where = f.inGameDirectory ? "the game directory" : "the current directory";
         if (f.lookUpError != 0) {
@@ -248,6 +258,13 @@ size_t CheckFiles(GameStatus& s, const std::string& gamePath) {
             if (stops(true))
                 checks.push_back({true, f.name + " (" + f.path + ") is " + KindText(f.kind) +
                                             ": put the game's own file in its place"});
+            continue;
+        }
+        if (w.kind == RunFileKind::Log && f.link) {
+            // The log is cut to nothing at each run, never through a link.
+            checks.push_back({true, f.name + " (" + f.path +
+                                        ") is a symbolic link, and farspan never writes its log through one: "
+                                        "move it away, and the run makes a new log"});
             continue;
         }
         if (f.runWrites && !f.writable && stops(true)) {
@@ -331,28 +348,36 @@ RunGuards CheckLockAndJournal(GameStatus& s, const GameFiles& files, FileSystem&
     return guards;
 }
 
-void CheckLastRun(GameStatus& s, const GameFiles& files, const std::optional<HostStamp>& stamp) {
-    const LastRunRead record = ReadLastRun(files);
+LastRunRead ReadTheLastRun(GameStatus& s, const GameFiles& files) {
+    LastRunRead record = ReadLastRun(files);
     if (record.status == LastRunRead::Status::Damaged)
         s.checks.push_back({false, std::string(kLastRunFileName) +
                                        " is damaged: the next run processes this turn as a new one, and "
                                        "farspan --undo has nothing to take back"});
-    if (record.record) {
-        const TurnJudgement judged = JudgeTurn(files, record, stamp);
-        if (judged.Refused()) {
-            const std::string turn =
-                judged.stamp ? "Turn " + std::to_string(judged.stamp->Turn()) : std::string("This turn");
-            s.checks.push_back({false, turn + " was processed already (" + judged.runTime +
-                                           "): the next run changes nothing; farspan --again processes it "
-                                           "once more"});
-            if (const std::string changed = judged.ChangedSinceLine(); !changed.empty())
-                s.checks.push_back({false, changed.substr(0, changed.size() - 1)});
-        }
-        if (CheckUndo(files, record, stamp).CanTakeBack())
-            s.checks.push_back({false, "farspan --undo can take back the last run (" +
-                                           record.record->run.time +
-                                           "): the game's files as they were before it"});
+    return record;
+}
+
+TurnJudged JudgeAsTheGuard(const GameFiles& files, const LastRunRead& record,
+                           const std::optional<HostStamp>& stamp) {
+    return {JudgeTurn(files, record, stamp), CheckUndo(files, record, stamp)};
+}
+
+std::vector<Check> LastRunChecks(const TurnJudged& judged) {
+    std::vector<Check> checks;
+    const TurnJudgement& turn = judged.judgement;
+    if (turn.Refused()) {
+        const std::string which =
+            turn.stamp ? "Turn " + std::to_string(turn.stamp->Turn()) : std::string("This turn");
+        checks.push_back(
+            {false, which + " was processed already (" + turn.runTime +
+                        "): the next run changes nothing; farspan --again processes it once more"});
+        if (const std::string changed = turn.ChangedSinceLine(); !changed.empty())
+            checks.push_back({false, changed.substr(0, changed.size() - 1)});
     }
+    if (judged.undo && judged.undo->CanTakeBack())
+        checks.push_back({false, "farspan --undo can take back the last run (" + turn.runTime +
+                                     "): the game's files as they were before it"});
+    return checks;
 }
 
 void CheckMessageFiles(GameStatus& s, const GameFiles& files) {

@@ -14,6 +14,7 @@
 #include "store/GameFiles.h"
 #include "store/ReaderNotice.h"
 #include "store/Recovery.h"
+#include "turn/Report.h"
 
 // The run's files as fsstatus lists them: every file the run opens or
 // writes, in the order it opens them.
@@ -34,10 +35,11 @@ std::string PrepareAnew(const GameStatus& status);
 // for it.
 void FindFiles(GameStatus& status, const GameFiles& files);
 
-// The run's own reading of the rules into status.config, and its opening of
-// each record file as its driver makes it: where the run finds the file, then
-// the access layer's open (a failure is io's sink's). Sets each finding's
-// openStops; the files stay open for the tables.
+// The run's own reading of the rules into status.config, its opening of
+// each record file as its driver makes it (where the run finds the file,
+// then the access layer's open; a failure is io's sink's) and its check of
+// the message files. Sets each finding's openStops; the record files stay
+// open for the tables.
 void OpenAsTheRun(GameStatus& status, const GameFiles& files, VGAP32IO& io);
 
 // The checks of what stands at each file (missing, no regular file, not
@@ -63,9 +65,18 @@ struct RunGuards {
 // not an overlay), without taking the one or touching the other.
 RunGuards CheckLockAndJournal(GameStatus& status, const GameFiles& files, FileSystem& game);
 
-// What the last run left: a turn not to process again, a run to take back,
-// or a record that recognises nothing; judged as the run judges it.
-void CheckLastRun(GameStatus& status, const GameFiles& files, const std::optional<HostStamp>& stamp);
+// FARSPAN.LST as the run reads it, with the check of a damaged one (a record
+// that recognises nothing).
+LastRunRead ReadTheLastRun(GameStatus& status, const GameFiles& files);
+
+// The guard's judgement and the undo's check made here, for a dry run that
+// stops before its guard.
+TurnJudged JudgeAsTheGuard(const GameFiles& files, const LastRunRead& record,
+                           const std::optional<HostStamp>& stamp);
+
+// What the last run left, as the guard judged it: a turn not to process
+// again, a run to take back.
+std::vector<Check> LastRunChecks(const TurnJudged& judged);
 
 // MESSPNT.TMP's count against its pointers and the host's limit.
 void CheckMessageFiles(GameStatus& status, const GameFiles& files);

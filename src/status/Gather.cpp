@@ -8,8 +8,23 @@
 #include "status/Preview.h"
 #include "status/ReadOnlyOverlay.h"
 #include "status/Tables.h"
+#include "store/ReadCache.h"
 
 namespace {
+
+// Each record file of the run that stands where the run finds it, read whole
+// once into the cache below every overlay: the findings, the tables, the
+// judgement and the dry run all read it from there, as the run reads its own
+// copy. One that cannot be read so stays on disk, where each reader meets
+// its error as the run would.
+void ReadTheRecordFilesOnce(ReadCache& cache, const GameStatus& s) {
+    for (size_t i = 0; i < s.files.size(); ++i) {
+        if (FilesOfTheGame()[i]->kind != RunFileKind::Record || s.files[i].kind != EntryKind::Regular)
+            continue;
+        std::unique_ptr<FileHandle> file;
+        if (!cache.Open(s.files[i].path, OpenFor::Read, file)) file->ReadWhole().ok();
+    }
+}
 
 // The next run as the dry run met it: its recovery's check, its stop's, and
 // the stops that wait for the run after an interrupted one it completes.
@@ -60,8 +75,10 @@ void JudgeTheNextRun(GameStatus& s, const GameFiles& files, VGAP32IO& io, const 
 GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& phases) {
     GameStatus s;
     // The game's files are looked at through an overlay: the access layer's
-    // opens may create a file, here only in memory.
-    ReadOnlyOverlay overlay(request.fileSystem);
+    // opens may create a file, here only in memory. Below it, and below the
+    // dry run's own, the record files are read once.
+    ReadCache game(request.fileSystem);
+    ReadOnlyOverlay overlay(game);
     const std::string gamePath = GamePathFromArgument(request.gameArgument);
     const GameFiles files(overlay, request.currentDirectory, request.gameArgument, gamePath);
     s.directory = files.Directory();
@@ -78,13 +95,16 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
         return s;
     }
     FindFiles(s, files);
+    ReadTheRecordFilesOnce(game, s);
     CheckSpellings(s, files);
     const HostStampRead stamp = ReadTurnOfTheHost(s, files);
     size_t fileChecks = s.checks.size();
     // Asked of the game itself: the run meets both before its recovery.
     RunGuards guards = CheckLockAndJournal(s, files, request.fileSystem);
     s.notice = NoticeLine(guards.notice);
-    CheckLastRun(s, files, stamp.stamp);
+    const LastRunRead lastRun = ReadTheLastRun(s, files);
+    // Where the guard's judgement of the last run is said, once it is known.
+    size_t judgedAt = s.checks.size();
 
     // Errors of the access layer are the checks' business, not the screen's.
     CapturedLines ignored;
@@ -95,6 +115,7 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     const size_t fileStops = CheckFiles(s, gamePath);
     fileChecks += fileStops;
     for (size_t& at : guards.beforeRecovery) at += fileStops;
+    judgedAt += fileStops;
     const bool slotsDamaged = ReadTables(s, io);
     CheckMessageFiles(s, files);
 
@@ -105,11 +126,18 @@ GameStatus GatherStatus(const StatusRequest& request, const std::vector<Phase>& 
     const bool blocked =
         std::any_of(s.checks.begin(), s.checks.begin() + static_cast<std::ptrdiff_t>(fileChecks),
                     [](const Check& c) { return c.stops; });
-    if (!blocked || guards.journalWaits) {
-        const TurnPreview preview = PreviewTurn(request.fileSystem, request.currentDirectory,
-                                                request.gameArgument, phases, s.raceNames);
-        JudgeTheNextRun(s, files, io, preview, guards, slotsDamaged);
+    std::optional<TurnPreview> preview;
+    if (!blocked || guards.journalWaits)
+        preview = PreviewTurn(game, request.currentDirectory, request.gameArgument, phases, s.raceNames);
+    // The dry run's guard judged the last run; one that stops before its
+    // guard leaves the judgement to be made here, on the game as it stands.
+    std::optional<TurnJudged> judged = preview ? preview->judged : std::nullopt;
+    if (!judged && lastRun.record) judged = JudgeAsTheGuard(files, lastRun, stamp.stamp);
+    if (judged) {
+        const std::vector<Check> said = LastRunChecks(*judged);
+        s.checks.insert(s.checks.begin() + static_cast<std::ptrdiff_t>(judgedAt), said.begin(), said.end());
     }
+    if (preview) JudgeTheNextRun(s, files, io, *preview, guards, slotsDamaged);
     io.CloseAll();
     CheckAuxHost(s, files);
     if (!s.stopReason) {

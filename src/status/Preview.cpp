@@ -52,7 +52,10 @@ const char* OrderName(Order order) {
 // Every order the scan found, with the steps the run reported for it.
 class OrderListener : public TurnListener {
   public:
-    explicit OrderListener(const std::vector<std::string>& raceNames) : raceNames_(raceNames) {}
+    explicit OrderListener(const std::vector<std::string>& raceNames, bool asksTheUndo = false)
+        : raceNames_(raceNames), asksTheUndo_(asksTheUndo) {}
+
+    bool AsksTheUndo() const override { return asksTheUndo_; }
 
     void Heard(const TurnEvent& event) override {
         const std::vector<std::string> lines = TurnLines(event);
@@ -73,6 +76,8 @@ class OrderListener : public TurnListener {
             return;
         } else if (const auto* recovered = std::get_if<RecoveryEvent>(&event)) {
             recovery = recovered->result;
+        } else if (const auto* judgedTurn = std::get_if<TurnJudged>(&event)) {
+            judged = *judgedTurn;
         }
         if (!std::holds_alternative<FileFailure>(event)) lastFailure_.reset();
         if (current_ != kNone) {
@@ -102,6 +107,7 @@ class OrderListener : public TurnListener {
     std::optional<RunStop> stop;
     std::optional<FileFailure> failure;
     std::optional<RecoveryResult> recovery;
+    std::optional<TurnJudged> judged;
 
   private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
@@ -217,8 +223,9 @@ class OrderListener : public TurnListener {
                 if (has(OrderStep::Cloaked)) why.push_back("cloaked");
                 if (!why.empty()) {
                     row.outcome = "refused: " + Join(why);
-                } else if (has(OrderStep::NoFarspanHere)) {
-                    row.outcome = "refused: no farspan to attack at its position (F01 cannot be attacked)";
+                } else if (const OrderEvent* none = Step(r, OrderStep::NoFarspanHere)) {
+                    row.outcome = "refused: no farspan to attack at its position (" +
+                                  FarspanName(none->target) + " cannot be attacked)";
                 } else if (const OrderEvent* gone = Step(r, OrderStep::Destroyed)) {
                     row.done = true;
                     row.outcome = "destroys " + FarspanName(gone->farspan.Id);
@@ -261,6 +268,7 @@ class OrderListener : public TurnListener {
     }
 
     const std::vector<std::string>& raceNames_;
+    const bool asksTheUndo_;
     std::vector<Row> rows_;
     size_t current_ = kNone;
     std::optional<FileFailure> lastFailure_;
@@ -358,7 +366,7 @@ TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirect
     // included; everything it writes, its commit, journal, lock and log too,
     // lands in the overlay's memory and goes with it: nothing reaches the game.
     ReadOnlyOverlay overlay(fileSystem);
-    OrderListener listener(raceNames);
+    OrderListener listener(raceNames, true);
     NoLossNoAlien random;
     Environment env{currentDirectory, nullptr, &random, 0, overlay};
     env.listener = &listener;
@@ -390,6 +398,7 @@ TurnPreview PreviewTurn(FileSystem& fileSystem, const std::string& currentDirect
     preview.stop = listener.stop;
     preview.failure = listener.failure;
     preview.recovery = listener.recovery;
+    preview.judged = listener.judged;
     preview.completes = preview.status == 0;
     if (!preview.completes) preview.stopReason = StopReason(listener);
     return preview;

@@ -19,6 +19,7 @@ struct TurnPreview {
     std::optional<RunStop> stop;             // the stop the run reported, if any
     std::optional<FileFailure> failure;      // the file failure just before it
     std::optional<RecoveryResult> recovery;  // what the start did with a journal
+    std::optional<TurnJudged> judged;        // the guard's judgement, when the run came to it
     std::vector<OrderRow> orders;            // every order of the scan
     bool ordersReached = false;              // the run came to its scan
     std::vector<std::string> log;            // everything the dry run logged

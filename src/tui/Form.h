@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Fields.h"
+
 enum class ControlKind { Frame, Label, TextBox, CheckBox, Button };
 enum class Align { Left, Right, Centre };
 
@@ -62,6 +64,40 @@ class TextOfBox {
     std::string* text_ = &own_;
 };
 
+// A check box's value, 0 or 1: a value of its own, or the program's 16-bit
+// field it is bound to, which the box then shows (any value but 0 checked)
+// and sets to 0 or 1.
+class ValueOfBox {
+  public:
+    ValueOfBox() = default;
+    // A copy holds the value as one of its own.
+    ValueOfBox(const ValueOfBox& other) : own_(other.Get()) {}
+    ValueOfBox& operator=(const ValueOfBox& other) { return *this = other.Get(); }
+    ValueOfBox& operator=(int value) {
+        const int checked = value != 0 ? 1 : 0;
+        if (field_ != nullptr)
+            *field_ = checked;
+        else
+            own_ = checked;
+        return *this;
+    }
+
+    // From now on the box shows and sets field, which takes what the box held.
+    void Bind(Le16& field) {
+        field = Get();
+        field_ = &field;
+    }
+
+    int Get() const { return field_ != nullptr ? (*field_ != 0 ? 1 : 0) : own_; }
+    operator int() const { return Get(); }
+
+    friend std::ostream& operator<<(std::ostream& out, const ValueOfBox& value) { return out << value.Get(); }
+
+  private:
+    int own_ = 0;
+    Le16* field_ = nullptr;
+};
+
 struct Control {
     std::string Name;
     ControlKind Kind = ControlKind::Label;
@@ -77,7 +113,7 @@ struct Control {
     TextOfBox Text;       // text box
     int SelStart = 0;     // text box: the selection, or the caret when SelLength is 0
     int SelLength = 0;
-    int Value = 0;  // check box: 0 or 1
+    ValueOfBox Value;  // check box: 0 or 1
     bool Visible = true;
 
     std::function<void()> Click;            // button, check box (after Value changed)

@@ -68,18 +68,11 @@ void PrintBanner(Run& run) {
     AbortOnOpenFailure(run.log, run.files.DosName(name, where));
 }
 
-// The message files, when present, must open for reading and writing before
-// the run changes anything; missing ones are created with the first message.
-// A look-up that fails stops the run as an open that fails, never reads as a
-// missing file.
 void CheckMessageFiles(Run& run) {
     for (const RunFile& file : kRunFiles) {
         if (file.kind != RunFileKind::Message) continue;
-        bool present = false;
-        if (const FsError error = run.files.Exists(file.name, present, file.where))
-            StopAtOpening(run, file.name, file.where, error);
-        if (!present) continue;
-        if (const FsError error = run.OpenMessageFile(file, OpenFor::ReadWrite))
+        if (const FsError error = CheckMessageFile(
+                run.files, file, [&] { return run.OpenMessageFile(file, OpenFor::ReadWrite); }))
             StopAtOpening(run, file.name, file.where, error);
     }
 }
@@ -562,6 +555,10 @@ int Turn::OpenTheFiles() {
 int Turn::JudgeTheTurn() {
     if (mode_ == TurnMode::Process) {
         const TurnJudgement judged = JudgeTurn(run_.files, record_, stamp_.stamp);
+        TurnJudged heard{judged, std::nullopt};
+        if (env_.listener != nullptr && env_.listener->AsksTheUndo())
+            heard.undo = CheckUndo(run_.files, record_, stamp_.stamp);
+        run_.Report(heard);
         if (judged.verdict == TurnJudgement::Verdict::Failed) StopAtFailure(run_, judged.failure);
         if (judged.Refused()) {
             std::vector<std::string> lines = {judged.ProcessedAlreadyLine()};
@@ -702,6 +699,13 @@ int Turn::CommitTheUndo() {
 }
 
 }  // namespace
+
+FsError CheckMessageFile(const GameFiles& files, const RunFile& file, const std::function<FsError()>& open) {
+    bool present = false;
+    if (const FsError error = files.Exists(file.name, present, file.where)) return error;
+    if (!present) return FsOk();
+    return open();
+}
 
 int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases,
                 TurnMode mode) {

@@ -3,6 +3,7 @@
 // then the phases of the table the program supplies, each announced by its
 // progress line, and the closing lines.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,12 @@ constexpr const char* kUndoCompletedNextStart =
 // disk stops the run before anything is changed.
 int ProcessTurn(Environment& env, const std::string& gameArgument, const std::vector<Phase>& phases,
                 TurnMode mode = TurnMode::Process);
+
+// The run's check of a message file at its opening, before it changes
+// anything: one that is there must open for reading and writing (open opens
+// it so); a missing one is created with the first message. The error of a
+// look-up or an open that fails, which stops the run as an open that fails:
+// a look-up never reads as a missing file.
+FsError CheckMessageFile(const GameFiles& files, const RunFile& file, const std::function<FsError()>& open);
 
 constexpr const char* kVersion = "2.00";

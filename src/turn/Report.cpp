@@ -139,6 +139,7 @@ struct Lines {
         if (const char* line = e.result.Line()) return {line};
         return {};
     }
+    std::vector<std::string> operator()(const TurnJudged&) const { return {}; }
     std::vector<std::string> operator()(const RunStop& e) const { return RunStopLines(e); }
 };
 

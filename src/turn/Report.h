@@ -1,14 +1,17 @@
 // What a turn reports as it goes: each order's steps and outcome, the phases,
-// the aliens drawn through, file failures, the recovery and the stop. The log
+// the aliens drawn through, file failures, the recovery, the guard's
+// judgement of the last run and the stop. The log
 // is one listener (it renders the lines through TurnLines, the one
 // formatter); fsstatus's preview of the orders is another.
 #pragma once
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/LineSink.h"
 #include "hostio/Records.h"
+#include "store/LastRun.h"
 #include "store/Recovery.h"
 
 enum class Order { Attack, Repair, Jump, Build };
@@ -28,7 +31,8 @@ enum class OrderStep {
     NoFreeUfoRecord,   // ship 0: the same; limit: the records of UFO.HST looked through
     Built,             // slot, farspan (as built)
     TooFewSupplies,    // repair refused: have (the supplies aboard), need (the supplies of one point)
-    NoFarspanHere,     // repair, attack or jump: nothing to work on at the ship's position
+    NoFarspanHere,     // repair, attack or jump: nothing to work on at the ship's position (an
+                       // attack's target: the farspan it passes over wherever it stands)
     Repaired,          // slot, farspan (after), damageBefore, limit
     UnderPoweredBeams,
     Cloaked,
@@ -49,7 +53,7 @@ struct OrderEvent {
     int owner = 0;
     std::string name;  // the ship's name; the planet's for TooCloseToPlanet
     int x = 0, y = 0;
-    int target = 0;  // the farspan Id a jump names
+    int target = 0;  // the farspan Id a jump names; the one an attack never touches
     int slot = 0;
     FarspanRecord farspan{};
     int damageBefore = 0;
@@ -80,13 +84,23 @@ struct RecoveryEvent {
     RecoveryResult result;
 };
 
+// The guard's judgement at the start of a turn: whether the last run
+// processed this turn already, by FARSPAN.LST and the host's files as the run
+// opened them; with it, for a listener that asks, whether farspan --undo
+// could take that run back now (the run itself never needs to know). No line
+// of its own: a refused turn's lines follow it.
+struct TurnJudged {
+    TurnJudgement judgement;
+    std::optional<UndoCheck> undo;
+};
+
 // A line no event stands for (the start lines, the checks, counts).
 struct TextLine {
     std::string text;
 };
 
-using TurnEvent =
-    std::variant<TextLine, PhaseBegun, OrderEvent, AlienEvent, FileFailure, RecoveryEvent, RunStop>;
+using TurnEvent = std::variant<TextLine, PhaseBegun, OrderEvent, AlienEvent, FileFailure, RecoveryEvent,
+                               TurnJudged, RunStop>;
 
 // The one formatter: the log's lines of an event (none for some).
 std::vector<std::string> TurnLines(const TurnEvent& event);
@@ -97,4 +111,6 @@ class TurnListener {
   public:
     virtual ~TurnListener() = default;
     virtual void Heard(const TurnEvent& event) = 0;
+    // True: the guard's judgement comes with the undo's check.
+    virtual bool AsksTheUndo() const { return false; }
 };
