@@ -10,9 +10,9 @@
 #include <functional>
 #include <limits>
 
-#include "TransactionFixture.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
+#include "support/TransactionFixture.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "TransactionFixture.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
 #include "store/Transaction.h"
+#include "support/TransactionFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "TransactionFixture.h"
 #include "store/Session.h"
+#include "support/TransactionFixture.h"
 
 namespace {
 
