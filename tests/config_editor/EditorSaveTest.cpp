@@ -15,6 +15,7 @@
 #include "store/Journal.h"
 #include "store/Recovery.h"
 #include "support/TransactionFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "support/GameDir.h"
 #include "support/TransactionFixture.h"
 #include "support/TurnFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

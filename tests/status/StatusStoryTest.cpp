@@ -11,6 +11,7 @@
 #include "status/Gather.h"
 #include "store/Journal.h"
 #include "support/TurnFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "store/Journal.h"
 #include "store/Recovery.h"
 #include "support/TransactionFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "store/Recovery.h"
 #include "store/Transaction.h"
 #include "support/TransactionFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

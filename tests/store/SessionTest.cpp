@@ -9,6 +9,7 @@
 
 #include "store/Session.h"
 #include "support/TransactionFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "store/Journal.h"
 #include "store/Recovery.h"
 #include "support/TurnFixture.h"
+#include "testkit/JournalBytes.h"
 #include "turn/Driver.h"
 #include "turn/Random.h"
 

@@ -7,6 +7,7 @@
 #include "store/Journal.h"
 #include "store/Recovery.h"
 #include "support/TurnFixture.h"
+#include "testkit/JournalBytes.h"
 #include "turn/Driver.h"
 
 namespace {
