@@ -6,6 +6,7 @@
 #include "store/Journal.h"
 #include "store/Recovery.h"
 #include "store/Transaction.h"
+#include "testkit/JournalBytes.h"
 #include "testkit/MemoryFileSystem.h"
 
 namespace {

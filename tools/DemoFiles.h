@@ -11,6 +11,7 @@
 
 #include "core/Fields.h"
 #include "gamewriter/DiskRecordFile.h"
+#include "messages/MessageWriter.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 
@@ -72,3 +73,10 @@ std::string ResolveDosPath(const std::string& baseDirectory, const std::string& 
 bool DirectoryExists(const std::string& baseDirectory, const std::string& dosName);
 bool FileExists(const std::string& baseDirectory, const std::string& dosName);
 int DeleteFileAt(const std::string& path);
+
+// One message appended as AppendMessageTo appends it, to the two message files
+// named by native paths on the machine's own disk, each opened (created when
+// missing) and closed by the call: for the tools and the tests, which have no
+// run. A file error throws UnhandledFileError.
+MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
+                             const std::string& code, int number, const std::string& body);

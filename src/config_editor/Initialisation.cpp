@@ -1,4 +1,6 @@
-// The five steps behind the main form's OK. Each file is opened, written and
+// The six steps behind the main form's OK: FSCONFIG.HST, the FARSPAN line of
+// AUXHOST2.INI and, for a new game, UFO.HST's clean-up, FARSPAN.HST,
+// ALIENSHP.HST and FARSPAN.LST's removal. Each file is opened, written and
 // closed within its step; the first file error is thrown as an
 // EditorFileError so that the editor can name the file and run no further step.
 #include "config_editor/Initialisation.h"

@@ -137,16 +137,3 @@ FsError CountsPastItsPointers(const RecordFile<PointerRecord, Le16>& pointers, b
     past = storedCount > pointers.RecordsIn(length);
     return FsOk();
 }
-
-MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
-                             const std::string& code, int number, const std::string& body) {
-    if (!IsPlayer(recipient)) return MessageOutcome::NotForAPlayer;
-    FileSystem& fs = SystemFileSystem();
-    RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP");
-    std::unique_ptr<FileHandle> opened;
-    Check(fs.Open(messPntPath, OpenFor::Create, opened), pointers.FileName());
-    pointers.Adopt(std::move(opened));
-    std::unique_ptr<FileHandle> texts;
-    Check(fs.Open(messPath, OpenFor::Create, texts), "MESS.TMP");
-    return AppendMessageTo(pointers, *texts, recipient, code, number, body);
-}

@@ -74,8 +74,3 @@ FsError CountsPastItsPointers(const RecordFile<PointerRecord, Le16>& pointers, b
 // SendPlayerMessage, PlayerMessages.h.)
 MessageOutcome AppendMessageTo(RecordFile<PointerRecord, Le16>& pointers, FileHandle& texts, int recipient,
                                const std::string& code, int number, const std::string& body);
-
-// The same on the two files named by native paths on the machine's own file
-// system, each opened and closed by the call (tools and tests that have no Run).
-MessageOutcome AppendMessage(const std::string& messPntPath, const std::string& messPath, int recipient,
-                             const std::string& code, int number, const std::string& body);

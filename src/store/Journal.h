@@ -147,12 +147,6 @@ void ForEachChangedRun(int64_t n, Differs differs, Changed changed) {
     }
 }
 
-// Fills a file's digests and ranges from its image before the run (the file's
-// first beforeLength bytes) and after it (afterLength bytes). Runs of equal
-// bytes are left out of the ranges; close runs are joined. For journals
-// written by hand: the tests' and the fuzz target's seeds.
-void DescribeChange(JournalFile& file, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
-                    int format = kJournalFormat);
 // Adds the ranges of one stretch of a file, [offset, offset + afterN): after
 // holds the run's bytes there and before the first beforeN bytes found there
 // (fewer where the old file ends: file.beforeLength must be set). The
@@ -298,6 +292,3 @@ class RangeCursor {
 // records and the list length they hold), applied: for the readers' notices,
 // which read no more of it.
 bool LooksApplied(BlockReader& journal);
-
-// The state of a journal held in memory (for tests and the fuzz judge).
-JournalState JournalStateOf(const std::vector<uint8_t>& bytes);

@@ -1,7 +1,10 @@
 // The record's byte layout (little-endian), and the passes over the files
-// that fill and use it. Files are read in blocks, never whole, and every
-// length, count and offset read from the record is checked against what is
-// left of it and against the files it describes.
+// that fill and use it. The passes read the files in blocks; MarkFile, which
+// takes a file's length and digest, first asks for the file whole, so that
+// through a run's read cache it is read once for the mark and every later
+// read alike (a handle that keeps no copy is read block by block).
+// Every length, count and offset read from the record is checked against
+// what is left of it and against the files it describes.
 //
 // Today's record (FSLAST02):
 // | field            | size | meaning                                             |

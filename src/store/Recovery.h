@@ -110,9 +110,12 @@ struct RecoveryResult {
 FsError NotAFileError(EntryKind kind);
 
 // Recovers the run whose journal is at journalPath, if there is one. The
-// caller holds the game's lock. Its memory is a few blocks, whatever the
-// journal's length and the files' lengths; an allocation failure is a
-// failure of the journal's reading (7).
+// caller holds the game's lock. Its memory is a few blocks and what the
+// journal's list says of each file (its name, lengths and digests, never the
+// bytes of its ranges), with one listing of the game directory when the
+// journal creates a file: it grows with the count of files, never with their
+// lengths or their ranges'. An allocation failure is a failure of the
+// journal's reading (7).
 RecoveryResult RecoverInterruptedRun(FileSystem& fs, const std::string& journalPath);
 
 // Whether a journal is waiting for recovery, without touching it (an applied

@@ -4,6 +4,7 @@
 
 #include "messages/MessageWriter.h"
 #include "support/GameDir.h"
+#include "tools/DemoFiles.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "messages/MessageWriter.h"
 #include "messages/Viewer.h"
 #include "support/GameDir.h"
+#include "tools/DemoFiles.h"
 
 namespace {
 

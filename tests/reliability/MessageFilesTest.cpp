@@ -14,6 +14,7 @@
 #include "platform/System.h"
 #include "support/GameDir.h"
 #include "testkit/ImageRun.h"
+#include "tools/DemoFiles.h"
 
 namespace {
 

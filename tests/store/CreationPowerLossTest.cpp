@@ -4,7 +4,7 @@
 // it nor a journal gone before the files it created are there to stay.
 #include <gtest/gtest.h>
 
-#include "TransactionFixture.h"
+#include "support/TransactionFixture.h"
 #include "store/Recovery.h"
 #include "store/Transaction.h"
 

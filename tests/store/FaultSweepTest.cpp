@@ -6,9 +6,9 @@
 // recovery reports undone has left nothing behind to process twice.
 #include <gtest/gtest.h>
 
-#include "TransactionFixture.h"
 #include "store/Recovery.h"
 #include "store/Transaction.h"
+#include "support/TransactionFixture.h"
 
 namespace {
 

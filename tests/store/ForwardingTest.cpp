@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "TransactionFixture.h"
+#include "support/TransactionFixture.h"
 #include "store/ForwardingFileSystem.h"
 
 namespace {

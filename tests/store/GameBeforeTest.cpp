@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "TransactionFixture.h"
+#include "support/TransactionFixture.h"
 #include "store/GameBefore.h"
 #include "store/Transaction.h"
 

@@ -2,9 +2,9 @@
 // a query sees it without taking it, and it dies with its holder.
 #include <gtest/gtest.h>
 
-#include "TransactionFixture.h"
 #include "store/GameLock.h"
 #include "store/ReaderNotice.h"
+#include "support/TransactionFixture.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include <functional>
 #include <limits>
 
-#include "TransactionFixture.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
+#include "support/TransactionFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

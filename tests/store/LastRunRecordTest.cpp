@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <functional>
 
-#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "hostio/Records.h"
 #include "hostio/RunFiles.h"
 #include "store/Digest.h"
 #include "store/LastRun.h"
+#include "support/TurnFixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "store/Journal.h"
 #include "store/ReadCache.h"
+#include "support/TurnFixture.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 
 #include <functional>
 
-#include "TransactionFixture.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
 #include "store/Transaction.h"
+#include "support/TransactionFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 
 #include <functional>
 
-#include "TransactionFixture.h"
 #include "store/Session.h"
+#include "support/TransactionFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "TransactionFixture.h"
 #include "store/Digest.h"
 #include "store/Transaction.h"
+#include "support/TransactionFixture.h"
 
 namespace {
 

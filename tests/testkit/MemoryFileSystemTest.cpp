@@ -3,7 +3,7 @@
 // at the chosen change and nothing after it, and faults fall on the n-th call.
 #include <gtest/gtest.h>
 
-#include "store/TransactionFixture.h"
+#include "support/TransactionFixture.h"
 #include "testkit/FaultyFileSystem.h"
 
 namespace {

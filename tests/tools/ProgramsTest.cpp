@@ -9,6 +9,7 @@
 #include "messages/MessageWriter.h"
 #include "support/GameDir.h"
 #include "support/Programs.h"
+#include "tools/DemoFiles.h"
 
 using programs::BuildDirectory;
 using programs::Quoted;

@@ -4,9 +4,9 @@
 // and the original beside the copy is left untouched.
 #include <gtest/gtest.h>
 
-#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "store/Recovery.h"
+#include "support/TurnFixture.h"
 
 namespace {
 

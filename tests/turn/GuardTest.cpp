@@ -8,12 +8,12 @@
 
 #include <functional>
 
-#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "gamewriter/GameImage.h"
 #include "gamewriter/HostStep.h"
 #include "hostio/HostStamp.h"
 #include "store/LastRun.h"
+#include "support/TurnFixture.h"
 
 namespace {
 

@@ -6,14 +6,15 @@
 
 #include <functional>
 
-#include "TransactionFixture.h"
-#include "TurnFixture.h"
 #include "config_editor/Initialisation.h"
 #include "config_editor/Saving.h"
 #include "gamewriter/GameGenerator.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
 #include "support/GameDir.h"
+#include "support/TransactionFixture.h"
+#include "support/TurnFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

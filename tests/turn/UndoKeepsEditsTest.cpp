@@ -7,12 +7,12 @@
 
 #include <cstddef>
 
-#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "hostio/Records.h"
 #include "messages/MessageWriter.h"
 #include "messages/Viewer.h"
 #include "store/LastRun.h"
+#include "support/TurnFixture.h"
 
 namespace {
 

@@ -27,3 +27,7 @@ MemorySnapshot GameState(const MemoryFileSystem& fs);
 // The line after "Path to be processed: GAME\" (empty when there is none).
 std::string LineAfterPath(const MemoryTurn& turn);
 std::string Joined(const std::vector<std::string>& lines);
+// The look-ups' game: generated from seed 5, with both message files and its
+// AUXHOST2.INI line; RACE.NM in the game directory or only in the current
+// directory.
+GameImage LookUpGame(bool raceNamesInGame);

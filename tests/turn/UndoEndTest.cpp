@@ -3,10 +3,11 @@
 // marked applied is said in the undo's own words, never the turn's.
 #include <gtest/gtest.h>
 
-#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
+#include "support/TurnFixture.h"
+#include "testkit/JournalBytes.h"
 #include "turn/Driver.h"
 
 namespace {

@@ -5,9 +5,9 @@
 // start leaves the turn processed exactly once.
 #include <gtest/gtest.h>
 
-#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "store/Recovery.h"
+#include "support/TurnFixture.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
-#include "TurnFixture.h"
+#include "support/TurnFixture.h"
 
 #include <algorithm>
 
+#include "gamewriter/GameGenerator.h"
 #include "main/Phases.h"
 #include "turn/Driver.h"
 #include "turn/Random.h"
@@ -50,4 +51,16 @@ std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines) out += "\n    " + line;
     return out;
+}
+
+GameImage LookUpGame(bool raceNamesInGame) {
+    GameImage image = GenerateGame(5).image;
+    image.files.erase("GAME/RACE.NM");
+    image.files.erase("RACE.NM");
+    image.files[raceNamesInGame ? "GAME/RACE.NM" : "RACE.NM"].bytes = std::vector<uint8_t>(12 * 62, 'x');
+    if (!image.files.count("GAME/MESSPNT.TMP")) image.files["GAME/MESSPNT.TMP"].bytes = {0, 0};
+    if (!image.files.count("GAME/MESS.TMP")) image.files["GAME/MESS.TMP"].bytes = {};
+    const std::string line = "FARSPAN.EXE GAME\r\n";
+    image.files["GAME/AUXHOST2.INI"].bytes = std::vector<uint8_t>(line.begin(), line.end());
+    return image;
 }

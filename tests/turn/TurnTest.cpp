@@ -7,12 +7,13 @@
 
 #include <new>
 
-#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "main/Phases.h"
 #include "store/GameLock.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
+#include "support/TurnFixture.h"
+#include "testkit/JournalBytes.h"
 #include "turn/Driver.h"
 #include "turn/Random.h"
 

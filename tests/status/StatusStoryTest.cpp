@@ -5,12 +5,13 @@
 
 #include <functional>
 
-#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "gamewriter/HostStep.h"
 #include "main/Phases.h"
 #include "status/Gather.h"
 #include "store/Journal.h"
+#include "support/TurnFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

@@ -9,12 +9,13 @@
 #include <functional>
 #include <set>
 
-#include "TransactionFixture.h"
 #include "config_editor/EditorHarness.h"
 #include "config_editor/Saving.h"
 #include "data/UfoMirror.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
+#include "support/TransactionFixture.h"
+#include "testkit/JournalBytes.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 // the game before it or after it.
 #include <gtest/gtest.h>
 
-#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "messages/Viewer.h"
 #include "store/LastRun.h"
 #include "store/Recovery.h"
+#include "support/TurnFixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // none or two, and the fault's own run left either the files before it or the completed ones.
 #include <gtest/gtest.h>
 
-#include "TurnFixture.h"
 #include "gamewriter/GameGenerator.h"
 #include "store/Recovery.h"
+#include "support/TurnFixture.h"
 
 namespace {
 
