@@ -4,9 +4,9 @@
 // it nor a journal gone before the files it created are there to stay.
 #include <gtest/gtest.h>
 
-#include "support/TransactionFixture.h"
 #include "store/Recovery.h"
 #include "store/Transaction.h"
+#include "support/TransactionFixture.h"
 
 namespace {
 

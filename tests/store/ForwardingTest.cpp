@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "support/TransactionFixture.h"
 #include "store/ForwardingFileSystem.h"
+#include "support/TransactionFixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "support/TransactionFixture.h"
 #include "store/GameBefore.h"
 #include "store/Transaction.h"
+#include "support/TransactionFixture.h"
 
 namespace {
 
