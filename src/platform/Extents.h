@@ -68,8 +68,7 @@ struct ExtentImage {
     // (null when there is none). A stretch one extent covers whole is read
     // from memory alone.
     FsError Read(FileHandle* below, int64_t offset, uint8_t* out, size_t n) const {
-        std::memset(out, 0, n);
-        if (n == 0) return FsOk();
+        std::fill(out, out + n, uint8_t{0});
         const int64_t end = offset + static_cast<int64_t>(n);
         auto it = extents.upper_bound(offset);
         bool covered = false;

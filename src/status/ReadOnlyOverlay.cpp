@@ -19,6 +19,7 @@ class ImageHandle : public FileHandle {
 
     FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
         if (offset < 0) return {DosError::BadFileMode, "negative offset"};
+        if (n == 0) return FsOk();
         return image_->bytes.Read(image_->below.get(), offset, static_cast<uint8_t*>(buffer), n);
     }
     FsError WriteAt(int64_t offset, const void* buffer, size_t n) override {
