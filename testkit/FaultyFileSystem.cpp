@@ -2,35 +2,30 @@
 // system counts its reads, writes and syncs with it.
 #include "testkit/FaultyFileSystem.h"
 
-class FaultyFileSystem::Handle : public FileHandle {
+class FaultyFileSystem::Handle : public ForwardingHandle {
   public:
-    Handle(FaultyFileSystem& fs, std::unique_ptr<FileHandle> inner) : fs_(fs), inner_(std::move(inner)) {}
+    Handle(FaultyFileSystem& fs, std::unique_ptr<FileHandle> inner)
+        : ForwardingHandle(std::move(inner)), fs_(fs) {}
 
     FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
         if (FsError e = fs_.Tally(Operation::Read)) return e;
-        return inner_->ReadAt(offset, buffer, n);
+        return file_->ReadAt(offset, buffer, n);
     }
     FsError WriteAt(int64_t offset, const void* buffer, size_t n) override {
         if (FsError e = fs_.Tally(Operation::Write)) return e;
-        return inner_->WriteAt(offset, buffer, n);
+        return file_->WriteAt(offset, buffer, n);
     }
-    FsError Size(int64_t& size) override { return inner_->Size(size); }
     FsError Resize(int64_t length) override {
         if (FsError e = fs_.Tally(Operation::Write)) return e;
-        return inner_->Resize(length);
+        return file_->Resize(length);
     }
-    FsError Reserve(int64_t offset, int64_t length) override { return inner_->Reserve(offset, length); }
     FsError Sync() override {
         if (FsError e = fs_.Tally(Operation::Sync)) return e;
-        return inner_->Sync();
+        return file_->Sync();
     }
-    FsError TryLock() override { return inner_->TryLock(); }
-    FsError QueryLock(LockState& state) override { return inner_->QueryLock(state); }
-    FsError ReadWhole() override { return inner_->ReadWhole(); }
 
   private:
     FaultyFileSystem& fs_;
-    std::unique_ptr<FileHandle> inner_;
 };
 
 void FaultyFileSystem::FailAt(Operation operation, int64_t n, FsError error) {
@@ -61,7 +56,7 @@ FsError FaultyFileSystem::Tally(Operation operation) {
 FsError FaultyFileSystem::Open(const std::string& path, OpenFor mode, std::unique_ptr<FileHandle>& file) {
     if (FsError e = Tally(Operation::Open)) return e;
     std::unique_ptr<FileHandle> inner;
-    if (FsError e = inner_.Open(path, mode, inner)) return e;
+    if (FsError e = base_.Open(path, mode, inner)) return e;
     file = std::make_unique<Handle>(*this, std::move(inner));
     return FsOk();
 }
@@ -71,7 +66,7 @@ FsError FaultyFileSystem::Inspect(const std::string& path, EntryInfo& info) {
         info = EntryInfo{};
         return e;
     }
-    return inner_.Inspect(path, info);
+    return base_.Inspect(path, info);
 }
 
 FsError FaultyFileSystem::List(const std::string& directory, std::vector<std::string>& names) {
@@ -79,20 +74,20 @@ FsError FaultyFileSystem::List(const std::string& directory, std::vector<std::st
         names.clear();
         return e;
     }
-    return inner_.List(directory, names);
+    return base_.List(directory, names);
 }
 
 FsError FaultyFileSystem::Unlink(const std::string& path) {
     if (FsError e = Tally(Operation::Unlink)) return e;
-    return inner_.Unlink(path);
+    return base_.Unlink(path);
 }
 
 FsError FaultyFileSystem::SyncDirectory(const std::string& directory) {
     if (FsError e = Tally(Operation::Sync)) return e;
-    return inner_.SyncDirectory(directory);
+    return base_.SyncDirectory(directory);
 }
 
 bool FaultyFileSystem::MayWrite(const std::string& path) {
     if (Tally(Operation::Inspect)) return false;
-    return inner_.MayWrite(path);
+    return base_.MayWrite(path);
 }

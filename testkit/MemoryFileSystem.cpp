@@ -452,7 +452,31 @@ void MemoryFileSystem::LosePower(const PowerLoss& pattern) {
     for (Data* data : files) {
         std::vector<uint8_t> bytes = data->durable;
         for (size_t i = 0; i < data->pending.size(); ++i) {
-            if (kept(i)) Data::Apply(bytes, data->pending[i]);
+            const Data::Op& op = data->pending[i];
+            if (kept(i)) {
+                Data::Apply(bytes, op);
+            } else if (!op.resize && (pattern.keep == PowerLoss::Keep::Prefix
+                                          ? i == pattern.prefix && pattern.tornSectors > 0
+                                          : pattern.tear)) {
+                // The write torn: which of its sectors reached the disk.
+                size_t sector = 0;
+                const auto reached = [&] {
+                    if (pattern.keep == PowerLoss::Keep::Prefix) return sector < pattern.tornSectors;
+                    return (random() & 1) != 0;
+                };
+                const int64_t end = op.offset + static_cast<int64_t>(op.bytes.size());
+                for (int64_t at = op.offset; at < end; ++sector) {
+                    const int64_t stop = std::min(end, (at / kMemorySector + 1) * kMemorySector);
+                    if (reached()) {
+                        Data::Op piece;
+                        piece.offset = at;
+                        piece.bytes.assign(op.bytes.begin() + (at - op.offset),
+                                           op.bytes.begin() + (stop - op.offset));
+                        Data::Apply(bytes, piece);
+                    }
+                    at = stop;
+                }
+            }
         }
         data->current = bytes;
         data->durable = std::move(bytes);

@@ -1,7 +1,8 @@
 // A file system held in memory for tests and fuzzing: it keeps the files, can
 // be full or cap a file's size, kill the program at the n-th change, and lose
 // power, keeping of each file's and each directory's changes since its last
-// sync a prefix or a seeded random subset. Nothing touches the disk. Its calls
+// sync a prefix or a seeded random subset, and of a write it does not keep
+// some of its sectors. Nothing touches the disk. Its calls
 // pass through a FaultyFileSystem of its own, which fails the n-th call of a
 // kind as on any other file system.
 #pragma once
@@ -32,14 +33,19 @@ struct MemoryEntry {
 };
 using MemorySnapshot = std::map<std::string, MemoryEntry>;
 
-// Which of the changes since the last sync survive a power loss.
+// Which of the changes since the last sync survive a power loss. A write
+// the loss does not keep whole may tear inside: of its sectors (the 512-byte
+// blocks of the file it falls in) a prefix, or any subset, reaches the disk.
 struct PowerLoss {
     enum class Keep { Prefix, RandomSubset, Mask };
     Keep keep = Keep::Prefix;
-    size_t prefix = 0;  // Prefix: this many of each file's and directory's unsynced changes (clamped)
-    uint64_t seed = 0;  // RandomSubset: each change kept or lost by this seed;
-                        // Mask: change i of each file and directory kept when bit i is set
+    size_t prefix = 0;       // Prefix: this many of each file's and directory's unsynced changes (clamped)
+    uint64_t seed = 0;       // RandomSubset: each change kept or lost by this seed;
+                             // Mask: change i of each file and directory kept when bit i is set
+    size_t tornSectors = 0;  // Prefix: of each file's first write not kept, its first this many sectors
+    bool tear = false;  // RandomSubset, Mask: of each write not kept, a subset of its sectors by the seed
 };
+constexpr int64_t kMemorySector = 512;
 
 class MemoryFileSystem : public FileSystem {
   public:

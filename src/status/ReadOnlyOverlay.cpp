@@ -1,31 +1,16 @@
 #include "status/ReadOnlyOverlay.h"
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 
-#include "platform/Extents.h"
 #include "platform/Path.h"
 
 namespace {
 
 using Image = ReadOnlyOverlay::Image;
 
-// Cuts the image to length bytes.
-void CutTo(Image& image, int64_t length) {
-    image.length = length;
-    image.belowVisible = std::min(image.belowVisible, length);
-    auto run = image.written.lower_bound(length);
-    image.written.erase(run, image.written.end());
-    if (!image.written.empty()) {
-        auto& [at, bytes] = *image.written.rbegin();
-        if (at + static_cast<int64_t>(bytes.size()) > length) bytes.resize(static_cast<size_t>(length - at));
-    }
-}
-
 void Empty(Image& image) {
     image.below.reset();
-    CutTo(image, 0);
+    image.bytes.Empty();
 }
 
 class ImageHandle : public FileHandle {
@@ -35,46 +20,19 @@ class ImageHandle : public FileHandle {
     FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
         if (offset < 0) return {DosError::BadFileMode, "negative offset"};
         if (n == 0) return FsOk();
-        auto* out = static_cast<uint8_t*>(buffer);
-        std::memset(out, 0, n);
-        const Image& image = *image_;
-        const int64_t end = offset + static_cast<int64_t>(n);
-        const int64_t fromBelow = std::min(end, image.belowVisible) - offset;
-        if (fromBelow > 0 && image.below) {
-            if (FsError e = image.below->ReadAt(offset, out, static_cast<size_t>(fromBelow))) return e;
-        }
-        // The written runs over [offset, end).
-        auto run = image.written.upper_bound(offset);
-        if (run != image.written.begin()) --run;
-        for (; run != image.written.end() && run->first < end; ++run) {
-            const int64_t from = std::max(offset, run->first);
-            const int64_t to = std::min(end, run->first + static_cast<int64_t>(run->second.size()));
-            if (from < to)
-                std::memcpy(out + (from - offset), run->second.data() + (from - run->first),
-                            static_cast<size_t>(to - from));
-        }
-        return FsOk();
+        return image_->bytes.Read(image_->below.get(), offset, static_cast<uint8_t*>(buffer), n);
     }
     FsError WriteAt(int64_t offset, const void* buffer, size_t n) override {
         if (offset < 0) return {DosError::BadFileMode, "negative offset"};
-        Image& image = *image_;
-        const auto* in = static_cast<const uint8_t*>(buffer);
-        const int64_t end = offset + static_cast<int64_t>(n);
-        image.length = std::max(image.length, end);
-        if (n == 0) return FsOk();
-        WriteExtent(image.written, offset, in, n);
+        image_->bytes.Write(offset, static_cast<const uint8_t*>(buffer), n);
         return FsOk();
     }
     FsError Size(int64_t& size) override {
-        size = image_->length;
+        size = image_->bytes.length;
         return FsOk();
     }
     FsError Resize(int64_t length) override {
-        length = std::max<int64_t>(length, 0);
-        if (length < image_->length)
-            CutTo(*image_, length);
-        else
-            image_->length = length;
+        image_->bytes.Resize(std::max<int64_t>(length, 0));
         return FsOk();
     }
     FsError Reserve(int64_t, int64_t) override { return FsOk(); }
@@ -105,7 +63,7 @@ FsError ReadOnlyOverlay::ImageOf(const std::string& path, std::shared_ptr<Image>
         int64_t size = 0;
         if (FsError error = file->Size(size)) return error;
         image->below = std::move(file);
-        image->belowVisible = image->length = size;
+        image->bytes.visible = image->bytes.length = size;
         image->exists = true;
         image->readOnlyBelow = !base_.MayWrite(path);
     }
@@ -146,7 +104,7 @@ FsError ReadOnlyOverlay::Inspect(const std::string& path, EntryInfo& info) {
     base_.Inspect(path, info);
     if (info.kind != EntryKind::SymbolicLink) info.kind = EntryKind::Regular;
     info.target = EntryKind::Regular;
-    info.size = found->second->length;
+    info.size = found->second->bytes.length;
     return FsOk();
 }
 

@@ -6,12 +6,12 @@
 // reading; a file there that this process may not write is refused for writing here too, as
 // the run would be. A dry run of the turn processor on it leaves the game as it was.
 #pragma once
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Extents.h"
 #include "platform/FileSystem.h"
 #include "store/ForwardingFileSystem.h"
 
@@ -28,15 +28,11 @@ class ReadOnlyOverlay : public ForwardingFileSystem {
     FsError Unlink(const std::string& path) override;
     FsError SyncDirectory(const std::string&) override { return FsOk(); }
 
-    // A file as the overlay has it: the file below up to belowVisible, the
-    // bytes written over it (runs that neither overlap nor touch, by
-    // offset), zeros elsewhere, length bytes in all.
+    // A file as the overlay has it: its image over the file below.
     struct Image {
         bool exists = false;
         std::shared_ptr<FileHandle> below;
-        int64_t belowVisible = 0;
-        int64_t length = 0;
-        std::map<int64_t, std::vector<uint8_t>> written;
+        ExtentImage bytes;
         bool readOnlyBelow = false;  // the file below may not be written: no open for writing either
     };
 

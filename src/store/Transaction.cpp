@@ -1,7 +1,7 @@
 // The transaction's overlay and its commit. Each file the run opens has one
-// overlay: the file as it stood (read through at most once per access) with
-// the extents the run wrote on top, its length, and how much of the old bytes
-// still show through after a cut.
+// overlay: the file as it stood (read through at most once per access) under
+// its extent image, the bytes the run wrote on top, its length, and how much
+// of the old bytes still show through after a cut.
 #include "store/Transaction.h"
 
 #include <algorithm>
@@ -24,9 +24,7 @@ struct Transaction::Overlay {
     bool touched = false;
     bool finished = false;  // the transaction is over: no more writes
     int64_t beforeLength = 0;
-    int64_t length = 0;
-    int64_t baseVisible = 0;  // old bytes below this still show through
-    Extents extents;
+    ExtentImage image;                   // the file as the run has it over base
     std::unique_ptr<FileChange> change;  // described, and not written since
 
     // Every change drops the description.
@@ -36,56 +34,18 @@ struct Transaction::Overlay {
     }
 
     FsError Read(int64_t offset, uint8_t* out, size_t n) const {
-        std::fill(out, out + n, uint8_t{0});
-        const int64_t end = offset + static_cast<int64_t>(n);
-        // A record the run wrote whole is read from memory alone.
-        auto it = extents.upper_bound(offset);
-        bool covered = false;
-        if (it != extents.begin()) {
-            auto prev = std::prev(it);
-            covered = prev->first + static_cast<int64_t>(prev->second.size()) >= end;
-        }
-        if (!covered && base != nullptr && offset < baseVisible) {
-            const int64_t stop = std::min(end, baseVisible);
-            if (FsError e = base->ReadAt(offset, out, static_cast<size_t>(stop - offset))) return e;
-        }
-        CopyExtents(offset, end, out);
-        return FsOk();
-    }
-
-    // The run's bytes of [from, to) over out, which holds that stretch.
-    void CopyExtents(int64_t from, int64_t to, uint8_t* out) const {
-        auto it = extents.upper_bound(from);
-        if (it != extents.begin()) --it;
-        for (; it != extents.end() && it->first < to; ++it) {
-            const int64_t start = std::max(from, it->first);
-            const int64_t stop = std::min(to, it->first + static_cast<int64_t>(it->second.size()));
-            if (start >= stop) continue;
-            std::copy(it->second.begin() + (start - it->first), it->second.begin() + (stop - it->first),
-                      out + (start - from));
-        }
+        return image.Read(base.get(), offset, out, n);
     }
 
     void Write(int64_t offset, const uint8_t* in, size_t n) {
         Touch();
         if (n == 0) return;
-        WriteExtent(extents, offset, in, n);
-        length = std::max(length, offset + static_cast<int64_t>(n));
+        image.Write(offset, in, n);
     }
 
     void Resize(int64_t newLength) {
         Touch();
-        if (newLength < length) {
-            baseVisible = std::min(baseVisible, newLength);
-            auto it = extents.lower_bound(newLength);
-            extents.erase(it, extents.end());
-            if (!extents.empty()) {
-                auto& [at, bytes] = *extents.rbegin();
-                if (at + static_cast<int64_t>(bytes.size()) > newLength)
-                    bytes.resize(static_cast<size_t>(newLength - at));
-            }
-        }
-        length = newLength;
+        image.Resize(newLength);
     }
 
     // The stretches that may differ from the file as it stood: every
@@ -93,12 +53,12 @@ struct Transaction::Overlay {
     // Sets the lengths and adds the ranges.
     FsError Describe(JournalFile& file) const {
         file.beforeLength = existedBefore ? beforeLength : 0;
-        file.afterLength = exists ? length : 0;
+        file.afterLength = exists ? image.length : 0;
         if (!exists) return FsOk();
         std::vector<std::pair<int64_t, int64_t>> stretches;
-        for (const auto& [at, bytes] : extents)
+        for (const auto& [at, bytes] : image.extents)
             stretches.emplace_back(at, at + static_cast<int64_t>(bytes.size()));
-        if (baseVisible < length) stretches.emplace_back(baseVisible, length);
+        if (image.visible < image.length) stretches.emplace_back(image.visible, image.length);
         std::sort(stretches.begin(), stretches.end());
         std::vector<uint8_t> before;
         std::vector<uint8_t> after;
@@ -109,7 +69,7 @@ struct Transaction::Overlay {
                 to = std::max(to, stretches[i].second);
             if (to <= from) continue;
             after.assign(static_cast<size_t>(to - from), 0);
-            CopyExtents(from, to, after.data());
+            image.CopyExtents(from, to, after.data());
             before.clear();
             if (from < file.beforeLength) {
                 before.resize(static_cast<size_t>(std::min(to, file.beforeLength) - from));
@@ -152,9 +112,9 @@ struct Transaction::Overlay {
             if (at >= after) continue;
             const int64_t newTo = std::min(to, after);
             now.assign(static_cast<size_t>(newTo - at), 0);
-            const int64_t shows = std::clamp<int64_t>(std::min(baseVisible, oldTo) - at, 0, newTo - at);
+            const int64_t shows = std::clamp<int64_t>(std::min(image.visible, oldTo) - at, 0, newTo - at);
             std::copy(old.begin(), old.begin() + shows, now.begin());
-            CopyExtents(at, newTo, now.data());
+            image.CopyExtents(at, newTo, now.data());
             whole.Add(now.data(), now.size());
             const int64_t grown = std::clamp<int64_t>(before - at, 0, newTo - at);
             appended.Add(now.data() + grown, now.size() - static_cast<size_t>(grown));
@@ -215,9 +175,7 @@ struct Transaction::Overlay {
     }
 
     void Empty() {
-        extents.clear();
-        baseVisible = 0;
-        length = 0;
+        image.Empty();
         Touch();
     }
 };
@@ -238,7 +196,7 @@ class Transaction::Handle : public FileHandle {
         return FsOk();
     }
     FsError Size(int64_t& size) override {
-        size = overlay_->length;
+        size = overlay_->image.length;
         return FsOk();
     }
     FsError Resize(int64_t length) override {
@@ -384,7 +342,7 @@ FsError Transaction::OpenOverlay(const std::string& path, OpenFor mode, Overlay*
             fresh->existedBefore = true;
             fresh->exists = true;
             if (FsError e = fresh->base->Size(fresh->beforeLength)) return e;
-            fresh->length = fresh->baseVisible = fresh->beforeLength;
+            fresh->image.length = fresh->image.visible = fresh->beforeLength;
         }
         found = files_.emplace(path, std::move(fresh)).first;
     }
@@ -401,7 +359,7 @@ FsError Transaction::OpenOverlay(const std::string& path, OpenFor mode, Overlay*
         o.base = std::move(writable);
         o.baseWritable = true;
     }
-    if (mode == OpenFor::Truncate && o.length > 0) o.Empty();
+    if (mode == OpenFor::Truncate && o.image.length > 0) o.Empty();
     overlay = &o;
     return FsOk();
 }
@@ -437,7 +395,7 @@ FsError Transaction::Inspect(const std::string& path, EntryInfo& info) {
         info.kind = info.target = EntryKind::Regular;
         info.mode = 0644;
     }
-    info.size = o.length;
+    info.size = o.image.length;
     return FsOk();
 }
 

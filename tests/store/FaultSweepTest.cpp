@@ -110,8 +110,9 @@ TEST(FaultSweep, KilledAtEveryChangeTheNextStartFindsBeforeOrCompleted) {
 }
 
 TEST(FaultSweep, PowerLostAtEveryChangeKeepingEveryPrefixAndRandomSubsets) {
-    // Every prefix; every subset where a file or directory holds at most six
-    // unsynced changes, seeded random subsets beyond.
+    // Every prefix, also with the next write torn; every subset where a file
+    // or directory holds at most six unsynced changes, seeded random subsets
+    // beyond; seeded subsets with the lost writes torn.
     const int64_t changes = ChangesOfAWholeRun();
     for (int64_t n = 1; n <= changes + 1; ++n) {
         size_t most = 0;

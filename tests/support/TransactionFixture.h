@@ -42,11 +42,18 @@ inline void SetUpGame(MemoryFileSystem& fs) {
 }
 
 // The power losses to try when a file or directory holds at most `most`
-// unsynced changes: every prefix; every subset up to six changes, seeded
-// random subsets beyond.
+// unsynced changes: every prefix, whole and with the next write torn after
+// one and after three sectors; every subset up to six changes, seeded random
+// subsets beyond; and seeded subsets whose lost writes keep some sectors.
 inline std::vector<PowerLoss> LossesFor(size_t most, uint64_t seedBase) {
     std::vector<PowerLoss> losses;
-    for (size_t p = 0; p <= most; ++p) losses.push_back({PowerLoss::Keep::Prefix, p, 0});
+    for (size_t p = 0; p <= most; ++p) {
+        losses.push_back({PowerLoss::Keep::Prefix, p, 0});
+        if (p < most) {
+            losses.push_back({PowerLoss::Keep::Prefix, p, 0, 1});
+            losses.push_back({PowerLoss::Keep::Prefix, p, 0, 3});
+        }
+    }
     if (most <= 6) {
         for (uint64_t mask = 0; mask < (uint64_t{1} << most); ++mask)
             losses.push_back({PowerLoss::Keep::Mask, 0, mask});
@@ -54,6 +61,8 @@ inline std::vector<PowerLoss> LossesFor(size_t most, uint64_t seedBase) {
         for (uint64_t seed = 1; seed <= 24; ++seed)
             losses.push_back({PowerLoss::Keep::RandomSubset, 0, seedBase + seed});
     }
+    for (uint64_t seed = 1; seed <= 12; ++seed)
+        losses.push_back({PowerLoss::Keep::RandomSubset, 0, seedBase + 100 + seed, 0, true});
     return losses;
 }
 

@@ -3,6 +3,8 @@
 // at the chosen change and nothing after it, and faults fall on the n-th call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/TransactionFixture.h"
 #include "testkit/FaultyFileSystem.h"
 
@@ -39,6 +41,58 @@ TEST(MemoryFileSystem, APowerLossKeepsWhatWasSyncedAndThePrefixAsked) {
     ASSERT_FALSE(file->Sync());
     synced.LosePower({});
     EXPECT_EQ(synced.Contents("/game/SHIP.HST")[0], 7);
+}
+
+TEST(MemoryFileSystem, APowerLossTearsAWriteItDoesNotKeepAtItsSectors) {
+    // UFO.HST (3120 bytes of 6, synced) written unsynced: 1100 bytes of 1 from
+    // offset 300 (sectors cut at 512, 1024: pieces 300-512, 512-1024,
+    // 1024-1400), then one byte of 2 at 0. Each case names the stretches of 1
+    // and the byte at 0 that the loss leaves.
+    struct Case {
+        PowerLoss loss;
+        std::vector<std::pair<int64_t, int64_t>> ones;  // [from, to) now 1
+        uint8_t first;
+    };
+    const Case cases[] = {
+        {{PowerLoss::Keep::Prefix, 0, 0, 0}, {}, 6},
+        {{PowerLoss::Keep::Prefix, 0, 0, 1}, {{300, 512}}, 6},
+        {{PowerLoss::Keep::Prefix, 0, 0, 2}, {{300, 1024}}, 6},
+        {{PowerLoss::Keep::Prefix, 0, 0, 9}, {{300, 1400}}, 6},
+        {{PowerLoss::Keep::Prefix, 1, 0, 0}, {{300, 1400}}, 6},
+        {{PowerLoss::Keep::Prefix, 1, 0, 1}, {{300, 1400}}, 2},  // a write of one sector tears whole
+        {{PowerLoss::Keep::Prefix, 2, 0, 1}, {{300, 1400}}, 2},
+        {{PowerLoss::Keep::Mask, 0, 0b10, false}, {}, 2},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem fs;
+        SetUpGame(fs);
+        Write(fs, "/game/UFO.HST", 300, Bytes(1100, 1));
+        Write(fs, "/game/UFO.HST", 0, {2});
+        fs.LosePower(c.loss);
+        std::vector<uint8_t> expected = Bytes(78 * 40, 6);
+        for (const auto& [from, to] : c.ones) std::fill(expected.begin() + from, expected.begin() + to, 1);
+        expected[0] = c.first;
+        EXPECT_EQ(fs.Contents("/game/UFO.HST"), expected) << c.loss.prefix << " " << c.loss.tornSectors;
+    }
+    // Torn subsets: every piece whole or absent, and over the seeds some
+    // loss keeps a later piece without an earlier one.
+    bool holed = false;
+    for (uint64_t seed = 1; seed <= 32; ++seed) {
+        MemoryFileSystem fs;
+        SetUpGame(fs);
+        Write(fs, "/game/UFO.HST", 300, Bytes(1100, 1));
+        fs.LosePower({PowerLoss::Keep::RandomSubset, 0, seed, 0, true});
+        const std::vector<uint8_t> now = fs.Contents("/game/UFO.HST");
+        ASSERT_EQ(now.size(), 78u * 40);
+        std::vector<bool> kept;
+        for (const auto& [from, to] : {std::pair{300, 512}, {512, 1024}, {1024, 1400}}) {
+            const auto n = std::count(now.begin() + from, now.begin() + to, 1);
+            EXPECT_TRUE(n == 0 || n == to - from) << seed << " " << from;
+            kept.push_back(n != 0);
+        }
+        holed = holed || (!kept[0] && (kept[1] || kept[2])) || (!kept[1] && kept[2]);
+    }
+    EXPECT_TRUE(holed);
 }
 
 TEST(MemoryFileSystem, AKillEndsTheProgramAtTheChosenChangeAndNothingAfterIt) {

@@ -122,11 +122,14 @@ TEST(TurnSweep, KilledAtEveryChangeTheNextRunLeavesOneProcessedTurn) {
 }
 
 TEST(TurnSweep, PowerLostAtEveryChangeTheNextRunLeavesOneProcessedTurn) {
+    // Prefixes whole, seeded subsets, seeded subsets with the lost writes
+    // torn, and prefixes with the next write torn after two sectors.
     constexpr size_t kPrefixes = 4;
-    constexpr int kSeeds = 6;
+    constexpr size_t kSeeds = 6;
+    constexpr size_t kTornSeeds = 4;
     for (const Game& game : Games()) {
         for (int64_t n = 1; n <= game.changes; n += n < game.commitStart ? 4 : 1) {
-            for (size_t pattern = 0; pattern <= kPrefixes + kSeeds; ++pattern) {
+            for (size_t pattern = 0; pattern <= 2 * kPrefixes + kSeeds + kTornSeeds; ++pattern) {
                 MemoryFileSystem fs;
                 LoadImage(fs, game.image);
                 fs.KillAtChange(n);
@@ -135,9 +138,14 @@ TEST(TurnSweep, PowerLostAtEveryChangeTheNextRunLeavesOneProcessedTurn) {
                 if (pattern <= kPrefixes) {
                     if (pattern > fs.MostUnsyncedChanges()) continue;
                     loss.prefix = pattern;
-                } else {
+                } else if (pattern <= kPrefixes + kSeeds + kTornSeeds) {
                     loss.keep = PowerLoss::Keep::RandomSubset;
                     loss.seed = static_cast<uint64_t>(n) * 100 + pattern;
+                    loss.tear = pattern > kPrefixes + kSeeds;
+                } else {
+                    loss.prefix = pattern - (kPrefixes + kSeeds + kTornSeeds) - 1;
+                    if (loss.prefix >= fs.MostUnsyncedChanges()) continue;
+                    loss.tornSectors = 2;
                 }
                 fs.LosePower(loss);
                 NextStart(
