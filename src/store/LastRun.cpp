@@ -682,6 +682,9 @@ bool UndoFile(const GameFiles& files, const WrittenFile& f, bool write, std::str
         return false;
     };
     if (file == nullptr) return changed();
+    // The run never shortens a file: one shorter now than before the run has
+    // been cut since, and cutting it back would grow it instead.
+    if (!f.created && length < f.beforeLength) return changed();
 
     if (f.created && !pointers) {
         WordDigest digest;
