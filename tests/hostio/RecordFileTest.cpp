@@ -140,7 +140,7 @@ TEST(RecordFile, OpensAsAskedOnceOrTakesOverAFileAlreadyOpen) {
     // MESSPNT.TMP (53) and creates none, unless one open asks to create it; a
     // handle opened by its native path is read and written as the file's own.
     PointersInMemory game;
-    game.fs.Unlink("/w/GAME/MESSPNT.TMP");
+    ASSERT_FALSE(game.fs.Unlink("/w/GAME/MESSPNT.TMP"));
     RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP", OpenFor::ReadWrite);
     EXPECT_EQ(pointers.Open(game.Files(), Where::GameDirectory).dos, 53);
     EXPECT_FALSE(pointers.IsOpen());

@@ -117,7 +117,7 @@ TEST(SessionDeathTest, AStepOutOfItsOrderStopsTheProgramNamingTheStepAndTheState
              s.Lock();
              s.Recover();
              s.Begin(JournalKind::Save);
-             s.Abandon();
+             IgnoreError(s.Abandon());
          },
          commit, "Commit out of the session's order: the session is abandoned"},
     };
