@@ -147,10 +147,7 @@ void StopBlock(LineSink& sink, StopKind kind, const std::string& reason) {
 // (none when nothing failed).
 void ReportFailure(LineSink& sink, const StoreFailure& failure) {
     if (!failure) return;
-    FileFailure::Access access = FileFailure::Access::Opening;
-    if (failure.access == StoreFailure::Access::Reading) access = FileFailure::Access::Reading;
-    if (failure.access == StoreFailure::Access::Writing) access = FileFailure::Access::Writing;
-    sink.Report(FileFailure{access, failure.fileName, failure.error.dos});
+    sink.Report(failure.Line());
 }
 
 // What an interrupted run's recovery came to, on the log or the console:
