@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/LineSink.h"
+#include "core/Result.h"
 #include "platform/FileSystem.h"
 
 struct [[nodiscard]] StoreFailure {
@@ -34,3 +35,7 @@ struct [[nodiscard]] StoreFailure {
 
 // A store's failure dropped on purpose, as IgnoreError drops a file system's.
 inline void IgnoreError(const StoreFailure&) {}
+
+// A value the store looked up, or the failure that kept it from being had.
+template <class T>
+using StoreResult = Result<T, StoreFailure>;

@@ -456,9 +456,9 @@ int Turn::NoLog(const FsError& why) {
 // looked up is the recovery's to report.
 int Turn::HoldTheLog() {
     cached_.emplace(store_.direct.Through(store_.cache));
-    bool journalFound = false;
-    journalFailure_ = store_.session.LookForJournal(journalFound);
-    interrupted_ = journalFailure_ || journalFound;
+    const StoreResult<bool> journal = store_.session.LookForJournal();
+    journalFailure_ = journal.error();
+    interrupted_ = !journal.ok() || journal.value();
     store_.log.Hold();
     if (interrupted_) {
         if (const FsError opened = store_.log.Release(store_.direct)) return NoLog(opened);
