@@ -10,7 +10,7 @@
 // of the caller.
 template <class T, class Error>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : value_(std::move(value)) {}
     Result(Error error) : error_(std::move(error)) {}
 
@@ -19,7 +19,7 @@ public:
     const T& value() const& { return *value_; }
     T&& value() && { return std::move(*value_); }
 
-private:
+  private:
     std::optional<T> value_;
     Error error_{};
 };
