@@ -7,7 +7,7 @@
 // Error is a type whose explicit bool is true when something failed (a file
 // system's error, the store's failure). A result holds either a value or a
 // failed error, never both; reading the value of a failed result is a fault
-// of the caller.
+// of the caller and throws std::bad_optional_access.
 template <class T, class Error>
 class [[nodiscard]] Result {
   public:
@@ -16,8 +16,8 @@ class [[nodiscard]] Result {
 
     bool ok() const { return !error_ && value_.has_value(); }
     const Error& error() const { return error_; }
-    const T& value() const& { return *value_; }
-    T&& value() && { return std::move(*value_); }
+    const T& value() const& { return value_.value(); }
+    T&& value() && { return std::move(value_.value()); }
 
   private:
     std::optional<T> value_;
