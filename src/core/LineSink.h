@@ -7,9 +7,17 @@
 #include <utility>
 #include <vector>
 
+// What a failed call of a file was doing; the store's errors and the log's
+// lines name it alike.
+enum class FileAccess {
+    Opening,  // looking the file up or opening it
+    Reading,
+    Writing,
+};
+
 // A failed open, read or write of a file of the game.
 struct FileFailure {
-    enum class Access { Opening, Reading, Writing };
+    using Access = FileAccess;
     Access access = Access::Opening;
     std::string fileName;  // as the line names it: SHIP.HST, or a DOS path
     int dos = 0;           // the DOS error number

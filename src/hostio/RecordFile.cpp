@@ -25,9 +25,9 @@ FsError RecordFileBase::ReadWhole() {
     return file_->ReadWhole();
 }
 
-int64_t RecordFileBase::Length() const {
-    int64_t size = -1;
-    if (Size(size)) return -1;
+Result<int64_t, FsError> RecordFileBase::Length() const {
+    int64_t size = 0;
+    if (FsError e = Size(size)) return e;
     return size;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/Result.h"
 #include "store/GameFiles.h"
 
 // The header type of a file whose record 1 starts at offset 0.
@@ -40,8 +41,8 @@ class RecordFileBase {
     FsError ReadWhole();
     void Close() { file_.reset(); }
     bool IsOpen() const { return file_ != nullptr; }
-    // Length in bytes, or -1 on error.
-    int64_t Length() const;
+    // Length in bytes, or the error of the file's size.
+    Result<int64_t, FsError> Length() const;
     FsError Size(int64_t& length) const;
     const char* FileName() const { return fileName_; }
 
@@ -117,5 +118,9 @@ class RecordFile : public RecordFileBase {
         return length < kHeaderSize ? 0 : (length - kHeaderSize) / static_cast<int64_t>(sizeof(Record));
     }
     // Whole records the file holds.
-    int64_t RecordsHeld() const { return RecordsIn(Length()); }
+    Result<int64_t, FsError> RecordsHeld() const {
+        const Result<int64_t, FsError> length = Length();
+        if (!length.ok()) return length.error();
+        return RecordsIn(length.value());
+    }
 };

@@ -23,8 +23,10 @@ bool VGAP32IO::Open(RecordFileBase& file, Where where) {
 
 bool VGAP32IO::OpenUfos(Where where) {
     if (!Open(ufos_, where)) return false;
-    const int64_t length = ufos_.Length();
-    ufoRecordCount_ = RoundToInt16(static_cast<double>(length < 0 ? 0 : length) / sizeof(UfoObjectRecord));
+    // A size that cannot be had counts no record; the reads that follow meet the error.
+    const Result<int64_t, FsError> length = ufos_.Length();
+    const int64_t bytes = length.ok() ? length.value() : 0;
+    ufoRecordCount_ = RoundToInt16(static_cast<double>(bytes) / sizeof(UfoObjectRecord));
     return true;
 }
 

@@ -76,8 +76,9 @@ MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each, co
         return result;
     };
     if (opened != DosError::None) return unreadable(opened);
-    const int64_t length = pointers.Length();
-    if (length < 0) return unreadable(DosError::DeviceIo);
+    const Result<int64_t, FsError> size = pointers.Length();
+    if (!size.ok()) return unreadable(DosError::DeviceIo);
+    const int64_t length = size.value();
     if (length < pointers.kHeaderSize) return result;
 
     Le16 storedCount{};
@@ -88,7 +89,7 @@ MessageFiles ReadMessageFiles(const GameFiles& game, const EachMessage& each, co
                ", which is no count; no message can be listed.");
         return result;
     }
-    const int64_t held = pointers.RecordsHeld();
+    const int64_t held = pointers.RecordsIn(length);
     result.counted = count;
     result.held = held;
     if (count > held) {

@@ -23,8 +23,9 @@
 // below 1, a file not open).
 enum class FsErrorKind { System, Refusal };
 
-// A DOS error number with the system's own text ("Permission denied").
-struct FsError {
+// A DOS error number with the system's own text ("Permission denied"). It
+// must be looked at: a call whose error is dropped says so with IgnoreError.
+struct [[nodiscard]] FsError {
     int dos = DosError::None;
     std::string system;
     FsErrorKind kind = FsErrorKind::System;
@@ -36,6 +37,12 @@ struct FsError {
 inline FsError FsOk() {
     return {};
 }
+
+// An error dropped on purpose: a best-effort call whose failure changes
+// nothing the caller does or reports (a clean-up on a path that fails
+// already, a look whose failure reads as "missing"). Every deliberate drop is
+// written through this one name, so that a search finds them all.
+inline void IgnoreError(const FsError&) {}
 
 enum class OpenFor {
     Read,       // read-only; the file must exist

@@ -426,40 +426,42 @@ HostStampRead ReadHostStamp(const GameFiles& files) {
     return read;
 }
 
-bool MarkFile(const GameFiles& files, const std::string& name, Where where, FileMark& mark,
-              StoreFailure* failure, int format) {
-    mark = FileMark{};
+StoreResult<FileMark> MarkFile(const GameFiles& files, const std::string& name, Where where, int format) {
+    FileMark mark;
     mark.name = name;
     File file;
-    if (FsError e = OpenIfThere(files, name, where, file, mark.length))
-        return Failed(failure, e, name, false);
+    if (FsError e = OpenIfThere(files, name, where, file, mark.length)) return StoreFailure::Opening(e, name);
     mark.exists = file != nullptr;
     // Through a read cache the run reads the file once, here and later alike.
     if (file != nullptr) {
-        if (FsError e = file->ReadWhole()) return Failed(failure, e, name, true);
+        if (FsError e = file->ReadWhole()) return StoreFailure::Reading(e, name);
     }
     MarkDigest digest(format);
     std::vector<uint8_t> block;
     for (int64_t at = 0; at < mark.length; at += kBlock) {
         if (FsError e = ReadBlock(file.get(), mark.length, at, at + kBlock, block))
-            return Failed(failure, e, name, true);
+            return StoreFailure::Reading(e, name);
         digest.Add(block.data(), block.size());
     }
     mark.digest = digest.Value();
+    return mark;
+}
+
+namespace {
+
+// The mark of a file of the game, or false with the failure that kept it.
+bool Mark(const GameFiles& files, const std::string& name, Where where, int format, FileMark& mark,
+          StoreFailure& failure) {
+    StoreResult<FileMark> marked = MarkFile(files, name, where, format);
+    if (!marked.ok()) {
+        failure = marked.error();
+        return false;
+    }
+    mark = std::move(marked).value();
     return true;
 }
 
-bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark, StoreFailure* failure) {
-    for (const std::string& name : FilesTheHostRewrites()) {
-        const auto marked = std::find_if(mark.files.begin(), mark.files.end(),
-                                         [&](const FileMark& f) { return f.name == name; });
-        if (marked == mark.files.end()) return false;
-        FileMark now;
-        if (!MarkFile(files, name, Where::GameDirectory, now, failure, mark.format) || !(now == *marked))
-            return false;
-    }
-    return true;
-}
+}  // namespace
 
 bool DescribeRun(const GameFiles& files, const GameFiles& before, Session& session, const std::string& time,
                  LastRun& record, StoreFailure& failure) {
@@ -552,7 +554,7 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, Session& sessi
             mark.exists = true;
             mark.length = done->afterLength;
             mark.digest = done->afterDigest;
-        } else if (!MarkFile(files, name, Where::GameDirectory, mark, &failure)) {
+        } else if (!Mark(files, name, Where::GameDirectory, 2, mark, failure)) {
             return false;
         }
         record.run.files.push_back(mark);
@@ -560,10 +562,10 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, Session& sessi
     return true;
 }
 
-std::string FirstChangedSince(const GameFiles& files, const LastRun& record, StoreFailure* failure) {
+std::string FirstChangedSince(const GameFiles& files, const LastRun& record, StoreFailure& failure) {
     for (const WrittenFile& f : record.written) {
         FileMark now;
-        if (!MarkFile(files, f.name, f.where, now, failure, record.format)) return f.name;
+        if (!Mark(files, f.name, f.where, record.format, now, failure)) return f.name;
         if (f.removed ? now.exists
                       : !now.exists || now.length != f.afterLength || now.digest != f.afterDigest)
             return f.name;
@@ -643,7 +645,7 @@ std::string FirstHostFileChanged(const GameFiles& files, const RunMark& mark, St
         const auto marked = std::find_if(mark.files.begin(), mark.files.end(),
                                          [&](const FileMark& f) { return f.name == name; });
         FileMark now;
-        if (!MarkFile(files, name, Where::GameDirectory, now, &failure, mark.format)) return name;
+        if (!Mark(files, name, Where::GameDirectory, mark.format, now, failure)) return name;
         if (marked == mark.files.end() || !(now == *marked)) return name;
     }
     return "";
@@ -861,7 +863,7 @@ UndoCheck CheckUndo(const GameFiles& files, const LastRunRead& read, const std::
     StoreFailure failure;
     if (record.format == 1) {
         // Taken back whole: every file it wrote as it left it.
-        const std::string changed = FirstChangedSince(files, record, &failure);
+        const std::string changed = FirstChangedSince(files, record, failure);
         if (failure) return failed(failure);
         if (!changed.empty()) {
             check.verdict = Verdict::Overwritten;
@@ -886,7 +888,7 @@ UndoCheck CheckUndo(const GameFiles& files, const LastRunRead& read, const std::
                 [&](const WrittenFile& f) { return f.name == mark.name && f.where == Where::GameDirectory; });
             if (written) continue;
             FileMark here;
-            if (!MarkFile(files, mark.name, Where::GameDirectory, here, &failure, record.run.format))
+            if (!Mark(files, mark.name, Where::GameDirectory, record.run.format, here, failure))
                 return failed(failure);
             hostHasRun = !(here == mark);
         }

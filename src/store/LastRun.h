@@ -153,14 +153,9 @@ struct LastRunRead {
 LastRunRead ReadLastRun(const GameFiles& files);
 
 // The file's mark as it stands (a missing file is marked as missing), its
-// digest that of the format given; the file is asked to be read whole. False
-// after a file error.
-bool MarkFile(const GameFiles& files, const std::string& name, Where where, FileMark& mark,
-              StoreFailure* failure = nullptr, int format = 2);
-
-// Whether every file the host rewrites is exactly as the record says; false
-// too after a file error.
-bool HostFilesAsMarked(const GameFiles& files, const RunMark& mark, StoreFailure* failure = nullptr);
+// digest that of the format given; the file is asked to be read whole. Or
+// the file error that kept it from being marked.
+StoreResult<FileMark> MarkFile(const GameFiles& files, const std::string& name, Where where, int format = 2);
 
 // The record of a run about to commit: files sees the game through the run's
 // transaction, before the game as it stands; the files the run wrote come
@@ -171,7 +166,7 @@ bool DescribeRun(const GameFiles& files, const GameFiles& before, Session& sessi
 
 // The first file the run wrote that is no longer as it left it (or that
 // could not be read); empty when every one is.
-std::string FirstChangedSince(const GameFiles& files, const LastRun& record, StoreFailure* failure = nullptr);
+std::string FirstChangedSince(const GameFiles& files, const LastRun& record, StoreFailure& failure);
 
 // What the start makes of the turn: whether the last run processed it already.
 struct TurnJudgement {

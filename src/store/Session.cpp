@@ -46,14 +46,12 @@ Session::Session(const GameFiles& files, FileSystem& through)
       journalPath_(FindJournal(files_, journalLookUp_, journalSpellings_)),
       transaction_(through, journalPath_, JournalKind::Run, TransactionState::Started) {}
 
-StoreFailure Session::LookForJournal(bool& found) const {
-    found = false;
+StoreResult<bool> Session::LookForJournal() const {
     if (journalLookUp_) return journalLookUp_;
     EntryInfo journal;
     if (const FsError e = files_.System().Inspect(journalPath_, journal))
         return StoreFailure::Opening(e, kJournalFileName);
-    found = journal.kind != EntryKind::Missing || !journalSpellings_.empty();
-    return {};
+    return journal.kind != EntryKind::Missing || !journalSpellings_.empty();
 }
 
 LockResult Session::Lock() {

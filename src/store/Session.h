@@ -57,7 +57,7 @@ class Session {
     const StoreFailure& JournalLookUp() const { return journalLookUp_; }
     // Whether a journal lies in the game directory, left by an interrupted
     // run, without reading it; a look-up that fails is opening FARSPAN.JNL.
-    StoreFailure LookForJournal(bool& found) const;
+    StoreResult<bool> LookForJournal() const;
 
     // Looks the lock file up and takes the lock; first of the steps (from
     // Started). A lock file or FARSPAN.LST that is a link or no regular file

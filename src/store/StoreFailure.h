@@ -6,14 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "core/LineSink.h"
+#include "core/Result.h"
 #include "platform/FileSystem.h"
 
-struct StoreFailure {
-    enum class Access {
-        Opening,  // looking the file up or opening it
-        Reading,
-        Writing,
-    };
+struct [[nodiscard]] StoreFailure {
+    using Access = FileAccess;
     FsError error;         // none: nothing failed
     std::string fileName;  // the plain upper-case name of the file concerned ("SHIP.HST")
     Access access = Access::Reading;
@@ -30,4 +28,14 @@ struct StoreFailure {
 
     // True when something failed.
     explicit operator bool() const { return static_cast<bool>(error); }
+
+    // The log's line of this failure.
+    FileFailure Line() const { return {access, fileName, error.dos}; }
 };
+
+// A store's failure dropped on purpose, as IgnoreError drops a file system's.
+inline void IgnoreError(const StoreFailure&) {}
+
+// A value the store looked up, or the failure that kept it from being had.
+template <class T>
+using StoreResult = Result<T, StoreFailure>;

@@ -296,14 +296,15 @@ FsError Transaction::Begin() {
         // An open that created the journal and then failed (its first status
         // look) must not leave an empty journal for the next start to announce.
         EntryInfo left;
-        if (!base_.Inspect(journalPath_, left) && left.kind == EntryKind::Regular) base_.Unlink(journalPath_);
+        if (!base_.Inspect(journalPath_, left) && left.kind == EntryKind::Regular)
+            IgnoreError(base_.Unlink(journalPath_));
         return e;
     }
     if (FsError e = SyncDirectoryCounted(journalDirectory_)) {
         // Not durable, so no journal: the next start must not announce a run
         // that changed nothing.
         journal_.reset();
-        base_.Unlink(journalPath_);
+        IgnoreError(base_.Unlink(journalPath_));
         return e;
     }
     state_ = TransactionState::Begun;
@@ -437,12 +438,12 @@ FsError Transaction::SyncDirectory(const std::string&) {
 void Transaction::UndoCommit(const std::vector<Overlay*>& created) {
     for (Overlay* o : created) {
         o->base.reset();
-        base_.Unlink(o->path);
+        IgnoreError(base_.Unlink(o->path));
     }
     if (journal_ != nullptr) {
         journal_.reset();
-        base_.Unlink(journalPath_);
-        SyncDirectoryCounted(journalDirectory_);
+        IgnoreError(base_.Unlink(journalPath_));
+        IgnoreError(SyncDirectoryCounted(journalDirectory_));
     }
     state_ = TransactionState::Abandoned;
 }
@@ -625,6 +626,6 @@ CloseResult Transaction::Close() {
     }
     // Every file is complete; a journal whose removal a power cut loses is
     // only completed once more, to the same files.
-    SyncDirectoryCounted(journalDirectory_);
+    IgnoreError(SyncDirectoryCounted(journalDirectory_));
     return {};
 }

@@ -147,10 +147,7 @@ void StopBlock(LineSink& sink, StopKind kind, const std::string& reason) {
 // (none when nothing failed).
 void ReportFailure(LineSink& sink, const StoreFailure& failure) {
     if (!failure) return;
-    FileFailure::Access access = FileFailure::Access::Opening;
-    if (failure.access == StoreFailure::Access::Reading) access = FileFailure::Access::Reading;
-    if (failure.access == StoreFailure::Access::Writing) access = FileFailure::Access::Writing;
-    sink.Report(FileFailure{access, failure.fileName, failure.error.dos});
+    sink.Report(failure.Line());
 }
 
 // What an interrupted run's recovery came to, on the log or the console:
@@ -385,16 +382,16 @@ int Turn::Process() {
         return Steps(std::begin(kTurnSteps), std::end(kTurnSteps));
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
-        store_.session.Abandon();
+        IgnoreError(store_.session.Abandon());
         if (const int noLog = ReleaseTheLog(); noLog != kGoOn) return noLog;
         return kStatusStoppedBeforeAnyChange;
     } catch (const RunFailed&) {
-        store_.session.Abandon();
+        IgnoreError(store_.session.Abandon());
         if (const int noLog = ReleaseTheLog(); noLog != kGoOn) return noLog;
         StopBlock(store_.log, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     } catch (const UnhandledFileError& error) {
-        store_.session.Abandon();
+        IgnoreError(store_.session.Abandon());
         if (const int noLog = ReleaseTheLog(); noLog != kGoOn) return noLog;
         run_.LogLine(UnhandledFileErrorLine(error));
         StopBlock(store_.log, StopKind::Undone, kNothingChanged);
@@ -407,7 +404,7 @@ int Turn::Process() {
             StopBlock(store_.log, StopKind::CommitUnfinished, kCompletedNextStart);
             return kStatusJournalKept;
         }
-        store_.session.Abandon();
+        IgnoreError(store_.session.Abandon());
         StopBlock(store_.log, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     }
@@ -448,7 +445,7 @@ int Turn::NoLog(const FsError& why) {
     if (env_.errorLine) {
         // The path as far as it could be looked up; the rest as typed.
         std::string tried;
-        store_.direct.Find("FARSPAN.LOG", tried);
+        IgnoreError(store_.direct.Find("FARSPAN.LOG", tried));
         env_.errorLine("farspan: cannot open " + tried + ": " + why.system);
     }
     return kStatusStoppedBeforeAnyChange;
@@ -459,9 +456,9 @@ int Turn::NoLog(const FsError& why) {
 // looked up is the recovery's to report.
 int Turn::HoldTheLog() {
     cached_.emplace(store_.direct.Through(store_.cache));
-    bool journalFound = false;
-    journalFailure_ = store_.session.LookForJournal(journalFound);
-    interrupted_ = journalFailure_ || journalFound;
+    const StoreResult<bool> journal = store_.session.LookForJournal();
+    journalFailure_ = journal.error();
+    interrupted_ = !journal.ok() || journal.value();
     store_.log.Hold();
     if (interrupted_) {
         if (const FsError opened = store_.log.Release(store_.direct)) return NoLog(opened);
@@ -565,7 +562,7 @@ int Turn::JudgeTheTurn() {
             if (const std::string changed = judged.ChangedSinceLine(); !changed.empty())
                 lines.push_back(changed);
             run_.io.CloseAll();
-            store_.session.Abandon();
+            IgnoreError(store_.session.Abandon());
             if (store_.log.Holding()) {
                 store_.log.Drop();
                 for (const std::string& line : lines) console_.Line(line);
@@ -646,7 +643,7 @@ int Turn::RecoverBeforeTheUndo() {
 // was the undo asked for. Its line starts a new log, as a done undo does, and
 // reaches the console with it (alone, when the log cannot be written).
 int Turn::UndoRecovered(const RecoveryResult& recovered) {
-    store_.log.Open(store_.direct);
+    IgnoreError(store_.log.Open(store_.direct));
     store_.log.Report(RecoveryEvent{recovered});
     store_.log.Close();
     return kStatusCompleted;
@@ -680,7 +677,7 @@ int Turn::TakeBackTheRun() {
     if (const StoreFailure failed = store_.session.Begin(JournalKind::Undo))
         return CannotOpen(console_, store_.direct, failed);
     if (const StoreFailure failed = TakeBack(store_.files, *record_.record)) {
-        store_.session.Abandon();
+        IgnoreError(store_.session.Abandon());
         ReportFailure(console_, failed);
         StopBlock(console_, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
@@ -692,7 +689,7 @@ int Turn::TakeBackTheRun() {
 // written leaves the console's line alone.
 int Turn::CommitTheUndo() {
     if (const int ended = CommitAndClose(store_.session, console_, kUndoEnd); ended != kGoOn) return ended;
-    store_.log.Open(store_.direct);
+    IgnoreError(store_.log.Open(store_.direct));
     run_.LogLine(LastRunText::kTookBack + record_.record->run.time + LastRunText::kTookBackEnd);
     store_.log.Close();
     return kStatusCompleted;

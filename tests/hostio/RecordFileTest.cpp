@@ -43,7 +43,7 @@ TEST(RecordFile, HeaderAndRecordsLieWhereTheLayoutSays) {
     const GameFiles files = g.Files();
     RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP");
     ASSERT_FALSE(pointers.Open(files, Where::GameDirectory));
-    EXPECT_EQ(pointers.RecordsHeld(), 0);
+    EXPECT_EQ(pointers.RecordsHeld().value(), 0);
 
     Le16 count{};
     count = 2;
@@ -55,7 +55,7 @@ TEST(RecordFile, HeaderAndRecordsLieWhereTheLayoutSays) {
     ASSERT_FALSE(pointers.Write(second, 2));
     EXPECT_EQ(GameDir::ReadBytes(g.InGame("MESSPNT.TMP")),
               (std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 4, 3, 2, 1, 0xFE, 0xFF}));
-    EXPECT_EQ(pointers.RecordsHeld(), 2);
+    EXPECT_EQ(pointers.RecordsHeld().value(), 2);
 
     PointerRecord read{};
     ASSERT_FALSE(pointers.Read(read, 2));
@@ -72,7 +72,7 @@ TEST(RecordFile, HeaderAndRecordsLieWhereTheLayoutSays) {
     EXPECT_EQ(read.Start, 0);
 
     GameDir::WriteBytes(g.InGame("MESSPNT.TMP"), std::vector<uint8_t>(2 + 8 + 7, 1));
-    EXPECT_EQ(pointers.RecordsHeld(), 1);
+    EXPECT_EQ(pointers.RecordsHeld().value(), 1);
 }
 
 TEST(RecordFile, TransfersThatCannotBeMadeAnswerTheirNumber) {
@@ -93,7 +93,7 @@ TEST(RecordFile, TransfersThatCannotBeMadeAnswerTheirNumber) {
     EXPECT_EQ(farspans.Read(r, 0).dos, 75);
     EXPECT_EQ(r.Id, 0);
     EXPECT_EQ(farspans.Write(r, 0).dos, 75);
-    EXPECT_EQ(farspans.Length(), 0);
+    EXPECT_EQ(farspans.Length().value(), 0);
 }
 
 TEST(RecordFile, ARunOfRecordsIsOneReadOfExactlyThoseRecords) {
@@ -140,7 +140,7 @@ TEST(RecordFile, OpensAsAskedOnceOrTakesOverAFileAlreadyOpen) {
     // MESSPNT.TMP (53) and creates none, unless one open asks to create it; a
     // handle opened by its native path is read and written as the file's own.
     PointersInMemory game;
-    game.fs.Unlink("/w/GAME/MESSPNT.TMP");
+    ASSERT_FALSE(game.fs.Unlink("/w/GAME/MESSPNT.TMP"));
     RecordFile<PointerRecord, Le16> pointers("MESSPNT.TMP", OpenFor::ReadWrite);
     EXPECT_EQ(pointers.Open(game.Files(), Where::GameDirectory).dos, 53);
     EXPECT_FALSE(pointers.IsOpen());
@@ -162,5 +162,5 @@ TEST(RecordFile, OpensAsAskedOnceOrTakesOverAFileAlreadyOpen) {
     ASSERT_FALSE(adopted.Write(pointer, 1));
     ASSERT_FALSE(adopted.WriteHeader(count));
     EXPECT_EQ(game.disk.Contents("/w/elsewhere.tmp"), (std::vector<uint8_t>{1, 0, 3, 0, 1, 0, 0, 0, 11, 0}));
-    EXPECT_EQ(adopted.RecordsHeld(), 1);
+    EXPECT_EQ(adopted.RecordsHeld().value(), 1);
 }

@@ -129,18 +129,19 @@ TEST(StatusStory, OnAProcessedTurnFsstatusStopsWhereTheRunStopsAndNamesTheTurn) 
          [&](MemoryFileSystem& fs) { fs.AddFile("/w/GAME/nextturn.hst", stamp23); }, true},
         {"NEXTTURN.HST a directory",
          [](MemoryFileSystem& fs) {
-             fs.Unlink("/w/GAME/NEXTTURN.HST");
+             ASSERT_FALSE(fs.Unlink("/w/GAME/NEXTTURN.HST"));
              fs.AddDirectory("/w/GAME/NEXTTURN.HST");
          },
          true, 0},
         {"NEXTTURN.HST a FIFO",
          [](MemoryFileSystem& fs) {
-             fs.Unlink("/w/GAME/NEXTTURN.HST");
+             ASSERT_FALSE(fs.Unlink("/w/GAME/NEXTTURN.HST"));
              fs.AddFifo("/w/GAME/NEXTTURN.HST");
          },
          true, 0},
-        {"no PLANET.NM", [](MemoryFileSystem& fs) { fs.Unlink("/w/PLANET.NM"); }, true},
-        {"no FSCONFIG.HST", [](MemoryFileSystem& fs) { fs.Unlink("/w/GAME/FSCONFIG.HST"); }, true},
+        {"no PLANET.NM", [](MemoryFileSystem& fs) { ASSERT_FALSE(fs.Unlink("/w/PLANET.NM")); }, true},
+        {"no FSCONFIG.HST", [](MemoryFileSystem& fs) { ASSERT_FALSE(fs.Unlink("/w/GAME/FSCONFIG.HST")); },
+         true},
         {"a damaged FARSPAN.LST",
          [](MemoryFileSystem& fs) {
              fs.AddFile("/w/GAME/FARSPAN.LST", {1, 2});

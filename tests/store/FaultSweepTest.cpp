@@ -52,7 +52,7 @@ bool Play(MemoryFileSystem& fs, CommitResult& result) {
             return true;
         }
         if (FsError e = Script(t)) {
-            t.Abandon();
+            IgnoreError(t.Abandon());
             result.outcome = CommitResult::Outcome::Undone;
             result.failure.error = e;
             return true;

@@ -180,12 +180,16 @@ TEST(LastRunRecord, ARecordOfTheFirstFormatIsReadAndUndoneWhole) {
         old.format = 1;
         old.run.format = 1;
         const GameFiles files = Files(fs);
-        for (FileMark& mark : old.run.files)
-            ASSERT_TRUE(MarkFile(files, std::string(mark.name), Where::GameDirectory, mark, nullptr, 1));
+        for (FileMark& mark : old.run.files) {
+            const StoreResult<FileMark> marked =
+                MarkFile(files, std::string(mark.name), Where::GameDirectory, 1);
+            ASSERT_TRUE(marked.ok());
+            mark = marked.value();
+        }
         for (WrittenFile& f : old.written) {
-            FileMark mark;
-            ASSERT_TRUE(MarkFile(files, f.name, f.where, mark, nullptr, 1));
-            f.afterDigest = mark.digest;
+            const StoreResult<FileMark> marked = MarkFile(files, f.name, f.where, 1);
+            ASSERT_TRUE(marked.ok());
+            f.afterDigest = marked.value().digest;
             for (ReplacedBytes& r : f.replaced) r.after.clear();
         }
         std::vector<uint8_t> bytes = EncodeLastRun(old);

@@ -196,7 +196,7 @@ TEST(Recovery, FilesChangedSinceAreLeftAloneAndTheJournalIsKept) {
          [](MemoryFileSystem& f) { Write(f, "/game/SHIP.HST", 2 + 107 * 3, Bytes(1, 0x55)); }},
         {"UFO.HST longer than either",
          [](MemoryFileSystem& f) { Write(f, "/game/UFO.HST", 78 * 50, Bytes(78, 1)); }},
-        {"SHIP.HST removed", [](MemoryFileSystem& f) { f.Unlink("/game/SHIP.HST"); }},
+        {"SHIP.HST removed", [](MemoryFileSystem& f) { ASSERT_FALSE(f.Unlink("/game/SHIP.HST")); }},
         {"AUXHOST2.INI replaced",
          [](MemoryFileSystem& f) { Write(f, "/game/AUXHOST2.INI", 0, Text("X\r\n"), OpenFor::Truncate); }},
     };

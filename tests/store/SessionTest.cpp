@@ -55,10 +55,10 @@ TEST(SessionDeathTest, AStepOutOfItsOrderStopsTheProgramNamingTheStepAndTheState
     const auto begun = [](Session& s) {
         s.Lock();
         s.Recover();
-        s.Begin(JournalKind::Save);
+        ASSERT_FALSE(s.Begin(JournalKind::Save));
     };
     const auto recover = [](Session& s) { s.Recover(); };
-    const auto begin = [](Session& s) { s.Begin(JournalKind::Save); };
+    const auto begin = [](Session& s) { IgnoreError(s.Begin(JournalKind::Save)); };
     const auto commit = [](Session& s) { s.Commit(); };
     const auto close = [](Session& s) { s.Close(); };
     const Case cases[] = {
@@ -91,7 +91,7 @@ TEST(SessionDeathTest, AStepOutOfItsOrderStopsTheProgramNamingTheStepAndTheState
          [](Session& s) {
              s.Lock();
              s.Recover();
-             s.Begin(JournalKind::Save);
+             ASSERT_FALSE(s.Begin(JournalKind::Save));
              Write(s.Files(), kGame + "/SHIP.HST", 107, Bytes(107, 0x77));
          },
          close, "Close out of the session's order: the session is begun"},
@@ -99,7 +99,7 @@ TEST(SessionDeathTest, AStepOutOfItsOrderStopsTheProgramNamingTheStepAndTheState
          [](Session& s) {
              s.Lock();
              s.Recover();
-             s.Begin(JournalKind::Save);
+             ASSERT_FALSE(s.Begin(JournalKind::Save));
              s.Commit();
          },
          commit, "Commit out of the session's order: the session is applied"},
@@ -107,7 +107,7 @@ TEST(SessionDeathTest, AStepOutOfItsOrderStopsTheProgramNamingTheStepAndTheState
          [](Session& s) {
              s.Lock();
              s.Recover();
-             s.Begin(JournalKind::Save);
+             ASSERT_FALSE(s.Begin(JournalKind::Save));
              s.Commit();
              s.Close();
          },
@@ -116,8 +116,8 @@ TEST(SessionDeathTest, AStepOutOfItsOrderStopsTheProgramNamingTheStepAndTheState
          [](Session& s) {
              s.Lock();
              s.Recover();
-             s.Begin(JournalKind::Save);
-             s.Abandon();
+             ASSERT_FALSE(s.Begin(JournalKind::Save));
+             ASSERT_FALSE(s.Abandon());
          },
          commit, "Commit out of the session's order: the session is abandoned"},
     };

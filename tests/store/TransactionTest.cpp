@@ -226,8 +226,8 @@ TEST(Transaction, ALinkStaysALinkAndAModeStays) {
     SetUpGame(fs);
     fs.AddDirectory("/shared");
     fs.AddFile("/shared/ship.hst", Bytes(2 + 107 * 10, 1));
-    fs.Unlink("/game/SHIP.HST");
-    fs.SyncDirectory("/game");
+    ASSERT_FALSE(fs.Unlink("/game/SHIP.HST"));
+    ASSERT_FALSE(fs.SyncDirectory("/game"));
     fs.AddSymbolicLink("/game/SHIP.HST", "../shared/ship.hst");
     fs.SetMode("/game/UFO.HST", 0600);
     Transaction t(fs, kJournal);
@@ -365,29 +365,31 @@ TEST(TransactionDeathTest, BeginCommitAndCloseOutOfTheirOrderStopTheProgram) {
          "Close out of the session's order: the session is ready"},
         {"a commit before the begin", [](Transaction&) {}, [](Transaction& t) { t.Commit(); },
          "Commit out of the session's order: the session is ready"},
-        {"a second begin", [](Transaction& t) { t.Begin(); }, [](Transaction& t) { t.Begin(); },
+        {"a second begin", [](Transaction& t) { ASSERT_FALSE(t.Begin()); },
+         [](Transaction& t) { IgnoreError(t.Begin()); },
          "Begin out of the session's order: the session is begun"},
         {"a second commit",
          [](Transaction& t) {
-             t.Begin();
+             ASSERT_FALSE(t.Begin());
              Write(t, "/game/SHIP.HST", 2, Bytes(107, 0x5C));
              t.Commit();
          },
          [](Transaction& t) { t.Commit(); }, "Commit out of the session's order: the session is applied"},
         {"a second close",
          [](Transaction& t) {
-             t.Begin();
+             ASSERT_FALSE(t.Begin());
              t.Commit();
              t.Close();
          },
          [](Transaction& t) { t.Close(); }, "Close out of the session's order: the session is closed"},
         {"a commit after an abandon",
          [](Transaction& t) {
-             t.Begin();
-             t.Abandon();
+             ASSERT_FALSE(t.Begin());
+             ASSERT_FALSE(t.Abandon());
          },
          [](Transaction& t) { t.Commit(); }, "Commit out of the session's order: the session is abandoned"},
-        {"a begin after an abandon", [](Transaction& t) { t.Abandon(); }, [](Transaction& t) { t.Begin(); },
+        {"a begin after an abandon", [](Transaction& t) { ASSERT_FALSE(t.Abandon()); },
+         [](Transaction& t) { IgnoreError(t.Begin()); },
          "Begin out of the session's order: the session is abandoned"},
     };
     for (const auto& c : cases) {

@@ -148,7 +148,7 @@ TEST(Guard, EachStartStateOfAProcessedTurnEndsWithItsLinesStatusAndLog) {
         {"the host ran without a stamp: planets grown", false,
          [](MemoryFileSystem& fs) {
              ASSERT_FALSE(StepHost(MemoryGame(fs)));
-             fs.Unlink(kGame + "NEXTTURN.HST");
+             ASSERT_FALSE(fs.Unlink(kGame + "NEXTTURN.HST"));
          },
          0, finished, Log::Written},
         {"a damaged record",
@@ -182,7 +182,7 @@ TEST(Guard, EachStartStateOfAProcessedTurnEndsWithItsLinesStatusAndLog) {
         {"NEXTTURN.HST a directory",
          true,
          [](MemoryFileSystem& fs) {
-             fs.Unlink(kGame + "NEXTTURN.HST");
+             ASSERT_FALSE(fs.Unlink(kGame + "NEXTTURN.HST"));
              fs.AddDirectory(kGame + "NEXTTURN.HST");
          },
          1,
@@ -190,13 +190,13 @@ TEST(Guard, EachStartStateOfAProcessedTurnEndsWithItsLinesStatusAndLog) {
          Log::Written},
         {"no PLANET.NM",
          true,
-         [](MemoryFileSystem& fs) { fs.Unlink("/w/PLANET.NM"); },
+         [](MemoryFileSystem& fs) { ASSERT_FALSE(fs.Unlink("/w/PLANET.NM")); },
          1,
          {"    ==> ERROR opening PLANET.NM     ERR: 53", "Aborting program."},
          Log::Written},
         {"no FSCONFIG.HST",
          true,
-         [](MemoryFileSystem& fs) { fs.Unlink(kGame + "FSCONFIG.HST"); },
+         [](MemoryFileSystem& fs) { ASSERT_FALSE(fs.Unlink(kGame + "FSCONFIG.HST")); },
          1,
          {"Reading configuration file", "Aborting program."},
          Log::Written},
