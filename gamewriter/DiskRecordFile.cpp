@@ -15,7 +15,7 @@ DiskRecordFile::DiskRecordFile(const std::string& path, WhenMissing missing) : p
         writable_ = false;
     }
     if (error) Fail("cannot open", error);
-    IgnoreError(fs.Inspect(path, opened_));
+    DropError(fs.Inspect(path, opened_));
 }
 
 DiskRecordFile::~DiskRecordFile() = default;

@@ -51,7 +51,7 @@ JournalState JournalStateOf(const std::vector<uint8_t>& bytes) {
     BytesHandle handle(bytes);
     BlockReader reader(handle, static_cast<int64_t>(bytes.size()));
     JournalContents contents;
-    IgnoreError(ReadJournal(reader, contents));
+    DropError(ReadJournal(reader, contents));
     return contents.state;
 }
 

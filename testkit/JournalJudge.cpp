@@ -125,14 +125,14 @@ void Script(FileSystem& fs) {
     std::unique_ptr<FileHandle> file;
     const std::vector<uint8_t> ship(107, 0xA1);
     if (!fs.Open(kGame + "/SHIP.HST", OpenFor::ReadWrite, file))
-        IgnoreError(file->WriteAt(2 + 107 * 4, ship.data(), ship.size()));
+        DropError(file->WriteAt(2 + 107 * 4, ship.data(), ship.size()));
     const std::vector<uint8_t> ufos(78 * 2, 0xA2);
     if (!fs.Open(kGame + "/UFO.HST", OpenFor::ReadWrite, file))
-        IgnoreError(file->WriteAt(78 * 10, ufos.data(), ufos.size()));
-    if (!fs.Open(kGame + "/FARSPAN.HST", OpenFor::ReadWrite, file)) IgnoreError(file->Resize(14 * 6));
+        DropError(file->WriteAt(78 * 10, ufos.data(), ufos.size()));
+    if (!fs.Open(kGame + "/FARSPAN.HST", OpenFor::ReadWrite, file)) DropError(file->Resize(14 * 6));
     const std::vector<uint8_t> text(30, 0xA3);
     if (!fs.Open(kGame + "/MESS.TMP", OpenFor::Create, file))
-        IgnoreError(file->WriteAt(0, text.data(), text.size()));
+        DropError(file->WriteAt(0, text.data(), text.size()));
 }
 
 }  // namespace

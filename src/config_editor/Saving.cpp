@@ -54,7 +54,7 @@ void SaveSession::Save(const std::function<void(const GameFiles&)>& steps) {
     try {
         steps(files_.Through(session_.Files()));
     } catch (...) {
-        IgnoreError(session_.Abandon());
+        DropError(session_.Abandon());
         throw;
     }
     const CommitResult committed = session_.Commit();

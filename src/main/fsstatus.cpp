@@ -50,12 +50,12 @@ bool IsNameOfTheGame(FileSystem& fs, const GameStatus& status, const std::string
 // The map never replaces a file of the game.
 bool IsGameFile(FileSystem& fs, const GameStatus& status, const std::string& path) {
     EntryInfo map;
-    IgnoreError(fs.Inspect(path, map));
+    DropError(fs.Inspect(path, map));
     if (map.kind == EntryKind::Missing) return false;
     for (const FileFinding& f : status.files) {
         if (f.kind == EntryKind::Missing) continue;
         EntryInfo game;
-        IgnoreError(fs.Inspect(f.path, game));
+        DropError(fs.Inspect(f.path, game));
         if (game.device == map.device && game.inode == map.inode) return true;
     }
     return false;

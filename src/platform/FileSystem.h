@@ -24,7 +24,7 @@
 enum class FsErrorKind { System, Refusal };
 
 // A DOS error number with the system's own text ("Permission denied"). It
-// must be looked at: a call whose error is dropped says so with IgnoreError.
+// must be looked at: a call whose error is dropped says so with DropError.
 struct [[nodiscard]] FsError {
     int dos = DosError::None;
     std::string system;
@@ -42,7 +42,7 @@ inline FsError FsOk() {
 // nothing the caller does or reports (a clean-up on a path that fails
 // already, a look whose failure reads as "missing"). Every deliberate drop is
 // written through this one name, so that a search finds them all.
-inline void IgnoreError(const FsError&) {}
+inline void DropError(const FsError&) {}
 
 enum class OpenFor {
     Read,       // read-only; the file must exist

@@ -43,7 +43,7 @@ std::string LineNumbers(const std::vector<AuxHostLineRow>& lines) {
 
 void CheckAuxHost(GameStatus& s, const GameFiles& files) {
     AuxHostFinding& aux = s.auxHost;
-    IgnoreError(files.Find(kName, aux.path));
+    DropError(files.Find(kName, aux.path));
     std::string text;
     int error = 0;
     aux.found = ReadWhole(files, text, error);

@@ -56,7 +56,7 @@ FsError ReadOnlyOverlay::ImageOf(const std::string& path, std::shared_ptr<Image>
     }
     image = std::make_shared<Image>();
     EntryInfo info;
-    IgnoreError(base_.Inspect(path, info));
+    DropError(base_.Inspect(path, info));
     if (info.kind != EntryKind::Missing) {
         std::unique_ptr<FileHandle> file;
         if (FsError error = base_.Open(path, OpenFor::Read, file)) return error;
@@ -77,13 +77,13 @@ FsError ReadOnlyOverlay::Open(const std::string& path, OpenFor mode, std::unique
     if (!image->exists) {
         if (mode == OpenFor::Read || mode == OpenFor::ReadWrite) {
             EntryInfo directory;
-            IgnoreError(base_.Inspect(DirectoryOfPath(*this, path), directory));
+            DropError(base_.Inspect(DirectoryOfPath(*this, path), directory));
             return {
                 directory.target == EntryKind::Directory ? DosError::FileNotFound : DosError::PathNotFound,
                 "No such file or directory"};
         }
         EntryInfo directory;
-        IgnoreError(base_.Inspect(DirectoryOfPath(*this, path), directory));
+        DropError(base_.Inspect(DirectoryOfPath(*this, path), directory));
         if (directory.target != EntryKind::Directory)
             return {DosError::PathNotFound, "No such file or directory"};
         image->exists = true;
@@ -101,7 +101,7 @@ FsError ReadOnlyOverlay::Inspect(const std::string& path, EntryInfo& info) {
     if (found == images_.end()) return base_.Inspect(path, info);
     info = EntryInfo{};
     if (!found->second->exists) return FsOk();
-    IgnoreError(base_.Inspect(path, info));
+    DropError(base_.Inspect(path, info));
     if (info.kind != EntryKind::SymbolicLink) info.kind = EntryKind::Regular;
     info.target = EntryKind::Regular;
     info.size = found->second->bytes.length;

@@ -20,7 +20,7 @@ bool PutBackTheGameBefore(FileSystem& files, const std::string& journalPath) {
         if (contents.pathsNative || !IsPlainFileName(entry.name) || entry.removed) return false;
         const std::string path = JoinPath(directory, entry.name, files.Separator());
         if (entry.created) {
-            IgnoreError(files.Unlink(path));
+            DropError(files.Unlink(path));
             continue;
         }
         std::unique_ptr<FileHandle> file;

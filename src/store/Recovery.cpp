@@ -410,7 +410,7 @@ RecoveryResult Recover(FileSystem& fs, const std::string& journalPath) {
     // A journal whose removal is lost to a power cut is only recovered once
     // more, to the same files: a failed sync here changes nothing.
     ++result.syncs;
-    IgnoreError(fs.SyncDirectory(directory));
+    DropError(fs.SyncDirectory(directory));
     return result;
 }
 

@@ -33,8 +33,8 @@ struct [[nodiscard]] StoreFailure {
     FileFailure Line() const { return {access, fileName, error.dos}; }
 };
 
-// A store's failure dropped on purpose, as IgnoreError drops a file system's.
-inline void IgnoreError(const StoreFailure&) {}
+// A store's failure dropped on purpose, as DropError drops a file system's.
+inline void DropError(const StoreFailure&) {}
 
 // A value the store looked up, or the failure that kept it from being had.
 template <class T>

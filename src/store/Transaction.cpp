@@ -297,14 +297,14 @@ FsError Transaction::Begin() {
         // look) must not leave an empty journal for the next start to announce.
         EntryInfo left;
         if (!base_.Inspect(journalPath_, left) && left.kind == EntryKind::Regular)
-            IgnoreError(base_.Unlink(journalPath_));
+            DropError(base_.Unlink(journalPath_));
         return e;
     }
     if (FsError e = SyncDirectoryCounted(journalDirectory_)) {
         // Not durable, so no journal: the next start must not announce a run
         // that changed nothing.
         journal_.reset();
-        IgnoreError(base_.Unlink(journalPath_));
+        DropError(base_.Unlink(journalPath_));
         return e;
     }
     state_ = TransactionState::Begun;
@@ -438,12 +438,12 @@ FsError Transaction::SyncDirectory(const std::string&) {
 void Transaction::UndoCommit(const std::vector<Overlay*>& created) {
     for (Overlay* o : created) {
         o->base.reset();
-        IgnoreError(base_.Unlink(o->path));
+        DropError(base_.Unlink(o->path));
     }
     if (journal_ != nullptr) {
         journal_.reset();
-        IgnoreError(base_.Unlink(journalPath_));
-        IgnoreError(SyncDirectoryCounted(journalDirectory_));
+        DropError(base_.Unlink(journalPath_));
+        DropError(SyncDirectoryCounted(journalDirectory_));
     }
     state_ = TransactionState::Abandoned;
 }
@@ -626,6 +626,6 @@ CloseResult Transaction::Close() {
     }
     // Every file is complete; a journal whose removal a power cut loses is
     // only completed once more, to the same files.
-    IgnoreError(SyncDirectoryCounted(journalDirectory_));
+    DropError(SyncDirectoryCounted(journalDirectory_));
     return {};
 }

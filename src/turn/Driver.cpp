@@ -382,16 +382,16 @@ int Turn::Process() {
         return Steps(std::begin(kTurnSteps), std::end(kTurnSteps));
     } catch (const RunAborted&) {
         // The abort lines are printed; files close as the run goes out of scope.
-        IgnoreError(store_.session.Abandon());
+        DropError(store_.session.Abandon());
         if (const int noLog = ReleaseTheLog(); noLog != kGoOn) return noLog;
         return kStatusStoppedBeforeAnyChange;
     } catch (const RunFailed&) {
-        IgnoreError(store_.session.Abandon());
+        DropError(store_.session.Abandon());
         if (const int noLog = ReleaseTheLog(); noLog != kGoOn) return noLog;
         StopBlock(store_.log, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     } catch (const UnhandledFileError& error) {
-        IgnoreError(store_.session.Abandon());
+        DropError(store_.session.Abandon());
         if (const int noLog = ReleaseTheLog(); noLog != kGoOn) return noLog;
         run_.LogLine(UnhandledFileErrorLine(error));
         StopBlock(store_.log, StopKind::Undone, kNothingChanged);
@@ -404,7 +404,7 @@ int Turn::Process() {
             StopBlock(store_.log, StopKind::CommitUnfinished, kCompletedNextStart);
             return kStatusJournalKept;
         }
-        IgnoreError(store_.session.Abandon());
+        DropError(store_.session.Abandon());
         StopBlock(store_.log, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
     }
@@ -445,7 +445,7 @@ int Turn::NoLog(const FsError& why) {
     if (env_.errorLine) {
         // The path as far as it could be looked up; the rest as typed.
         std::string tried;
-        IgnoreError(store_.direct.Find("FARSPAN.LOG", tried));
+        DropError(store_.direct.Find("FARSPAN.LOG", tried));
         env_.errorLine("farspan: cannot open " + tried + ": " + why.system);
     }
     return kStatusStoppedBeforeAnyChange;
@@ -562,7 +562,7 @@ int Turn::JudgeTheTurn() {
             if (const std::string changed = judged.ChangedSinceLine(); !changed.empty())
                 lines.push_back(changed);
             run_.io.CloseAll();
-            IgnoreError(store_.session.Abandon());
+            DropError(store_.session.Abandon());
             if (store_.log.Holding()) {
                 store_.log.Drop();
                 for (const std::string& line : lines) console_.Line(line);
@@ -643,7 +643,7 @@ int Turn::RecoverBeforeTheUndo() {
 // was the undo asked for. Its line starts a new log, as a done undo does, and
 // reaches the console with it (alone, when the log cannot be written).
 int Turn::UndoRecovered(const RecoveryResult& recovered) {
-    IgnoreError(store_.log.Open(store_.direct));
+    DropError(store_.log.Open(store_.direct));
     store_.log.Report(RecoveryEvent{recovered});
     store_.log.Close();
     return kStatusCompleted;
@@ -677,7 +677,7 @@ int Turn::TakeBackTheRun() {
     if (const StoreFailure failed = store_.session.Begin(JournalKind::Undo))
         return CannotOpen(console_, store_.direct, failed);
     if (const StoreFailure failed = TakeBack(store_.files, *record_.record)) {
-        IgnoreError(store_.session.Abandon());
+        DropError(store_.session.Abandon());
         ReportFailure(console_, failed);
         StopBlock(console_, StopKind::Undone, kNothingChanged);
         return kStatusUndone;
@@ -689,7 +689,7 @@ int Turn::TakeBackTheRun() {
 // written leaves the console's line alone.
 int Turn::CommitTheUndo() {
     if (const int ended = CommitAndClose(store_.session, console_, kUndoEnd); ended != kGoOn) return ended;
-    IgnoreError(store_.log.Open(store_.direct));
+    DropError(store_.log.Open(store_.direct));
     run_.LogLine(LastRunText::kTookBack + record_.record->run.time + LastRunText::kTookBackEnd);
     store_.log.Close();
     return kStatusCompleted;

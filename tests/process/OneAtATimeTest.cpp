@@ -23,7 +23,7 @@ const std::string kRefused = "Another farspan or fsconfig is working on this gam
 bool LockHeld(const ProcessGame& game) {
     LockState state = LockState::Free;
     // A lock file not there yet reads as a free lock.
-    IgnoreError(GameLock::Query(SystemFileSystem(), game.g.InGame("FARSPAN.LCK"), state));
+    DropError(GameLock::Query(SystemFileSystem(), game.g.InGame("FARSPAN.LCK"), state));
     return state == LockState::Held;
 }
 

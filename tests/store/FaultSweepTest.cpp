@@ -52,7 +52,7 @@ bool Play(MemoryFileSystem& fs, CommitResult& result) {
             return true;
         }
         if (FsError e = Script(t)) {
-            IgnoreError(t.Abandon());
+            DropError(t.Abandon());
             result.outcome = CommitResult::Outcome::Undone;
             result.failure.error = e;
             return true;

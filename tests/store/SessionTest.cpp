@@ -58,7 +58,7 @@ TEST(SessionDeathTest, AStepOutOfItsOrderStopsTheProgramNamingTheStepAndTheState
         ASSERT_FALSE(s.Begin(JournalKind::Save));
     };
     const auto recover = [](Session& s) { s.Recover(); };
-    const auto begin = [](Session& s) { IgnoreError(s.Begin(JournalKind::Save)); };
+    const auto begin = [](Session& s) { DropError(s.Begin(JournalKind::Save)); };
     const auto commit = [](Session& s) { s.Commit(); };
     const auto close = [](Session& s) { s.Close(); };
     const Case cases[] = {

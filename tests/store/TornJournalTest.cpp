@@ -26,7 +26,7 @@ bool Play(MemoryFileSystem& fs) {
         Transaction t(fs, kJournal);
         if (t.Begin()) return true;
         if (Script(t)) {
-            IgnoreError(t.Abandon());
+            DropError(t.Abandon());
             return true;
         }
         if (t.Commit().ok()) t.Close();

@@ -366,7 +366,7 @@ TEST(TransactionDeathTest, BeginCommitAndCloseOutOfTheirOrderStopTheProgram) {
         {"a commit before the begin", [](Transaction&) {}, [](Transaction& t) { t.Commit(); },
          "Commit out of the session's order: the session is ready"},
         {"a second begin", [](Transaction& t) { ASSERT_FALSE(t.Begin()); },
-         [](Transaction& t) { IgnoreError(t.Begin()); },
+         [](Transaction& t) { DropError(t.Begin()); },
          "Begin out of the session's order: the session is begun"},
         {"a second commit",
          [](Transaction& t) {
@@ -389,7 +389,7 @@ TEST(TransactionDeathTest, BeginCommitAndCloseOutOfTheirOrderStopTheProgram) {
          },
          [](Transaction& t) { t.Commit(); }, "Commit out of the session's order: the session is abandoned"},
         {"a begin after an abandon", [](Transaction& t) { ASSERT_FALSE(t.Abandon()); },
-         [](Transaction& t) { IgnoreError(t.Begin()); },
+         [](Transaction& t) { DropError(t.Begin()); },
          "Begin out of the session's order: the session is abandoned"},
     };
     for (const auto& c : cases) {
