@@ -45,9 +45,6 @@ known_circles=(
   # abort's rule line (kErrorRule): goes when the rule line moves to the sink
   # with the run's one checked error.
   "core: Abort LineSink"
-  # The gathering runs the preview, and the preview reads the gathered game:
-  # goes when Gather splits into the findings, the preview and the tables.
-  "status: Gather Preview"
 )
 
 # Each folder's units and the includes between them, then every circle among
