@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "store/ForwardingFileSystem.h"
 #include "store/Journal.h"
 #include "store/Recovery.h"
 #include "store/Transaction.h"
@@ -295,29 +296,20 @@ namespace {
 
 // The journal's handle as a disk shows a sparse file: its bytes, then zeros
 // up to the length it claims; every read counted.
-class SparseJournal final : public FileHandle {
+class SparseJournal final : public ForwardingHandle {
   public:
     SparseJournal(std::unique_ptr<FileHandle> file, int64_t length, int64_t& reads)
-        : file_(std::move(file)), length_(length), reads_(reads) {}
+        : ForwardingHandle(std::move(file)), length_(length), reads_(reads) {}
     FsError ReadAt(int64_t offset, void* buffer, size_t n) override {
         ++reads_;
-        return file_->ReadAt(offset, buffer, n);
-    }
-    FsError WriteAt(int64_t offset, const void* buffer, size_t n) override {
-        return file_->WriteAt(offset, buffer, n);
+        return ForwardingHandle::ReadAt(offset, buffer, n);
     }
     FsError Size(int64_t& size) override {
         size = length_;
         return FsOk();
     }
-    FsError Resize(int64_t length) override { return file_->Resize(length); }
-    FsError Reserve(int64_t offset, int64_t length) override { return file_->Reserve(offset, length); }
-    FsError Sync() override { return file_->Sync(); }
-    FsError TryLock() override { return file_->TryLock(); }
-    FsError QueryLock(LockState& state) override { return file_->QueryLock(state); }
 
   private:
-    std::unique_ptr<FileHandle> file_;
     int64_t length_;
     int64_t& reads_;
 };
@@ -325,9 +317,9 @@ class SparseJournal final : public FileHandle {
 // The in-memory disk with two faults of the real one at the journal: a
 // journal that claims a length (sparse), and an open that creates the
 // journal and then fails at its first status look.
-class JournalDisk final : public FileSystem {
+class JournalDisk final : public ForwardingFileSystem {
   public:
-    explicit JournalDisk(MemoryFileSystem& base) : base_(base) {}
+    explicit JournalDisk(MemoryFileSystem& base) : ForwardingFileSystem(base) {}
     int64_t claimedLength = 0;  // 0: the journal's own
     bool failAfterCreating = false;
     int64_t reads = 0;
@@ -348,22 +340,6 @@ class JournalDisk final : public FileSystem {
             info.size = claimedLength;
         return FsOk();
     }
-    FsError List(const std::string& directory, std::vector<std::string>& names) override {
-        return base_.List(directory, names);
-    }
-    FsError Rename(const std::string& from, const std::string& to) override { return base_.Rename(from, to); }
-    FsError Unlink(const std::string& path) override { return base_.Unlink(path); }
-    FsError SyncDirectory(const std::string& directory) override { return base_.SyncDirectory(directory); }
-    FsError ReadLink(const std::string& path, std::string& target) override {
-        return base_.ReadLink(path, target);
-    }
-    std::string CurrentDirectory() override { return base_.CurrentDirectory(); }
-    std::string RootOf(const std::string& name, size_t& length) const override {
-        return base_.RootOf(name, length);
-    }
-
-  private:
-    MemoryFileSystem& base_;
 };
 
 TEST(Recovery, AJournalLongerThan64MiBIsDamagedByItsLengthAloneAndNotRead) {
